@@ -1,0 +1,37 @@
+// Where tests find the project's source tree and the shared receiver data.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform::testing {
+
+inline std::filesystem::path SourceDir() { return SUITE_SOURCE_DIR; }
+
+// The recorded receiver logs; empty when the folder is absent (tests skip).
+inline std::filesystem::path SharedData() {
+  std::filesystem::path p = SUITE_SHARED_DATA;
+  return std::filesystem::exists(p) ? p : std::filesystem::path();
+}
+
+// True when a command-line peer is on PATH.
+bool HaveProgram(const std::string& name);
+
+// Runs a shell command, returns its standard output; exit code in *status.
+std::string RunCommand(const std::string& command, int* status = nullptr);
+
+// A fresh, empty temporary folder removed when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace platform::testing
