@@ -1,0 +1,246 @@
+#include "common/AngleText.h"
+
+#include <cmath>
+#include <string>
+
+#include "res/StringTable.h"
+
+namespace {
+
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadToDeg = 57.29577951308232;
+
+// glibc writes a value that rounds to zero with its sign ("-0.00"); the
+// program never shows a signed zero.
+double Unsigned0(double v) { return v == 0.0 ? 0.0 : v; }
+
+CString LoadSymbol(UINT id, const char16_t* fallback) {
+  CString s;
+  if (!s.LoadString(id)) s = fallback;
+  return s;
+}
+
+// Seconds (or degrees) text: n decimals, zero-padded to two integer digits.
+CString PaddedFixed(double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  int width = decimals == 0 ? 2 : decimals + 3;
+  CString spec;
+  spec.Format(_T("%%0%d.%df"), width, decimals);
+  CString out;
+  out.Format(spec.GetString(), Unsigned0(value));
+  if (value < 0 && _tstof(out) == 0.0) out.Format(spec.GetString(), 0.0);
+  return out;
+}
+
+// Splits |angle| into degrees, minutes and seconds rounded to n decimals,
+// carrying a rounded 60 into the minutes and degrees so that the text never
+// shows 60 seconds or 60 minutes.
+void SplitDms(double magnitude, int decimals, long long& d, int& m, CString& secondsText) {
+  d = static_cast<long long>(magnitude);
+  double minutes = (magnitude - static_cast<double>(d)) * 60.0;
+  m = static_cast<int>(minutes);
+  double s = (minutes - m) * 60.0;
+  secondsText = PaddedFixed(s, decimals);
+  if (_tstof(secondsText) >= 60.0) {
+    secondsText = PaddedFixed(0.0, decimals);
+    if (++m >= 60) {
+      m = 0;
+      ++d;
+    }
+  }
+}
+
+// The decomposition shared by the packed-number readers: whole degrees,
+// minutes, seconds and hundredths, each nudged by 1e-12 against binary
+// representation just below the digit.
+double PackedToDegrees(double magnitude) {
+  double d = std::floor(magnitude + 1e-12);
+  double frac = (magnitude - d) * 100.0;
+  double m = std::floor(frac + 1e-12);
+  frac = (frac - m) * 100.0;
+  double s = std::floor(frac + 1e-12);
+  double f = (frac - s) * 100.0;
+  return s * 0.0002777777777777778 + f * 2.777777777777778e-06 + m * 0.016666666666666666 + d;
+}
+
+}  // namespace
+
+CString AngleToString(double angle, int format, int decimals) {
+  CString out;
+  if (decimals < 0) decimals = 0;
+  switch (format) {
+    case ANGLE_FORMAT_DEGREES:
+      return PaddedFixed(angle, decimals);
+    case ANGLE_FORMAT_SECONDS: {
+      // Whole seconds, rounded half away from zero.
+      double s = angle * 3600.0;
+      long long v = static_cast<long long>(s < 0 ? s - 0.5 : s + 0.5);
+      out.Format(_T("%lld"), v);
+      return out;
+    }
+    case ANGLE_FORMAT_RADIANS:
+      out.Format(_T("%.12f"), Unsigned0(angle * kDegToRad));
+      if (angle < 0 && _tstof(out) == 0.0) out.Format(_T("%.12f"), 0.0);
+      return out;
+    default:
+      break;
+  }
+
+  long long d;
+  int m;
+  CString seconds;
+  SplitDms(std::fabs(angle), decimals, d, m, seconds);
+  if (format == ANGLE_FORMAT_COLON_DMS) {
+    out.Format(_T("%lld:%02d:%s"), d, m, seconds);
+  } else if (format == ANGLE_FORMAT_SYMBOL_DMS) {
+    out.Format(_T("%03lld%s%02d%s%s%s"), d, LoadSymbol(IDS_ANGLE_DEGREE, u"°"), m,
+               LoadSymbol(IDS_ANGLE_MINUTE, u"′"), seconds, LoadSymbol(IDS_ANGLE_SECOND, u"″"));
+  } else {
+    seconds.Remove(u'.');
+    out.Format(_T("%lld.%02d%s"), d, m, seconds);
+  }
+  // The DMS texts carry the sign in front of the whole text.
+  if (angle < -0.000001) out = _T("-") + out;
+  return out;
+}
+
+double StringToAngle(CString text, int format) {
+  if (text.IsEmpty()) return 0.0;
+  switch (format) {
+    case ANGLE_FORMAT_PACKED_DMS: {
+      double v = _tstof(text);
+      bool negative = false;
+      if (v < 1e-10) {
+        negative = true;
+        v = -v;
+      }
+      double deg = v > 1e-9 ? PackedToDegrees(v) : 0.0;
+      return negative ? -deg : deg;
+    }
+    case ANGLE_FORMAT_COLON_DMS:
+    case ANGLE_FORMAT_SYMBOL_DMS: {
+      bool negative = text.GetAt(0) == u'-';
+      if (negative) text = text.Mid(1);
+      CString fd, fm, fs;
+      if (format == ANGLE_FORMAT_COLON_DMS) {
+        int a = text.Find(u':');
+        if (a < 0) {
+          fd = text;
+        } else {
+          fd = text.Left(a);
+          int b = text.Find(u':', a + 1);
+          if (b < 0) {
+            fm = text.Mid(a + 1);
+          } else {
+            fm = text.Mid(a + 1, b - a - 1);
+            fs = text.Mid(b + 1);
+          }
+        }
+      } else {
+        CString deg = LoadSymbol(IDS_ANGLE_DEGREE, u"°");
+        CString min = LoadSymbol(IDS_ANGLE_MINUTE, u"′");
+        int a = text.Find(deg);
+        if (a < 0) {
+          fd = text;
+        } else {
+          fd = text.Left(a);
+          CString rest = text.Mid(a + 1);
+          int b = rest.Find(min);
+          if (b < 0) {
+            fm = rest;
+          } else {
+            fm = rest.Left(b);
+            fs = rest.Mid(b + 1);
+          }
+        }
+      }
+      double angle = _tstof(fd) + _tstof(fm) / 60.0 + _tstof(fs) / 3600.0;
+      return negative ? -angle : angle;
+    }
+    case ANGLE_FORMAT_SECONDS:
+      return _tstof(text) * 0.0002777777777777778;
+    case ANGLE_FORMAT_RADIANS:
+      return _tstof(text) * kRadToDeg;
+    default:
+      return _tstof(text);
+  }
+}
+
+double ConvertAngleDMS(double x, BOOL toRadians) {
+  bool negative = false;
+  if (x < 1e-10) {
+    negative = true;
+    x = -x;
+  }
+  double result = 0.0;
+  if (toRadians) {
+    result = (x > 1e-9 ? PackedToDegrees(x) : 0.0) * kDegToRad;
+  } else {
+    double d = 0, m = 0, s = 0, f = 0;
+    if (x > 1e-9) {
+      double deg = x * kRadToDeg + 1e-12;
+      d = std::floor(deg);
+      double mm = (deg - d) * 60.0 + 1e-12;
+      m = std::floor(mm);
+      double ss = (mm - m) * 60.0 + 1e-12;
+      s = std::floor(ss);
+      f = ss - s;
+    }
+    if (f * 10000.0 >= 9999.0) {
+      s += 1;
+      f = 0;
+    }
+    if (s >= 60) {
+      m += 1;
+      s = 0;
+    }
+    if (m >= 60) {
+      d += 1;
+      m = 0;
+    }
+    CString t;
+    t.Format(_T("%.12f"), d + m * 0.01 + s * 0.0001 + f * 0.0001);
+    result = _tstof(t);
+  }
+  return negative ? -result : result;
+}
+
+CString TrimTrailingZeros(CString text) {
+  // A text without a decimal point is an integer: its zeros are significant.
+  if (text.Find(u'.') < 0) return text;
+  int n = text.GetLength();
+  while (n >= 2 && text.GetAt(n - 1) == u'0' && text.GetAt(n - 2) != u'.') --n;
+  return text.Left(n);
+}
+
+CString NextPointName(CString name, int step) {
+  if (name.IsEmpty()) return _T("Pt1");
+  int end = name.GetLength();
+  int start = end;
+  while (start > 0 && name.GetAt(start - 1) >= u'0' && name.GetAt(start - 1) <= u'9') --start;
+  if (start == end) return name + _T("0");
+
+  // The digit run is incremented as text, so any length works.
+  std::u16string digits = name.Mid(start).str();
+  long long carry = step;
+  bool negative = carry < 0;
+  if (negative) {
+    // A negative step: fall back to integer arithmetic on what fits.
+    long long v = _ttoi64(digits.c_str()) + step;
+    if (v < 0) v = 0;
+    CString num;
+    num.Format(_T("%lld"), v);
+    while (num.GetLength() < static_cast<int>(digits.size())) num = _T("0") + num;
+    return name.Left(start) + num;
+  }
+  for (int i = static_cast<int>(digits.size()) - 1; i >= 0 && carry > 0; --i) {
+    long long v = (digits[static_cast<size_t>(i)] - u'0') + carry;
+    digits[static_cast<size_t>(i)] = static_cast<char16_t>(u'0' + v % 10);
+    carry = v / 10;
+  }
+  while (carry > 0) {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + carry % 10));
+    carry /= 10;
+  }
+  return name.Left(start) + CString(digits);
+}
