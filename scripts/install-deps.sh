@@ -10,7 +10,7 @@ packages=(
   libjpeg-dev libgdal-dev libdxflib-dev
   qt6-base-dev fonts-wqy-microhei
   proj-bin geographiclib-tools gdal-bin libxml2-utils python3-numpy python3-scipy
-  socat gpsd-tools rtklib locales-all
+  socat gpsd-tools rtklib locales-all gpsd gpsd-clients python3-nmea2
 )
 
 missing=()
