@@ -7,14 +7,21 @@
 
 namespace platform::testing {
 
+namespace {
+// The system's tools come first: a user's own Python (without numpy) or a
+// private tool chain must not stand in for the peers the tests compare with.
+const char* kPathPrefix = "PATH=/usr/bin:/bin:$PATH; export PATH; ";
+}  // namespace
+
 bool HaveProgram(const std::string& name) {
-  std::string cmd = "command -v '" + name + "' >/dev/null 2>&1";
+  std::string cmd = std::string(kPathPrefix) + "command -v '" + name + "' >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
 
 std::string RunCommand(const std::string& command, int* status) {
   std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
+  std::string full = std::string(kPathPrefix) + command;
+  FILE* p = ::popen(full.c_str(), "r");
   if (!p) {
     if (status) *status = -1;
     return out;

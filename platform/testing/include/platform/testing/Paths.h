@@ -14,10 +14,12 @@ inline std::filesystem::path SharedData() {
   return std::filesystem::exists(p) ? p : std::filesystem::path();
 }
 
-// True when a command-line peer is on PATH.
+// True when a command-line peer is on PATH (the system's folders first).
 bool HaveProgram(const std::string& name);
 
-// Runs a shell command, returns its standard output; exit code in *status.
+// Runs a shell command with the system's folders first on PATH (the
+// Debian python3 with numpy, not a private one); returns its standard
+// output, exit code in *status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 
 // A fresh, empty temporary folder removed when the object dies.
