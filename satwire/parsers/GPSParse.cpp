@@ -19,3 +19,5 @@ void CGPSParse::InitData() {}
 int CGPSParse::IsHavingPosData() { return IsHaving(m_nPosDataID); }
 
 int CGPSParse::IsHavingSatData() { return (IsHaving(5) || IsHaving(12)) ? 1 : 0; }
+
+int CGPSParse::HasCompleteLine() const { return 0; }

@@ -29,6 +29,10 @@ class CGPSParse : public CObject {
   virtual void InitData();
   virtual int IsHavingPosData();
   virtual int IsHavingSatData();
+  // Nonzero while text already received still holds a complete message that
+  // a further Process call (with an empty block) would take. Parsers that
+  // hand over one position per call use it so that none is dropped.
+  virtual int HasCompleteLine() const;
 
  protected:
   // Message id that the default IsHavingPosData looks up.
