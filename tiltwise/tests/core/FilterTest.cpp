@@ -368,3 +368,80 @@ TEST(SampleFilter, SelectAndCompleteness) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SampleFilter, RingTolerances) {
+  // XY: centre (0, 0, 0), radius 1000; a set of 10 samples on the circle
+  // fixes that centre.
+  CInclineSensor_Filter_XY xy;
+  for (int i = 0; i < 10; ++i) {
+    double a = 2 * M_PI * i / 10;
+    xy.Add(At(1000 * std::cos(a), 1000 * std::sin(a)));
+  }
+  ASSERT_NEAR(xy.GetCenterPar().radius, 1000, 1e-6);
+  ASSERT_NEAR(xy.GetCenterPar().x, 0, 1e-9);
+  std::vector<std::unique_ptr<PoseSensorData>> keep;
+  PoseSensorList list;
+  auto add = [&](double x, double y, double z) {
+    keep.emplace_back(new PoseSensorData);
+    keep.back()->MagneticX = x;
+    keep.back()->MagneticY = y;
+    keep.back()->MagneticZ = z;
+    list.Add(keep.back().get());
+  };
+  add(1150, 0, 50);
+  add(1250, 0, 0);
+  add(1000, 0, 150);
+  auto out = xy.Filter_ByDistance(&list);
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->GetSize(), 1);
+  EXPECT_EQ((*out)[0]->MagneticX, 1150);
+}
+
+TEST(SampleFilter, AzimuthWindows) {
+  CInclineSensor_Filter_XY f;
+  std::vector<std::unique_ptr<PoseSensorData>> keep;
+  PoseSensorList list;
+  for (int i = 0; i < 25; ++i) {
+    keep.emplace_back(new PoseSensorData);
+    keep.back()->SampleAzimuth = i * 10;
+    keep.back()->TurnFlag = 1;
+    list.Add(keep.back().get());
+  }
+  auto out = f.Filter_ByAzimuth(&list);
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->GetSize(), 24);  // samples 0 to 23: the last never reaches the output
+  EXPECT_EQ((*out)[23], keep[23].get());
+
+  for (int i : {2, 5, 7}) keep[static_cast<size_t>(i)]->TurnFlag = 0;
+  auto out2 = f.Filter_ByAzimuth(&list);
+  ASSERT_TRUE(out2);
+  EXPECT_NE((*out2)[0], keep[0].get());  // the first window is refused, the next starts at 1
+}
+
+// A densely sampled circle is complete exactly when the last of the 72
+// sectors gets a sample.
+TEST(SampleFilter, DenseCircleCompletesWithLastSector) {
+  CInclineSensor_Filter_XY f;
+  int added = 0;
+  for (int i = 0; i < 720; ++i) {
+    double az = i * 0.5 + 0.25;  // never on a sector boundary
+    if (az > 350.0) continue;    // hold back the last two sectors
+    double a = az * M_PI / 180;
+    f.Add(At(1000 * std::sin(a), 1000 * std::cos(a)));
+    ++added;
+  }
+  f.Filter();
+  EXPECT_EQ(f.IsRecordOK(), 0);
+  EXPECT_EQ(f.GetRecordRate(), 97);  // 70 of 72 sectors
+  for (double az : {352.25, 357.25}) {
+    double a = az * M_PI / 180;
+    f.Add(At(1000 * std::sin(a), 1000 * std::cos(a)));
+  }
+  f.Filter();
+  EXPECT_EQ(f.IsRecordOK(), 1);
+  EXPECT_EQ(f.GetRecordRate(), 100);
+}
+
+}  // namespace
