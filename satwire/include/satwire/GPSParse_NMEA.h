@@ -1,0 +1,105 @@
+// Parser of NMEA 0183 and of the text sentences that travel on the same line:
+// the maker's "@QV" sentences, NovAtel "#BESTPOSA", Trimble "$PTNL" and the
+// tilt sensor's "$SENSOR".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/afx.h"
+#include "satwire/GPSParse.h"
+#include "satwire/NmeaSentenceData.h"
+
+class CGPSParse_NMEA : public CGPSParse {
+ public:
+  CGPSParse_NMEA();
+  ~CGPSParse_NMEA() override;
+
+  int GetParseType() override;
+  int Process(const BYTE* data, int count) override;
+  int IsHaving(int id) override;
+  int GetGPSData(CGPSPositionData& data, int mode) override;
+  int GetSatData(CGPSSatelliteData& data) override;
+  void InitData() override;
+  int IsHavingPosData() override;
+  int IsHavingSatData() override;
+
+  // One line: checks and dispatches it; its message id, 0 when not accepted.
+  int ProcessSentence(CString line);
+  int CheckNMEASum(CString sentence);
+  int CheckOEMVSum(CString line);
+  // True while the carry-over text still holds a complete line (one GGA is
+  // handed over per Process call; the caller feeds an empty block for more).
+  int HasCompleteLine() const;
+
+  int IsGSV(int id);
+  int IsGSA(int id);
+  int GetSatInfo(CStringArray* lines, CArray<SatInfo, const SatInfo&>* sats);
+  void Initielize_GSV(GSVData& block);
+
+  unsigned long CalculateBlockCRC32(unsigned long count, unsigned char* buffer);
+  unsigned long CRC32Value(int index);
+  int GetDateTime(unsigned short week, double seconds, DateData& date, TimeData& time);
+
+  int GetPoseSensor(CString line);
+
+ protected:
+  void GetGPGGA(CString line);
+  void GetGPZDA(CString line);
+  void GetGPGST(CString line);
+  void GetGNGST(CString line);
+  void GetGPVTG(CString line);
+  void GetGPGSA(CString line);
+  void GetBDGSA(CString line);
+  void GetGNGSA(CString line);
+  void GetGPGSV(CString line);
+  void GetGLGSV(CString line);
+  void GetBDGSV(CString line);
+  void GetBDGSV_Trimble(CString line);
+  void GetQVDOP(CString line);
+  void GetQVRefStation(CString line);
+  void GetQVSNR(CString line);
+  void GetQvvcv(CString line);
+  void GetQVRTCM1021(CString line);
+  void GetQVRTCM1023(CString line);
+  void GetBestposa(CString line);
+  int GetBestPosType(CString positionType, CString timeStatus);
+  void GetTrimble_PTNL(CString line);
+
+  // The sentence store.
+  GGAData m_GGA;
+  GSAData m_GPGSA;
+  GSAData m_BDGSA;
+  GSAData m_GNGSA;  // GLONASS, from "$GNGSA" lines
+  GSVData m_GPGSV;
+  GSVData m_GLGSV;
+  GSVData m_BDGSV;
+  GSVData m_SBASGSV;
+  ZDAData m_ZDA;
+  GSTData m_GPGST;
+  GSTData m_GNGST;
+  VTGData m_VTG;
+  QVDOPBlock m_QVDOP;
+  RefStationBlock m_RefStation;
+  SnrTable m_SnrTable;
+  BestPosBlock m_BestPos;
+  PtnlBaseBlock m_PtnlBase;
+  SensorRecord m_Sensor;
+  RtcmTransformBlock m_Transform;
+  CovarianceBlock m_Covariance;
+
+  CArray<int, int> m_ReceivedIds;
+  std::u16string m_CarryOver;
+  int m_SeparateGsvGroups;
+  int m_PrevSentenceId;
+  CStringArray m_PendingGsv;
+  CStringArray m_PendingGsa;
+
+ private:
+  void FlushGsv();
+  void FlushGsa();
+  void StoreGsvGroup(const CString& header, CStringArray& group);
+  void FillGsa(GSAData& record, const std::vector<CString>& fields);
+  void MergeGsa(GSAData& stored, const std::vector<CString>& fields);
+  void AgeStoredSentences();
+};

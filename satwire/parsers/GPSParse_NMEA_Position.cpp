@@ -1,0 +1,254 @@
+// Position side of the NMEA parser: GGA, ZDA, GST and VTG readers, the ageing
+// driven by GGA, and the assembly of the position record.
+#include <cmath>
+#include <cstring>
+
+#include "parsers/ParseSupport.h"
+#include "satwire/GPSParse_NMEA.h"
+
+using namespace satwire;
+
+namespace {
+
+void ReadTime(const CString& field, TimeData& t) { ReadTimeField(field, t.Hour, t.Minute, t.Second); }
+
+int SecondsOfDay(const TimeData& t) { return static_cast<int>(t.Hour * 3600 + t.Minute * 60 + t.Second); }
+
+// Difference a - b of two times of day, taken across midnight the short way.
+int DayDifference(int a, int b) {
+  int d = (a - b) % 86400;
+  if (d > 43200) d -= 86400;
+  if (d <= -43200) d += 86400;
+  return d;
+}
+
+void ApplyGgaQuality(int quality, CGPSPositionData& data) {
+  switch (quality) {
+    case 0:
+      data.PosState = u"NONE";
+      data.PosType = 0;
+      break;
+    case 1:
+      data.PosState = u"单点解";
+      data.PosType = 1;
+      break;
+    case 2:
+      data.PosState = u"差分3D";
+      data.PosType = 2;
+      break;
+    case 4:
+      data.PosState = u"固定解";
+      data.PosType = 4;
+      break;
+    case 5:
+      data.PosState = u"浮点解";
+      data.PosType = 5;
+      break;
+    case 7:
+      data.PosState = u"基站";
+      data.PosType = 7;
+      break;
+    case 8:
+      data.PosState = u"超宽巷";
+      data.PosType = 8;
+      break;
+    default:
+      data.PosState.Format(u"%d", quality);
+      break;
+  }
+}
+
+}  // namespace
+
+void CGPSParse_NMEA::GetGPGGA(CString line) {
+  std::vector<CString> f = CutFields(line, 18);
+  ReadTime(f[1], m_GGA.Time);
+  m_GGA.Quality = ReadInt(f[6]);
+
+  m_GGA.Latitude = f[2].GetLength() < 3 ? 0.0 : ReadDegreesMinutes(f[2], 2);
+  m_GGA.LatHemisphere = static_cast<char>(f[3].IsEmpty() ? 0 : f[3][0]);
+  if (m_GGA.LatHemisphere == 'S') m_GGA.Latitude = -m_GGA.Latitude;
+  m_GGA.Longitude = f[4].GetLength() < 4 ? 0.0 : ReadDegreesMinutes(f[4], 3);
+  m_GGA.LonHemisphere = static_cast<char>(f[5].IsEmpty() ? 0 : f[5][0]);
+  if (m_GGA.LonHemisphere == 'W') m_GGA.Longitude = -m_GGA.Longitude;
+
+  m_GGA.Undulation = static_cast<float>(ReadReal(f[11]));
+  m_GGA.Height = ReadReal(f[9]) + static_cast<double>(m_GGA.Undulation);
+  m_GGA.SatellitesUsed = ReadInt(f[7]);
+  m_GGA.HDOP = static_cast<float>(ReadReal(f[8]));
+  m_GGA.StationID = BeforeStar(f[14]);
+  m_GGA.DiffAge = ReadInt(f[13]);
+  m_GGA.Valid = 1;
+  m_GGA.Age = 0;
+
+  AgeStoredSentences();
+}
+
+// The GGA sentence is the epoch clock: everything that is not refreshed is
+// dropped after a fixed number of epochs.
+void CGPSParse_NMEA::AgeStoredSentences() {
+  for (GSVData* b : {&m_GPGSV, &m_GLGSV, &m_BDGSV, &m_SBASGSV}) {
+    if (++b->Age > 9) {
+      b->Valid = 0;
+      b->Age = 0;
+      b->TotalSentences = 0;
+      b->LastSentence = 0;
+    }
+  }
+  for (GSAData* g : {&m_GPGSA, &m_GNGSA, &m_BDGSA})
+    if (++g->Age > 9) g->Valid = 0;
+  if (++m_ZDA.Age > 9) m_ZDA.Valid = 0;
+  if (++m_GPGST.Age > 9) m_GPGST.Valid = 0;
+  if (++m_GNGST.Age > 9) m_GNGST.Valid = 0;
+  if (++m_Sensor.Age > 6) m_Sensor.Valid = 0;
+  if (++m_Covariance.Age > 9) m_Covariance.Valid = 0;
+}
+
+void CGPSParse_NMEA::GetGPZDA(CString line) {
+  std::vector<CString> f = CutFields(line, 9);
+  ReadTime(f[1], m_ZDA.Time);
+  m_ZDA.Date.Day = ReadInt(f[2]);
+  m_ZDA.Date.Month = ReadInt(f[3]);
+  m_ZDA.Date.Year = ReadInt(f[4]);
+  m_ZDA.Valid = 1;
+  m_ZDA.Age = 0;
+}
+
+static void ReadGst(const CString& line, GSTData& gst) {
+  std::vector<CString> f = CutFields(line, 9);
+  ReadTimeField(f[1], gst.Time.Hour, gst.Time.Minute, gst.Time.Second);
+  if (f[6].IsEmpty() && f[7].IsEmpty() && f[8].IsEmpty()) return;
+  gst.RMS = static_cast<float>(ReadReal(f[2]));
+  gst.SemiMajor = static_cast<float>(ReadReal(f[3]));
+  gst.SemiMinor = static_cast<float>(ReadReal(f[4]));
+  gst.Orientation = static_cast<float>(ReadReal(f[5]));
+  gst.LatError = static_cast<float>(ReadReal(f[6]));
+  gst.LonError = static_cast<float>(ReadReal(f[7]));
+  gst.AltError = static_cast<float>(ReadReal(f[8]));
+  gst.Valid = 1;
+  gst.Age = 0;
+}
+
+void CGPSParse_NMEA::GetGPGST(CString line) { ReadGst(line, m_GPGST); }
+
+void CGPSParse_NMEA::GetGNGST(CString line) { ReadGst(line, m_GNGST); }
+
+void CGPSParse_NMEA::GetGPVTG(CString line) {
+  std::vector<CString> f = CutFields(line, 10);
+  m_VTG.TrueCourse = static_cast<float>(ReadReal(f[1]));
+  m_VTG.MagneticCourse = static_cast<float>(ReadReal(f[3]));
+  m_VTG.SpeedKnots = static_cast<float>(ReadReal(f[5]));
+  m_VTG.SpeedKmh = static_cast<float>(ReadReal(f[7]));
+  m_VTG.Valid = 1;
+  m_VTG.Age = 0;
+}
+
+int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
+  data.Valid = 1;
+
+  for (const GSAData* g : {&m_GPGSA, &m_GNGSA, &m_BDGSA}) {
+    if (!g->Valid) continue;
+    data.PDOP = g->PDOP;
+    data.HDOP = g->HDOP;
+    data.VDOP = g->VDOP;
+  }
+
+  // Satellites in view: only blocks that are still current count.
+  auto inView = [](const GSVData& b) { return b.Valid ? b.InView : 0; };
+  if (m_SeparateGsvGroups == 1)
+    data.SatellitesTracked = inView(m_GPGSV) + inView(m_GLGSV) + inView(m_BDGSV);
+  else
+    data.SatellitesTracked = inView(m_GPGSV);
+
+  if (m_BestPos.Valid) {
+    data.Position.B = m_BestPos.Latitude;
+    data.Position.L = m_BestPos.Longitude;
+    data.Position.H = m_BestPos.Height;
+    data.UTCDate = m_BestPos.Date;
+    data.UTCTime = m_BestPos.Time;
+    data.HRMS = std::sqrt(m_BestPos.LatSigma * m_BestPos.LatSigma + m_BestPos.LonSigma * m_BestPos.LonSigma);
+    data.VRMS = m_BestPos.HeightSigma;
+    data.PosState = NovatelSolnStatus(m_BestPos.PositionType);
+    data.PosType = NovatelPosType(m_BestPos.PositionType);
+    data.PosDelay = static_cast<int>(m_BestPos.DiffAge);
+    data.SatellitesTracked = m_BestPos.SatellitesTracked;
+    data.SatellitesLocked = m_BestPos.SatellitesUsed;
+  } else if (m_GGA.Valid) {
+    data.SatellitesLocked = m_GGA.SatellitesUsed;
+    data.UTCTime = m_GGA.Time;
+    data.Position.B = m_GGA.Latitude;
+    data.Position.L = m_GGA.Longitude;
+    data.Position.H = m_GGA.Height;
+    data.HDOP = m_GGA.HDOP;
+    data.PosDelay = m_GGA.DiffAge;
+    data.Undulation = m_GGA.Undulation;
+    ApplyGgaQuality(m_GGA.Quality, data);
+  }
+
+  // An integer solution the receiver has not verified is shown as float.
+  if (mode == 1 && m_BestPos.Valid && data.PosType == 4 && m_BestPos.PositionType == 50 &&
+      (m_BestPos.ExtSolutionStatus & 1) == 0) {
+    data.PosType = 5;
+    data.PosState = u"浮点解";
+  }
+
+  if (data.SatellitesTracked < data.SatellitesLocked) data.SatellitesTracked = data.SatellitesLocked;
+
+  if (m_ZDA.Valid) {
+    data.UTCDate = m_ZDA.Date;
+    data.UTCTime = m_ZDA.Time;
+  }
+
+  // Staleness, compared as times of day across midnight.
+  const int z = m_ZDA.Valid ? SecondsOfDay(m_ZDA.Time) : 0;
+  const int g = SecondsOfDay(m_GGA.Time);
+  const int b = SecondsOfDay(m_BestPos.Time);
+  if (m_ZDA.Valid && DayDifference(z, g) > 10) m_GGA.Valid = 0;
+  const int latest = (m_ZDA.Valid && DayDifference(z, g) > 0) ? z : g;
+  if (DayDifference(latest, b) > 10) m_BestPos.Valid = 0;
+
+  for (GSTData* gst : {&m_GPGST, &m_GNGST}) {
+    if (!gst->Valid) continue;
+    data.HRMS = std::sqrt(static_cast<double>(gst->LatError) * gst->LatError +
+                          static_cast<double>(gst->LonError) * gst->LonError);
+    data.VRMS = gst->AltError;
+    gst->Valid = 0;  // each GST sentence is handed out once
+  }
+
+  if (m_VTG.Valid) {
+    data.Direction = std::fabs(m_VTG.TrueCourse) > 1e-6 ? m_VTG.TrueCourse : m_VTG.MagneticCourse;
+    float metresPerHour = m_VTG.SpeedKmh * 1000.0f;
+    data.Velocity = metresPerHour / 3600.0f;
+  }
+
+  if (m_RefStation.Valid) {
+    if (std::fabs(m_RefStation.Latitude) > 1e-6) {
+      data.Base.Valid = 1;
+      data.Base.StationID = m_RefStation.StationID;
+      data.Base.BLH.B = m_RefStation.Latitude;
+      data.Base.BLH.L = m_RefStation.Longitude;
+      data.Base.BLH.H = m_RefStation.Height;
+    }
+  } else if (m_PtnlBase.Valid && std::fabs(m_PtnlBase.Latitude) > 1e-6) {
+    data.Base.Valid = 1;
+    data.Base.StationID.Empty();
+    data.Base.BLH.B = m_PtnlBase.Latitude;
+    data.Base.BLH.L = m_PtnlBase.Longitude;
+    data.Base.BLH.H = m_PtnlBase.Height;
+  }
+
+  data.Sensor = m_Sensor;
+
+  if (m_Transform.Has1021) {
+    data.Transform.Has1021 = m_Transform.Has1021;
+    data.Transform.Params1021 = m_Transform.Params1021;
+  }
+  if (m_Transform.Has1023) {
+    data.Transform.Has1023 = m_Transform.Has1023;
+    data.Transform.Grid1023 = m_Transform.Grid1023;
+  }
+
+  if (m_Covariance.Valid) data.Covariance = m_Covariance;
+
+  return (m_GGA.Valid || m_BestPos.Valid) ? 1 : 0;
+}
