@@ -1,12 +1,34 @@
-// Placeholder of the Stereographic family: reports failure (the engine then
-// gives zeros) until the family's own code replaces this file.
+// Dispatch types 3 (oblique stereographic) and 4 (double stereographic). The
+// kernels work on the unit ellipsoid; x is the east-like value, y the
+// north-like one, and the false origin Tx goes to x, Ty to y.
 #include "cartwell/ProjectFamilies.h"
 
-bool CProjectFamilies::Stereographic_Forward(int, double, double, double& x, double& y) {
-  x = y = 0.0;
-  return false;
+bool CProjectFamilies::Stereographic_Forward(int type, double B, double L, double& x,
+                                             double& y) {
+  const CoordinateSystem_ProjectParameter& p = m_ProjectPar;
+  const double dL = L - p.CentralMeridian;  // not reduced: the kernels take any turn
+  double x1 = 0.0, y1 = 0.0;
+  if (type == ProjectType_ObliqueStereographic) {
+    m_Stere.Proj_Stere_BLtoxy(m_dE, p.ReferenceLatitude, p.TK, B, dL, x1, y1);
+  } else {
+    m_Sterea.Proj_Sterea_BLtoxy(m_dE, p.ReferenceLatitude, p.TK, B, dL, x1, y1);
+  }
+  x = m_dA * x1 + p.Tx;
+  y = m_dA * y1 + p.Ty;
+  return true;
 }
-bool CProjectFamilies::Stereographic_Inverse(int, double, double, double& B, double& L) {
-  B = L = 0.0;
-  return false;
+
+bool CProjectFamilies::Stereographic_Inverse(int type, double x, double y, double& B,
+                                             double& L) {
+  const CoordinateSystem_ProjectParameter& p = m_ProjectPar;
+  const double x1 = (x - p.Tx) * m_dRA;
+  const double y1 = (y - p.Ty) * m_dRA;
+  bool ok = true;
+  if (type == ProjectType_ObliqueStereographic) {
+    ok = m_Stere.Inverse_stere(m_dE, p.ReferenceLatitude, p.TK, x1, y1, B, L);
+  } else {
+    m_Sterea.Inverse_sterea(m_dE, p.ReferenceLatitude, p.TK, x1, y1, B, L);
+  }
+  L = adjlon(L + p.CentralMeridian);
+  return ok;
 }

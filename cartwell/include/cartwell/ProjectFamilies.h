@@ -9,8 +9,9 @@
 #pragma once
 
 #include "cartwell/CoordinateSystem_Parameter.h"
+#include "cartwell/ProjectionFunctions.h"
 
-class CProjectFamilies {
+class CProjectFamilies : public CProjectionFunctions {
  public:
   CProjectFamilies();
   ~CProjectFamilies();
