@@ -89,6 +89,7 @@ class CCoordinateConvert {
                       double rf);
 
  private:
+  friend struct CoordinateConvertTest;  // the tests reach the private steps
   static void XYZ2BLH(double X, double Y, double Z, double& B, double& L, double& H, double a,
                       double rf);
   void XYZ2XYZ(double& X, double& Y, double& Z) const;
