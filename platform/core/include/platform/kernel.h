@@ -4,3 +4,11 @@
 
 #include "platform/Thread.h"
 #include "platform/Message.h"
+#include "platform/Serial.h"
+
+namespace platform {
+// Makes CreateFile know "COMn:", "EEP1:" and "NEU1:". Runs once, before main,
+// in every program that includes this header; calling it again does nothing.
+bool RegisterKernelDevices();
+inline const bool kKernelDevicesRegistered = RegisterKernelDevices();
+}  // namespace platform
