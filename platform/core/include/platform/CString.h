@@ -73,8 +73,10 @@ FormatArg MakeFormatArg(T v) {
     a.i = v ? 1 : 0;
     a.u = a.i;
   } else if constexpr (std::is_signed_v<T>) {
+    // Small signed types are promoted to int first, as through varargs.
+    using Promoted = std::conditional_t<(sizeof(T) < sizeof(int)), int, T>;
     a.i = static_cast<long long>(v);
-    a.u = static_cast<unsigned long long>(static_cast<std::make_unsigned_t<T>>(v));
+    a.u = static_cast<unsigned long long>(static_cast<std::make_unsigned_t<Promoted>>(static_cast<Promoted>(v)));
     a.bytes = sizeof(T) < 4 ? 4 : sizeof(T);
     a.d = static_cast<double>(v);
   } else {
