@@ -90,7 +90,7 @@ bool SpiralPath::Foot(double px, double py, double lo, double hi, double& s) con
   const double kMax = std::max(std::fabs(Curvature(lo)), std::fabs(Curvature(hi)));
   const double bound = (std::fabs(rate_) + kMax * kMax) * dMax;
 
-  std::vector<std::pair<double, double>> brackets;
+  std::vector<Interval> brackets;
   std::vector<double> roots;
   std::vector<Interval> todo{{lo, gLo, hi, gHi, 0}};
   int splits = 0;
@@ -106,7 +106,7 @@ bool SpiralPath::Foot(double px, double py, double lo, double hi, double& s) con
       continue;
     }
     if ((iv.ga < 0.0) != (iv.gb < 0.0)) {
-      brackets.emplace_back(iv.a, iv.b);
+      brackets.push_back(iv);
       continue;
     }
     const double h = iv.b - iv.a;
@@ -118,9 +118,10 @@ bool SpiralPath::Foot(double px, double py, double lo, double hi, double& s) con
     todo.push_back({iv.a, iv.ga, m, gm, iv.depth + 1});
   }
 
-  for (auto [a, b] : brackets) {
-    double ga = FootCondition(px, py, a, nullptr);
-    double t = a + (b - a) / 2.0;
+  for (const Interval& iv : brackets) {
+    double a = iv.a, b = iv.b, ga = iv.ga;
+    double t = a - ga * (b - a) / (iv.gb - ga);  // secant start, inside the bracket
+    if (!(t > a && t < b)) t = a + (b - a) / 2.0;
     for (int it = 0; it < 100; ++it) {
       double slope;
       const double g = FootCondition(px, py, t, &slope);
@@ -145,6 +146,9 @@ bool SpiralPath::Foot(double px, double py, double lo, double hi, double& s) con
     const bool useLo = std::fabs(gLo) <= std::fabs(gHi);
     const double g = useLo ? gLo : gHi, slope = useLo ? slopeLo : slopeHi, end = useLo ? lo : hi;
     s = (slope != 0.0 && std::isfinite(g / slope)) ? end - g / slope : end;
+    // Only an indication: kept near the element so that evaluating it stays cheap.
+    const double h = hi - lo;
+    s = std::clamp(s, lo - h, hi + h);
     return false;
   }
   double best = roots.front(), bestDist = -1.0;
