@@ -115,7 +115,8 @@ void CGPSParse_NMEA::GetGPZDA(CString line) {
 }
 
 static void ReadGst(const CString& line, GSTData& gst) {
-  std::vector<CString> f = CutFields(line, 9);
+  // The checksum is not a field: a sentence with empty error fields has none.
+  std::vector<CString> f = CutFields(BeforeStar(line), 9);
   ReadTimeField(f[1], gst.Time.Hour, gst.Time.Minute, gst.Time.Second);
   if (f[6].IsEmpty() && f[7].IsEmpty() && f[8].IsEmpty()) return;
   gst.RMS = static_cast<float>(ReadReal(f[2]));

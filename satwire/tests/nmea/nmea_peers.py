@@ -186,16 +186,46 @@ def run_pynmea(path):
             elif t == "VTG":
                 print("VTG %.4f %.4f" % (float(msg.true_track), float(msg.spd_over_grnd_kmph)))
             elif t == "BPQ":
-                print("BPQ %.9f %.9f %s %s" % (msg.latitude, msg.longitude, msg.height, msg.qual))
+                height = msg.height[3:] if msg.height.startswith("EHT") else msg.height
+                print("BPQ %.9f %.9f %s %s" % (msg.latitude, msg.longitude, height, msg.mode_fix_type))
             elif t in ("RMC", "GLL"):
                 print("%s %.9f %.9f %s" % (t, msg.latitude, msg.longitude, msg.timestamp.isoformat()))
+
+
+def run_crc(path):
+    """CRC-32 of NovAtel logs for each hex-encoded line: zlib's CRC with the
+    register preset and the final inversion undone."""
+    import zlib
+    with open(path) as f:
+        for line in f:
+            data = bytes.fromhex(line.strip())
+            print("%08X" % (zlib.crc32(data, 0xFFFFFFFF) ^ 0xFFFFFFFF))
+
+
+def run_gpstime(path):
+    """GPS week and seconds to the calendar in GPS time and in UTC."""
+    import datetime
+    epoch = datetime.datetime(1980, 1, 6)
+    leaps = [(1981, 7), (1982, 7), (1983, 7), (1985, 7), (1988, 1), (1990, 1), (1991, 1), (1992, 7), (1993, 7),
+             (1994, 7), (1996, 1), (1997, 7), (1999, 1), (2006, 1), (2009, 1), (2012, 7), (2015, 7), (2017, 1)]
+    with open(path) as f:
+        for line in f:
+            week, secs = line.split()
+            g = epoch + datetime.timedelta(weeks=int(week), seconds=float(secs))
+            n = 0
+            for i, (y, m) in enumerate(leaps):
+                if g >= datetime.datetime(y, m, 1) + datetime.timedelta(seconds=i + 1):
+                    n = i + 1
+            u = g - datetime.timedelta(seconds=n)
+            print("%s %s" % (g.strftime("%Y-%m-%d %H:%M:%S.%f"), u.strftime("%Y-%m-%d %H:%M:%S.%f")))
 
 
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     cmd, path = sys.argv[1], sys.argv[2]
-    {"generate": generate, "gpsd": run_gpsd, "chk": run_chk, "pynmea": run_pynmea}[cmd](path)
+    {"generate": generate, "gpsd": run_gpsd, "chk": run_chk, "pynmea": run_pynmea, "crc": run_crc,
+     "gpstime": run_gpstime}[cmd](path)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,453 @@
+// Framing, checksums, dispatch, GSV/GSA runs and position assembly edge cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "satwire/GPSParse_NMEA.h"
+
+namespace {
+
+// "$" + body + "*hh" + CR LF, with the right checksum.
+std::string Nmea(const std::string& body, const char* end = "\r\n", char marker = '$') {
+  unsigned sum = 0;
+  for (unsigned char c : body) sum ^= c;
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%02X", sum & 0xFF);
+  return std::string(1, marker) + body + "*" + hex + end;
+}
+
+int Feed(CGPSParse_NMEA& p, const std::string& bytes) {
+  return p.Process(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+const std::string kGga = "GPGGA,123519.00,3015.1234,N,12030.5000,W,4,08,0.9,50.0,M,-2.5,M,1.8,0007";
+const std::string kGsa = "GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1";
+
+}  // namespace
+
+TEST(NmeaFraming, GgaStopsTheCallAndTheRestWaits) {
+  CGPSParse_NMEA p;
+  EXPECT_EQ(Feed(p, Nmea(kGga) + Nmea(kGsa)), 1);
+  EXPECT_TRUE(p.IsHaving(1));
+  EXPECT_FALSE(p.IsHaving(3));
+  EXPECT_TRUE(p.IsHavingPosData());
+  EXPECT_TRUE(p.HasCompleteLine());
+  p.Process(nullptr, 0);
+  EXPECT_TRUE(p.IsHaving(3));
+  EXPECT_FALSE(p.IsHaving(1));
+  EXPECT_FALSE(p.HasCompleteLine());
+}
+
+TEST(NmeaFraming, GnggaDoesNotStopTheCall) {
+  CGPSParse_NMEA p;
+  std::string gn = kGga;
+  gn.replace(0, 5, "GNGGA");
+  Feed(p, Nmea(gn) + Nmea(kGsa) + Nmea(gn));
+  EXPECT_TRUE(p.IsHaving(11));
+  EXPECT_TRUE(p.IsHaving(3));
+  EXPECT_FALSE(p.HasCompleteLine());
+}
+
+TEST(NmeaFraming, RecognisingNothingClearsTheIdsOfTheCallBefore) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea(kGga));
+  EXPECT_TRUE(p.IsHavingPosData());
+  EXPECT_EQ(Feed(p, "no sentence here\r\n"), 0);
+  EXPECT_FALSE(p.IsHavingPosData());
+  EXPECT_FALSE(p.IsHaving(1));
+}
+
+TEST(NmeaFraming, LineEnds) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"CR LF", Nmea(kGsa) + Nmea(kGga)},
+      {"CR only", Nmea(kGsa, "\r") + Nmea(kGga, "\r")},
+      {"LF only", Nmea(kGsa, "\n") + Nmea(kGga, "\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGPSParse_NMEA p;
+    Feed(p, c.bytes);
+    EXPECT_TRUE(p.IsHaving(3));
+    EXPECT_TRUE(p.IsHaving(1));
+  }
+}
+
+TEST(NmeaFraming, SentenceSplitAcrossBlocks) {
+  CGPSParse_NMEA p;
+  std::string s = Nmea(kGga);
+  EXPECT_EQ(Feed(p, s.substr(0, 20)), 0);
+  EXPECT_FALSE(p.IsHavingPosData());
+  EXPECT_EQ(Feed(p, s.substr(20)), 1);
+  EXPECT_TRUE(p.IsHavingPosData());
+  CGPSPositionData d;
+  EXPECT_EQ(p.GetGPSData(d, 0), 1);
+  EXPECT_NEAR(d.Position.B, 30 + 15.1234 / 60, 1e-12);
+}
+
+TEST(NmeaFraming, Checksums) {
+  std::string good = Nmea(kGsa);
+  std::string lower = good;
+  for (char& c : lower.substr(lower.find('*'))) (void)c;
+  size_t star = lower.find('*');
+  for (size_t i = star; i < lower.size(); ++i) lower[i] = static_cast<char>(std::tolower(lower[i]));
+  std::string corrupt = good;
+  corrupt[10] = corrupt[10] == '3' ? '4' : '3';
+  std::string noStar = "$" + kGsa + "\r\n";
+  std::string oneDigit = good.substr(0, star + 2) + "\r\n";
+  std::string trailing = good.substr(0, good.size() - 2) + " \r\n";
+  struct Case {
+    const char* name;
+    std::string line;
+    int id;
+  } cases[] = {
+      {"upper-case hex", good, 3},   {"lower-case hex", lower, 3}, {"corrupt", corrupt, 0},
+      {"no star", noStar, 0},        {"one hex digit", oneDigit, 0}, {"text after checksum", trailing, 0},
+      {"leading junk", "xx" + good, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGPSParse_NMEA p;
+    std::string line = c.line;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    EXPECT_EQ(p.ProcessSentence(CString::FromAnsi(line)), c.id);
+  }
+}
+
+TEST(NmeaFraming, CorruptSentenceNeitherEndsNorJoinsARun) {
+  CGPSParse_NMEA p;
+  std::string gsv1 = Nmea("GPGSV,2,1,05,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45");
+  std::string gsv2 = Nmea("GPGSV,2,2,05,33,40,100,30");
+  std::string bad = Nmea(kGga);
+  bad[12] = 'X';
+  Feed(p, gsv1 + bad + gsv2 + Nmea(kGga));
+  CGPSSatelliteData s;
+  ASSERT_EQ(p.GetSatData(s), 1);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 5);
+}
+
+// One line feed lost: the GSV sentence and the GGA sentence arrive as one
+// line. The GSV checksum is right up to its "*", but nothing may be read as
+// a position from it.
+TEST(NmeaFraming, TwoSentencesInOneLineAreRejected) {
+  CGPSParse_NMEA p;
+  std::string gsv = Nmea("GPGSV,3,1,11,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45", "");
+  Feed(p, gsv + Nmea(kGga));
+  EXPECT_FALSE(p.IsHavingPosData());
+  CGPSPositionData d;
+  EXPECT_EQ(p.GetGPSData(d, 0), 0);
+  EXPECT_EQ(d.Position.B, 0.0);
+  // The next good GGA is read as usual.
+  Feed(p, Nmea(kGga));
+  EXPECT_TRUE(p.IsHavingPosData());
+}
+
+TEST(NmeaFraming, HeaderDecidesTheIdNotTextFurtherIn) {
+  CGPSParse_NMEA p;
+  // a checksum-valid sentence of no known kind that mentions a GGA header
+  EXPECT_EQ(p.ProcessSentence(CString::FromAnsi(Nmea("GPTXT,01,01,02,$GPGGA seen", ""))), 0);
+}
+
+TEST(NmeaFraming, ZeroBytesAreDroppedNotTheRestOfTheBlock) {
+  CGPSParse_NMEA p;
+  std::string gsa = Nmea(kGsa);
+  std::string gga = Nmea(kGga);
+  // a NUL inside a sentence and one between two sentences
+  std::string block = gsa.substr(0, 8) + std::string(1, '\0') + gsa.substr(8) + std::string(1, '\0') + gga;
+  EXPECT_EQ(Feed(p, block), 1);
+  EXPECT_TRUE(p.IsHaving(3));
+  EXPECT_TRUE(p.IsHaving(1));
+}
+
+TEST(NmeaFraming, PartialLineBeforeAZeroByteIsCompletedByTheNextBlock) {
+  CGPSParse_NMEA p;
+  std::string gga = Nmea(kGga);
+  std::string block1 = gga.substr(0, 30) + std::string(1, '\0');
+  Feed(p, block1);
+  Feed(p, gga.substr(30));
+  EXPECT_TRUE(p.IsHavingPosData());
+}
+
+TEST(NmeaFraming, GarbageBeyond5000CharactersIsDropped) {
+  CGPSParse_NMEA p;
+  Feed(p, std::string(5001, 'x'));
+  // The next sentence is read from its own start marker.
+  EXPECT_EQ(Feed(p, Nmea(kGga)), 1);
+  EXPECT_TRUE(p.IsHavingPosData());
+  // 5000 characters are kept and glued to the next line's start
+  CGPSParse_NMEA q;
+  Feed(q, std::string(5000, 'x'));
+  EXPECT_EQ(Feed(q, Nmea(kGga)), 1);
+}
+
+TEST(NmeaFraming, AtMost1000LinesPerCall) {
+  CGPSParse_NMEA p;
+  std::string block;
+  for (int i = 0; i < 1005; ++i) block += Nmea(kGsa);
+  Feed(p, block);
+  EXPECT_TRUE(p.HasCompleteLine());
+  p.Process(nullptr, 0);
+  EXPECT_FALSE(p.HasCompleteLine());
+}
+
+// ---- GSV and GSA runs -------------------------------------------------------------
+
+TEST(NmeaSatellites, GsvGroupsOfTwoConstellationsThenGga) {
+  CGPSParse_NMEA p;
+  std::string log = Nmea("GPGSV,3,1,09,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45") +
+                    Nmea("GPGSV,3,2,09,15,40,083,46,17,17,308,41,19,07,344,39,22,22,228,45") +
+                    Nmea("GPGSV,3,3,09,24,10,010,30") +
+                    Nmea("GLGSV,2,1,06,65,40,083,46,66,17,308,41,72,07,344,39,73,22,228,45") +
+                    Nmea("GLGSV,2,2,06,80,40,083,46,81,17,308,41") + Nmea(kGga);
+  Feed(p, log);
+  EXPECT_TRUE(p.IsHavingSatData());
+  CGPSSatelliteData s;
+  ASSERT_EQ(p.GetSatData(s), 1);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 9);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GLONASS].Count, 6);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GLONASS].Sat[5].Prn, 81);
+}
+
+TEST(NmeaSatellites, SbasGroupIsRenumbered) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GPGSV,1,1,02,33,40,083,46,35,17,308,41") + Nmea(kGga));
+  CGPSSatelliteData s;
+  p.GetSatData(s);
+  ASSERT_EQ(s.Systems[CGPSSatelliteData::SBAS].Count, 2);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::SBAS].Sat[0].Prn, 120);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 0);
+}
+
+TEST(NmeaSatellites, GngsvIsListedButNotStored) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GNGSV,1,1,02,03,40,083,46,05,17,308,41") + Nmea(kGga));
+  EXPECT_TRUE(p.IsHaving(14));
+  CGPSSatelliteData s;
+  EXPECT_EQ(p.GetSatData(s), 0);
+  EXPECT_EQ(s.Valid, 0);
+}
+
+TEST(NmeaSatellites, GsaJoinsAndReplaces) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GPGSA,A,3,01,02,,,,,,,,,,,2.0,1.0,1.5") + Nmea("GPGSA,A,3,65,70,,,,,,,,,,,2.0,1.0,1.5") +
+              Nmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + Nmea(kGga));
+  CGPSSatelliteData s;
+  p.GetSatData(s);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].UsedCount, 2);
+  // A third sentence repeating a listed satellite starts a new list.
+  Feed(p, Nmea("GPGSA,A,3,01,02,,,,,,,,,,,2.0,1.0,1.5") + Nmea("GPGSA,A,3,02,,,,,,,,,,,,2.0,1.0,1.5") +
+              Nmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + Nmea(kGga));
+  p.GetSatData(s);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].UsedCount, 1);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Sat[1].Used, 1);
+}
+
+TEST(NmeaSatellites, GngsaIsRoutedByItsFirstSatellite) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GNGSA,A,3,07,,,,,,,,,,,,2.0,1.0,1.5") + Nmea("GNGSA,A,3,70,,,,,,,,,,,,2.1,1.1,1.6") +
+              Nmea("GNGSA,A,3,205,,,,,,,,,,,,2.2,1.2,1.7") + Nmea("GPGSV,1,1,01,07,40,083,46") +
+              Nmea("GLGSV,1,1,01,70,40,083,46") + Nmea("BDGSV,1,1,01,05,40,083,46") + Nmea(kGga));
+  CGPSSatelliteData s;
+  p.GetSatData(s);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Sat[0].Used, 1);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GLONASS].Sat[0].Used, 1);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::BEIDOU].Sat[0].Used, 1);
+}
+
+TEST(NmeaSatellites, GsaOfFortySatelliteFieldsKeeps32) {
+  CGPSParse_NMEA p;
+  std::string body = "GPGSA,A,3";
+  for (int i = 1; i <= 40; ++i) body += "," + std::to_string(i);
+  body += ",2.0,1.0,1.5";
+  std::string gsv;
+  for (int g = 0; g < 8; ++g) {
+    std::string b = "GPGSV,8," + std::to_string(g + 1) + ",32";
+    for (int k = 1; k <= 4; ++k) b += "," + std::to_string(g * 4 + k) + ",40,083,46";
+    gsv += Nmea(b);
+  }
+  Feed(p, Nmea(body) + gsv + Nmea(kGga));
+  CGPSSatelliteData s;
+  p.GetSatData(s);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 32);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].UsedCount, 32);
+}
+
+TEST(NmeaSatellites, TenGgaEpochsWithoutGsvDropTheSatellites) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + Nmea(kGga));
+  CGPSSatelliteData s;
+  for (int i = 0; i < 8; ++i) Feed(p, Nmea(kGga));  // nine GGA in all
+  EXPECT_EQ(p.GetSatData(s), 1);
+  CGPSPositionData d;
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.SatellitesTracked, 8);  // raised to the 8 used of GGA
+  Feed(p, Nmea(kGga));                // the tenth
+  EXPECT_EQ(p.GetSatData(s), 0);
+}
+
+// Ageing clears the blocks' valid flags: a stale group must not count as in
+// view any longer.
+TEST(NmeaSatellites, StaleGroupsDoNotCountInView) {
+  CGPSParse_NMEA p;
+  std::string gsv;
+  for (int g = 0; g < 3; ++g) {
+    std::string b = "GPGSV,3," + std::to_string(g + 1) + ",12";
+    for (int k = 1; k <= 4; ++k) b += "," + std::to_string(g * 4 + k) + ",40,083,46";
+    gsv += Nmea(b);
+  }
+  Feed(p, gsv + Nmea(kGga));
+  CGPSPositionData d;
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.SatellitesTracked, 12);
+  for (int i = 0; i < 10; ++i) Feed(p, Nmea(kGga));
+  CGPSPositionData later;
+  p.GetGPSData(later, 0);
+  EXPECT_EQ(later.SatellitesTracked, 8) << "only the GGA's used count remains";
+}
+
+// ---- position assembly -------------------------------------------------------------
+
+TEST(NmeaPosition, GgaReading) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea(kGga));
+  CGPSPositionData d;
+  ASSERT_EQ(p.GetGPSData(d, 0), 1);
+  EXPECT_NEAR(d.Position.B, 30 + 15.1234 / 60, 1e-12);
+  EXPECT_NEAR(d.Position.L, -(120 + 30.5 / 60), 1e-12);
+  EXPECT_NEAR(d.Position.H, 47.5, 1e-9);
+  EXPECT_EQ(d.PosDelay, 1);
+  EXPECT_EQ(d.PosType, 4);
+  EXPECT_TRUE(d.PosState == u"固定解");
+  EXPECT_EQ(d.UTCTime.Hour, 12);
+  EXPECT_EQ(d.UTCTime.Minute, 35);
+  EXPECT_DOUBLE_EQ(d.UTCTime.Second, 19.0);
+  EXPECT_NEAR(d.Undulation, -2.5, 1e-6);
+}
+
+TEST(NmeaPosition, QualityTexts) {
+  struct Case {
+    int q;
+    const char16_t* text;
+    int type;
+  } cases[] = {{0, u"NONE", 0}, {1, u"单点解", 1}, {2, u"差分3D", 2}, {5, u"浮点解", 5},
+               {7, u"基站", 7},  {8, u"超宽巷", 8}, {6, u"6", 99}};
+  for (const Case& c : cases) {
+    CGPSParse_NMEA p;
+    std::string gga = "GPGGA,123519,3015.1234,S,12030.5,E," + std::to_string(c.q) + ",08,0.9,50.0,M,0,M,,";
+    Feed(p, Nmea(gga));
+    CGPSPositionData d;
+    d.PosType = 99;
+    p.GetGPSData(d, 0);
+    EXPECT_TRUE(d.PosState == c.text) << c.q;
+    EXPECT_EQ(d.PosType, c.type) << c.q;
+    EXPECT_LT(d.Position.B, 0.0);
+  }
+}
+
+TEST(NmeaPosition, ShortTimeFieldReadsAsMidnight) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GPGGA,123,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
+  CGPSPositionData d;
+  d.UTCTime.Hour = 5;
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.UTCTime.Hour, 0);
+  EXPECT_EQ(d.UTCTime.Minute, 0);
+  EXPECT_EQ(d.UTCTime.Second, 0.0);
+}
+
+TEST(NmeaPosition, ZdaShowsAnOldGgaStale) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GPGGA,120000.00,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,") +
+              Nmea("GPZDA,120015.00,18,03,2020,00,00"));
+  CGPSPositionData d;
+  EXPECT_EQ(p.GetGPSData(d, 0), 1);  // the GGA stopped the call
+  p.Process(nullptr, 0);
+  CGPSPositionData d2;
+  EXPECT_EQ(p.GetGPSData(d2, 0), 0);
+  EXPECT_NEAR(d2.Position.B, 30 + 15.1234 / 60, 1e-9) << "filled, then found stale";
+  CGPSPositionData d3;
+  p.GetGPSData(d3, 0);
+  EXPECT_EQ(d3.Position.B, 0.0) << "no longer copied";
+}
+
+// A fix at 23:59:59 and a ZDA of 00:00:03 are 4 seconds apart, not a day.
+TEST(NmeaPosition, StalenessWrapsAtMidnight) {
+  struct Case {
+    const char* gga;
+    const char* zda;
+    int valid;
+  } cases[] = {{"235959.00", "000003.00", 1}, {"235950.00", "000005.00", 0}, {"000002.00", "235959.00", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gga) + " / " + c.zda);
+    CGPSParse_NMEA p;
+    Feed(p, Nmea(std::string("GPZDA,") + c.zda + ",18,03,2020,00,00") +
+                Nmea(std::string("GPGGA,") + c.gga + ",3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
+    CGPSPositionData d;
+    EXPECT_EQ(p.GetGPSData(d, 0), c.valid);
+  }
+}
+
+TEST(NmeaPosition, GstIsHandedOutOnceAndGnssWins) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GPGST,123519.00,1.0,0.5,0.4,30,0.3,0.4,0.9") + Nmea("GNGST,123519.00,1.0,0.5,0.4,30,0.6,0.8,1.5") +
+              Nmea(kGga));
+  CGPSPositionData d;
+  p.GetGPSData(d, 0);
+  EXPECT_NEAR(d.HRMS, 1.0, 1e-6);
+  EXPECT_NEAR(d.VRMS, 1.5, 1e-6);
+  d.HRMS = 7.0;
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.HRMS, 7.0);
+}
+
+TEST(NmeaPosition, GstWithoutErrorFieldsChangesNothing) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GPGST,123519.00,1.0,0.5,0.4,30,,,") + Nmea(kGga));
+  CGPSPositionData d;
+  d.HRMS = 3.0;
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.HRMS, 3.0);
+}
+
+TEST(NmeaPosition, VtgCourseAndSpeed) {
+  CGPSParse_NMEA p;
+  Feed(p, Nmea("GPVTG,0.0,T,12.5,M,19.4,N,36.0,K,A") + Nmea(kGga));
+  CGPSPositionData d;
+  p.GetGPSData(d, 0);
+  EXPECT_FLOAT_EQ(d.Direction, 12.5f);
+  EXPECT_FLOAT_EQ(d.Velocity, 10.0f);
+}
+
+TEST(NmeaPosition, SensorAgesAfterSixEpochs) {
+  CGPSParse_NMEA p;
+  CGPSPositionData d;
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.Sensor.Valid, 0);
+  EXPECT_EQ(d.Sensor.Pitch, 0.0);
+  Feed(p, Nmea("SENSOR,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"));
+  for (int i = 0; i < 6; ++i) Feed(p, Nmea(kGga));
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.Sensor.Valid, 1);
+  EXPECT_EQ(d.Sensor.Age, 6);
+  EXPECT_EQ(d.Sensor.GyroX, 1.0);
+  EXPECT_EQ(d.Sensor.Pitch, 4.0);
+  EXPECT_EQ(d.Sensor.Magnetic2Z, 12.0);
+  EXPECT_EQ(d.Sensor.Sensor15, 15.0);
+  Feed(p, Nmea(kGga));
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.Sensor.Valid, 0);
+  EXPECT_EQ(d.Sensor.Pitch, 4.0) << "stale values still delivered";
+}
+
+TEST(NmeaPosition, SensorWithTwelveValues) {
+  CGPSParse_NMEA p;
+  EXPECT_EQ(p.ProcessSentence(CString::FromAnsi(Nmea("SENSOR,1,2,3,4,5,6,7,8,9,10,11,12", ""))), 400);
+  CGPSPositionData d;
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.Sensor.Valid, 1);
+  EXPECT_EQ(d.Sensor.Sensor13, 0.0);
+  EXPECT_EQ(d.Sensor.Magnetic2Z, 12.0);
+}
