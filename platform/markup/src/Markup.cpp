@@ -287,11 +287,19 @@ bool CMarkup::Parse(const std::string& utf8) {
     return true;
   }
   pugi::xml_parse_result r = doc_->load_buffer(utf8.data(), utf8.size(), kParseFlags, pugi::encoding_utf8);
-  bool hasRoot = false;
+  int roots = 0;
   for (pugi::xml_node c = doc_->first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) hasRoot = true;
-  if (!r || !hasRoot) {
-    error_ = CString::FromUtf8(r ? "no root element" : r.description());
+    if (c.type() == pugi::node_element) ++roots;
+  bool prologOnly = r.status == pugi::status_no_document_element && doc_->first_child();
+  if ((r || prologOnly) && roots == 0) {
+    // A prolog alone (the declaration a writer starts with) is kept, but it
+    // is not a well-formed document yet.
+    error_ = u"no root element";
+    wellFormed_ = false;
+    return false;
+  }
+  if (!r || roots > 1) {
+    error_ = CString::FromUtf8(r ? "more than one root element" : r.description());
     doc_->reset();
     ResetPos();
     wellFormed_ = false;
@@ -317,6 +325,13 @@ bool CMarkup::Load(LPCTSTR path) {
     return false;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) {
+    doc_->reset();
+    ResetPos();
+    error_ = u"empty file";
+    wellFormed_ = false;
+    return false;
+  }
   std::string utf8;
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     utf8 = bytes.substr(3);
@@ -332,7 +347,12 @@ bool CMarkup::Load(LPCTSTR path) {
   } else {
     utf8 = bytes;
   }
-  return Parse(utf8);
+  if (!Parse(utf8)) {
+    doc_->reset();
+    ResetPos();
+    return false;
+  }
+  return true;
 }
 
 bool CMarkup::Save(LPCTSTR path) {
