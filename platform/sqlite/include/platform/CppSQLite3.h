@@ -38,7 +38,7 @@ class CppSQLite3Buffer {
   CppSQLite3Buffer(const CppSQLite3Buffer&) = delete;
   CppSQLite3Buffer& operator=(const CppSQLite3Buffer&) = delete;
   // sqlite3_mprintf: %q doubles single quotes, %Q also adds the quotes (NULL for a null pointer).
-  const char* format(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  const char* format(const char* fmt, ...);
   operator const char*() const { return buf_ ? buf_ : ""; }
   void clear();
 
