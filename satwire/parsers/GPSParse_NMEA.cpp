@@ -100,7 +100,10 @@ int CGPSParse_NMEA::Process(const BYTE* data, int count) {
     consumed = end + 1;
     int id = ProcessSentence(line);
     if (id != 0) m_ReceivedIds.Add(id);
-    if (id == 1) break;  // one "$GPGGA" position per call; the rest waits
+    // One GGA position per call, whatever the talker: the rest waits in the
+    // carry-over, so a 5 or 10 Hz receiver's fixes are handed over one by one
+    // instead of overwriting each other within one block.
+    if (id == 1 || id == 11 || id == 31) break;
   }
   m_CarryOver.erase(0, consumed);
   if (m_CarryOver.size() > kMaxCarryOver) m_CarryOver.clear();

@@ -39,14 +39,28 @@ TEST(NmeaFraming, GgaStopsTheCallAndTheRestWaits) {
   EXPECT_FALSE(p.HasCompleteLine());
 }
 
-TEST(NmeaFraming, GnggaDoesNotStopTheCall) {
-  CGPSParse_NMEA p;
-  std::string gn = kGga;
-  gn.replace(0, 5, "GNGGA");
-  Feed(p, Nmea(gn) + Nmea(kGsa) + Nmea(gn));
-  EXPECT_TRUE(p.IsHaving(11));
-  EXPECT_TRUE(p.IsHaving(3));
-  EXPECT_FALSE(p.HasCompleteLine());
+// Two fixes of a fast receiver in one block: each is handed over by its own
+// call, for every GGA talker.
+TEST(NmeaFraming, EveryGgaTalkerStopsTheCall) {
+  for (const char* talker : {"GNGGA", "BDGGA"}) {
+    SCOPED_TRACE(talker);
+    CGPSParse_NMEA p;
+    std::string first = kGga, second = kGga;
+    first.replace(0, 5, talker);
+    second.replace(0, 5, talker);
+    second.replace(second.find("3015.1234"), 9, "3016.0000");
+    Feed(p, Nmea(first) + Nmea(kGsa) + Nmea(second));
+    EXPECT_TRUE(p.IsHavingPosData());
+    EXPECT_FALSE(p.IsHaving(3));
+    CGPSPositionData d;
+    p.GetGPSData(d, 0);
+    EXPECT_NEAR(d.Position.B, 30 + 15.1234 / 60, 1e-12);
+    ASSERT_TRUE(p.HasCompleteLine());
+    p.Process(nullptr, 0);
+    EXPECT_TRUE(p.IsHaving(3));
+    p.GetGPSData(d, 0);
+    EXPECT_NEAR(d.Position.B, 30 + 16.0 / 60, 1e-12);
+  }
 }
 
 TEST(NmeaFraming, RecognisingNothingClearsTheIdsOfTheCallBefore) {
