@@ -32,5 +32,5 @@ class CRoadConvert : public CObject {
   double ShiftY = 0.0;
   double BaseX = 0.0;
   double BaseY = 0.0;
-  CArray<RoadConvertPair, RoadConvertPair&> Pairs;
+  CArray<RoadConvertPair> Pairs;
 };
