@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "cartwell/RoadDesign_Element.h"
 #include "platform/Notifier.h"
 #include "platform/Numbers.h"
 #include "road/KeyPointNamer.h"
@@ -52,6 +53,36 @@ int CRoadDesign::LoadTDFEFile(CString path) {
       accepted = e.AddPar(4, v1, v2);
     } else if (key == u"CC") {
       accepted = e.AddPar(3, v1, v2);
+    }
+    if (accepted) Elements.Add(e);
+  }
+  return FinishLoad();
+}
+
+int CRoadDesign::LoadRoadData(CRoadDesign_Element* design) {
+  if (!design) return 0;
+  Loaded = 0;
+  RoadName = design->RoadName;
+  StartMileage = design->StartMileage;
+  Elements.RemoveAll();
+  for (const Road_Element& r : design->Elements) {
+    CRoadElement e;
+    int accepted = 0;
+    switch (r.Type) {
+      case 1:
+        accepted = e.AddPar(1, r.Point.Coord.y, r.Point.Coord.x);
+        break;
+      case 2:
+        accepted = e.AddPar(2, r.Length, r.Azimuth);
+        break;
+      case 3:
+        accepted = e.AddPar(3, r.Length, r.Radius);
+        break;
+      case 4:
+        accepted = e.AddPar(4, r.Length, 0.0);
+        break;
+      default:
+        break;
     }
     if (accepted) Elements.Add(e);
   }
