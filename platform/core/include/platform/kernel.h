@@ -5,6 +5,7 @@
 #include "platform/Thread.h"
 #include "platform/Message.h"
 #include "platform/Serial.h"
+#include "platform/Registry.h"
 
 namespace platform {
 // Makes CreateFile know "COMn:", "EEP1:" and "NEU1:". Runs once, before main,
