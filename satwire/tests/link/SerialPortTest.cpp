@@ -1,0 +1,267 @@
+// The serial port on socat pseudo-terminal pairs, with the test as the peer.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/testing/Paths.h"
+#include "platform/testing/PtyPair.h"
+#include "platform/testing/Pump.h"
+#include "satwire/CESerialPort.h"
+
+using platform::testing::PtyPair;
+using platform::testing::PumpUntil;
+
+namespace {
+constexpr UINT kMsg = 1912;
+
+// Reads what the peer end has received until n bytes or the time is up.
+std::string PeerRead(int fd, size_t n, int timeoutMs) {
+  std::string out;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (out.size() < n && std::chrono::steady_clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      char buf[4096];
+      const ssize_t got = read(fd, buf, sizeof(buf));
+      if (got > 0) out.append(buf, static_cast<size_t>(got));
+    }
+  }
+  return out;
+}
+
+void PeerWrite(int fd, const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t w = write(fd, s.data() + done, s.size() - done);
+    if (w > 0)
+      done += static_cast<size_t>(w);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// A window on the test thread that keeps every batch it is sent.
+struct Receiver {
+  std::vector<std::string> batches;
+  std::vector<std::chrono::steady_clock::time_point> times;
+  platform::MessageWindow window{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == kMsg && w && l > 0) {
+      batches.emplace_back(reinterpret_cast<const char*>(w), static_cast<size_t>(l));
+      times.push_back(std::chrono::steady_clock::now());
+    }
+    return 0;
+  }};
+  std::string All() const {
+    std::string s;
+    for (const auto& b : batches) s += b;
+    return s;
+  }
+};
+
+class SerialPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();
+    setenv("SUITE_PORT_COM9", pair.PortDevice().c_str(), 1);
+    peer = pair.OpenPeer();
+    ASSERT_GE(peer, 0);
+  }
+  void TearDown() override { unsetenv("SUITE_PORT_COM9"); }
+
+  PtyPair pair;
+  int peer = -1;
+};
+}  // namespace
+
+TEST(SerialPortNames, ShortAndLongForms) {
+  EXPECT_EQ(CCESerialPort::DeviceName(9), CString(_T("COM9:")));
+  EXPECT_EQ(CCESerialPort::DeviceName(10), CString(_T("\\\\.\\COM10:")));
+}
+
+TEST(SerialPortNames, LongFormResolvesThroughThePortTable) {
+  PtyPair pair;
+  ASSERT_TRUE(pair.ok()) << pair.error();
+  setenv("SUITE_PORT_COM10", pair.PortDevice().c_str(), 1);
+  CCESerialPort port;
+  EXPECT_EQ(port.OpenPort(10, 57600, 0, 8, 0), 1);
+  EXPECT_EQ(port.GetCOMPar().Port, 10);
+  port.ClosePort();
+  unsetenv("SUITE_PORT_COM10");
+  CCESerialPort missing;
+  EXPECT_EQ(missing.OpenPort(11, 57600, 0, 8, 0), 0);  // no table entry
+  EXPECT_EQ(missing.IsOpen(), 0);
+}
+
+TEST_F(SerialPortTest, BatchesArriveThroughTheWindowMessage) {
+  Receiver rx;
+  CCESerialPort port;
+  port.SetMessagePar(rx.window, kMsg);
+  ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+  EXPECT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);  // already open: no reopen
+  // Twenty small writes over about a second: the read thread pauses 500 ms
+  // after each delivery, so they arrive in a few batches, in order.
+  std::string sent;
+  for (int i = 0; i < 20; ++i) {
+    const std::string chunk = "$GPGGA," + std::to_string(i) + "\r\n";
+    PeerWrite(peer, chunk);
+    sent += chunk;
+    platform::testing::PumpFor(50);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return rx.All().size() >= sent.size(); }, 5000));
+  EXPECT_EQ(rx.All(), sent);
+  EXPECT_LE(rx.batches.size(), 5u);
+  for (size_t i = 1; i < rx.times.size(); ++i)
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(rx.times[i] - rx.times[i - 1]).count(), 450);
+  port.ClosePort();
+}
+
+TEST_F(SerialPortTest, LargeWriteArrivesWhole) {
+  CCESerialPort port;
+  ASSERT_EQ(port.OpenPort(9, 115200, 0, 8, 0), 1);
+  std::string block(65536, '\0');
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  std::string got;
+  std::thread reader([&] { got = PeerRead(peer, block.size(), 20000); });
+  EXPECT_EQ(port.WritePort(block.data(), static_cast<DWORD>(block.size())), 1);
+  reader.join();
+  EXPECT_EQ(got.size(), block.size());
+  EXPECT_TRUE(got == block);
+  EXPECT_EQ(port.IsOpen(), 1);
+}
+
+TEST_F(SerialPortTest, TextAndHexWrites) {
+  CCESerialPort port;
+  EXPECT_EQ(port.WritePort(CString(_T("GETALL"))), 0);  // closed
+  ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+
+  EXPECT_EQ(port.WritePort(CString(_T(" GETALL "))), 1);
+  EXPECT_EQ(PeerRead(peer, 8, 2000), "GETALL\r\n");
+  EXPECT_EQ(port.WritePort(CString(_T(" \t\r\n "))), 0);
+
+  // Multibyte text goes out whole, CR LF included.
+  const CString name(_T("SET,点名A1"));
+  const std::string gbk = name.ToAnsi() + "\r\n";
+  EXPECT_EQ(port.WritePort(name), 1);
+  EXPECT_EQ(PeerRead(peer, gbk.size(), 2000), gbk);
+
+  struct HexCase {
+    const char16_t* text;
+    int result;
+    std::string bytes;
+  };
+  std::string pairs130, bytes128;
+  for (int i = 0; i < 130; ++i) pairs130 += "5A ";
+  bytes128.assign(128, '\x5A');
+  const HexCase cases[] = {
+      {u"A0 A1 G2 33", 1, "\xA0\xA1"},
+      {u"B562", 1, "\xB5\x62"},
+      {u"B5 62 06 01", 1, std::string("\xB5\x62\x06\x01", 4)},
+      {u"A", 0, ""},
+      {u"   ", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(port.SendHexCmdBySpace(CString(c.text)), c.result);
+    EXPECT_EQ(PeerRead(peer, c.bytes.size(), c.bytes.empty() ? 100 : 2000), c.bytes);
+  }
+  EXPECT_EQ(port.SendHexCmdBySpace(CString::FromUtf8(pairs130)), 1);
+  EXPECT_EQ(PeerRead(peer, 130, 1000), bytes128);
+  EXPECT_EQ(CCESerialPort::ConvertChartoHex('f'), 15);
+  EXPECT_EQ(CCESerialPort::ConvertChartoHex('g'), -1);
+}
+
+TEST_F(SerialPortTest, SetBaudChangesTheLineButNotTheSettings) {
+  ASSERT_TRUE(platform::testing::HaveProgram("stty")) << "stty is missing";
+  CCESerialPort port;
+  EXPECT_EQ(port.SetBaud(115200), 0);  // closed
+  ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+  const std::string cmd = "stty -a -F " + pair.PortDevice();
+  EXPECT_NE(platform::testing::RunCommand(cmd).find("speed 57600"), std::string::npos);
+  EXPECT_EQ(port.SetBaud(115200), 1);
+  EXPECT_NE(platform::testing::RunCommand(cmd).find("speed 115200"), std::string::npos);
+  EXPECT_EQ(port.GetCOMPar().Baud, 57600);
+  EXPECT_EQ(port.GetCOMPar().Port, 9);
+}
+
+TEST_F(SerialPortTest, WatchdogClosesASilentPortAndReopensIt) {
+  Receiver rx;
+  CCESerialPort port;
+  port.SetMessagePar(rx.window, kMsg);
+  ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+  EXPECT_EQ(port.Process_OnTimer(), 0);  // auto mode off: nothing
+  port.SetAutoMode(1);
+  for (int i = 0; i < 29; ++i) port.Process_OnTimer();
+  EXPECT_EQ(port.IsOpen(), 1);
+  EXPECT_FALSE(port.IsClosePending());
+  port.Process_OnTimer();  // the 30th silent tick
+  EXPECT_TRUE(port.IsClosePending() || !port.IsOpen());
+  port.OpenPort_ByThread();  // refused while the close is pending
+  ASSERT_TRUE(PumpUntil([&] { return !port.IsOpen() && !port.IsClosePending(); }, 5000));
+  EXPECT_FALSE(port.IsOpenPending());
+  for (int i = 0; i < 10; ++i) port.Process_OnTimer();
+  EXPECT_FALSE(port.IsOpenPending());
+  EXPECT_EQ(port.IsOpen(), 0);
+  port.Process_OnTimer();  // the 11th tick after the close
+  ASSERT_TRUE(PumpUntil([&] { return port.IsOpen() == 1; }, 5000));
+  // The reopened port delivers with its fresh threads.
+  PeerWrite(peer, "hello");
+  EXPECT_TRUE(PumpUntil([&] { return rx.All() == "hello"; }, 3000));
+  port.SetAutoMode(0);
+}
+
+TEST_F(SerialPortTest, OpenCloseOpenDeliversAgain) {
+  Receiver rx;
+  CCESerialPort port;
+  port.SetMessagePar(rx.window, kMsg);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1) << round;
+    const std::string text = "round" + std::to_string(round);
+    PeerWrite(peer, text);
+    EXPECT_TRUE(PumpUntil([&] { return rx.All().find(text) != std::string::npos; }, 3000)) << round;
+    port.ClosePort();
+    EXPECT_EQ(port.IsOpen(), 0);
+    port.ClosePort();  // closing twice is harmless
+  }
+  EXPECT_EQ(port.WritePort("x", 1), 0);
+  EXPECT_EQ(port.SetDTR(SETDTR), 0);
+}
+
+TEST_F(SerialPortTest, CloseFromTheWindowThreadWhileTheReadThreadSends) {
+  Receiver rx;
+  CCESerialPort port;
+  port.SetMessagePar(rx.window, kMsg);
+  ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+  PeerWrite(peer, "blocked");
+  // Without pumping, the read thread is now waiting in its send to us.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto t0 = std::chrono::steady_clock::now();
+  port.ClosePort();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(ms, 2500);
+  EXPECT_EQ(port.IsOpen(), 0);
+  platform::testing::PumpFor(50);
+}
+
+TEST_F(SerialPortTest, DestroyedWithWorkersPending) {
+  for (int i = 0; i < 5; ++i) {
+    CCESerialPort port;
+    port.OpenPort_ByThread();
+  }
+  {
+    CCESerialPort port;
+    ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+    port.ClosePort_ByThread();
+  }
+  CCESerialPort port;
+  port.OpenPort_ByThread();
+  port.ClosePort();  // cancels or joins the pending open: the port stays closed
+  EXPECT_EQ(port.IsOpen(), 0);
+}
