@@ -1,6 +1,7 @@
 #include "cartwell/CoordinateCalculate_SevenParameter.h"
 
 #include <cmath>
+#include <vector>
 
 #include "cartwell/CoordinateCalculate_Matrix.h"
 
@@ -46,6 +47,32 @@ Rotation dRdZ(double rx, double ry, double rz) {
 
 double RowTimes(const Rotation& r, int k, const XYZCoord& a) {
   return r.m[k][0] * a.X + r.m[k][1] * a.Y + r.m[k][2] * a.Z;
+}
+
+// Pairs that do not fix all seven parameters (one place, a line) make the
+// normal matrix singular, yet rounding rarely leaves an exact zero pivot.
+// Scaled to a unit diagonal, its Cholesky pivots show the rank honestly.
+bool WellDetermined(const CCoordinateCalculate_Matrix& N) {
+  const int n = N.GetNumColumns();
+  std::vector<double> d(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double v = N.GetElement(i, i);
+    if (!(v > 0.0) || !std::isfinite(v)) return false;
+    d[i] = 1.0 / std::sqrt(v);
+  }
+  std::vector<double> L(static_cast<size_t>(n) * n, 0.0);
+  for (int j = 0; j < n; ++j) {
+    double s = N.GetElement(j, j) * d[j] * d[j];
+    for (int k = 0; k < j; ++k) s -= L[j * n + k] * L[j * n + k];
+    if (!(s > 1e-12)) return false;
+    L[j * n + j] = std::sqrt(s);
+    for (int i = j + 1; i < n; ++i) {
+      double t = N.GetElement(i, j) * d[i] * d[j];
+      for (int k = 0; k < j; ++k) t -= L[i * n + k] * L[j * n + k];
+      L[i * n + j] = t / L[j * n + j];
+    }
+  }
+  return true;
 }
 
 double Wrap(double angle) {
@@ -113,9 +140,7 @@ int CCoordinateCalculate_SevenParameter::Calculate() {
       }
       const CCoordinateCalculate_Matrix BT = B.Transpose();
       CCoordinateCalculate_Matrix N = BT * B;
-      // Pairs that do not fix all seven parameters (coincident or collinear
-      // points) leave the normal matrix singular: no solution.
-      if (!N.InvertGaussJordan()) return 0;
+      if (!WellDetermined(N) || !N.InvertGaussJordan()) return 0;
       const CCoordinateCalculate_Matrix X = N * (BT * L);
       if (X.GetNumRows() != 7) return 0;
       double S = 0.0;

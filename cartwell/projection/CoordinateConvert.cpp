@@ -317,14 +317,30 @@ void CCoordinateConvert::xyhToBLH(double x, double y, double h, double& B, doubl
   xyh2xyhBack(x, y, h);
   m_Project.SetEllipsoidPar(m_DestEllipsoid);
   xyh2BLH(x, y, h, B, L, H);
-  if (m_SevenPar.Use != 0) {
+  const double Bl = B, Ll = L;  // local geodetic position of the grid point
+  auto datumBack = [&](double Hl) {
     double X, Y, Z;
-    BLH2XYZ(B, L, H, X, Y, Z, m_DestEllipsoid.Axis, m_DestEllipsoid.ReciprocalofFlatRate);
+    BLH2XYZ(Bl, Ll, Hl, X, Y, Z, m_DestEllipsoid.Axis, m_DestEllipsoid.ReciprocalofFlatRate);
     XYZ2XYZBack(X, Y, Z);
     XYZ2BLH(X, Y, Z, B, L, H, m_SourceEllipsoid.Axis, m_SourceEllipsoid.ReciprocalofFlatRate);
-  }
+  };
+  if (m_SevenPar.Use != 0) datumBack(H);
   double N = 0.0;
-  if (GeoidUndulation(B, L, N)) H = h0 + N;
+  if (GeoidUndulation(B, L, N)) {
+    if (m_SevenPar.Use != 0) {
+      // The forward chain shifted the datum at the ellipsoidal height h0 + N,
+      // not at the grid height: shift back at the local height that height
+      // had, so the horizontal position inverts exactly (converges in two
+      // or three passes: the height moves the position by micrometres).
+      for (int pass = 0; pass < 3; ++pass) {
+        double Bt, Lt, Hl;
+        BLHToBLH(B, L, h0 + N, Bt, Lt, Hl);
+        datumBack(Hl);
+        if (!GeoidUndulation(B, L, N)) break;
+      }
+    }
+    H = h0 + N;
+  }
 }
 
 void CCoordinateConvert::xyhToBLH(xyhCoord xyh, BLHCoord& blh) {
