@@ -143,7 +143,9 @@ TEST(DispatchTypes, ForwardMatchesProj) {
       const double north = c.northInX ? x : y;
       worst = std::max({worst, std::fabs(east - out[i][0]), std::fabs(north - out[i][1])});
     }
-    EXPECT_LE(worst, 1e-9) << Pipeline(c);
+    // Rounding of metre values in the millions, and for the oblique Mercator
+    // PROJ's own arrangement of the same formulas.
+    EXPECT_LE(worst, c.type >= 10 ? 5e-7 : 2e-8) << Pipeline(c);
   }
 }
 
