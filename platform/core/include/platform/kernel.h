@@ -6,6 +6,7 @@
 #include "platform/Message.h"
 #include "platform/Serial.h"
 #include "platform/Registry.h"
+#include "platform/Module.h"
 
 namespace platform {
 // Makes CreateFile know "COMn:", "EEP1:" and "NEU1:". Runs once, before main,
