@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -270,6 +271,9 @@ inline FormatArg MakeFormatArg(const CString& s) {
   return a;
 }
 }  // namespace platform
+
+// Printing (tests, logs): UTF-8.
+inline std::ostream& operator<<(std::ostream& os, const CString& s) { return os << s.ToUtf8(); }
 
 // Hash support so CString can key standard containers.
 template <>
