@@ -7,6 +7,7 @@
 #include "platform/Serial.h"
 #include "platform/Registry.h"
 #include "platform/Module.h"
+#include "platform/Process.h"
 
 namespace platform {
 // Makes CreateFile know "COMn:", "EEP1:" and "NEU1:". Runs once, before main,
