@@ -322,8 +322,8 @@ RoadCoordinate CRoadDesign::DoGetRoadCoordinate(RoadData data) {
 
 double CRoadDesign::RAD(double value, int toRadians) {
   if (!std::isfinite(value)) return 0.0;
-  if (value < 1e-10) return -RAD(-value, toRadians);
-  if (value <= 1e-9) return 0.0;
+  if (std::fabs(value) <= 1e-9) return 0.0;
+  if (value < 0.0) return -RAD(-value, toRadians);
   if (toRadians) {
     double v = value + 1e-18;
     const double deg = std::floor(v);

@@ -78,6 +78,7 @@ class CRoadDesign : public CObject {
   int GetPegOff_ByElement(double x, double y, double& mileage, double& offset, int nearSearch, double nearMileage);
 
  private:
+  friend struct CRoadDesignTestAccess;  // the angle conversion's digits are checked directly
   int FinishLoad();
   bool PassesPegLimit(const CRoadElement& e);
   double RAD(double value, int toRadians);
