@@ -6,12 +6,16 @@
 bool CProjectFamilies::Stereographic_Forward(int type, double B, double L, double& x,
                                              double& y) {
   const CoordinateSystem_ProjectParameter& p = m_ProjectPar;
-  const double dL = L - p.CentralMeridian;  // not reduced: the kernels take any turn
+  const double dL = L - p.CentralMeridian;
   double x1 = 0.0, y1 = 0.0;
   if (type == ProjectType_ObliqueStereographic) {
+    // Only sines and cosines of the difference enter: any turn will do.
     m_Stere.Proj_Stere_BLtoxy(m_dE, p.ReferenceLatitude, p.TK, B, dL, x1, y1);
   } else {
-    m_Sterea.Proj_Sterea_BLtoxy(m_dE, p.ReferenceLatitude, p.TK, B, dL, x1, y1);
+    // The Gaussian sphere scales the longitude by C, so the difference must
+    // be the short way round (a point across the antimeridian otherwise
+    // lands kilometres off).
+    m_Sterea.Proj_Sterea_BLtoxy(m_dE, p.ReferenceLatitude, p.TK, B, adjlon(dL), x1, y1);
   }
   x = m_dA * x1 + p.Tx;
   y = m_dA * y1 + p.Ty;
