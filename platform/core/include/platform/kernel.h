@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/Module.h"
 #include "platform/Process.h"
+#include "platform/Device.h"
 
 namespace platform {
 // Makes CreateFile know "COMn:", "EEP1:" and "NEU1:". Runs once, before main,
