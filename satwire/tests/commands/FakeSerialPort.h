@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "satwire/GPSCommand.h"
 #include "satwire/ReceiverPort.h"
 
 class FakeSerialPort : public IReceiverPort {
@@ -12,6 +13,7 @@ class FakeSerialPort : public IReceiverPort {
   struct Write {
     int rate;
     std::string bytes;
+    long long atMs;  // the virtual clock when the write happened
   };
 
   int open = 1;
@@ -20,6 +22,12 @@ class FakeSerialPort : public IReceiverPort {
   std::vector<Write> writes;
   std::vector<int> rateChanges;
   Config_SerialPort opened{1, 57600};
+  long long clockMs = 0;
+
+  // A sleeper for the command set that advances this port's clock.
+  CommandSleeper Sleeper() {
+    return [this](DWORD ms) { clockMs += ms; };
+  }
 
   int IsOpen() override { return open; }
   int WritePort(CString text) override {
@@ -65,7 +73,7 @@ class FakeSerialPort : public IReceiverPort {
  private:
   int Record(const std::string& bytes) {
     if (failWrites) return 0;
-    writes.push_back({rate, bytes});
+    writes.push_back({rate, bytes, clockMs});
     return 1;
   }
 };

@@ -1,0 +1,24 @@
+// Command set of boards that speak the "$J" command language.
+#pragma once
+
+#include "satwire/GPSCommand.h"
+
+class CGPSCommand_Hemisphere : public CGPSCommand {
+ public:
+  int Initialize() override;
+  int SetCutoffAngle(int angle) override;
+  int SetDifferentialMode(int diffType, int baud, int prn1, int prn2) override;
+  int Process_OnTimer() override;
+  int SetChannelConfig(int) { return 0; }
+  void Cmd_Set_Base(Config_WorkingMode_Base base, Config_WorkingMode_Option option, Config_DataLink dataLink);
+  void Cmd_Set_Rover(Config_WorkingMode_Option option, Config_DataLink dataLink);
+  void Cmd_Set_SatelliteSystem(Config_SatelliteSystem systems, int clearQueue);
+
+ protected:
+  // Writes one command line; the pause follows it.
+  void Write(const CString& command, DWORD pauseMs = 0);
+  // "$JBAUD,<target>" at each rate the receiver may listen at, then back.
+  void StepBaud(const CString& command, std::initializer_list<int> rates, DWORD pauseMs);
+  // The SBAS satellites stage of the differential set-up.
+  void WriteSbasPrn(int prn1, int prn2);
+};

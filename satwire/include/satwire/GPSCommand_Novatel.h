@@ -1,0 +1,19 @@
+// Command set of NovAtel OEM boards (ASCII commands, binary logs).
+#pragma once
+
+#include "satwire/GPSCommand.h"
+
+class CGPSCommand_Novatel : public CGPSCommand {
+ public:
+  int GetCommandType() override { return GPS_COMMAND_NOVATEL; }
+  int Initialize() override;
+  int SetCutoffAngle(int angle) override;
+  int SetDifferentialMode(int diffType, int baud, int prn1, int prn2) override;
+  int Process_OnTimer() override;
+
+ protected:
+  void Write(const CString& command, DWORD pauseMs = 0) {
+    serialPort->WritePort(command);
+    if (pauseMs) Pause(pauseMs);
+  }
+};
