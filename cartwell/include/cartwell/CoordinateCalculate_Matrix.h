@@ -50,8 +50,28 @@ class CCoordinateCalculate_Matrix {
   int InvertGaussJordan(CCoordinateCalculate_Matrix& mtxImag);
 
   // Determinants, rank, special inverses and factorisations.
+  int InvertSsgj();
+  int InvertTrench();
+  double DetGauss();
+  int RankGauss();
+  int DetCholesky(double* dblDet);
+  int SplitLU(CCoordinateCalculate_Matrix& mtxL, CCoordinateCalculate_Matrix& mtxU);
+  int SplitQR(CCoordinateCalculate_Matrix& mtxQ);
 
   // Singular values and eigenvalues.
+  int SplitUV(CCoordinateCalculate_Matrix& mtxU, CCoordinateCalculate_Matrix& mtxV, double eps);
+  int GInvertUV(CCoordinateCalculate_Matrix& mtxAP, CCoordinateCalculate_Matrix& mtxU,
+                CCoordinateCalculate_Matrix& mtxV, double eps);
+  int MakeSymTri(CCoordinateCalculate_Matrix& mtxQ, CCoordinateCalculate_Matrix& mtxT, double dblB[],
+                 double dblC[]);
+  int SymTriEigenv(double dblB[], double dblC[], CCoordinateCalculate_Matrix& mtxQ, int nMaxIt,
+                   double eps);
+  void MakeHberg();
+  int HBergEigenv(double dblU[], double dblV[], int nMaxIt, double eps);
+  int JacobiEigenv(double dblEigenValue[], CCoordinateCalculate_Matrix& mtxEigenVector, int nMaxIt,
+                   double eps);
+  // Stops after a bounded number of rotations (returns 0 then).
+  int JacobiEigenv2(double dblEigenValue[], CCoordinateCalculate_Matrix& mtxEigenVector, double eps);
 
  protected:
   int NumColumns = 0;
@@ -59,6 +79,9 @@ class CCoordinateCalculate_Matrix {
   double* Data = nullptr;
 
  private:
+  void ppp(double a[], double e[], double s[], double v[], int m, int n);
+  void sss(double fg[2], double cs[2]);
+
   // Shapes of the product and the sums are refused when they do not fit
   // (an empty matrix comes back rather than reading past an operand).
   bool SameShape(const CCoordinateCalculate_Matrix& other) const {
