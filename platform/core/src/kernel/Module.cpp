@@ -17,12 +17,16 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
+std::mutex& GLock() {
+  static auto* object = new std::mutex;  // never destroyed: detached threads may use it during exit
+  return *object;
+}
+
 struct Loaded {
   CString devicePath;
   int count = 0;
 };
 
-std::mutex g_lock;
 std::map<void*, Loaded>& Modules() {
   static auto* m = new std::map<void*, Loaded>;
   return *m;
@@ -94,7 +98,7 @@ HMODULE LoadLibrary(const char16_t* name) {
     return nullptr;
   }
   {
-    std::lock_guard<std::mutex> g(g_lock);
+    std::lock_guard<std::mutex> g(GLock());
     Loaded& l = Modules()[handle];
     l.devicePath = ToDevicePath(path);
     ++l.count;
@@ -102,7 +106,7 @@ HMODULE LoadLibrary(const char16_t* name) {
   static std::once_flag resolver;
   std::call_once(resolver, [] {
     SetModuleFileNameResolver([](HMODULE m) -> CString {
-      std::lock_guard<std::mutex> g(g_lock);
+      std::lock_guard<std::mutex> g(GLock());
       auto it = Modules().find(m);
       return it == Modules().end() ? CString() : it->second.devicePath;
     });
@@ -113,7 +117,7 @@ HMODULE LoadLibrary(const char16_t* name) {
 BOOL FreeLibrary(HMODULE module) {
   void* handle = module;
   {
-    std::lock_guard<std::mutex> g(g_lock);
+    std::lock_guard<std::mutex> g(GLock());
     auto it = Modules().find(handle);
     if (it == Modules().end()) {
       SetLastError(ERROR_INVALID_HANDLE);
@@ -132,7 +136,7 @@ FARPROC GetProcAddress(HMODULE module, const char* exportName) {
     return nullptr;
   }
   {
-    std::lock_guard<std::mutex> g(g_lock);
+    std::lock_guard<std::mutex> g(GLock());
     if (!Modules().count(module) && module != GetModuleHandle(nullptr)) {
       SetLastError(ERROR_INVALID_HANDLE);
       return nullptr;
@@ -162,6 +166,6 @@ HMODULE GetModuleHandle(const char16_t* name) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (!handle) return nullptr;
   dlclose(handle);  // NOLOAD took a reference
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::mutex> g(GLock());
   return Modules().count(handle) ? reinterpret_cast<HMODULE>(handle) : nullptr;
 }

@@ -31,10 +31,14 @@
 namespace platform {
 namespace {
 
+std::mutex& GOpenLock() {
+  static auto* object = new std::mutex;  // never destroyed: detached threads may use it during exit
+  return *object;
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Device paths open in this process; the exclusive lock covers other programs.
-std::mutex g_openLock;
 std::set<std::string>& OpenDevices() {
   static auto* s = new std::set<std::string>;
   return *s;
@@ -280,7 +284,7 @@ BOOL SerialPort::Close() {
   }
   flock(fd_, LOCK_UN);
   close(fd_);
-  std::lock_guard<std::mutex> g(g_openLock);
+  std::lock_guard<std::mutex> g(GOpenLock());
   OpenDevices().erase(device_);
   return TRUE;
 }
@@ -454,7 +458,7 @@ BOOL OpenSerial(LPCTSTR name, DWORD, DWORD, DWORD, DWORD, HANDLE* result) {
     return TRUE;
   }
   {
-    std::lock_guard<std::mutex> g(g_openLock);
+    std::lock_guard<std::mutex> g(GOpenLock());
     if (OpenDevices().count(device)) {
       SetLastError(ERROR_ACCESS_DENIED);
       return TRUE;

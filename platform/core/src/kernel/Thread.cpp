@@ -14,8 +14,22 @@
 namespace platform {
 namespace {
 
-std::mutex g_lock;  // every wait of handles and message queues
-std::condition_variable g_changed;
+// Guards LiveThreads only, so ids can be taken under GLock.
+std::mutex& GThreadsLock() {
+  static auto* object = new std::mutex;  // never destroyed: detached threads may use it during exit
+  return *object;
+}
+
+std::condition_variable& GChanged() {
+  static auto* object = new std::condition_variable;  // never destroyed: detached threads may use it during exit
+  return *object;
+}
+
+// Every wait of handles and message queues.
+std::mutex& GLock() {
+  static auto* object = new std::mutex;  // never destroyed: detached threads may use it during exit
+  return *object;
+}
 
 // What a thread knows about itself: its id and its stop request.
 struct ThreadState {
@@ -37,7 +51,6 @@ struct ThreadState {
 };
 
 std::atomic<DWORD> g_nextThreadId{1000};
-std::mutex g_threadsLock;  // guards LiveThreads only, so ids can be taken under g_lock
 
 std::unordered_map<DWORD, std::weak_ptr<ThreadState>>& LiveThreads() {
   static auto* live = new std::unordered_map<DWORD, std::weak_ptr<ThreadState>>;
@@ -50,7 +63,7 @@ ThreadState& Self() {
   if (!t_self) {
     t_self = std::make_shared<ThreadState>();
     t_self->id = g_nextThreadId.fetch_add(1);
-    std::lock_guard<std::mutex> lock(g_threadsLock);
+    std::lock_guard<std::mutex> lock(GThreadsLock());
     LiveThreads()[t_self->id] = t_self;
   }
   return *t_self;
@@ -88,42 +101,42 @@ void RunThread(std::shared_ptr<ThreadObject> self) {
   DWORD code = self->start(self->param);
   kernel::EndThreadQueue(self->state->id);
   {
-    std::lock_guard<std::mutex> lock(g_threadsLock);
+    std::lock_guard<std::mutex> lock(GThreadsLock());
     LiveThreads().erase(self->state->id);
   }
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(GLock());
     if (!self->finished) {
       self->finished = true;
       self->exitCode = code;
     }
   }
-  g_changed.notify_all();
+  GChanged().notify_all();
 }
 
 void Launch(const std::shared_ptr<ThreadObject>& object) {
-  // Called with g_lock held.
+  // Called with GLock() held.
   object->launched = true;
   std::thread(RunThread, object).detach();
 }
 
 }  // namespace
 
-std::mutex& WaitLock() { return g_lock; }
-void NotifyWaiters() { g_changed.notify_all(); }
+std::mutex& WaitLock() { return GLock(); }
+void NotifyWaiters() { GChanged().notify_all(); }
 
 bool StopRequested() { return Self().stop.load(); }
 int StopFd() { return Self().stopFd; }
 
 namespace kernel {
 
-std::condition_variable& Changed() { return g_changed; }
+std::condition_variable& Changed() { return GChanged(); }
 
 void WaitChanged(std::unique_lock<std::mutex>& lock, Clock::time_point deadline) {
   if (deadline == Clock::time_point::max())
-    g_changed.wait(lock);
+    GChanged().wait(lock);
   else
-    g_changed.wait_until(lock, deadline);
+    GChanged().wait_until(lock, deadline);
 }
 
 Clock::time_point DeadlineAfter(DWORD timeoutMs) {
@@ -134,12 +147,12 @@ Clock::time_point DeadlineAfter(DWORD timeoutMs) {
 void RequestStop(DWORD threadId) {
   std::shared_ptr<ThreadState> state;
   {
-    std::lock_guard<std::mutex> lock(g_threadsLock);
+    std::lock_guard<std::mutex> lock(GThreadsLock());
     auto it = LiveThreads().find(threadId);
     if (it != LiveThreads().end()) state = it->second.lock();
   }
   if (state) state->RequestStop();
-  g_changed.notify_all();
+  GChanged().notify_all();
 }
 
 }  // namespace kernel
@@ -160,7 +173,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, std::size_t, LPTHREAD_START_ROUTINE s
   object->param = param;
   DWORD id = object->state->id;
   {
-    std::lock_guard<std::mutex> lock(g_threadsLock);
+    std::lock_guard<std::mutex> lock(GThreadsLock());
     LiveThreads()[id] = object->state;
   }
   // The queue exists before the thread runs, so a thread message posted at
@@ -168,7 +181,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, std::size_t, LPTHREAD_START_ROUTINE s
   kernel::EnsureQueue(id);
   HANDLE handle = AddHandle(object);
   if (threadId) *threadId = id;
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(GLock());
   if (creationFlags & CREATE_SUSPENDED)
     object->suspendCount = 1;
   else
@@ -182,7 +195,7 @@ DWORD ResumeThread(HANDLE thread) {
     SetLastError(ERROR_INVALID_HANDLE);
     return static_cast<DWORD>(-1);
   }
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(GLock());
   DWORD previous = object->suspendCount;
   if (object->suspendCount > 0 && --object->suspendCount == 0 && !object->launched && !object->finished)
     Launch(object);
@@ -196,7 +209,7 @@ DWORD SuspendThread(HANDLE thread) {
     return static_cast<DWORD>(-1);
   }
   // A running thread cannot be stopped safely at an arbitrary point: only count.
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(GLock());
   return object->suspendCount++;
 }
 
@@ -207,7 +220,7 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
     return FALSE;
   }
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(GLock());
     if (!object->finished) {
       object->finished = true;
       object->exitCode = exitCode;
@@ -217,7 +230,7 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
     object->launched = true;
   }
   object->state->RequestStop();
-  g_changed.notify_all();
+  GChanged().notify_all();
   return TRUE;
 }
 
@@ -227,7 +240,7 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(GLock());
   *exitCode = object->exitCode;
   return TRUE;
 }
@@ -239,7 +252,7 @@ BOOL SetThreadPriority(HANDLE thread, int priority) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(GLock());
   object->priority = priority;
   return TRUE;
 }
@@ -248,7 +261,7 @@ int GetThreadPriority(HANDLE thread) {
   if (reinterpret_cast<std::uintptr_t>(thread) == kCurrentThreadPseudo) return THREAD_PRIORITY_NORMAL;
   auto object = FindHandleAs<ThreadObject>(thread);
   if (!object) return THREAD_PRIORITY_ERROR_RETURN;
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(GLock());
   return object->priority;
 }
 
@@ -271,15 +284,15 @@ static BOOL SetEventState(HANDLE handle, bool state, bool pulse) {
     return FALSE;
   }
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(GLock());
     event->state = state;
   }
-  g_changed.notify_all();
+  GChanged().notify_all();
   if (pulse) {
     // Give the waiters a moment to take the signal; a pulse is a hint, not a
     // guarantee, on Windows too.
     std::this_thread::yield();
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(GLock());
     event->state = false;
   }
   return TRUE;
@@ -305,7 +318,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     objects.push_back(std::move(object));
   }
   auto deadline = kernel::DeadlineAfter(timeoutMs);
-  std::unique_lock<std::mutex> lock(g_lock);
+  std::unique_lock<std::mutex> lock(GLock());
   for (;;) {
     if (waitAll) {
       if (std::all_of(objects.begin(), objects.end(), [](const auto& o) { return o->Signalled(); })) {
@@ -334,7 +347,7 @@ void Sleep(DWORD ms) {
     std::this_thread::yield();
     return;
   }
-  std::unique_lock<std::mutex> lock(g_lock);
+  std::unique_lock<std::mutex> lock(GLock());
   while (!self.stop.load() && kernel::Clock::now() < deadline) kernel::WaitChanged(lock, deadline);
 }
 
@@ -381,7 +394,7 @@ static DWORD WinThreadStart(LPVOID param) {
   LPVOID arg = nullptr;
   {
     // Read under the lock: AfxBeginThread fills the object before it resumes us.
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(GLock());
     proc = thread->m_pfnThreadProc;
     arg = thread->m_pThreadParams;
   }
@@ -395,7 +408,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
   if (!proc) return nullptr;
   auto* thread = new CWinThread;
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(GLock());
     thread->m_pfnThreadProc = proc;
     thread->m_pThreadParams = param;
   }
