@@ -154,4 +154,9 @@ QueueResult ProcessQueuedMessages(const std::function<bool(MSG&)>& preTranslate 
 // is up; true when something arrived. Does not remove anything.
 bool WaitForQueue(DWORD timeoutMs);
 
+// WaitForSingleObject that keeps serving messages sent to the calling thread
+// meanwhile, so a thread that joins a worker which may be sending to it
+// cannot deadlock. Posted messages stay queued.
+DWORD WaitServingSends(HANDLE handle, DWORD timeoutMs);
+
 }  // namespace platform

@@ -331,6 +331,29 @@ bool WaitForQueue(DWORD timeoutMs) {
   }
 }
 
+DWORD WaitServingSends(HANDLE handle, DWORD timeoutMs) {
+  auto object = std::dynamic_pointer_cast<Waitable>(FindHandle(handle));
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  auto deadline = kernel::DeadlineAfter(timeoutMs);
+  std::unique_lock<std::mutex> lock(WaitLock());
+  auto q = MyQueueLocked();
+  for (;;) {
+    if (object->Signalled()) {
+      object->Consume();
+      return WAIT_OBJECT_0;
+    }
+    if (!q->sent.empty()) {
+      ServeSentLocked(lock, q);
+      continue;
+    }
+    if (timeoutMs == 0 || Clock::now() >= deadline) return WAIT_TIMEOUT;
+    kernel::WaitChanged(lock, deadline);
+  }
+}
+
 }  // namespace platform
 
 using namespace platform;

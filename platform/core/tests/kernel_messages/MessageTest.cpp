@@ -285,3 +285,27 @@ TEST(KernelMessages, RegisteredMessageNumbersAreStable) {
   EXPECT_EQ(RegisterWindowMessage(u"SatwireProgress"), a);
   EXPECT_NE(RegisterWindowMessage(u"Other"), a);
 }
+
+TEST(KernelMessages, JoiningAWorkerThatSendsToUsDoesNotDeadlock) {
+  int served = 0;
+  MessageWindow w([&](UINT, WPARAM, LPARAM) -> LRESULT { return ++served; });
+  struct Ctx {
+    HWND hwnd;
+    LRESULT result = 0;
+  } ctx{w.GetSafeHwnd()};
+  HANDLE t = CreateThread(
+      nullptr, 0,
+      [](LPVOID p) -> DWORD {
+        auto* c = static_cast<Ctx*>(p);
+        c->result = SendMessage(c->hwnd, kBytes, 0, 0);
+        return 0;
+      },
+      &ctx, 0, nullptr);
+  EXPECT_EQ(platform::WaitServingSends(t, 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(served, 1);
+  EXPECT_EQ(ctx.result, 1);
+  HANDLE ev = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_EQ(platform::WaitServingSends(ev, 20), WAIT_TIMEOUT);
+  CloseHandle(ev);
+  CloseHandle(t);
+}
