@@ -1,0 +1,267 @@
+#include "ControlWidgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "IconData.h"
+#include "UiInternal.h"
+#include "WndBridge.h"
+#include "platform/Controls.h"
+
+namespace platform {
+
+namespace {
+CWnd* WndOf(QWidget* w) {
+  WndBridge* b = WndBridge::FromWidget(w);
+  return b ? (b->wnd ? b->wnd : b->fallback.get()) : nullptr;
+}
+}  // namespace
+
+HBRUSH QueryCtlColor(CWnd* control, UINT message, CDC* dc) {
+  CWnd* parent = control ? control->GetParent() : nullptr;
+  if (!parent || !dc) return nullptr;
+  return reinterpret_cast<HBRUSH>(
+      parent->SendMessage(message, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), reinterpret_cast<LPARAM>(control->m_hWnd)));
+}
+
+// ---------------------------------------------------------------- static
+
+StaticWidget::StaticWidget(QWidget* parent) : QWidget(parent) {}
+
+StaticWidget::~StaticWidget() {
+  if (ownsIcon && icon) DestroyIcon(icon);
+}
+
+void StaticWidget::paintEvent(QPaintEvent*) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  CWnd* wnd = WndOf(this);
+  if (!b || !wnd) return;
+  QImage img(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  WndBridge* parentBridge = WndBridge::ParentOf(this);
+  COLORREF back = parentBridge ? parentBridge->background : RGB(255, 255, 255);
+  img.fill(ColorToQRgb(back));
+  {
+    CDC dc;
+    dc.AttachImage(&img);
+    dc.SelectObject(wnd->GetFont());
+    dc.SetBkColor(back);
+    HBRUSH brush = QueryCtlColor(wnd, WM_CTLCOLORSTATIC, &dc);
+    CRect r(0, 0, width(), height());
+    if (brush) dc.FillRect(&r, CBrush::FromHandle(brush));
+    DWORD type = b->style & SS_TYPEMASK;
+    if (type == SS_ICON && icon) {
+      dc.DrawIcon(0, 0, icon);
+    } else if (type == SS_BITMAP && bitmap) {
+      CBitmap* bmp = CBitmap::FromHandle(bitmap);
+      if (bmp && bmp->GetImage()) {
+        QPainter p(&img);
+        p.drawImage(0, 0, *bmp->GetImage());
+      }
+    } else if (type == SS_BLACKRECT) {
+      dc.FillSolidRect(&r, RGB(0, 0, 0));
+    } else if (type == SS_WHITERECT) {
+      dc.FillSolidRect(&r, RGB(255, 255, 255));
+    } else if (type == SS_BLACKFRAME) {
+      CBrush black(RGB(0, 0, 0));
+      dc.FrameRect(&r, &black);
+    } else if (type != SS_ICON && type != SS_BITMAP && type != SS_OWNERDRAW) {
+      CString text;
+      wnd->GetWindowText(text);
+      UINT fmt = DT_NOCLIP;
+      if (type == SS_CENTER) fmt |= DT_CENTER | DT_WORDBREAK;
+      else if (type == SS_RIGHT) fmt |= DT_RIGHT | DT_WORDBREAK;
+      else if (type == SS_LEFTNOWORDWRAP) fmt |= DT_SINGLELINE;
+      else fmt |= DT_WORDBREAK;
+      if (b->style & SS_NOPREFIX) fmt |= DT_NOPREFIX;
+      if (b->style & SS_CENTERIMAGE) fmt = (fmt & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+      if (!isEnabled()) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+      dc.DrawText(text, &r, fmt);
+    }
+    if (b->style & SS_SUNKEN) dc.DrawEdge(&r, BDR_SUNKENOUTER, BF_RECT);
+  }
+  QPainter p(this);
+  p.drawImage(0, 0, img);
+}
+
+void StaticWidget::mousePressEvent(QMouseEvent* e) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (b && (b->style & SS_NOTIFY) && e->button() == Qt::LeftButton) {
+    b->NotifyCommand(STN_CLICKED);
+    e->accept();
+    return;
+  }
+  e->ignore();
+}
+
+void StaticWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (b && (b->style & SS_NOTIFY)) {
+    b->NotifyCommand(STN_DBLCLK);
+    e->accept();
+    return;
+  }
+  e->ignore();
+}
+
+// ---------------------------------------------------------------- group box
+
+GroupBoxWidget::GroupBoxWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void GroupBoxWidget::paintEvent(QPaintEvent*) {
+  CWnd* wnd = WndOf(this);
+  if (!wnd) return;
+  QImage img(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  WndBridge* parentBridge = WndBridge::ParentOf(this);
+  COLORREF back = parentBridge ? parentBridge->background : RGB(255, 255, 255);
+  {
+    CDC dc;
+    dc.AttachImage(&img);
+    dc.SelectObject(wnd->GetFont());
+    dc.SetBkColor(back);
+    QueryCtlColor(wnd, WM_CTLCOLORSTATIC, &dc);
+    CString text;
+    wnd->GetWindowText(text);
+    CSize ext = dc.GetTextExtent(text);
+    int top = ext.cy / 2;
+    CRect frame(0, top, width(), height());
+    dc.Draw3dRect(&frame, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+    if (!text.IsEmpty()) {
+      CRect tr(8, 0, 8 + ext.cx + 4, ext.cy);
+      dc.FillSolidRect(&tr, back);
+      dc.SetBkColor(back);
+      dc.SetBkMode(TRANSPARENT);
+      CRect tt(10, 0, 10 + ext.cx, ext.cy);
+      dc.DrawText(text, &tt, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+    }
+  }
+  QPainter p(this);
+  p.drawImage(0, 0, img);
+}
+
+// ---------------------------------------------------------------- owner-drawn button
+
+OwnerDrawButton::OwnerDrawButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void OwnerDrawButton::paintEvent(QPaintEvent*) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  CWnd* wnd = WndOf(this);
+  if (!b || !wnd) return;
+  QImage* surface = b->Surface();
+  if (!surface) return;
+  {
+    CDC dc;
+    dc.AttachImage(surface);
+    dc.SelectObject(wnd->GetFont());
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = static_cast<UINT>(b->id);
+    dis.itemAction = ODA_DRAWENTIRE;
+    if (isDown() || pushedState) dis.itemState |= ODS_SELECTED;
+    if (hasFocus()) dis.itemState |= ODS_FOCUS;
+    if (!isEnabled()) dis.itemState |= ODS_DISABLED;
+    dis.hwndItem = b->hwnd;
+    dis.hDC = dc.GetSafeHdc();
+    dis.rcItem = RECT{0, 0, width(), height()};
+    CWnd* parent = wnd->GetParent();
+    if (parent)
+      parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(b->id), reinterpret_cast<LPARAM>(&dis));
+    else
+      wnd->DrawItem(&dis);
+  }
+  QPainter p(this);
+  p.drawImage(0, 0, *surface);
+}
+
+// ---------------------------------------------------------------- combo
+
+ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {}
+
+void ComboWidget::showPopup() {
+  if (WndBridge* b = WndBridge::FromWidget(this)) b->NotifyCommand(CBN_DROPDOWN);
+  dropped = true;
+  QComboBox::showPopup();
+}
+
+void ComboWidget::hidePopup() {
+  QComboBox::hidePopup();
+  if (dropped) {
+    dropped = false;
+    if (WndBridge* b = WndBridge::FromWidget(this)) b->NotifyCommand(CBN_CLOSEUP);
+  }
+}
+
+// ---------------------------------------------------------------- tab
+
+TabWidget::TabWidget(QWidget* parent) : QWidget(parent), bar(new QTabBar(this)) {
+  bar->setDrawBase(false);
+  bar->setExpanding(false);
+  bar->setUsesScrollButtons(true);
+}
+
+void TabWidget::resizeEvent(QResizeEvent*) {
+  int h = bar->sizeHint().height();
+  bar->setGeometry(0, 0, width(), h);
+}
+
+void TabWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  int top = bar->height();
+  p.fillRect(rect(), Qt::white);
+  p.setPen(QColor(128, 128, 128));
+  p.drawRect(0, top - 1, width() - 1, height() - top);
+}
+
+// ---------------------------------------------------------------- spin
+
+SpinWidget::SpinWidget(QWidget* parent, bool horizontal)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)), horizontal_(horizontal) {
+  up_->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+  down_->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+  up_->setAutoRepeat(true);
+  down_->setAutoRepeat(true);
+  QObject::connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
+  QObject::connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void SpinWidget::resizeEvent(QResizeEvent*) {
+  if (horizontal_) {
+    down_->setGeometry(0, 0, width() / 2, height());
+    up_->setGeometry(width() / 2, 0, width() - width() / 2, height());
+  } else {
+    up_->setGeometry(0, 0, width(), height() / 2);
+    down_->setGeometry(0, height() / 2, width(), height() - height() / 2);
+  }
+}
+
+void SpinWidget::Step(int delta) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  // An up-down whose range runs downward moves the other way.
+  if (lower > upper) delta = -delta;
+  NMUPDOWN nm{};
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iPos = pos;
+  nm.iDelta = delta;
+  if (b && b->NotifyParent(&nm.hdr)) return;  // the parent refused the change
+  int lo = std::min(lower, upper), hi = std::max(lower, upper);
+  int next = pos + nm.iDelta;
+  if (next > hi) next = wrap ? lo : hi;
+  if (next < lo) next = wrap ? hi : lo;
+  pos = next;
+  if (b && (b->style & UDS_SETBUDDYINT) && buddy) {
+    CWnd* bw = CWnd::FromHandle(buddy);
+    CString s;
+    s.Format(u"%d", pos);
+    if (bw) bw->SetWindowText(s);
+  }
+  if (b) {
+    CWnd* parent = WndOf(this) ? WndOf(this)->GetParent() : nullptr;
+    if (parent)
+      parent->SendMessage(horizontal_ ? WM_HSCROLL : WM_VSCROLL,
+                          MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(static_cast<short>(pos))),
+                          reinterpret_cast<LPARAM>(b->hwnd));
+  }
+}
+
+}  // namespace platform

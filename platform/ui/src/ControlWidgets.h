@@ -1,0 +1,91 @@
+// The Qt widgets behind controls that Qt has no close match for.
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/Gdi.h"
+#include "platform/Types.h"
+
+namespace platform {
+
+// Text, icon and bitmap statics, painted as Windows paints them, with the
+// parent's WM_CTLCOLORSTATIC colours.
+class StaticWidget : public QWidget {
+ public:
+  explicit StaticWidget(QWidget* parent);
+  ~StaticWidget() override;
+  HICON icon = nullptr;
+  HBITMAP bitmap = nullptr;
+  bool ownsIcon = false;               // loaded from the template
+  std::unique_ptr<CBitmap> ownBitmap;  // loaded from the template
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// A group box: an etched frame with its caption on the top edge.
+class GroupBoxWidget : public QWidget {
+ public:
+  explicit GroupBoxWidget(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+// An owner-drawn button: the owner draws it through DrawItem.
+class OwnerDrawButton : public QAbstractButton {
+ public:
+  explicit OwnerDrawButton(QWidget* parent);
+  bool pushedState = false;  // BM_SETSTATE
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+// A combo box that reports its list opening and closing.
+class ComboWidget : public QComboBox {
+ public:
+  explicit ComboWidget(QWidget* parent);
+  void showPopup() override;
+  void hidePopup() override;
+  bool dropped = false;
+};
+
+// A tab control: a bar of tabs on top of a display area that holds pages.
+class TabWidget : public QWidget {
+ public:
+  explicit TabWidget(QWidget* parent);
+  QTabBar* bar;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+};
+
+// An up-down control: two arrow buttons that move a position.
+class SpinWidget : public QWidget {
+ public:
+  SpinWidget(QWidget* parent, bool horizontal);
+  int lower = 0, upper = 100, pos = 0;
+  bool wrap = false;
+  HWND buddy = nullptr;
+  void Step(int delta);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QToolButton* up_;
+  QToolButton* down_;
+  bool horizontal_;
+};
+
+}  // namespace platform

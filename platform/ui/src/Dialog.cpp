@@ -1,0 +1,278 @@
+#include "platform/Dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ControlWidgets.h"
+#include "IconData.h"
+#include "UiInternal.h"
+#include "WndBridge.h"
+#include "platform/App.h"
+#include "platform/Screen.h"
+
+using platform::WndBridge;
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_COMMAND(IDOK, OnOK)
+  ON_COMMAND(IDCANCEL, OnCancel)
+  ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+CDialog::CDialog(const char16_t* templateName, CWnd* parent) : m_pParentWnd(parent) {
+  if (templateName && IS_INTRESOURCE(templateName))
+    m_nIDTemplate = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(templateName));
+}
+
+CDialog::~CDialog() {
+  // The window goes before the members that it may still reach.
+  if (bridge_) DestroyWindow();
+}
+
+BOOL CDialog::Create(const char16_t* templateName, CWnd* parent) {
+  if (!templateName || !IS_INTRESOURCE(templateName)) return FALSE;
+  return Create(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(templateName)), parent);
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  m_nIDTemplate = templateId;
+  if (parent) m_pParentWnd = parent;
+  if (!CreateFromTemplate(m_pParentWnd, false)) return FALSE;
+  const platform::DlgTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
+  if (bridge_ && t && (t->style & WS_VISIBLE)) ShowWindow(SW_SHOW);
+  return bridge_ != nullptr;
+}
+
+namespace {
+
+QWidget* OwnerWidget(CWnd* parent) {
+  if (parent && parent->GetWidget()) return parent->GetWidget()->window();
+  return nullptr;
+}
+
+int ComboHeight(const QFont& f) {
+  QFontMetrics fm(f);
+  return fm.ascent() + fm.descent() + 8;
+}
+
+}  // namespace
+
+BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
+  if (bridge_) return FALSE;
+  const platform::DlgTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
+  if (!t) return FALSE;
+  bool child = (t->style & WS_CHILD) && !modal;
+  QWidget* parentWidget = child ? (parent ? parent->GetWidget() : nullptr) : OwnerWidget(parent);
+  if (child && !parentWidget) return FALSE;
+
+  // The template's font sets the dialog units.
+  font_ = std::make_unique<CFont>();
+  LOGFONT lf{};
+  lf.lfHeight = -MulDiv(t->fontPoints > 0 ? t->fontPoints : 8, platform::GetLogPixels(), 72);
+  lf.lfWeight = FW_NORMAL;
+  if (t->fontFace)
+    for (int i = 0; i < LF_FACESIZE - 1 && t->fontFace[i]; ++i) lf.lfFaceName[i] = t->fontFace[i];
+  font_->CreateFontIndirect(&lf);
+  SIZE base = platform::DialogBaseUnits(t->fontFace, t->fontPoints);
+  RECT size = platform::MapDialogUnits(RECT{0, 0, t->cx, t->cy}, base);
+
+  auto* w = new platform::WndWidget(parentWidget);
+  if (!child) {
+    // The controller's dialogs have no frame; they open at the top left of the screen.
+    w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (modal) w->setWindowModality(Qt::ApplicationModal);
+  }
+  w->setFont(font_->GetQFont());
+  w->setGeometry(0, 0, size.right, size.bottom);
+  auto* b = new WndBridge(w, this, t->style & ~WS_VISIBLE, 0, 0);
+  b->customDrawn = true;
+  b->background = RGB(255, 255, 255);
+  if (t->caption) w->setWindowTitle(platform::QStringOf(t->caption));
+  CWnd::SetFont(font_.get(), FALSE);
+
+  for (const platform::DlgItem& item : t->items) {
+    DWORD style = item.style | WS_CHILD;
+    if (!item.hidden) style |= WS_VISIBLE;
+    QWidget* cw = platform::MakeControlWidget(item.cls, style, w);
+    if (!cw) continue;
+    RECT px = platform::MapDialogUnits(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
+    int height = px.bottom - px.top;
+    if (item.cls == platform::DlgClass::ComboBox) height = std::min(height, ComboHeight(font_->GetQFont()));
+    cw->setGeometry(px.left, px.top, px.right - px.left, height);
+    CWnd* obj = platform::MakeControlObject(item.cls);
+    auto* cb = new WndBridge(cw, obj, style, item.exStyle, item.id);
+    cb->fallback.reset(obj);
+    cb->customDrawn = dynamic_cast<platform::WndWidget*>(cw) != nullptr;
+    platform::WatchInnerParts(cb);
+    obj->SetFont(font_.get(), FALSE);
+    {
+      platform::Silence quiet(cb);
+      if (item.text) platform::SetWidgetText(cw, cb, platform::QStringOf(item.text));
+    }
+    if (item.cls == platform::DlgClass::Static && item.imageId) {
+      DWORD type = item.style & SS_TYPEMASK;
+      auto* sw = dynamic_cast<platform::StaticWidget*>(cw);
+      if (sw && type == SS_ICON) {
+        // An icon static takes the icon's size.
+        sw->icon = LoadIconResource(item.imageId, 0, 0);
+        sw->ownsIcon = true;
+        if (sw->icon && !(item.style & SS_CENTERIMAGE)) cw->resize(platform::IconFromHandle(sw->icon)->image.size());
+      } else if (sw && type == SS_BITMAP) {
+        auto bmp = std::make_unique<CBitmap>();
+        if (bmp->LoadBitmap(item.imageId)) {
+          sw->bitmap = static_cast<HBITMAP>(bmp->GetSafeHandle());
+          cw->resize(bmp->GetImage()->size());
+          sw->ownBitmap = std::move(bmp);
+        }
+      }
+    }
+    if (item.style & WS_DISABLED) cw->setEnabled(false);
+    if (item.hidden) cw->hide();
+    if (item.cls == platform::DlgClass::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) m_nDefID = static_cast<UINT>(item.id);
+  }
+  for (const auto& [id, strings] : t->comboItems) {
+    auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id));
+    if (!combo) continue;
+    for (const char16_t* s : strings) combo->AddString(s);
+  }
+  return TRUE;
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+INT_PTR CDialog::DoModal() {
+  CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
+  if (!CreateFromTemplate(owner, true)) return -1;
+  m_nModalResult = -1;
+  ended_ = false;
+  bool ownerWasEnabled = owner && owner->IsWindowEnabled();
+  if (owner && ownerWasEnabled) owner->EnableWindow(FALSE);
+  HWND self = m_hWnd;
+  if (::SendMessage(self, WM_INITDIALOG, 0, 0) && !ended_) {
+    if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
+  }
+  if (!ended_ && bridge_) {
+    ShowWindow(SW_SHOW);
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    loop_ = nullptr;
+  }
+  if (owner && ownerWasEnabled) owner->EnableWindow(TRUE);
+  if (bridge_) DestroyWindow();
+  if (owner) owner->SetActiveWindow();
+  return m_nModalResult;
+}
+
+void CDialog::EndDialog(int result) {
+  m_nModalResult = result;
+  ended_ = true;
+  if (loop_) {
+    ShowWindow(SW_HIDE);
+    loop_->exit(0);
+  } else if (bridge_ && !bridge_->widget.isNull() && bridge_->widget->windowModality() != Qt::ApplicationModal) {
+    // A modeless dialog is only hidden; its owner destroys it.
+    ShowWindow(SW_HIDE);
+  }
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::NextDlgCtrl() const {
+  if (CWnd* n = GetNextDlgTabItem(CWnd::GetFocus())) n->SetFocus();
+}
+
+void CDialog::PrevDlgCtrl() const {
+  if (CWnd* n = GetNextDlgTabItem(CWnd::GetFocus(), TRUE)) n->SetFocus();
+}
+
+void CDialog::GotoDlgCtrl(CWnd* ctl) {
+  if (!ctl) return;
+  ctl->SetFocus();
+  if (auto* e = dynamic_cast<CEdit*>(ctl)) e->SetSel(0, -1);
+}
+
+BOOL CDialog::MapDialogRect(LPRECT r) const {
+  if (!r) return FALSE;
+  const platform::DlgTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
+  SIZE base = t ? platform::DialogBaseUnits(t->fontFace, t->fontPoints) : platform::DialogBaseUnits(u"System", 8);
+  *r = platform::MapDialogUnits(*r, base);
+  return TRUE;
+}
+
+// Enter and Escape act on the dialog as the dialog manager does.
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+  if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE) return FALSE;
+  CWnd* focus = CWnd::GetFocus();
+  if (focus && focus->GetTopLevelParent() != GetTopLevelParent()) return FALSE;
+  if (msg->wParam == VK_ESCAPE) {
+    if (auto* c = dynamic_cast<CComboBox*>(focus); c && c->GetDroppedState()) return FALSE;
+    CWnd* cancel = GetDlgItem(IDCANCEL);
+    ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+    return TRUE;
+  }
+  if (focus) {
+    QWidget* fw = focus->GetWidget();
+    if (qobject_cast<QPlainTextEdit*>(fw) && (focus->GetStyle() & ES_WANTRETURN)) return FALSE;
+    if (qobject_cast<QPushButton*>(fw) || dynamic_cast<platform::OwnerDrawButton*>(fw)) {
+      // Enter on a push button presses it.
+      ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(focus->GetDlgCtrlID()), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(focus->m_hWnd));
+      return TRUE;
+    }
+  }
+  CWnd* def = GetDlgItem(static_cast<int>(m_nDefID));
+  if (def && !def->IsWindowEnabled()) return TRUE;
+  ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_nDefID), BN_CLICKED),
+                reinterpret_cast<LPARAM>(def ? def->m_hWnd : nullptr));
+  return TRUE;
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    // Closing a dialog is its Cancel.
+    ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- wait cursor
+
+CWaitCursor::CWaitCursor() {
+  if (qApp) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    on_ = true;
+  }
+}
+
+CWaitCursor::~CWaitCursor() {
+  if (on_) QApplication::restoreOverrideCursor();
+}
+
+void CWaitCursor::Restore() {
+  if (on_) {
+    QApplication::restoreOverrideCursor();
+    on_ = false;
+  }
+}

@@ -1,0 +1,183 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "UiInternal.h"
+#include "WndBridge.h"
+#include "platform/Controls.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+
+namespace {
+QLineEdit* L(const CWnd* w) { return qobject_cast<QLineEdit*>(w->GetWidget()); }
+QPlainTextEdit* M(const CWnd* w) { return qobject_cast<QPlainTextEdit*>(w->GetWidget()); }
+}  // namespace
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CWnd::Create(u"EDIT", nullptr, style, rect, parent, id);
+}
+
+void CEdit::SetSel(int start, int end, BOOL) {
+  if (QLineEdit* e = L(this)) {
+    int len = static_cast<int>(e->text().size());
+    if (start == -1) {
+      e->deselect();
+      return;
+    }
+    if (end < 0 || end > len) end = len;
+    start = std::clamp(start, 0, len);
+    if (start == end) {
+      e->deselect();
+      e->setCursorPosition(start);
+    } else {
+      // The caret ends at the selection's second end, as on Windows.
+      e->setCursorPosition(start);
+      e->cursorForward(true, end - start);
+    }
+  } else if (QPlainTextEdit* m = M(this)) {
+    QTextCursor c = m->textCursor();
+    int len = static_cast<int>(m->toPlainText().size());
+    if (start == -1) {
+      c.clearSelection();
+    } else {
+      if (end < 0 || end > len) end = len;
+      c.setPosition(std::clamp(start, 0, len));
+      c.setPosition(std::clamp(end, 0, len), QTextCursor::KeepAnchor);
+    }
+    m->setTextCursor(c);
+  }
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  start = end = 0;
+  if (QLineEdit* e = L(this)) {
+    if (e->hasSelectedText()) {
+      start = e->selectionStart();
+      end = e->selectionEnd();
+    } else {
+      start = end = e->cursorPosition();
+    }
+  } else if (QPlainTextEdit* m = M(this)) {
+    QTextCursor c = m->textCursor();
+    start = c.selectionStart();
+    end = c.selectionEnd();
+  }
+}
+
+DWORD CEdit::GetSel() const {
+  int s = 0, e = 0;
+  GetSel(s, e);
+  return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e));
+}
+
+void CEdit::ReplaceSel(const char16_t* text, BOOL) {
+  QString t = platform::QStringOf(text);
+  if (QLineEdit* e = L(this)) {
+    e->insert(t);
+  } else if (QPlainTextEdit* m = M(this)) {
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m->insertPlainText(t);
+  }
+}
+
+void CEdit::LimitText(int max) {
+  if (QLineEdit* e = L(this)) e->setMaxLength(max <= 0 ? 32767 : max);
+}
+
+UINT CEdit::GetLimitText() const {
+  if (QLineEdit* e = L(this)) return static_cast<UINT>(e->maxLength());
+  return 32767;
+}
+
+BOOL CEdit::SetReadOnly(BOOL readOnly) {
+  if (readOnly) ModifyStyle(0, ES_READONLY);
+  else ModifyStyle(ES_READONLY, 0);
+  return TRUE;
+}
+
+void CEdit::SetPasswordChar(char16_t ch) {
+  if (ch) ModifyStyle(0, ES_PASSWORD);
+  else ModifyStyle(ES_PASSWORD, 0);
+}
+
+int CEdit::GetLineCount() const {
+  if (QPlainTextEdit* m = M(this)) return m->document()->blockCount();
+  return 1;
+}
+
+int CEdit::LineFromChar(int index) const {
+  if (QPlainTextEdit* m = M(this)) {
+    if (index < 0) index = m->textCursor().position();
+    return m->document()->findBlock(index).blockNumber();
+  }
+  return 0;
+}
+
+void CEdit::LineScroll(int lines, int) {
+  if (QPlainTextEdit* m = M(this)) m->verticalScrollBar()->setValue(m->verticalScrollBar()->value() + lines);
+}
+
+void CEdit::Clear() {
+  if (QLineEdit* e = L(this)) e->del();
+  else if (QPlainTextEdit* m = M(this)) m->textCursor().removeSelectedText();
+}
+void CEdit::Copy() {
+  if (QLineEdit* e = L(this)) e->copy();
+  else if (QPlainTextEdit* m = M(this)) m->copy();
+}
+void CEdit::Cut() {
+  if (QLineEdit* e = L(this)) e->cut();
+  else if (QPlainTextEdit* m = M(this)) m->cut();
+}
+void CEdit::Paste() {
+  if (QLineEdit* e = L(this)) e->paste();
+  else if (QPlainTextEdit* m = M(this)) m->paste();
+}
+BOOL CEdit::Undo() {
+  if (QLineEdit* e = L(this)) {
+    e->undo();
+    return TRUE;
+  }
+  if (QPlainTextEdit* m = M(this)) {
+    m->undo();
+    return TRUE;
+  }
+  return FALSE;
+}
+BOOL CEdit::CanUndo() const {
+  if (QLineEdit* e = L(this)) return e->isUndoAvailable();
+  return FALSE;
+}
+BOOL CEdit::GetModify() const {
+  if (QLineEdit* e = L(this)) return e->isModified();
+  if (QPlainTextEdit* m = M(this)) return m->document()->isModified();
+  return FALSE;
+}
+void CEdit::SetModify(BOOL modified) {
+  if (QLineEdit* e = L(this)) e->setModified(modified);
+  else if (QPlainTextEdit* m = M(this)) m->document()->setModified(modified);
+}
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (bridge_ && (!bridge_->fallback || bridge_->fallback.get() == this)) {
+    switch (message) {
+      case EM_SETSEL: SetSel(static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
+      case EM_GETSEL: {
+        int s = 0, e = 0;
+        GetSel(s, e);
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(e);
+        return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e));
+      }
+      case EM_REPLACESEL: ReplaceSel(reinterpret_cast<const char16_t*>(lParam), static_cast<BOOL>(wParam)); return 0;
+      case EM_LIMITTEXT: LimitText(static_cast<int>(wParam)); return 0;
+      case EM_SETREADONLY: return SetReadOnly(static_cast<BOOL>(wParam));
+      case EM_SCROLLCARET:
+        if (QPlainTextEdit* m = M(this)) m->ensureCursorVisible();
+        return TRUE;
+      default: break;
+    }
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}

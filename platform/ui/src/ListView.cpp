@@ -1,0 +1,492 @@
+#include "ListView.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "UiInternal.h"
+#include "WndBridge.h"
+
+namespace platform {
+
+namespace {
+QColor Q(COLORREF c) { return QColor::fromRgb(ColorToQRgb(c)); }
+constexpr int kCheckSize = 13;
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(view_->rows.size());
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(view_->cols.size()));
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= static_cast<int>(view_->rows.size())) return QVariant();
+  const LvRow& r = view_->rows[static_cast<size_t>(index.row())];
+  if (role == Qt::DisplayRole) {
+    size_t c = static_cast<size_t>(index.column());
+    return c < r.texts.size() ? r.texts[c] : QString();
+  }
+  return QVariant();
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o != Qt::Horizontal || section < 0 || section >= static_cast<int>(view_->cols.size())) return QVariant();
+  const LvColumn& c = view_->cols[static_cast<size_t>(section)];
+  if (role == Qt::DisplayRole) return c.text;
+  if (role == Qt::TextAlignmentRole) {
+    int fmt = section == 0 ? LVCFMT_LEFT : (c.fmt & 3);
+    Qt::Alignment a = fmt == LVCFMT_RIGHT ? Qt::AlignRight : fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+    return QVariant::fromValue(a | Qt::AlignVCenter);
+  }
+  return QVariant();
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+bool ListModel::setData(const QModelIndex&, const QVariant&, int) { return false; }
+
+void ListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+
+// ---------------------------------------------------------------- delegate
+
+QSize ListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  return QSize(60, view_->RowHeight());
+}
+
+void ListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  int row = index.row(), col = index.column();
+  if (row < 0 || row >= static_cast<int>(view_->rows.size())) return;
+  ListView::CellLook look = view_->PrepareCell(row, col, option.rect);
+  QRect r = option.rect;
+  if (look.skip) {
+    QRect src = r.translated(view_->viewport()->pos());
+    p->drawImage(r, view_->DrawSurface(), src);
+    return;
+  }
+  const LvRow& data = view_->rows[static_cast<size_t>(row)];
+  bool selected = data.state & LVIS_SELECTED;
+  bool fullRow = view_->exStyle & LVS_EX_FULLROWSELECT;
+  bool highlight = selected && (fullRow || col == 0);
+  COLORREF back = look.textBk == CLR_DEFAULT || look.textBk == CLR_NONE ? view_->bkColor : look.textBk;
+  p->fillRect(r, Q(back));
+  int x = r.left() + 2;
+  if (col == 0) {
+    if (view_->exStyle & LVS_EX_CHECKBOXES) {
+      QRect box(x, r.top() + (r.height() - kCheckSize) / 2, kCheckSize, kCheckSize);
+      p->fillRect(box, Qt::white);
+      p->setPen(Qt::black);
+      p->drawRect(box.adjusted(0, 0, -1, -1));
+      if (((data.state & LVIS_STATEIMAGEMASK) >> 12) == 2) {
+        p->drawLine(box.left() + 3, box.center().y(), box.center().x() - 1, box.bottom() - 3);
+        p->drawLine(box.center().x() - 1, box.bottom() - 3, box.right() - 3, box.top() + 3);
+      }
+      x = box.right() + 3;
+    }
+    if (view_->smallImages) {
+      int cx = 0, cy = 0;
+      view_->smallImages->GetIconSize(&cx, &cy);
+      if (const QImage* img = view_->smallImages->GetImage(data.image))
+        p->drawImage(QPoint(x, r.top() + (r.height() - cy) / 2), *img);
+      x += cx;
+    }
+  }
+  QRect textRect(x, r.top(), r.right() - x - 1, r.height());
+  if (highlight) {
+    QRect hr = col == 0 ? QRect(x, r.top(), r.right() - x + 1, r.height()) : r;
+    p->fillRect(hr, Q(GetSysColor(COLOR_HIGHLIGHT)));
+  }
+  size_t c = static_cast<size_t>(col);
+  QString text = c < data.texts.size() ? data.texts[c] : QString();
+  int fmt = col == 0 || c >= view_->cols.size() ? LVCFMT_LEFT : (view_->cols[c].fmt & 3);
+  Qt::Alignment a = fmt == LVCFMT_RIGHT ? Qt::AlignRight : fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+  p->setFont(view_->font());
+  p->setPen(Q(highlight ? GetSysColor(COLOR_HIGHLIGHTTEXT) : look.text));
+  QFontMetrics fm(view_->font());
+  QString shown = fm.elidedText(text, Qt::ElideRight, std::max(0, textRect.width() - 2));
+  p->drawText(textRect.adjusted(1, 0, -1, 0), static_cast<int>(a | Qt::AlignVCenter), shown);
+}
+
+// ---------------------------------------------------------------- view
+
+ListView::ListView(DWORD style, QWidget* parent)
+    : QTableView(parent), model_(new ListModel(this)), delegate_(new ListDelegate(this)) {
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  horizontalHeader()->setStretchLastSection(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setShowGrid(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    WndBridge* b = WndBridge::FromWidget(this);
+    if (!b) return;
+    NMLISTVIEW nm{};
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iItem = -1;
+    nm.iSubItem = section;
+    b->NotifyParent(&nm.hdr);
+  });
+  QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (section >= 0 && section < static_cast<int>(cols.size())) cols[static_cast<size_t>(section)].width = size;
+  });
+  ApplyStyle(style);
+  UpdateRowHeight();
+}
+
+ListView::~ListView() = default;
+
+void ListView::ApplyStyle(DWORD style) {
+  setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+  horizontalHeader()->setVisible(!(style & LVS_NOCOLUMNHEADER));
+  horizontalHeader()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
+}
+
+void ListView::ApplyExStyle(DWORD ex) {
+  exStyle = ex;
+  setShowGrid(ex & LVS_EX_GRIDLINES);
+  horizontalHeader()->setSectionsMovable(ex & LVS_EX_HEADERDRAGDROP);
+  setMouseTracking(ex & LVS_EX_TRACKSELECT);
+  viewport()->update();
+}
+
+int ListView::RowHeight() const {
+  QFontMetrics fm(font());
+  int text = fm.ascent() + fm.descent();
+  int cy = 0;
+  if (smallImages) smallImages->GetIconSize(nullptr, &cy);
+  if (stateImages) {
+    int sy = 0;
+    stateImages->GetIconSize(nullptr, &sy);
+    cy = std::max(cy, sy);
+  }
+  // An image list sets the rows to its height when it is the taller one.
+  return cy > 0 ? std::max(cy, text) : text + 2;
+}
+
+void ListView::UpdateRowHeight() { verticalHeader()->setDefaultSectionSize(RowHeight()); }
+
+void ListView::ApplyColumnWidths() {
+  for (size_t i = 0; i < cols.size(); ++i) horizontalHeader()->resizeSection(static_cast<int>(i), cols[i].width);
+}
+
+void ListView::SetBatch(bool on) {
+  if (on == batch_) return;
+  batch_ = on;
+  if (on) {
+    model_->BeginReset();
+  } else {
+    model_->EndReset();
+    ApplyColumnWidths();
+    SyncSelection();
+  }
+}
+
+void ListView::InsertRow(int at, LvRow row) {
+  at = std::clamp(at, 0, static_cast<int>(rows.size()));
+  if (!batch_) model_->BeginInsertRows(at, at);
+  rows.insert(rows.begin() + at, std::move(row));
+  if (!batch_) model_->EndInsertRows();
+  if (selectionMark >= at) ++selectionMark;
+}
+
+void ListView::RemoveRow(int at) {
+  if (at < 0 || at >= static_cast<int>(rows.size())) return;
+  if (!batch_) model_->BeginRemoveRows(at, at);
+  rows.erase(rows.begin() + at);
+  if (!batch_) model_->EndRemoveRows();
+  if (selectionMark == at) selectionMark = -1;
+  else if (selectionMark > at) --selectionMark;
+}
+
+void ListView::RemoveAll() {
+  if (!batch_) model_->BeginReset();
+  rows.clear();
+  if (!batch_) {
+    model_->EndReset();
+    ApplyColumnWidths();
+  }
+  selectionMark = -1;
+}
+
+void ListView::InsertColumn(int at, LvColumn col) {
+  at = std::clamp(at, 0, static_cast<int>(cols.size()));
+  bool grows = !cols.empty();  // the model always shows at least one column
+  if (!batch_ && grows) model_->BeginInsertColumns(at, at);
+  cols.insert(cols.begin() + at, std::move(col));
+  for (LvRow& r : rows)
+    if (static_cast<size_t>(at) <= r.texts.size() && at > 0) r.texts.insert(r.texts.begin() + at, QString());
+  if (!batch_ && grows) model_->EndInsertColumns();
+  if (!batch_) {
+    model_->HeaderChanged();
+    ApplyColumnWidths();
+  }
+}
+
+void ListView::RemoveColumn(int at) {
+  if (at < 0 || at >= static_cast<int>(cols.size())) return;
+  bool shrinks = cols.size() > 1;
+  if (!batch_ && shrinks) model_->BeginRemoveColumns(at, at);
+  cols.erase(cols.begin() + at);
+  for (LvRow& r : rows)
+    if (static_cast<size_t>(at) < r.texts.size()) r.texts.erase(r.texts.begin() + at);
+  if (!batch_ && shrinks) model_->EndRemoveColumns();
+  if (!batch_) {
+    model_->HeaderChanged();
+    ApplyColumnWidths();
+  }
+}
+
+void ListView::RowChanged(int row) {
+  if (!batch_ && row >= 0 && row < static_cast<int>(rows.size())) model_->RowChanged(row);
+}
+
+void ListView::NotifyChanged(int row, UINT oldState, UINT newState) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (!b || oldState == newState) return;
+  NMLISTVIEW nm{};
+  nm.hdr.code = LVN_ITEMCHANGED;
+  nm.iItem = row;
+  nm.iSubItem = 0;
+  nm.uNewState = newState;
+  nm.uOldState = oldState;
+  nm.uChanged = LVIF_STATE;
+  nm.lParam = rows[static_cast<size_t>(row)].data;
+  b->NotifyParent(&nm.hdr);
+}
+
+void ListView::SetRowState(int row, UINT state, UINT mask) {
+  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+  LvRow& r = rows[static_cast<size_t>(row)];
+  UINT old = r.state;
+  UINT now = (old & ~mask) | (state & mask);
+  if (old == now) return;
+  // A single-selection list keeps one selected row.
+  if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && selectionMode() == QAbstractItemView::SingleSelection) {
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+      if (i != row && (rows[static_cast<size_t>(i)].state & LVIS_SELECTED)) SetRowState(i, 0, LVIS_SELECTED);
+  }
+  if (now & LVIS_FOCUSED) {
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+      if (i != row && (rows[static_cast<size_t>(i)].state & LVIS_FOCUSED)) SetRowState(i, 0, LVIS_FOCUSED);
+  }
+  r.state = now;
+  if (!batch_) {
+    ++syncing_;
+    if ((old ^ now) & LVIS_SELECTED)
+      selectionModel()->select(model_->index(row, 0), ((now & LVIS_SELECTED) ? QItemSelectionModel::Select
+                                                                            : QItemSelectionModel::Deselect) |
+                                                         QItemSelectionModel::Rows);
+    if ((old ^ now) & LVIS_FOCUSED && (now & LVIS_FOCUSED))
+      selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+    --syncing_;
+    RowChanged(row);
+  }
+  NotifyChanged(row, old, now);
+}
+
+void ListView::SyncSelection() {
+  if (batch_) return;
+  ++syncing_;
+  QItemSelection sel;
+  int current = -1;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    if (rows[static_cast<size_t>(i)].state & LVIS_SELECTED)
+      sel.select(model_->index(i, 0), model_->index(i, model_->columnCount() - 1));
+    if (rows[static_cast<size_t>(i)].state & LVIS_FOCUSED) current = i;
+  }
+  selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+  if (current >= 0) selectionModel()->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
+  --syncing_;
+}
+
+void ListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QTableView::selectionChanged(selected, deselected);
+  if (syncing_ || batch_) return;
+  // The user changed the selection: bring the rows' states in step.
+  std::vector<int> changed;
+  for (const QModelIndex& i : deselected.indexes()) changed.push_back(i.row());
+  for (const QModelIndex& i : selected.indexes()) changed.push_back(i.row());
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  for (int row : changed) {
+    if (row < 0 || row >= static_cast<int>(rows.size())) continue;
+    bool sel = selectionModel()->isRowSelected(row, QModelIndex());
+    LvRow& r = rows[static_cast<size_t>(row)];
+    UINT old = r.state;
+    r.state = sel ? (old | LVIS_SELECTED) : (old & ~LVIS_SELECTED);
+    if (sel) selectionMark = row;
+    NotifyChanged(row, old, r.state);
+  }
+}
+
+void ListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (syncing_ || batch_) return;
+  if (previous.isValid() && previous.row() < static_cast<int>(rows.size())) {
+    LvRow& r = rows[static_cast<size_t>(previous.row())];
+    UINT old = r.state;
+    r.state &= ~LVIS_FOCUSED;
+    NotifyChanged(previous.row(), old, r.state);
+  }
+  if (current.isValid() && current.row() < static_cast<int>(rows.size())) {
+    LvRow& r = rows[static_cast<size_t>(current.row())];
+    UINT old = r.state;
+    r.state |= LVIS_FOCUSED;
+    NotifyChanged(current.row(), old, r.state);
+  }
+}
+
+QRect ListView::CellRect(int row, int col) const {
+  QRect r = visualRect(model_->index(row, std::max(col, 0)));
+  if (col < 0 && !cols.empty()) {
+    // The whole row.
+    QRect last = visualRect(model_->index(row, static_cast<int>(cols.size()) - 1));
+    r = r.united(last);
+  }
+  return r.translated(viewport()->pos());
+}
+
+int ListView::RowAt(QPoint clientPoint, int* col) const {
+  QPoint vp = clientPoint - viewport()->pos();
+  QModelIndex i = indexAt(vp);
+  if (col) *col = i.isValid() ? i.column() : -1;
+  return i.isValid() ? i.row() : -1;
+}
+
+void ListView::SendClick(UINT code, QPoint viewportPos) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (!b) return;
+  QModelIndex i = indexAt(viewportPos);
+  NMITEMACTIVATE nm{};
+  nm.hdr.code = code;
+  nm.iItem = i.isValid() ? i.row() : -1;
+  nm.iSubItem = i.isValid() ? i.column() : 0;
+  QPoint client = viewportPos + viewport()->pos();
+  nm.ptAction = POINT{client.x(), client.y()};
+  b->NotifyParent(&nm.hdr);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* e) {
+  QPoint pos = e->position().toPoint();
+  QModelIndex i = indexAt(pos);
+  if ((exStyle & LVS_EX_CHECKBOXES) && i.isValid() && i.column() == 0) {
+    QRect cell = visualRect(i);
+    if (pos.x() >= cell.left() && pos.x() < cell.left() + 2 + kCheckSize + 2) {
+      UINT st = rows[static_cast<size_t>(i.row())].state;
+      UINT next = ((st & LVIS_STATEIMAGEMASK) >> 12) == 2 ? INDEXTOSTATEIMAGEMASK(1u) : INDEXTOSTATEIMAGEMASK(2u);
+      SetRowState(i.row(), next, LVIS_STATEIMAGEMASK);
+    }
+  }
+  QTableView::mouseReleaseEvent(e);
+  if (e->button() == Qt::LeftButton) SendClick(NM_CLICK, pos);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
+  QTableView::mouseDoubleClickEvent(e);
+  SendClick(NM_DBLCLK, e->position().toPoint());
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* e) {
+  QTableView::mouseMoveEvent(e);
+  if ((exStyle & LVS_EX_TRACKSELECT) && e->buttons() == Qt::NoButton) {
+    // Track select: the row under the pen becomes the selected one.
+    QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid() && !(rows[static_cast<size_t>(i.row())].state & LVIS_SELECTED)) {
+      for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        if (r != i.row()) SetRowState(r, 0, LVIS_SELECTED);
+      SetRowState(i.row(), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+  }
+}
+
+void ListView::paintEvent(QPaintEvent* e) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  rowLooks_.clear();
+  prepaint_ = CDRF_DODEFAULT;
+  surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  surface_.fill(Qt::transparent);
+  surfaceDc_ = std::make_unique<CDC>();
+  surfaceDc_->AttachImage(&surface_);
+  if (b && !b->silent) {
+    NMLVCUSTOMDRAW nm{};
+    nm.nmcd.hdr.code = NM_CUSTOMDRAW;
+    nm.nmcd.dwDrawStage = CDDS_PREPAINT;
+    nm.nmcd.hdc = surfaceDc_->GetSafeHdc();
+    nm.nmcd.rc = RECT{0, 0, width(), height()};
+    nm.clrText = textColor;
+    nm.clrTextBk = textBkColor;
+    prepaint_ = b->NotifyParent(&nm.nmcd.hdr);
+  }
+  inPaint_ = true;
+  QTableView::paintEvent(e);
+  inPaint_ = false;
+  surfaceDc_.reset();
+}
+
+ListView::CellLook ListView::PrepareCell(int row, int col, const QRect& viewportRect) {
+  CellLook look;
+  look.text = textColor;
+  look.textBk = textBkColor;
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (!inPaint_ || !b || !(prepaint_ & CDRF_NOTIFYITEMDRAW) || !surfaceDc_) return look;
+  auto it = rowLooks_.find(row);
+  if (it == rowLooks_.end()) {
+    NMLVCUSTOMDRAW nm{};
+    nm.nmcd.hdr.code = NM_CUSTOMDRAW;
+    nm.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    nm.nmcd.hdc = surfaceDc_->GetSafeHdc();
+    QRect rr = CellRect(row, -1);
+    nm.nmcd.rc = RECT{rr.left(), rr.top(), rr.left() + rr.width(), rr.top() + rr.height()};
+    nm.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    nm.nmcd.uItemState = (rows[static_cast<size_t>(row)].state & LVIS_SELECTED) ? CDIS_SELECTED : 0;
+    nm.nmcd.lItemlParam = rows[static_cast<size_t>(row)].data;
+    nm.clrText = textColor;
+    nm.clrTextBk = textBkColor;
+    LRESULT r = b->NotifyParent(&nm.nmcd.hdr);
+    CellLook rowLook;
+    rowLook.text = nm.clrText;
+    rowLook.textBk = nm.clrTextBk;
+    rowLook.skip = (r & CDRF_SKIPDEFAULT) != 0;
+    it = rowLooks_.emplace(row, std::make_pair(r, rowLook)).first;
+  }
+  look = it->second.second;
+  if (it->second.first & CDRF_NOTIFYSUBITEMDRAW) {
+    NMLVCUSTOMDRAW nm{};
+    nm.nmcd.hdr.code = NM_CUSTOMDRAW;
+    nm.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+    nm.nmcd.hdc = surfaceDc_->GetSafeHdc();
+    QRect cr = viewportRect.translated(viewport()->pos());
+    nm.nmcd.rc = RECT{cr.left(), cr.top(), cr.left() + cr.width(), cr.top() + cr.height()};
+    nm.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    nm.nmcd.lItemlParam = rows[static_cast<size_t>(row)].data;
+    nm.iSubItem = col;
+    nm.clrText = look.text;
+    nm.clrTextBk = look.textBk;
+    LRESULT r = b->NotifyParent(&nm.nmcd.hdr);
+    look.text = nm.clrText;
+    look.textBk = nm.clrTextBk;
+    look.skip = (r & CDRF_SKIPDEFAULT) != 0;
+  }
+  return look;
+}
+
+QWidget* MakeListView(DWORD style, QWidget* parent) { return new ListView(style, parent); }
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+// The widget behind CListCtrl in report view: rows kept in plain vectors,
+// drawn cell by cell with the owner's custom-draw answers.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QImage>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <map>
+#include <vector>
+
+#include "platform/Controls.h"
+
+namespace platform {
+
+struct LvColumn {
+  QString text;
+  int fmt = LVCFMT_LEFT;
+  int width = 60;
+};
+
+struct LvRow {
+  std::vector<QString> texts;
+  int image = -1;
+  LPARAM data = 0;
+  UINT state = 0;  // LVIS_SELECTED, LVIS_FOCUSED and the state image (check box)
+};
+
+class ListView;
+
+class ListModel : public QAbstractTableModel {
+ public:
+  explicit ListModel(ListView* view) : view_(view) {}
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // Wrappers so that the view can announce changes.
+  void BeginReset() { beginResetModel(); }
+  void EndReset() { endResetModel(); }
+  void BeginInsertRows(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+  void EndInsertRows() { endInsertRows(); }
+  void BeginRemoveRows(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
+  void EndRemoveRows() { endRemoveRows(); }
+  void BeginInsertColumns(int first, int last) { beginInsertColumns(QModelIndex(), first, last); }
+  void EndInsertColumns() { endInsertColumns(); }
+  void BeginRemoveColumns(int first, int last) { beginRemoveColumns(QModelIndex(), first, last); }
+  void EndRemoveColumns() { endRemoveColumns(); }
+  void RowChanged(int row);
+  void HeaderChanged() { headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
+
+ private:
+  ListView* view_;
+};
+
+class ListDelegate : public QStyledItemDelegate {
+ public:
+  explicit ListDelegate(ListView* view) : view_(view) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  ListView* view_;
+};
+
+class ListView : public QTableView {
+ public:
+  ListView(DWORD style, QWidget* parent);
+  ~ListView() override;
+
+  std::vector<LvColumn> cols;
+  std::vector<LvRow> rows;
+  DWORD exStyle = 0;
+  CImageList* smallImages = nullptr;
+  CImageList* stateImages = nullptr;
+  COLORREF bkColor = RGB(255, 255, 255);
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF textBkColor = CLR_DEFAULT;
+  int selectionMark = -1;
+
+  ListModel* Model() const { return model_; }
+  void ApplyStyle(DWORD style);
+  void ApplyExStyle(DWORD ex);
+  void SetBatch(bool on);
+  bool Batching() const { return batch_; }
+  int RowHeight() const;
+  void UpdateRowHeight();
+  void ApplyColumnWidths();
+
+  // Row bookkeeping that keeps the view in step (or waits while batching).
+  void InsertRow(int at, LvRow row);
+  void RemoveRow(int at);
+  void RemoveAll();
+  void InsertColumn(int at, LvColumn col);
+  void RemoveColumn(int at);
+  void RowChanged(int row);
+  // Changes the state bits of a row, selects it in the view and tells the
+  // parent (LVN_ITEMCHANGED) as Windows does for every state change.
+  void SetRowState(int row, UINT state, UINT mask);
+  void SyncSelection();
+  // The whole control's client rectangle of a cell (header included).
+  QRect CellRect(int row, int col) const;
+  int RowAt(QPoint clientPoint, int* col) const;
+
+  // Custom drawing, within one paint.
+  struct CellLook {
+    bool skip = false;
+    COLORREF text = 0;
+    COLORREF textBk = CLR_DEFAULT;
+  };
+  CellLook PrepareCell(int row, int col, const QRect& viewportRect);
+  const QImage& DrawSurface() const { return surface_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  void NotifyChanged(int row, UINT oldState, UINT newState);
+  void SendClick(UINT code, QPoint viewportPos);
+  ListModel* model_;
+  ListDelegate* delegate_;
+  bool batch_ = false;
+  int syncing_ = 0;
+  // custom draw of the paint in progress
+  bool inPaint_ = false;
+  LRESULT prepaint_ = 0;
+  std::map<int, std::pair<LRESULT, CellLook>> rowLooks_;
+  QImage surface_;
+  std::unique_ptr<CDC> surfaceDc_;
+};
+
+QWidget* MakeListView(DWORD style, QWidget* parent);
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// Registries of the resource tables, resource folders and dialog units.
+#include "platform/Resource.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <map>
+#include <mutex>
+
+#include "platform/Screen.h"
+
+namespace platform {
+namespace {
+struct Registry {
+  std::mutex lock;
+  std::map<UINT, DlgTemplate> dialogs;
+  std::map<UINT, MenuTemplate> menus;
+  std::vector<std::string> folders;
+};
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+}  // namespace
+
+void RegisterDialogTemplate(const DlgTemplate& t) {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  Reg().dialogs[t.id] = t;
+}
+
+void RegisterDialogTemplates(std::initializer_list<DlgTemplate> ts) {
+  for (const auto& t : ts) RegisterDialogTemplate(t);
+}
+
+const DlgTemplate* FindDialogTemplate(UINT id) {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  auto it = Reg().dialogs.find(id);
+  return it == Reg().dialogs.end() ? nullptr : &it->second;
+}
+
+void RegisterMenuTemplate(const MenuTemplate& t) {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  Reg().menus[t.id] = t;
+}
+
+const MenuTemplate* FindMenuTemplate(UINT id) {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  auto it = Reg().menus.find(id);
+  return it == Reg().menus.end() ? nullptr : &it->second;
+}
+
+void AddResourceFolder(const std::string& utf8Path) {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  Reg().folders.push_back(utf8Path);
+}
+
+void ClearResourceFolders() {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  Reg().folders.clear();
+}
+
+std::string FindResourceFile(UINT id) {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  static const char* const kExt[] = {".png", ".bmp", ".ico"};
+  for (const std::string& folder : Reg().folders) {
+    for (const char* ext : kExt) {
+      std::string path = folder + "/" + std::to_string(id) + ext;
+      if (QFileInfo::exists(QString::fromStdString(path))) return path;
+    }
+  }
+  return std::string();
+}
+
+SIZE DialogBaseUnits(const char16_t* face, int points) {
+  LOGFONT lf{};
+  lf.lfHeight = -MulDiv(points > 0 ? points : 8, GetLogPixels(), 72);
+  lf.lfWeight = FW_NORMAL;
+  if (face) {
+    for (int i = 0; i < LF_FACESIZE - 1 && face[i]; ++i) lf.lfFaceName[i] = face[i];
+  }
+  QFontMetrics fm(FontFromLogFont(lf));
+  // Windows' rule: the average width of the 52 Latin letters, rounded, and the cell height.
+  int w = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  int cx = (w / 26 + 1) / 2;
+  int cy = fm.ascent() + fm.descent();
+  return SIZE{cx > 0 ? cx : 1, cy > 0 ? cy : 1};
+}
+
+RECT MapDialogUnits(const RECT& r, SIZE base) {
+  return RECT{MulDiv(r.left, base.cx, 4), MulDiv(r.top, base.cy, 8), MulDiv(r.right, base.cx, 4),
+              MulDiv(r.bottom, base.cy, 8)};
+}
+
+}  // namespace platform
+
+namespace platform {
+RECT DialogItemRect(const DlgTemplate& t, const DlgItem& item) {
+  SIZE base = DialogBaseUnits(t.fontFace, t.fontPoints);
+  return MapDialogUnits(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
+}
+}  // namespace platform

@@ -1,0 +1,153 @@
+// The soft-key bar: two keys at the bottom of the screen, made from a menu
+// table. A key without a pop-up sends its command; a key with one opens it
+// upward. Also the shell calls that go with it.
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <atomic>
+
+#include "UiInternal.h"
+#include "WndBridge.h"
+#include "platform/App.h"
+#include "platform/Menu.h"
+#include "platform/Screen.h"
+
+namespace {
+
+class CSoftKeyBar : public CWnd {
+ public:
+  CMenu menu;
+  HWND owner = nullptr;
+  void PostNcDestroy() override { delete this; }
+
+  void Build() {
+    QWidget* w = GetWidget();
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    int n = std::min(menu.GetMenuItemCount(), 2);
+    for (int i = 0; i < n; ++i) {
+      CString text;
+      menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      auto* key = new QPushButton(platform::QStringOf(text).remove(QLatin1Char('&')), w);
+      key->setFocusPolicy(Qt::NoFocus);
+      key->setObjectName(QStringLiteral("softkey%1").arg(i));
+      layout->addWidget(key);
+      QObject::connect(key, &QPushButton::clicked, w, [this, i] { Press(i); });
+    }
+  }
+
+  void Press(int index) {
+    CWnd* target = CWnd::FromHandle(owner);
+    if (!target) return;
+    if (CMenu* popup = menu.GetSubMenu(index)) {
+      CRect r;
+      GetWindowRect(&r);
+      UINT align = index == 0 ? TPM_LEFTALIGN : TPM_RIGHTALIGN;
+      popup->TrackPopupMenu(align | TPM_BOTTOMALIGN, index == 0 ? r.left : r.right, r.top, target);
+    } else {
+      UINT id = menu.GetMenuItemID(index);
+      if (id != static_cast<UINT>(-1)) target->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+    }
+  }
+};
+
+std::atomic<DWORD> g_sipFlags{SIPF_OFF};
+
+}  // namespace
+
+BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
+  if (!info) return FALSE;
+  CWnd* parent = CWnd::FromHandle(info->hwndParent);
+  if (!parent || !parent->GetWidget()) return FALSE;
+  auto* bar = new CSoftKeyBar;
+  bar->owner = info->hwndParent;
+  if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
+    if (info->dwFlags & SHCMBF_HMENU) {
+      // The id is a menu handle to copy from.
+      CMenu* src = CMenu::FromHandle(reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(info->nToolBarId)));
+      if (src) {
+        bar->menu.CreateMenu();
+        for (int i = 0; i < src->GetMenuItemCount(); ++i) {
+          CString text;
+          src->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+          bar->menu.AppendMenu(MF_STRING, src->GetMenuItemID(i), text);
+        }
+      }
+    } else if (!bar->menu.LoadMenu(info->nToolBarId)) {
+      delete bar;
+      return FALSE;
+    }
+  }
+  QWidget* pw = parent->GetWidget();
+  int h = platform::GetMenuBarHeight();
+  RECT r{0, pw->height() - h, pw->width(), pw->height()};
+  DWORD style = WS_CHILD | ((info->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
+  if (!bar->CreateEx(0, nullptr, u"", style, r, parent, 0xE801)) {
+    delete bar;
+    return FALSE;
+  }
+  bar->GetBridge()->background = GetSysColor(COLOR_BTNFACE);
+  bar->Build();
+  info->hwndMB = bar->m_hWnd;
+  // The bar lives as long as its window.
+  bar->GetWidget()->setProperty("platform.softkeys", true);
+  if (auto* frame = dynamic_cast<CFrameWnd*>(parent)) {
+    frame->m_hCommandBar = bar->m_hWnd;
+    frame->RecalcLayout();
+  }
+  return TRUE;
+}
+
+CMenu* SHGetMenuBarMenu(HWND h) {
+  auto* bar = dynamic_cast<CSoftKeyBar*>(CWnd::FromHandle(h));
+  return bar ? &bar->menu : nullptr;
+}
+
+BOOL SHFullScreen(HWND wnd, DWORD state) {
+  CWnd* w = CWnd::FromHandle(wnd);
+  if (!w || !w->GetWidget()) return FALSE;
+  QWidget* q = w->GetWidget();
+  if (q->isWindow() && (state & SHFS_HIDETASKBAR)) {
+    // Without a task bar the window starts at the top of the screen.
+    q->move(0, 0);
+  }
+  return TRUE;
+}
+
+BOOL SHInitDialog(SHINITDLGINFO* info) {
+  if (!info) return FALSE;
+  CWnd* w = CWnd::FromHandle(info->hDlg);
+  if (!w || !w->GetWidget()) return FALSE;
+  if ((info->dwMask & SHIDIM_FLAGS) &&
+      (info->dwFlags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR))) {
+    SIZE s = platform::GetScreenSize();
+    int h = (info->dwFlags & SHIDIF_FULLSCREENNOMENUBAR) ? s.cy : s.cy - platform::GetMenuBarHeight();
+    w->GetWidget()->setGeometry(0, 0, s.cx, h);
+  }
+  return TRUE;
+}
+
+BOOL SHInitExtraControls() { return TRUE; }
+BOOL SHDoneButton(HWND, DWORD) { return TRUE; }
+
+BOOL SipShowIM(DWORD flags) {
+  g_sipFlags = flags & SIPF_ON;
+  return TRUE;
+}
+
+BOOL SipGetInfo(SIPINFO* info) {
+  if (!info) return FALSE;
+  SIZE s = platform::GetScreenSize();
+  info->fdwFlags = g_sipFlags.load() | SIPF_DOCKED;
+  info->rcVisibleDesktop = RECT{0, 0, s.cx, s.cy - platform::GetMenuBarHeight()};
+  info->rcSipRect = RECT{0, s.cy - platform::GetMenuBarHeight(), s.cx, s.cy};
+  info->dwImDataSize = 0;
+  info->pvImData = nullptr;
+  return TRUE;
+}
+
+BOOL SHSipPreference(HWND, SIPSTATE state) {
+  if (state == SIP_UP) g_sipFlags = SIPF_ON;
+  else if (state == SIP_DOWN || state == SIP_FORCEDOWN) g_sipFlags = SIPF_OFF;
+  return TRUE;
+}

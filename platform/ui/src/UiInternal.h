@@ -1,0 +1,38 @@
+// Internal helpers shared by the window layer's sources.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/Resource.h"
+#include "platform/Wnd.h"
+
+class QWidget;
+
+namespace platform {
+
+class WndBridge;
+
+QString QStringOf(const char16_t* s);
+CString CStringOf(const QString& s);
+std::vector<WndBridge*> ChildBridges(QWidget* w);
+QString WidgetText(QWidget* w, WndBridge* b);
+void SetWidgetText(QWidget* w, WndBridge* b, const QString& text);
+
+// Standard window classes by name ("BUTTON", "Edit", "SysListView32", ...).
+bool ControlClassFromName(const char16_t* name, DlgClass* cls);
+// The Qt widget of a standard control with the given style.
+QWidget* MakeControlWidget(DlgClass cls, DWORD style, QWidget* parent);
+// The C++ object a template control starts with.
+CWnd* MakeControlObject(DlgClass cls);
+// Inner parts of a control (a combo's edit, a list's viewport) report as the control.
+void WatchInnerParts(WndBridge* bridge);
+// A control whose style changed applies what it shows (read-only edits...).
+void ApplyControlStyle(CWnd* wnd, DWORD oldStyle, DWORD newStyle);
+// Redraw switched off or on (the list control batches its rows meanwhile).
+void ControlRedrawChanged(CWnd* wnd, bool redraw);
+// Asks the parent for a control's colours (WM_CTLCOLORxxx) on the given DC;
+// returns the brush the parent chose, or null.
+HBRUSH QueryCtlColor(CWnd* control, UINT message, CDC* dc);
+
+}  // namespace platform

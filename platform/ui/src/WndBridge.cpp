@@ -1,0 +1,326 @@
+#include "WndBridge.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+#include "WndSurface.h"
+
+namespace platform {
+namespace {
+
+const char* const kBridgeProperty = "platform.bridge";
+
+UINT VirtualKey(const QKeyEvent* e) {
+  int k = e->key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<UINT>('A' + (k - Qt::Key_A));
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<UINT>('0' + (k - Qt::Key_0));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<UINT>(VK_F1 + (k - Qt::Key_F1));
+  switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Period: return 0xBE;
+    case Qt::Key_Minus: return 0xBD;
+    case Qt::Key_Comma: return 0xBC;
+    default: return static_cast<UINT>(e->nativeVirtualKey());
+  }
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  WPARAM w = 0;
+  if (buttons & Qt::LeftButton) w |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) w |= MK_RBUTTON;
+  if (mods & Qt::ShiftModifier) w |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) w |= MK_CONTROL;
+  return w;
+}
+
+// Qt hands an ignored mouse event on to the parent widgets; a window
+// message goes to one window only.
+const QEvent* g_lastMouse = nullptr;
+quint64 g_lastMouseTime = 0;
+
+}  // namespace
+
+WndBridge::WndBridge(QWidget* w, CWnd* owner, DWORD st, DWORD ex, int ctlId)
+    : QObject(w), widget(w), wnd(owner), style(st), exStyle(ex), id(ctlId) {
+  hwnd = RegisterWindow(this);
+  w->setProperty(kBridgeProperty, QVariant::fromValue(static_cast<void*>(this)));
+  w->installEventFilter(this);
+  if (owner) owner->AttachBridge(this);
+}
+
+WndBridge::~WndBridge() {
+  if (hwnd) UnregisterWindow(hwnd);
+  hwnd = nullptr;
+  if (widget) widget->setProperty(kBridgeProperty, QVariant());
+  if (wnd) wnd->DetachBridge();
+  wnd = nullptr;
+  if (fallback) fallback->DetachBridge();
+}
+
+WndBridge* WndBridge::FromWidget(const QWidget* w) {
+  if (!w) return nullptr;
+  QVariant v = w->property(kBridgeProperty);
+  return v.isValid() ? static_cast<WndBridge*>(v.value<void*>()) : nullptr;
+}
+
+WndBridge* WndBridge::FromHwnd(HWND h) {
+  if (!h) return nullptr;
+  return dynamic_cast<WndBridge*>(WindowTarget(h));
+}
+
+WndBridge* WndBridge::ParentOf(const QWidget* w) {
+  for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+    if (WndBridge* b = FromWidget(p)) return b;
+  }
+  return nullptr;
+}
+
+LRESULT WndBridge::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* target = wnd ? wnd : fallback.get();
+  if (!target) return 0;
+  return target->WindowProc(message, wParam, lParam);
+}
+
+void WndBridge::Watch(QWidget* inner) {
+  if (!inner) return;
+  inner->setProperty("platform.watchedBy", QVariant::fromValue(static_cast<void*>(this)));
+  inner->installEventFilter(this);
+}
+
+void WndBridge::NotifyCommand(UINT code) {
+  if (silent || destroyed) return;
+  WndBridge* parent = ParentOf(widget);
+  if (!parent) return;
+  ::SendMessage(parent->hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)),
+                reinterpret_cast<LPARAM>(hwnd));
+}
+
+LRESULT WndBridge::NotifyParent(NMHDR* hdr) {
+  if (!hdr || destroyed) return 0;
+  WndBridge* parent = ParentOf(widget);
+  if (!parent) return 0;
+  hdr->hwndFrom = hwnd;
+  hdr->idFrom = static_cast<UINT_PTR>(id);
+  return ::SendMessage(parent->hwnd, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(hdr));
+}
+
+QImage* WndBridge::Surface() {
+  if (!widget) return nullptr;
+  QSize want = widget->size().expandedTo(QSize(1, 1));
+  if (!surface || surface->size() != want) {
+    auto img = std::make_unique<QImage>(want, QImage::Format_RGB32);
+    img->fill(ColorToQRgb(background));
+    if (surface) {
+      QPainter p(img.get());
+      p.drawImage(0, 0, *surface);
+    }
+    surface = std::move(img);
+  }
+  return surface.get();
+}
+
+void WndBridge::Paint(const QRect& rect) {
+  QImage* img = Surface();
+  if (!img || destroyed) return;
+  QRect keep = paintRect;
+  paintRect = rect.intersected(img->rect());
+  {
+    CDC dc;
+    dc.AttachImage(img);
+    dc.IntersectClipRect(paintRect.left(), paintRect.top(), paintRect.right() + 1, paintRect.bottom() + 1);
+    ::SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  }
+  ::SendMessage(hwnd, WM_PAINT, 0, 0);
+  paintRect = keep;
+}
+
+void WndBridge::Destroy() {
+  if (destroyed) return;
+  std::vector<WndBridge*> all;
+  std::function<void(QWidget*)> collect = [&](QWidget* w) {
+    if (WndBridge* b = FromWidget(w)) {
+      if (!b->destroyed) all.push_back(b);
+    }
+    for (QObject* c : w->children())
+      if (auto* cw = qobject_cast<QWidget*>(c)) collect(cw);
+  };
+  if (widget) collect(widget);
+  // Parents hear of their end before their children, as on Windows.
+  for (WndBridge* b : all) {
+    b->destroyed = true;
+    ::SendMessage(b->hwnd, WM_DESTROY, 0, 0);
+  }
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    WndBridge* b = *it;
+    UnregisterWindow(b->hwnd);
+    b->hwnd = nullptr;
+    CWnd* w = b->wnd;
+    b->wnd = nullptr;
+    if (b->fallback) b->fallback->DetachBridge();
+    if (w) {
+      w->DetachBridge();
+      w->PostNcDestroy();
+    }
+  }
+  if (widget) {
+    widget->hide();
+    widget->deleteLater();
+  }
+}
+
+bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
+  if (destroyed || !hwnd) return false;
+  switch (event->type()) {
+    case QEvent::Resize: {
+      if (watched != widget) return false;
+      QSize s = static_cast<QResizeEvent*>(event)->size();
+      pendingInvalid = QRect(QPoint(0, 0), s);
+      ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(s.width()), static_cast<WORD>(s.height())));
+      return false;
+    }
+    case QEvent::Show:
+      if (watched == widget) pendingInvalid = widget->rect();
+      return false;
+    case QEvent::Close:
+      if (watched != widget) return false;
+      event->ignore();
+      ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+      return true;
+    case QEvent::FocusIn: {
+      ::SendMessage(hwnd, WM_SETFOCUS, 0, 0);
+      return false;
+    }
+    case QEvent::FocusOut:
+      ::SendMessage(hwnd, WM_KILLFOCUS, 0, 0);
+      return false;
+    default:
+      return Input(watched, event);
+  }
+}
+
+bool WndBridge::Input(QObject* watched, QEvent* event) {
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  QPoint global;
+  auto* from = qobject_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      if (g_lastMouse == event && g_lastMouseTime == me->timestamp()) return false;
+      g_lastMouse = event;
+      g_lastMouseTime = me->timestamp();
+      bool right = me->button() == Qt::RightButton;
+      if (event->type() == QEvent::MouseButtonPress) message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+      else if (event->type() == QEvent::MouseButtonRelease) message = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+      else if (event->type() == QEvent::MouseButtonDblClick) message = WM_LBUTTONDBLCLK;
+      else message = WM_MOUSEMOVE;
+      global = me->globalPosition().toPoint();
+      QPoint local = from && widget && from != widget ? from->mapTo(widget, me->position().toPoint())
+                                                      : me->position().toPoint();
+      wParam = MouseKeys(me->buttons(), me->modifiers());
+      lParam = MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y()));
+      break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      message = event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+      wParam = VirtualKey(ke);
+      lParam = 1 | (event->type() == QEvent::KeyRelease ? (3u << 30) : 0u);
+      if (widget) global = widget->mapToGlobal(QPoint(0, 0));
+      break;
+    }
+    default:
+      return false;
+  }
+  MSG msg{hwnd, message, wParam, lParam, 0, POINT{global.x(), global.y()}};
+  if (PreTranslateChain(msg)) return true;
+  bool keepPass = passToQt;
+  passToQt = false;
+  ::SendMessage(hwnd, message, wParam, lParam);
+  bool pass = passToQt;
+  if (message == WM_KEYDOWN && pass && !destroyed) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (!ke->text().isEmpty() && ke->text()[0].isPrint()) {
+      passToQt = false;
+      ::SendMessage(hwnd, WM_CHAR, ke->text()[0].unicode(), 1);
+      pass = passToQt;
+    }
+  }
+  passToQt = keepPass;
+  return !pass;
+}
+
+// ---------------------------------------------------------------- widget
+
+WndWidget::WndWidget(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void WndWidget::paintEvent(QPaintEvent* e) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (!b) return;
+  QImage* img = b->Surface();
+  if (!img) return;
+  if (!b->pendingInvalid.isEmpty()) {
+    QRect r = b->pendingInvalid;
+    b->pendingInvalid = QRect();
+    b->Paint(r);
+  }
+  img = b->Surface();
+  QPainter p(this);
+  p.drawImage(e->rect().topLeft(), *img, e->rect());
+}
+
+// ---------------------------------------------------------------- surfaces
+
+QImage* WindowSurface(CWnd* wnd) {
+  WndBridge* b = wnd ? wnd->GetBridge() : nullptr;
+  return b ? b->Surface() : nullptr;
+}
+
+QRect WindowPaintRect(CWnd* wnd) {
+  WndBridge* b = wnd ? wnd->GetBridge() : nullptr;
+  if (!b) return QRect();
+  if (!b->paintRect.isEmpty()) return b->paintRect;
+  return b->surface ? b->surface->rect() : QRect();
+}
+
+void WindowSurfaceChanged(CWnd* wnd) {
+  WndBridge* b = wnd ? wnd->GetBridge() : nullptr;
+  if (b && b->widget) b->widget->update();
+}
+
+}  // namespace platform
