@@ -24,11 +24,11 @@ CString LoadSymbol(UINT id, const char16_t* fallback) {
 CString PaddedFixed(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   int width = decimals == 0 ? 2 : decimals + 3;
-  CString spec;
-  spec.Format(_T("%%0%d.%df"), width, decimals);
+  CString conversion;
+  conversion.Format(_T("%%0%d.%df"), width, decimals);
   CString out;
-  out.Format(spec.GetString(), Unsigned0(value));
-  if (value < 0 && _tstof(out) == 0.0) out.Format(spec.GetString(), 0.0);
+  out.Format(conversion.GetString(), Unsigned0(value));
+  if (value < 0 && _tstof(out) == 0.0) out.Format(conversion.GetString(), 0.0);
   return out;
 }
 

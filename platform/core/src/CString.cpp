@@ -284,17 +284,17 @@ namespace {
 // Formats one narrow printf conversion in the C locale whatever the
 // process or thread locale is.
 template <typename T>
-std::string CFormat(const std::string& spec, T value) {
+std::string CFormat(const std::string& conversion, T value) {
   static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   locale_t old = uselocale(cLocale);
   char small[128];
-  int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  int n = std::snprintf(small, sizeof small, conversion.c_str(), value);
   std::string out;
   if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
     out.assign(small, static_cast<size_t>(n));
   } else if (n >= 0) {
     out.resize(static_cast<size_t>(n) + 1);
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), conversion.c_str(), value);
     out.resize(static_cast<size_t>(n));
   }
   uselocale(old);
@@ -385,9 +385,9 @@ std::u16string FormatText(std::u16string_view format, const FormatArg* args, siz
       break;
     }
     char type = format[j] < 0x80 ? static_cast<char>(format[j]) : '?';
-    std::string spec = "%" + flags;
-    if (width >= 0) spec += std::to_string(width);
-    if (precision >= 0) spec += "." + std::to_string(precision);
+    std::string conversion = "%" + flags;
+    if (width >= 0) conversion += std::to_string(width);
+    if (precision >= 0) conversion += "." + std::to_string(precision);
     const FormatArg* a = nullptr;
     switch (type) {
       case 'd':
@@ -395,7 +395,7 @@ std::u16string FormatText(std::u16string_view format, const FormatArg* args, siz
         a = take();
         long long v = a ? (a->kind == FormatArg::Double ? static_cast<long long>(a->d) : a->i) : 0;
         if (a && a->kind != FormatArg::Double && a->bytes <= 4) v = static_cast<int>(v);
-        out += Widen(CFormat(spec + "lld", v));
+        out += Widen(CFormat(conversion + "lld", v));
         break;
       }
       case 'u':
@@ -407,7 +407,7 @@ std::u16string FormatText(std::u16string_view format, const FormatArg* args, siz
         if (a && a->kind == FormatArg::Double) v = static_cast<unsigned long long>(static_cast<long long>(a->d));
         if (!a || a->bytes <= 4 || (narrowHint && !wideHint)) v &= 0xffffffffull;
         if (narrowHint && !wideHint && a && a->bytes <= 2) v &= 0xffffull;
-        out += Widen(CFormat(spec + "ll" + type, v));
+        out += Widen(CFormat(conversion + "ll" + type, v));
         break;
       }
       case 'f':
@@ -418,7 +418,7 @@ std::u16string FormatText(std::u16string_view format, const FormatArg* args, siz
       case 'G': {
         a = take();
         double v = a ? (a->kind == FormatArg::Double ? a->d : static_cast<double>(a->i)) : 0.0;
-        out += Widen(CFormat(spec + type, v));
+        out += Widen(CFormat(conversion + type, v));
         break;
       }
       case 'c':
