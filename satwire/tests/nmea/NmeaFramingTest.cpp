@@ -465,3 +465,79 @@ TEST(NmeaPosition, SensorWithTwelveValues) {
   EXPECT_EQ(d.Sensor.Sensor13, 0.0);
   EXPECT_EQ(d.Sensor.Magnetic2Z, 12.0);
 }
+
+// ---- satellite readers kept for the class's interface -----------------------------
+
+namespace {
+struct SatParser : CGPSParse_NMEA {
+  using CGPSParse_NMEA::GetGPGSA;
+  using CGPSParse_NMEA::GetGPGSV;
+  using CGPSParse_NMEA::m_GPGSA;
+  using CGPSParse_NMEA::m_GPGSV;
+};
+CString Line(const std::string& body) {
+  std::string s = Nmea(body, "");
+  return CString::FromAnsi(s);
+}
+}  // namespace
+
+TEST(NmeaSatellites, PerSentenceGsvReader) {
+  SatParser p;
+  p.GetGPGSV(Line("GPGSV,3,2,10,05,40,083,46,06,17,308,41,07,07,344,39,08,22,228,45"));
+  EXPECT_EQ(p.m_GPGSV.TotalSentences, 3);
+  EXPECT_EQ(p.m_GPGSV.Valid, 0) << "out of order: only the total is stored";
+  p.GetGPGSV(Line("GPGSV,3,1,10,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45"));
+  p.GetGPGSV(Line("GPGSV,3,2,10,05,40,083,46,06,17,308,41,07,07,344,39,08,22,228,45"));
+  EXPECT_EQ(p.m_GPGSV.Valid, 1);
+  EXPECT_EQ(p.m_GPGSV.InView, 10);
+  EXPECT_EQ(p.m_GPGSV.Sat[0].Prn, 1);
+  EXPECT_EQ(p.m_GPGSV.Sat[7].Prn, 8);
+  EXPECT_EQ(p.m_GPGSV.LastSentence, 2);
+}
+
+TEST(NmeaSatellites, GsaFieldPositions) {
+  SatParser p;
+  p.GetGPGSA(Line("GPGSA,A,3,04,05,09,,,,,,,,,,2.5,1.3,2.1"));
+  EXPECT_EQ(p.m_GPGSA.Count, 3);
+  EXPECT_FLOAT_EQ(p.m_GPGSA.PDOP, 2.5f);
+  // three fields: nothing changes
+  p.GetGPGSA(Line("GPGSA,A,3"));
+  EXPECT_EQ(p.m_GPGSA.Count, 3);
+  // one field more after VDOP: the dilutions are the last three fields
+  p.GetGPGSA(Line("GPGSA,A,3,04,05,09,,,,,,,,,,2.5,1.3,2.1,1"));
+  EXPECT_FLOAT_EQ(p.m_GPGSA.PDOP, 1.3f);
+  EXPECT_FLOAT_EQ(p.m_GPGSA.HDOP, 2.1f);
+  EXPECT_FLOAT_EQ(p.m_GPGSA.VDOP, 1.0f);
+  EXPECT_EQ(p.m_GPGSA.Prn[3], 2) << "the PDOP field joins the satellite numbers";
+}
+
+TEST(NmeaSatellites, SatelliteNumberZeroNeverReachesTheRecord) {
+  CGPSParse_NMEA p;
+  CStringArray lines;
+  lines.Add(CString(u"$GPGSV,1,1,03,00,40,083,46,,17,308,41,07,07,344,39*00"));
+  CArray<SatInfo, const SatInfo&> sats;
+  EXPECT_EQ(p.GetSatInfo(&lines, &sats), 1);
+  EXPECT_EQ(sats.GetSize(), 2) << "the empty slot is skipped, number 0 is kept";
+  Feed(p, Nmea("GPGSV,1,1,03,00,40,083,46,,17,308,41,07,07,344,39") + Nmea(kGga));
+  CGPSSatelliteData s;
+  p.GetSatData(s);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 1);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Sat[0].Prn, 7);
+}
+
+TEST(NmeaSatellites, GroupOf36SatellitesGives32) {
+  CGPSParse_NMEA p;
+  std::string gsv;
+  for (int g = 0; g < 9; ++g) {
+    std::string b = "GPGSV,9," + std::to_string(g + 1) + ",36";
+    for (int k = 1; k <= 4; ++k) b += "," + std::to_string(g * 4 + k) + ",40,083,46";
+    gsv += Nmea(b);
+  }
+  Feed(p, gsv + Nmea(kGga));
+  CGPSSatelliteData s;
+  p.GetSatData(s);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 32);
+  CGPSPositionData d;
+  p.GetGPSData(d, 0);
+  EXPECT_EQ(d.SatellitesTracked, 36);
+}
