@@ -1,5 +1,6 @@
 #include "cartwell/RoadDesign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -14,6 +15,27 @@ using namespace cartwell::road;
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// True when a computed spiral element certainly has no foot of (x, y)
+// within its ends (widened by its tolerances): the foot condition
+// g(s) = (P - C(s)) . T(s) keeps one sign at both ends by more than its
+// curvature allows it to bend back (|g''| <= (|k'| + k^2) * distance).
+// Saves building the spiral's evaluator for the far elements of a search.
+bool SpiralCannotHoldFoot(const CRoadElement& e, double x, double y) {
+  if (e.Type != 4 || !(e.Length > 0.0)) return false;
+  const double k0 = std::fabs(e.StartRadius) > 1e-6 ? 1.0 / e.StartRadius : 0.0;
+  const double k1 = std::fabs(e.EndRadius) > 1e-6 ? 1.0 / e.EndRadius : 0.0;
+  const double dsx = x - e.StartX, dsy = y - e.StartY, dex = x - e.EndX, dey = y - e.EndY;
+  const double g0 = dsx * std::cos(e.StartAngle) + dsy * std::sin(e.StartAngle);
+  const double g1 = dex * std::cos(e.EndAngle) + dey * std::sin(e.EndAngle);
+  if ((g0 < 0.0) != (g1 < 0.0)) return false;
+  const double h = e.Length + 0.04;
+  const double kMax = std::max(std::fabs(k0), std::fabs(k1));
+  const double dMax = std::max(std::hypot(dsx, dsy), std::hypot(dex, dey)) + h;
+  const double bound = (std::fabs(k1 - k0) / e.Length + kMax * kMax) * dMax * h * h / 8.0;
+  const double margin = 0.02 * (1.0 + kMax * dMax);
+  return std::isfinite(bound) && std::min(std::fabs(g0), std::fabs(g1)) > bound + 2.0 * margin;
+}
 
 // Brings an azimuth into (1e-5, 2pi + 1e-5]: due north is reported as 2pi.
 double FoldAzimuth(double a) {
@@ -241,6 +263,7 @@ int CRoadDesign::GetPegOff_ByOrder(double x, double y, double& mileage, double& 
     for (INT_PTR i = 0; i < n; ++i) {
       CRoadElement& e = Elements[i];
       if (!PassesPegLimit(e) || !CheckCenterPeg(e.StartMileage, e.EndMileage, low, high)) continue;
+      if (SpiralCannotHoldFoot(e, x, y)) continue;
       double st = 0.0, off = 0.0;
       if (!e.GetPegAndOffset(x, y, st, off)) continue;
       if (!found || std::fabs(off) < std::fabs(bestOffset)) {
@@ -260,6 +283,7 @@ int CRoadDesign::GetPegOff_ByOrder(double x, double y, double& mileage, double& 
   for (INT_PTR i = 0; i < n; ++i) {
     CRoadElement& e = Elements[i];
     if (!PassesPegLimit(e)) continue;
+    if (SpiralCannotHoldFoot(e, x, y)) continue;
     double st = 0.0, off = 0.0;
     if (!e.GetPegAndOffset(x, y, st, off)) continue;
     // On a near tie the later element wins: a point at a joint belongs to

@@ -1,0 +1,67 @@
+// links: cartwell
+// Station and offset of a plane point on a 1,000-element alignment (the
+// road stakeout asks it for every position fix).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cartwell/RoadDesign.h"
+
+namespace {
+
+// Tangent, entry spiral, arc, exit spiral, turning left and right in turn so
+// that the road meanders instead of closing on itself.
+CRoadDesign& Road() {
+  static CRoadDesign road;
+  static bool loaded = false;
+  if (!loaded) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "bench-road-1000.TDFE";
+    std::ofstream out(path, std::ios::binary);
+    out << "CURVE FILE(RP) Ver1.0\r\nMETRES\r\nDEGREES\r\nSTART CHAINAGE,1000.0\r\nHORIZ\r\nRN,bench\r\n"
+        << "PT,500000.0,3000000.0,\r\nR.,120.0,45.0,\r\n";
+    for (int i = 0; i < 250; ++i) {
+      const double radius = (i % 2 ? -1.0 : 1.0) * (300.0 + 10.0 * (i % 7));
+      if (i > 0) out << "R.,120.0,0,\r\n";
+      out << "CL,60.0,0,\r\nCC,80.0," << radius << ",\r\nCL,60.0,0,\r\n";
+    }
+    out << "R.,100.0,0,\r\n";
+    out.close();
+    loaded = road.LoadTDFEFile(CString::FromUtf8(path.string())) == 1;
+    std::filesystem::remove(path);
+    if (!loaded) std::fprintf(stderr, "the benchmark alignment did not load\n");
+  }
+  return road;
+}
+
+void BM_GetPegAndOffset(benchmark::State& state) {
+  CRoadDesign& road = Road();
+  const INT_PTR n = road.Elements.GetSize();
+  const double s0 = road.Elements[0].StartMileage, s1 = road.Elements[n - 1].EndMileage;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> station(s0, s1), side(-15.0, 15.0);
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < 256; ++i) {
+    double x, y, a;
+    road.GetAngleAndXY(station(rng), x, y, a, side(rng));
+    points.emplace_back(x, y);
+  }
+  size_t k = 0;
+  for (auto _ : state) {
+    double mileage = 0, offset = 0;
+    const auto& p = points[k++ % points.size()];
+    benchmark::DoNotOptimize(road.GetPegAndOffset(p.first, p.second, mileage, offset, 0, 0.0));
+    benchmark::DoNotOptimize(mileage);
+  }
+  state.counters["elements"] = static_cast<double>(n);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetPegAndOffset)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
