@@ -1,0 +1,44 @@
+// World/screen conversion of a map view: which world point lies at the
+// bottom-left corner of the client rectangle and how many metres one pixel
+// covers. World x is north (up on the screen), y east (to the right).
+#pragma once
+
+#include "cartwell/CoordinateRecord.h"
+#include "platform/CString.h"
+#include "platform/Geometry.h"
+#include "platform/Types.h"
+
+struct GraphParameter {
+  xyhCoord StartCor;
+  double Scale = 1.0;
+  CRect ClientRect;
+  COLORREF BackGroundColor = 0xFFFFFF;
+};
+
+class CMapConvert {
+ public:
+  CMapConvert() = default;
+
+  void SetStartCor(xyhCoord start);
+  xyhCoord GetStartCor() const { return m_GraphPar.StartCor; }
+  void SetScale(double scale);
+  double GetScale() const { return m_GraphPar.Scale; }
+  void SetClientRect(CRect rect) { m_GraphPar.ClientRect = rect; }
+  CRect GetClientRect() const { return m_GraphPar.ClientRect; }
+  GraphParameter GetGraphPar() const { return m_GraphPar; }
+
+  int PtInClientRect(CPoint point) const;
+  long GetScreenLength(double metres) const;
+  double GetSurveyLength(int pixels) const;
+
+  void WorldToClient(double x, double y, long& px, long& py) const;
+  void WorldToClient(xyhCoord coord, CPoint& point) const;
+  void WorldToClient(double& a, double& b) const;
+  void ClientToWorld(long px, long py, double& x, double& y) const;
+  void ClientToWorld(CPoint point, xyhCoord& coord) const;
+  void ClientToWorld(double& a, double& b) const;
+
+  CString m_strConfigPath;
+  GraphParameter m_GraphPar;
+  GraphParameter m_SavedGraphPar;
+};
