@@ -30,7 +30,7 @@ class CGPSParse_NMEA : public CGPSParse {
   int CheckOEMVSum(CString line);
   // True while the carry-over text still holds a complete line (one GGA is
   // handed over per Process call; the caller feeds an empty block for more).
-  int HasCompleteLine() const;
+  int HasCompleteLine() const override;
 
   int IsGSV(int id);
   int IsGSA(int id);
