@@ -711,12 +711,15 @@ int CCoordinateCalculate_Matrix::JacobiEigenv2(double dblEigenValue[],
   if (n <= 0) return 1;
   if (!Data || !dblEigenValue || NumRows < n) return 0;
   double* a = Data;
+  // A NaN or infinite element has no eigenvalues to find.
+  for (int i = 0; i < n * n; ++i)
+    if (!std::isfinite(a[i])) return 0;
   double theta = 0.0;
   for (int i = 1; i < n; ++i)
     for (int j = 0; j < i; ++j) theta += a[i * n + j] * a[i * n + j];
   theta = std::sqrt(2.0 * theta);
-  // A NaN element or eps <= 0 never meets the threshold test: the number of
-  // threshold passes and of rotations is bounded.
+  // An eps <= 0 never meets the threshold test: the number of threshold
+  // passes and of rotations is bounded.
   const long maxRotations = 1000L + 200L * n * n;
   long rotations = 0;
   for (int pass = 0; pass < 4000; ++pass) {
