@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "satwire/GPSParse_Crescent.h"
 #include "satwire/GPSParse_Hemisphere.h"
 #include "satwire/GPSParse_Novatel.h"
+#include "parsers/ParseSupport.h"
 
 namespace {
 
@@ -297,4 +299,108 @@ TEST(BinaryRecorded, CrescentSampleAgainstConvbin) {
     }
   }
   EXPECT_EQ(matched, fixes.size()) << "every fix of ours is one convbin decoded";
+}
+
+// RTKLIB's NovAtel OEMV sample: the compressed range logs give the same
+// carrier-to-noise densities as convbin's RINEX (S1C, S2W / S2P), epoch by
+// epoch, and the NovAtel parser accepts the logs convbin accepts.
+TEST(BinaryRecorded, OemvRangecmpAgainstConvbinRinex) {
+  const std::string file = std::string(SUITE_SHARED_DATA) + "/rtklib/oemv_200911218.gps";
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) GTEST_SKIP() << "recorded data not present: " << file;
+  if (!Have("convbin")) FAIL() << "convbin (package rtklib) is not installed";
+  char tmpl[] = "/tmp/satwire_oemvXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  int rc;
+  Sh("cd " + dir + " && convbin -r nov -os " + file + " -o " + dir + "/o.obs >/dev/null 2>&1", rc);
+  std::string rinex = ReadAll(dir + "/o.obs");
+  Sh("rm -rf " + dir, rc);
+  ASSERT_NE(rinex.find("RINEX VERSION"), std::string::npos) << "convbin wrote no RINEX";
+
+  // observation types per system, and the values by epoch and satellite
+  std::map<char, std::vector<std::string>> types;
+  std::map<std::string, std::map<std::string, std::string>> epochs;  // time -> sat -> line
+  {
+    std::istringstream in(rinex);
+    std::string l, epoch;
+    bool header = true;
+    while (std::getline(in, l)) {
+      if (header) {
+        if (l.find("SYS / # / OBS TYPES") != std::string::npos) {
+          std::istringstream t(l.substr(0, 60));
+          char sys;
+          int n;
+          t >> sys >> n;
+          std::string ty;
+          while (t >> ty) types[sys].push_back(ty);
+        }
+        if (l.find("END OF HEADER") != std::string::npos) header = false;
+        continue;
+      }
+      if (!l.empty() && l[0] == '>') {
+        epoch = l.substr(2, 19);
+        continue;
+      }
+      if (l.size() > 3) epochs[epoch][l.substr(0, 3)] = l;
+    }
+  }
+  auto value = [&](const std::string& line, char sys, const std::string& type) -> double {
+    const auto& t = types[sys];
+    for (size_t k = 0; k < t.size(); ++k) {
+      if (t[k] != type) continue;
+      if (line.size() < 3 + 16 * k + 14) return -1;
+      std::string f = line.substr(3 + 16 * k, 14);
+      return f.find_first_not_of(' ') == std::string::npos ? -1 : std::stod(f);
+    }
+    return -1;
+  };
+
+  std::string bytes = ReadAll(file);
+  Compass cmp;
+  CGPSParse_Novatel nov;
+  int positions = 0, compared = 0, epochsSeen = 0;
+  for (size_t off = 0; off < bytes.size(); off += 128) {
+    std::string chunk = bytes.substr(off, 128);
+    Feed(nov, chunk);
+    if (nov.IsHavingPosData()) ++positions;
+    Feed(cmp, chunk);
+    if (!cmp.IsHaving(140)) continue;
+    DateData d;
+    TimeData t;
+    satwire::GpsDateTime(static_cast<unsigned short>(cmp.m_Range.Week), cmp.m_Range.Seconds, d, t);
+    char key[32];
+    std::snprintf(key, sizeof key, "%04d %02d %02d %02d %02d %02d", d.Year, d.Month, d.Day, t.Hour, t.Minute,
+                  static_cast<int>(std::lround(t.Second)));
+    auto it = epochs.find(key);
+    if (it == epochs.end()) continue;
+    ++epochsSeen;
+    for (int i = 0; i < cmp.m_Range.ObservationCount; ++i) {
+      const OemRangeObservation& o = cmp.m_Range.Observations[i];
+      char sat[16];
+      char sys;
+      std::string type;
+      if (o.System == 0 && (o.SignalType == 0 || o.SignalType == 9)) {
+        sys = 'G';
+        std::snprintf(sat, sizeof sat, "G%02d", o.Prn);
+        type = o.SignalType == 0 ? "S1C" : "S2W";
+      } else if (o.System == 1 && (o.SignalType == 0 || o.SignalType == 5) && o.Prn >= 38) {
+        sys = 'R';
+        std::snprintf(sat, sizeof sat, "R%02d", o.Prn - 37);
+        type = o.SignalType == 0 ? "S1C" : "S2P";
+      } else {
+        continue;
+      }
+      auto s = it->second.find(sat);
+      if (s == it->second.end()) continue;
+      double v = value(s->second, sys, type);
+      if (v < 0) continue;
+      EXPECT_DOUBLE_EQ(o.CNo, v) << key << " " << sat << " " << type;
+      ++compared;
+    }
+  }
+  EXPECT_GT(epochsSeen, 30);
+  EXPECT_GT(compared, 300);
+  EXPECT_GT(positions, 0);
+  RecordProperty("compared", compared);
 }
