@@ -25,6 +25,8 @@ class CProjectFamilies : public CProjectionFunctions {
   // outputs are then not used (the engine writes zeros).
   bool Stereographic_Forward(int type, double B, double L, double& x, double& y);     // 3, 4
   bool Stereographic_Inverse(int type, double x, double y, double& B, double& L);     // 3, 4
+  // Type 5 also replaces m_ProjectPar.TK by the scale its set-up computes
+  // (0 when the set-up hands none back); SetProjectPar restores the record's.
   bool Mercator_Forward(double B, double L, double& x, double& y);                    // 5
   bool Mercator_Inverse(double x, double y, double& B, double& L);                    // 5
   bool Lambert_Forward(int type, double B, double L, double& x, double& y);           // 6, 7

@@ -237,3 +237,17 @@ TEST(ProjectionDispatch, DoublesFormKeepsReferenceLongitude) {
   EXPECT_EQ(got.Parallel1, 0.3);
   EXPECT_EQ(got.Parallel2, 0.4);
 }
+
+namespace {
+struct AdjlonProbe : CCoordinateProject {
+  static double Reduce(double L) { return adjlon(L); }
+};
+}  // namespace
+
+TEST(ProjectionDispatch, AdjlonKeepsPiAndWrapsBeyond) {
+  EXPECT_EQ(AdjlonProbe::Reduce(geotest::kPi), geotest::kPi);
+  EXPECT_EQ(AdjlonProbe::Reduce(-geotest::kPi), -geotest::kPi);
+  EXPECT_NEAR(AdjlonProbe::Reduce(3.2), 3.2 - 2 * geotest::kPi, 1e-15);
+  EXPECT_NEAR(AdjlonProbe::Reduce(-7.0), -7.0 + 2 * geotest::kPi, 1e-15);
+  EXPECT_EQ(AdjlonProbe::Reduce(1.0), 1.0);
+}
