@@ -146,7 +146,9 @@ for line in sys.stdin:
     const INT_PTR last = road.Elements.GetSize() - 1;
     EXPECT_NEAR(d1 - road.Elements[1].Length, T1, 1e-4) << c.R;
     EXPECT_NEAR(d2 - road.Elements[last].Length, T2, 1e-4) << c.R;
-    if (c.l1 == c.l2) EXPECT_NEAR(T1, T2, 1e-9);
+    if (c.l1 == c.l2) {
+      EXPECT_NEAR(T1, T2, 1e-9);
+    }
   }
 }
 

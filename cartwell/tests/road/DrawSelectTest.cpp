@@ -122,8 +122,11 @@ TEST(Draw, KeyPointsWithLabels) {
     int ink = 0;
     for (int row = 34; row < 50; ++row)
       for (int col = 36; col < 100; ++col) ink += image.pixel(col, row) != qRgb(255, 255, 255);
-    if (mode == 0) EXPECT_EQ(ink, 0);
-    else EXPECT_GT(ink, 10) << "the station text 1000.0000";
+    if (mode == 0) {
+      EXPECT_EQ(ink, 0);
+    } else {
+      EXPECT_GT(ink, 10) << "the station text 1000.0000";
+    }
   }
   CDC* none = nullptr;
   r.road.Draw(none, &view, 1);  // nothing to draw on: nothing happens
