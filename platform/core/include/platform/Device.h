@@ -9,9 +9,9 @@
 //   EEPROM contents, byte n at address n; addresses past its end read 0xFF)
 //   and EEP1.info (the 16 bytes of request 4). Without them CreateFile fails
 //   with ERROR_FILE_NOT_FOUND.
-// - Connection Manager: the host's network is used as it is. It is ready and
-//   a connection is connected at once when the host has a default route, and
-//   "no path to destination" otherwise. SUITE_DEFAULT_ROUTE=0 or 1 overrides
+// - Connection Manager: the host's network is used as it is. The service is
+//   ready at once; a connection is connected at once when the host has a
+//   default route, and "no path to destination" (0x24) otherwise. SUITE_DEFAULT_ROUTE=0 or 1 overrides
 //   the route check (tests).
 #pragma once
 
@@ -151,7 +151,7 @@ struct CONNMGR_DESTINATION_INFO {
 // The Internet destination that ConnMgrMapURL gives for every address.
 extern const GUID IID_DestNetInternet;
 
-// An event the caller waits on and closes: signalled when the network is ready.
+// An event the caller waits on and closes: signalled when the service is ready.
 HANDLE ConnMgrApiReadyEvent();
 HRESULT ConnMgrMapURL(const char16_t* url, GUID* destination, DWORD* index);
 HRESULT ConnMgrEnumDestinations(int index, CONNMGR_DESTINATION_INFO* info);

@@ -276,7 +276,9 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD inSize, LPVOID 
   return d->Control(code, in, inSize, out, outSize, returned);
 }
 
-HANDLE ConnMgrApiReadyEvent() { return CreateEvent(nullptr, TRUE, HostHasDefaultRoute() ? TRUE : FALSE, nullptr); }
+// The service itself is ready at once; whether a network is there shows in
+// the connection's status.
+HANDLE ConnMgrApiReadyEvent() { return CreateEvent(nullptr, TRUE, TRUE, nullptr); }
 
 HRESULT ConnMgrMapURL(const char16_t* url, GUID* destination, DWORD* index) {
   if (!url || !destination) return E_INVALIDARG;

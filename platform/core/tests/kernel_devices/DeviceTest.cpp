@@ -162,8 +162,9 @@ TEST_F(Devices, ConnectionManagerWithARoute) {
 
 TEST_F(Devices, ConnectionManagerWithoutARoute) {
   setenv("SUITE_DEFAULT_ROUTE", "0", 1);
+  // The service answers at once; the connection tells that there is no network.
   HANDLE ready = ConnMgrApiReadyEvent();
-  EXPECT_EQ(WaitForSingleObject(ready, 100), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(ready, 0), WAIT_OBJECT_0);
   CloseHandle(ready);
   CONNMGR_CONNECTIONINFO info{};
   info.cbSize = sizeof info;
