@@ -152,8 +152,15 @@ int CGeoidFileConvert::ResolveNewH(double B, double L, double* N, int Mode) {
   const double Bd = B * 180.0 / kPi;
   double Ld = L * 180.0 / kPi;
   if (L < 0.0 && h.dWest >= 0.0) Ld += 360.0;
-  const int row = static_cast<int>((h.dNorth - Bd) / h.dLatSpacing + kTol);
-  const int column = static_cast<int>((Ld - h.dWest) / h.dLonSpacing + kTol);
+  // Bounds and counts of a header need not agree: keep the cell indices in a
+  // range an int holds (nodes outside the grid then fail to read).
+  auto cell = [](double v, int count) {
+    if (!(v > -2.0)) return -2;
+    if (v > count + 2.0) return count + 2;
+    return static_cast<int>(v);
+  };
+  const int row = cell((h.dNorth - Bd) / h.dLatSpacing + kTol, h.nRows);
+  const int column = cell((Ld - h.dWest) / h.dLonSpacing + kTol, h.nCols);
   if (Bd < h.dSouth - kTol || Bd > h.dNorth + kTol || Ld < h.dWest - kTol || Ld > h.dEast + kTol) {
     *N = h.dOutside;
     return Resolve_Outside;
