@@ -279,3 +279,32 @@ TEST(GridTransform, EngineTypes8And9FromTheProgramFolder) {
   ASSERT_TRUE(copy.Proj_BLHtoxyh(46.2 * kDeg, 25.7 * kDeg, 250.0, x, y, h));
   EXPECT_EQ(x, n);
 }
+
+TEST(GridTransform, RoundTripTableOverBothZones) {
+  platform::testing::TempDir dir;
+  WriteAll(dir.path());
+  const char* old = std::getenv("SUITE_PROGRAM_DIR");
+  const std::string saved = old ? old : "";
+  setenv("SUITE_PROGRAM_DIR", dir.path().c_str(), 1);
+  CCoordinateProject eng;
+  if (old) setenv("SUITE_PROGRAM_DIR", saved.c_str(), 1);
+  else unsetenv("SUITE_PROGRAM_DIR");
+  eng.SetEllipsoidPar(kA, kRf);
+  for (int type : {8, 9}) {
+    CoordinateSystem_ProjectParameter par;
+    par.Type = type;
+    eng.SetProjectPar(par);
+    double worst = 0, worstH = 0;
+    for (const LatLon& p : Box(43.8, 48.2, 20.5, 29.5, 300, type)) {
+      double x, y, h, B, L, H;
+      ASSERT_TRUE(eng.Proj_BLHtoxyh(p.lat * kDeg, p.lon * kDeg, 100.0, x, y, h)) << p.lat << " " << p.lon;
+      ASSERT_TRUE(eng.Proj_xyhtoBLH(x, y, h, B, L, H));
+      worst = std::max({worst, std::fabs(B - p.lat * kDeg), std::fabs(L - p.lon * kDeg)});
+      worstH = std::max(worstH, std::fabs(H - 100.0));
+    }
+    // The backward corrections come from the forward point's grid position,
+    // not the stereographic one: a few tenths of a micrometre here.
+    EXPECT_LE(worst, 1e-9) << type;
+    EXPECT_LE(worstH, 1e-6) << type;
+  }
+}

@@ -198,6 +198,10 @@ TEST(TransverseMercator, WarningsLimitsAndMasks) {
   EXPECT_LT(e, 0);
   ASSERT_EQ(p.Set_Transverse_Mercator_Parameters(kA, kF, 0, 0, 0, 0, 1.0), 0);
   EXPECT_EQ(p.Convert_Geodetic_To_Transverse_Mercator(0.5, 10 * kDeg, e, n), 0x200);
+  // The inverse warns as well, with its results written.
+  lat = lon = -9;
+  EXPECT_EQ(p.Convert_Transverse_Mercator_To_Geodetic(e, n, lat, lon), 0x200);
+  EXPECT_NEAR(lon, 10 * kDeg, 1e-8);
   EXPECT_EQ(p.Convert_Geodetic_To_Transverse_Mercator(0.5, 91 * kDeg, e, n), 0x2);
   EXPECT_EQ(p.Convert_Geodetic_To_Transverse_Mercator(0.5, 9 * kDeg - 1e-9, e, n), 0);
   // The inverse of a point on the central meridian gives exactly lambda0.
@@ -511,6 +515,17 @@ TEST(SphereProjections, EdgeCasesAndMasks) {
       {"ortho lambda0", p.Set_Orthographic_Parameters(kA, kF, 0, -3.2, 0, 0), 0x20},
       {"ortho a", p.Set_Orthographic_Parameters(-5, kF, 0, 0, 0, 0), 0x40},
       {"ortho northing", p.Convert_Orthographic_To_Geodetic(0, ra + 1, lat, lon), 0x8},
+      {"ortho 1/f", p.Set_Orthographic_Parameters(kA, 1 / 249.9, 0, 0, 0, 0), 0x80},
+      // Beyond the pole the point is also on the hidden side.
+      {"ortho lat", p.Convert_Geodetic_To_Orthographic(1.6, 0, e, n), 0x3},
+      {"ortho lon", p.Convert_Geodetic_To_Orthographic(0, 6.3, e, n), 0x2},
+      {"aeqd lambda0", p.Set_Azimuthal_Equidistant_Parameters(kA, kF, 0, -3.2, 0, 0), 0x20},
+      {"aeqd a", p.Set_Azimuthal_Equidistant_Parameters(0, kF, 0, 0, 0, 0), 0x40},
+      {"aeqd lat", p.Convert_Geodetic_To_Azimuthal_Equidistant(-1.6, 0, e, n), 0x1},
+      {"aeqd lon", p.Convert_Geodetic_To_Azimuthal_Equidistant(0, 6.3, e, n), 0x2},
+      {"eqc a", p.Set_Equidistant_Cyl_Parameters(-1, kF, 0, 0, 0, 0), 0x40},
+      {"eqc 1/f", p.Set_Equidistant_Cyl_Parameters(kA, 1 / 351.0, 0, 0, 0, 0), 0x80},
+      {"eqc lon", p.Convert_Geodetic_To_Equidistant_Cyl(0, -3.2, e, n), 0x2},
       {"aeqd phi0", p.Set_Azimuthal_Equidistant_Parameters(kA, kF, -1.6, 0, 0, 0), 0x10},
       {"aeqd 1/f", p.Set_Azimuthal_Equidistant_Parameters(kA, 1 / 350.5, 0, 0, 0, 0), 0x80},
       {"aeqd easting", p.Convert_Azimuthal_Equidistant_To_Geodetic(2.1e7, 0, lat, lon), 0x4},
@@ -618,6 +633,12 @@ TEST(TwoPointObliqueMercator, SetupCasesAndMasks) {
       {"northing", p.Convert_Oblique_Mercator_To_Geodetic(0, -4.1e7, lat, lon), 0x400},
   };
   for (const M& m : masks) EXPECT_EQ(m.got, m.want) << m.what;
+  // An inverse whose latitude never settles (here: no number at all) is
+  // bounded and reports it, writing nothing.
+  lat = lon = -9;
+  EXPECT_EQ(p.Convert_Oblique_Mercator_To_Geodetic(std::nan(""), 0, lat, lon),
+            CTwoPointObliqueMercatorProjection::kNoConvergence);
+  EXPECT_EQ(lat, -9);
   // Pole: u = (A/B) phi - uc, finite.
   ASSERT_EQ(p.Set_Oblique_Mercator_Parameters(kA, kF, 0.7, 0.6, -0.1, 0.8, 0.1, 0, 0, 1), 0);
   ASSERT_EQ(p.Convert_Geodetic_To_Oblique_Mercator(kPi / 2, 0.0, e, n) & 0x1, 0);
