@@ -29,6 +29,14 @@ bool Usable(const _SGFhdr& h, int dataOffset, uintmax_t fileSize) {
   if (!std::isfinite(h.dSouth) || !std::isfinite(h.dNorth) || !std::isfinite(h.dWest) ||
       !std::isfinite(h.dEast))
     return false;
+  // The bounds must span the counts (one cell of slack: global grids may
+  // or may not repeat their first column at 360).
+  const double rowsSpanned = (h.dNorth - h.dSouth) / h.dLatSpacing;
+  double lonSpan = h.dEast - h.dWest;
+  if (lonSpan < 0.0) lonSpan += 360.0;
+  const double colsSpanned = lonSpan / h.dLonSpacing;
+  if (!(std::fabs(rowsSpanned - (h.nRows - 1)) <= 1.01)) return false;
+  if (!(std::fabs(colsSpanned - (h.nCols - 1)) <= 1.01)) return false;
   const uintmax_t need = static_cast<uintmax_t>(dataOffset) +
                          4u * static_cast<uintmax_t>(h.nRows) * static_cast<uintmax_t>(h.nCols);
   return fileSize >= need;

@@ -319,17 +319,22 @@ TEST(Geoid, Version2MethodByteAndUnknownModes) {
   EXPECT_NE(Lookup(plain, 33.3, 103.7, 0), Lookup(plain, 33.3, 103.7, 3));
 }
 
-TEST(Geoid, InconsistentHeaderAndNonNumbersFailTheLookup) {
+TEST(Geoid, InconsistentHeadersAreRefusedAndNonNumbersFailTheLookup) {
   platform::testing::TempDir dir;
   Grid g = RandomGrid(30.0, 100.0, 6, 6, 1.0, 8);
-  g.dlat = g.dlon = 1e-12;  // bounds say 5 degrees, spacing and counts say nothing of the kind
-  geotest::WriteSGF(dir / "odd.sgf", g, RowOrder::FromNorth);
+  Grid odd = g;
+  odd.dlat = odd.dlon = 1e-12;  // bounds say 5 degrees, spacing and counts say otherwise
+  geotest::WriteSGF(dir / "odd.sgf", odd, RowOrder::FromNorth);
+  Grid wide = g;
+  wide.north = 50.0;  // 20 rows' worth of bounds for 6 rows
+  geotest::WriteSGF(dir / "wide.sgf", wide, RowOrder::FromNorth);
   CGeoidFileConvert geo;
-  ASSERT_EQ(geo.SetGeoidFile(Str(dir / "odd.sgf")), 1);
+  EXPECT_EQ(geo.SetGeoidFile(Str(dir / "odd.sgf")), 0);
+  EXPECT_EQ(geo.SetGeoidFile(Str(dir / "wide.sgf")), 0);
+  geotest::WriteSGF(dir / "ok.sgf", g, RowOrder::FromNorth);
+  ASSERT_EQ(geo.SetGeoidFile(Str(dir / "ok.sgf")), 1);
   for (int mode = 0; mode <= 3; ++mode) {
     double N = 42.0;
-    EXPECT_EQ(geo.ResolveNewH(32.5 * kDeg, 102.5 * kDeg, &N, mode), CGeoidFileConvert::Resolve_NoFile);
-    EXPECT_EQ(N, 42.0);
     EXPECT_EQ(geo.ResolveNewH(std::nan(""), 102.5 * kDeg, &N, mode), CGeoidFileConvert::Resolve_NoFile);
     EXPECT_EQ(N, 42.0);
   }
