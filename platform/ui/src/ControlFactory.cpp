@@ -156,6 +156,18 @@ QWidget* MakeEdit(DWORD style, QWidget* parent) {
   auto* e = new QLineEdit(parent);
   e->setFrame(style & WS_BORDER);
   ApplyEditStyle(e, style);
+  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+    QVariant limit = e->property("platform.limit");
+    if (!limit.isValid() || text.size() <= limit.toInt()) return;
+    // Typing stops at the limit.
+    int cursor = e->cursorPosition();
+    int over = static_cast<int>(text.size()) - limit.toInt();
+    QString kept = text;
+    kept.remove(std::max(0, cursor - over), over);
+    e->setText(kept);
+    e->setCursorPosition(std::max(0, cursor - over));
+    if (WndBridge* b = B(e)) b->NotifyCommand(EN_MAXTEXT);
+  });
   QObject::connect(e, &QLineEdit::textChanged, e, [e] {
     if (WndBridge* b = B(e)) {
       b->NotifyCommand(EN_UPDATE);

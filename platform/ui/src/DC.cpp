@@ -22,22 +22,38 @@ QColor Q(COLORREF c) { return QColor::fromRgb(ColorToQRgb(c)); }
 // Binary raster operation of pen P on destination D (24-bit colours).
 unsigned Rop2(int rop, unsigned p, unsigned d) {
   switch (rop) {
-    case R2_BLACK: return 0;
-    case R2_NOTMERGEPEN: return ~(d | p);
-    case R2_MASKNOTPEN: return d & ~p;
-    case R2_NOTCOPYPEN: return ~p;
-    case R2_MASKPENNOT: return p & ~d;
-    case R2_NOT: return ~d;
-    case R2_XORPEN: return d ^ p;
-    case R2_NOTMASKPEN: return ~(d & p);
-    case R2_MASKPEN: return d & p;
-    case R2_NOTXORPEN: return ~(d ^ p);
-    case R2_NOP: return d;
-    case R2_MERGENOTPEN: return d | ~p;
-    case R2_MERGEPENNOT: return p | ~d;
-    case R2_MERGEPEN: return d | p;
-    case R2_WHITE: return 0xffffff;
-    default: return p;
+    case R2_BLACK:
+      return 0;
+    case R2_NOTMERGEPEN:
+      return ~(d | p);
+    case R2_MASKNOTPEN:
+      return d & ~p;
+    case R2_NOTCOPYPEN:
+      return ~p;
+    case R2_MASKPENNOT:
+      return p & ~d;
+    case R2_NOT:
+      return ~d;
+    case R2_XORPEN:
+      return d ^ p;
+    case R2_NOTMASKPEN:
+      return ~(d & p);
+    case R2_MASKPEN:
+      return d & p;
+    case R2_NOTXORPEN:
+      return ~(d ^ p);
+    case R2_NOP:
+      return d;
+    case R2_MERGENOTPEN:
+      return d | ~p;
+    case R2_MERGEPENNOT:
+      return p | ~d;
+    case R2_MERGEPEN:
+      return d | p;
+    case R2_WHITE:
+      return 0xffffff;
+    default:
+      return p;
   }
 }
 
@@ -49,11 +65,16 @@ const std::vector<int>& StylePattern(int style) {
   static const std::vector<int> dashDot{9, 6, 3, 6};
   static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
   switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashDot;
-    case PS_DASHDOTDOT: return dashDotDot;
-    default: return solid;
+    case PS_DASH:
+      return dash;
+    case PS_DOT:
+      return dot;
+    case PS_DASHDOT:
+      return dashDot;
+    case PS_DASHDOTDOT:
+      return dashDotDot;
+    default:
+      return solid;
   }
 }
 
@@ -71,25 +92,39 @@ bool PatternOn(const std::vector<int>& pat, int step) {
 
 Qt::BrushStyle HatchStyle(int hatch) {
   switch (hatch) {
-    case HS_HORIZONTAL: return Qt::HorPattern;
-    case HS_VERTICAL: return Qt::VerPattern;
-    case HS_FDIAGONAL: return Qt::BDiagPattern;
-    case HS_BDIAGONAL: return Qt::FDiagPattern;
-    case HS_CROSS: return Qt::CrossPattern;
-    default: return Qt::DiagCrossPattern;
+    case HS_HORIZONTAL:
+      return Qt::HorPattern;
+    case HS_VERTICAL:
+      return Qt::VerPattern;
+    case HS_FDIAGONAL:
+      return Qt::BDiagPattern;
+    case HS_BDIAGONAL:
+      return Qt::FDiagPattern;
+    case HS_CROSS:
+      return Qt::CrossPattern;
+    default:
+      return Qt::DiagCrossPattern;
   }
 }
 
 QPainter::CompositionMode BltMode(DWORD rop, bool* ok) {
   *ok = true;
   switch (rop) {
-    case SRCCOPY: return QPainter::CompositionMode_Source;
-    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
-    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
-    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
-    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
-    case SRCERASE: return QPainter::RasterOp_SourceAndNotDestination;
-    default: *ok = false; return QPainter::CompositionMode_Source;
+    case SRCCOPY:
+      return QPainter::CompositionMode_Source;
+    case SRCAND:
+      return QPainter::RasterOp_SourceAndDestination;
+    case SRCPAINT:
+      return QPainter::RasterOp_SourceOrDestination;
+    case SRCINVERT:
+      return QPainter::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY:
+      return QPainter::RasterOp_NotSource;
+    case SRCERASE:
+      return QPainter::RasterOp_SourceAndNotDestination;
+    default:
+      *ok = false;
+      return QPainter::CompositionMode_Source;
   }
 }
 
@@ -174,14 +209,19 @@ void CDC::BindWindow(CWnd* wnd, bool paint) {
 CGdiObject* CDC::SelectObject(CGdiObject* obj) {
   if (!obj) return nullptr;
   switch (obj->GetKind()) {
-    case CGdiObject::KindPen: return SelectObject(static_cast<CPen*>(obj));
-    case CGdiObject::KindBrush: return SelectObject(static_cast<CBrush*>(obj));
-    case CGdiObject::KindFont: return SelectObject(static_cast<CFont*>(obj));
-    case CGdiObject::KindBitmap: return SelectObject(static_cast<CBitmap*>(obj));
+    case CGdiObject::KindPen:
+      return SelectObject(static_cast<CPen*>(obj));
+    case CGdiObject::KindBrush:
+      return SelectObject(static_cast<CBrush*>(obj));
+    case CGdiObject::KindFont:
+      return SelectObject(static_cast<CFont*>(obj));
+    case CGdiObject::KindBitmap:
+      return SelectObject(static_cast<CBitmap*>(obj));
     case CGdiObject::KindRgn:
       SelectClipRgn(static_cast<CRgn*>(obj));
       return nullptr;
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -216,9 +256,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   return old;
 }
 
-CGdiObject* CDC::SelectStockObject(int index) {
-  return SelectObject(static_cast<CGdiObject*>(GetStockObject(index)));
-}
+CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(static_cast<CGdiObject*>(GetStockObject(index))); }
 
 HGDIOBJ CDC::SelectObjectHandle(HGDIOBJ h) {
   CGdiObject* old = SelectObject(static_cast<CGdiObject*>(h));
@@ -301,11 +339,16 @@ int CDC::SetPolyFillMode(int mode) {
 int CDC::GetDeviceCaps(int index) const {
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return platform::GetLogPixels();
-    case HORZRES: return target_ ? target_->width() : platform::GetScreenSize().cx;
-    case VERTRES: return target_ ? target_->height() : platform::GetScreenSize().cy;
-    case BITSPIXEL: return 32;
-    default: return 0;
+    case LOGPIXELSY:
+      return platform::GetLogPixels();
+    case HORZRES:
+      return target_ ? target_->width() : platform::GetScreenSize().cx;
+    case VERTRES:
+      return target_ ? target_->height() : platform::GetScreenSize().cy;
+    case BITSPIXEL:
+      return 32;
+    default:
+      return 0;
   }
 }
 
@@ -333,11 +376,20 @@ int CDC::SelectClipRgn(CRgn* rgn, int mode) {
   QRegion cur = clip_ ? *clip_ : QRegion(target_ ? target_->rect() : QRect());
   const QRegion& r = rgn->GetQRegion();
   switch (mode) {
-    case RGN_AND: cur = cur.intersected(r); break;
-    case RGN_OR: cur = cur.united(r); break;
-    case RGN_XOR: cur = cur.xored(r); break;
-    case RGN_DIFF: cur = cur.subtracted(r); break;
-    default: return ERROR;
+    case RGN_AND:
+      cur = cur.intersected(r);
+      break;
+    case RGN_OR:
+      cur = cur.united(r);
+      break;
+    case RGN_XOR:
+      cur = cur.xored(r);
+      break;
+    case RGN_DIFF:
+      cur = cur.subtracted(r);
+      break;
+    default:
+      return ERROR;
   }
   clip_ = std::make_shared<QRegion>(cur);
   return RegionKind(cur);
@@ -644,12 +696,14 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
   BeginShape();
-  QPainter p;
-  if (Begin(p)) {
-    QRect box(l, t, r - l - 1, b - t - 1);
-    SetupShape(p, true, true);
-    if (pen_->style != PS_NULL && ThinPen()) p.setPen(QPen(Q(pen_->color), 0));
-    p.drawRoundedRect(box, w / 2.0, h / 2.0);
+  {
+    QPainter p;
+    if (Begin(p)) {
+      QRect box(l, t, r - l - 1, b - t - 1);
+      SetupShape(p, true, true);
+      if (pen_->style != PS_NULL && ThinPen()) p.setPen(QPen(Q(pen_->color), 0));
+      p.drawRoundedRect(box, w / 2.0, h / 2.0);
+    }
   }
   EndShape();
   return TRUE;
@@ -660,21 +714,23 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
   if (t > b) std::swap(t, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   BeginShape();
-  QPainter p;
-  if (Begin(p)) {
-    SetupShape(p, true, true);
-    if (pen_->style != PS_NULL && ThinPen()) p.setPen(QPen(Q(pen_->color), 0));
-    if (brush_->style == BS_HATCHED && bkMode_ == OPAQUE) {
-      QPen keep = p.pen();
-      QBrush brush = p.brush();
-      p.setPen(Qt::NoPen);
-      p.setBrush(Q(bkColor_));
+  {
+    QPainter p;
+    if (Begin(p)) {
+      SetupShape(p, true, true);
+      if (pen_->style != PS_NULL && ThinPen()) p.setPen(QPen(Q(pen_->color), 0));
+      if (brush_->style == BS_HATCHED && bkMode_ == OPAQUE) {
+        QPen keep = p.pen();
+        QBrush brush = p.brush();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Q(bkColor_));
+        p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+        p.setPen(keep);
+        p.setBrush(brush);
+      }
+      // The bounding box excludes its right and bottom edges.
       p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
-      p.setPen(keep);
-      p.setBrush(brush);
     }
-    // The bounding box excludes its right and bottom edges.
-    p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
   }
   EndShape();
   return TRUE;
@@ -682,9 +738,7 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
 
 namespace {
 // Angle in degrees (counter-clockwise, y up) of a radial point.
-double RadialAngle(double cx, double cy, int x, int y) {
-  return std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
-}
+double RadialAngle(double cx, double cy, int x, int y) { return std::atan2(-(y - cy), x - cx) * 180.0 / M_PI; }
 }  // namespace
 
 BOOL CDC::ArcShape(int kind, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
@@ -696,16 +750,21 @@ BOOL CDC::ArcShape(int kind, int l, int t, int r, int b, int x1, int y1, int x2,
   double span = a2 - a1;
   while (span <= 0) span += 360.0;
   BeginShape();
-  QPainter p;
-  if (Begin(p)) {
-    SetupShape(p, kind != 0, true);
-    if (pen_->style != PS_NULL && ThinPen()) p.setPen(QPen(Q(pen_->color), 0));
-    QRect box(l, t, r - l - 1, b - t - 1);
-    int start = static_cast<int>(std::lround(a1 * 16));
-    int len = static_cast<int>(std::lround(span * 16));
-    if (kind == 0) p.drawArc(box, start, len);
-    else if (kind == 1) p.drawPie(box, start, len);
-    else p.drawChord(box, start, len);
+  {
+    QPainter p;
+    if (Begin(p)) {
+      SetupShape(p, kind != 0, true);
+      if (pen_->style != PS_NULL && ThinPen()) p.setPen(QPen(Q(pen_->color), 0));
+      QRect box(l, t, r - l - 1, b - t - 1);
+      int start = static_cast<int>(std::lround(a1 * 16));
+      int len = static_cast<int>(std::lround(span * 16));
+      if (kind == 0)
+        p.drawArc(box, start, len);
+      else if (kind == 1)
+        p.drawPie(box, start, len);
+      else
+        p.drawChord(box, start, len);
+    }
   }
   EndShape();
   return TRUE;
@@ -1045,7 +1104,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT r, const CString& text,
 BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT r, const char16_t* text, UINT count, const int* dx) {
   QPainter p;
   if (!Begin(p)) return FALSE;
-  if (r && (options & ETO_OPAQUE)) p.fillRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Q(bkColor_));
+  if (r && (options & ETO_OPAQUE))
+    p.fillRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Q(bkColor_));
   // Clipping needs its rectangle: without one nothing is clipped.
   if (r && (options & ETO_CLIPPED))
     p.setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Qt::IntersectClip);
@@ -1120,8 +1180,12 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
   QRect q(x, y, w, h);
   q = q.normalized();
   switch (rop) {
-    case BLACKNESS: p.fillRect(q, Qt::black); break;
-    case WHITENESS: p.fillRect(q, Qt::white); break;
+    case BLACKNESS:
+      p.fillRect(q, Qt::black);
+      break;
+    case WHITENESS:
+      p.fillRect(q, Qt::white);
+      break;
     case DSTINVERT:
       p.setCompositionMode(QPainter::RasterOp_NotDestination);
       p.fillRect(q, Qt::black);

@@ -96,7 +96,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
   auto* b = new WndBridge(w, this, t->style & ~WS_VISIBLE, 0, 0);
   b->customDrawn = true;
   b->background = RGB(255, 255, 255);
-  if (t->caption) w->setWindowTitle(platform::QStringOf(t->caption));
+  if (t->caption) platform::SetWidgetText(w, b, platform::QStringOf(t->caption));
   CWnd::SetFont(font_.get(), FALSE);
 
   for (const platform::DlgItem& item : t->items) {

@@ -81,13 +81,15 @@ void CEdit::ReplaceSel(const char16_t* text, BOOL) {
   }
 }
 
+// The limit holds for what the user types, not for text set by the program.
 void CEdit::LimitText(int max) {
-  if (QLineEdit* e = L(this)) e->setMaxLength(max <= 0 ? 32767 : max);
+  if (QWidget* w = GetWidget()) w->setProperty("platform.limit", max <= 0 ? 32767 : max);
 }
 
 UINT CEdit::GetLimitText() const {
-  if (QLineEdit* e = L(this)) return static_cast<UINT>(e->maxLength());
-  return 32767;
+  QWidget* w = GetWidget();
+  QVariant v = w ? w->property("platform.limit") : QVariant();
+  return v.isValid() ? v.toUInt() : 32767u;
 }
 
 BOOL CEdit::SetReadOnly(BOOL readOnly) {

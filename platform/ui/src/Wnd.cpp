@@ -48,7 +48,7 @@ QString WidgetText(QWidget* w, WndBridge* b) {
   }
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   if (auto* a = qobject_cast<QAbstractButton*>(w)) return a->text();
-  if (w->isWindow() && !b->customDrawn) return w->windowTitle();
+  if (w->isWindow()) return w->windowTitle();
   return QStringOf(b->text.GetString());
 }
 

@@ -1,0 +1,442 @@
+// Standard controls behind their MFC classes: the members the system's code
+// calls, and the notifications they send to their parent.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QDir>
+#include <QTest>
+#include <vector>
+
+#include "platform/ui.h"
+#include "support/UiTest.h"
+
+namespace {
+
+// A parent window that records what its children tell it.
+class CHost : public CWnd {
+ public:
+  struct Note {
+    UINT message;
+    UINT id;
+    UINT code;
+  };
+  std::vector<Note> notes;
+  std::vector<NMLISTVIEW> itemChanges;
+  std::map<int, COLORREF> rowColours;  // custom draw answers
+  int prepaints = 0;
+
+  BOOL OnCommand(WPARAM w, LPARAM l) override {
+    notes.push_back({WM_COMMAND, LOWORD(w), HIWORD(w)});
+    return CWnd::OnCommand(w, l);
+  }
+  BOOL OnNotify(WPARAM w, LPARAM l, LRESULT* result) override {
+    auto* hdr = reinterpret_cast<NMHDR*>(l);
+    notes.push_back({WM_NOTIFY, static_cast<UINT>(hdr->idFrom), hdr->code});
+    if (hdr->code == LVN_ITEMCHANGED) itemChanges.push_back(*reinterpret_cast<NMLISTVIEW*>(l));
+    if (hdr->code == NM_CUSTOMDRAW) {
+      auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(l);
+      if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        ++prepaints;
+        *result = CDRF_NOTIFYITEMDRAW;
+      } else if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+        auto it = rowColours.find(static_cast<int>(cd->nmcd.dwItemSpec));
+        if (it != rowColours.end()) cd->clrTextBk = it->second;
+        *result = CDRF_DODEFAULT;
+      }
+      return TRUE;
+    }
+    return CWnd::OnNotify(w, l, result);
+  }
+  int Count(UINT message, UINT id, UINT code) const {
+    int n = 0;
+    for (const Note& x : notes)
+      if (x.message == message && x.id == id && x.code == code) ++n;
+    return n;
+  }
+};
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApp();
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 600}, nullptr, 0));
+  }
+  void TearDown() override { host.DestroyWindow(); }
+  CHost host;
+};
+
+TEST_F(ControlsTest, ButtonsNotifyAndKeepTheirCheckState) {
+  CButton push, check, plain;
+  ASSERT_TRUE(push.Create(u"Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 0, 80, 30}, &host, 10));
+  ASSERT_TRUE(check.Create(u"Auto", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 40, 80, 60}, &host, 11));
+  ASSERT_TRUE(plain.Create(u"Plain", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, RECT{0, 70, 80, 90}, &host, 12));
+  qobject_cast<QAbstractButton*>(push.GetWidget())->click();
+  EXPECT_EQ(host.Count(WM_COMMAND, 10, BN_CLICKED), 1);
+  qobject_cast<QAbstractButton*>(check.GetWidget())->click();
+  EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+  qobject_cast<QAbstractButton*>(plain.GetWidget())->click();
+  EXPECT_EQ(plain.GetCheck(), BST_UNCHECKED) << "a plain check box only reports the click";
+  EXPECT_EQ(host.Count(WM_COMMAND, 12, BN_CLICKED), 1);
+  check.SetCheck(BST_UNCHECKED);
+  EXPECT_EQ(host.Count(WM_COMMAND, 11, BN_CLICKED), 1) << "setting by program sends nothing";
+  EXPECT_EQ(push.SendMessage(BM_GETCHECK), 0);
+  plain.SendMessage(BM_SETCHECK, BST_CHECKED);
+  EXPECT_EQ(plain.GetCheck(), BST_CHECKED);
+  push.SetState(TRUE);
+  EXPECT_TRUE(push.GetState() & BST_PUSHED);
+}
+
+class COwnerButton : public CButton {
+ public:
+  int draws = 0;
+  UINT lastState = 0;
+  void DrawItem(LPDRAWITEMSTRUCT dis) override {
+    ++draws;
+    lastState = dis->itemState;
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    CRect r(dis->rcItem);
+    dc->FillSolidRect(&r, (dis->itemState & ODS_SELECTED) ? RGB(0, 255, 0) : RGB(255, 0, 0));
+  }
+};
+
+TEST_F(ControlsTest, OwnerDrawnButtonDrawsThroughDrawItem) {
+  COwnerButton b;
+  ASSERT_TRUE(b.Create(u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{10, 10, 60, 40}, &host, 20));
+  QImage pic = b.GetWidget()->grab().toImage();
+  EXPECT_GT(b.draws, 0);
+  EXPECT_EQ(pic.pixel(5, 5), qRgb(255, 0, 0));
+  b.SetState(TRUE);
+  pic = b.GetWidget()->grab().toImage();
+  EXPECT_TRUE(b.lastState & ODS_SELECTED);
+  EXPECT_EQ(pic.pixel(5, 5), qRgb(0, 255, 0));
+}
+
+TEST_F(ControlsTest, EditSelectionReplaceAndLimit) {
+  CEdit e;
+  ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, RECT{0, 0, 200, 30}, &host, 30));
+  e.SetWindowText(u"hello world");
+  EXPECT_EQ(host.Count(WM_COMMAND, 30, EN_CHANGE), 1) << "setting the text is a change";
+  e.SetSel(6, 11);
+  int s = 0, t = 0;
+  e.GetSel(s, t);
+  EXPECT_EQ(s, 6);
+  EXPECT_EQ(t, 11);
+  e.ReplaceSel(u"there");
+  CString text;
+  e.GetWindowText(text);
+  EXPECT_EQ(text, CString(u"hello there"));
+  e.SetSel(0, -1);
+  e.GetSel(s, t);
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(t, 11);
+  e.LimitText(3);
+  EXPECT_EQ(e.GetLimitText(), 3u);
+  e.SetWindowText(u"longer than three");
+  e.GetWindowText(text);
+  EXPECT_EQ(text, CString(u"longer than three")) << "the limit is for typing only";
+  e.SetWindowText(u"");
+  QTest::keyClicks(e.GetWidget(), QStringLiteral("abcdef"));
+  e.GetWindowText(text);
+  EXPECT_EQ(text, CString(u"abc"));
+  e.SetReadOnly(TRUE);
+  EXPECT_TRUE(e.GetStyle() & ES_READONLY);
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(e.GetWidget())->isReadOnly());
+  CEdit multi;
+  ASSERT_TRUE(multi.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, RECT{0, 40, 200, 100}, &host, 31));
+  multi.SetWindowText(u"a\r\nb");
+  multi.GetWindowText(text);
+  EXPECT_EQ(text, CString(u"a\r\nb"));
+  EXPECT_EQ(multi.GetLineCount(), 2);
+}
+
+TEST_F(ControlsTest, ComboBoxListsItemsAsWindowsDoes) {
+  CComboBox c;
+  ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, RECT{0, 0, 200, 200}, &host, 40));
+  EXPECT_EQ(c.AddString(u"Alpha"), 0);
+  EXPECT_EQ(c.AddString(u"beta"), 1);
+  EXPECT_EQ(c.InsertString(0, u"Zero"), 0);
+  EXPECT_EQ(c.GetCount(), 3);
+  EXPECT_EQ(c.GetCurSel(), CB_ERR) << "adding items selects nothing";
+  CString t;
+  c.GetWindowText(t);
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_EQ(c.FindStringExact(-1, u"BETA"), 2) << "exact search ignores case";
+  EXPECT_EQ(c.FindStringExact(-1, u"bet"), CB_ERR);
+  EXPECT_EQ(c.FindString(-1, u"al"), 1);
+  EXPECT_EQ(c.FindStringExact(2, u"zero"), 0) << "the search wraps round";
+  c.SetItemData(1, 0xABCDu);
+  EXPECT_EQ(c.GetItemData(1), 0xABCDu);
+  EXPECT_EQ(c.SetCurSel(2), 2);
+  c.GetWindowText(t);
+  EXPECT_EQ(t, CString(u"beta"));
+  c.GetLBText(0, t);
+  EXPECT_EQ(t, CString(u"Zero"));
+  EXPECT_EQ(c.GetLBTextLen(1), 5);
+  EXPECT_EQ(host.Count(WM_COMMAND, 40, CBN_SELCHANGE), 0) << "SetCurSel sends no notification";
+  EXPECT_EQ(c.DeleteString(0), 2);
+  EXPECT_EQ(c.GetCurSel(), 1) << "the selection follows its item";
+  EXPECT_EQ(c.GetItemData(0), 0xABCDu);
+  c.SetWindowText(u"typed");
+  EXPECT_EQ(c.GetCurSel(), CB_ERR);
+  c.ResetContent();
+  EXPECT_EQ(c.GetCount(), 0);
+  CComboBox sorted;
+  ASSERT_TRUE(sorted.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, RECT{0, 40, 200, 200}, &host, 41));
+  sorted.AddString(u"b");
+  sorted.AddString(u"a");
+  EXPECT_EQ(sorted.AddString(u"c"), 2);
+  sorted.GetLBText(0, t);
+  EXPECT_EQ(t, CString(u"a"));
+}
+
+TEST_F(ControlsTest, ListBoxSelectionDataAndHorizontalExtent) {
+  CListBox l;
+  ASSERT_TRUE(l.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL, RECT{0, 0, 100, 100}, &host, 50));
+  for (const char16_t* s : {u"one", u"two", u"three"}) l.AddString(s);
+  l.SetItemData(2, 33);
+  EXPECT_EQ(l.GetItemData(2), 33u);
+  EXPECT_EQ(l.GetCurSel(), LB_ERR);
+  l.SetCurSel(1);
+  EXPECT_EQ(l.GetCurSel(), 1);
+  CString t;
+  l.GetText(1, t);
+  EXPECT_EQ(t, CString(u"two"));
+  EXPECT_EQ(l.FindStringExact(-1, u"THREE"), 2);
+  EXPECT_EQ(host.Count(WM_COMMAND, 50, LBN_SELCHANGE), 0);
+  l.SetHorizontalExtent(400);
+  EXPECT_EQ(l.GetHorizontalExtent(), 400);
+  EXPECT_EQ(l.DeleteString(0), 2);
+  EXPECT_EQ(l.GetCount(), 2);
+}
+
+TEST_F(ControlsTest, ListControlRowsStatesAndNotifications) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, RECT{0, 0, 400, 300}, &host, 60));
+  EXPECT_EQ(list.InsertColumn(0, u"点名", LVCFMT_LEFT, 100), 0);
+  EXPECT_EQ(list.InsertColumn(1, u"北坐标", LVCFMT_RIGHT, 120), 1);
+  EXPECT_EQ(list.InsertColumn(2, u"东坐标", LVCFMT_CENTER, 120), 2);
+  EXPECT_EQ(list.GetColumnWidth(1), 120);
+  for (int i = 0; i < 5; ++i) {
+    CString name;
+    name.Format(u"P%d", i);
+    EXPECT_EQ(list.InsertItem(i, name), i);
+    list.SetItemText(i, 1, u"100.0000");
+    list.SetItemData(i, static_cast<DWORD_PTR>(i * 10));
+  }
+  EXPECT_EQ(list.GetItemCount(), 5);
+  EXPECT_EQ(list.GetItemText(3, 0), CString(u"P3"));
+  EXPECT_EQ(list.GetItemText(3, 1), CString(u"100.0000"));
+  EXPECT_EQ(list.GetItemText(3, 9), CString());
+  EXPECT_EQ(list.GetItemText(99, 0), CString());
+  EXPECT_FALSE(list.SetItemText(99, 0, u"x"));
+  list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ASSERT_FALSE(host.itemChanges.empty());
+  EXPECT_EQ(host.itemChanges.back().iItem, 2);
+  EXPECT_TRUE(host.itemChanges.back().uNewState & LVIS_SELECTED);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+  POSITION pos = list.GetFirstSelectedItemPosition();
+  EXPECT_EQ(list.GetNextSelectedItem(pos), 2);
+  EXPECT_EQ(pos, nullptr);
+  // Single selection: selecting another row clears the first.
+  list.SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list.GetItemState(2, LVIS_SELECTED), 0u);
+  EXPECT_EQ(list.GetSelectedCount(), 1u);
+  list.SetSelectionMark(4);
+  EXPECT_EQ(list.GetSelectionMark(), 4);
+  EXPECT_TRUE(list.DeleteItem(0));
+  EXPECT_EQ(list.GetItemData(0), 10u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3) << "states move with their rows";
+  EXPECT_TRUE(list.EnsureVisible(3, FALSE));
+  CRect r;
+  EXPECT_TRUE(list.GetSubItemRect(1, 1, LVIR_BOUNDS, r));
+  EXPECT_EQ(r.Width(), 120);
+  EXPECT_EQ(list.HitTest(CPoint(r.left + 2, r.top + 2)), 1);
+  list.DeleteAllItems();
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(list.GetFirstSelectedItemPosition(), nullptr);
+}
+
+TEST_F(ControlsTest, ListControlExtendedStylesAndCheckBoxes) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, RECT{0, 0, 300, 200}, &host, 61));
+  for (DWORD ex : {0x31u, 0x38u, 0x39u, 0x10031u}) {
+    list.SetExtendedStyle(ex);
+    EXPECT_EQ(list.GetExtendedStyle(), ex);
+  }
+  list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  list.InsertColumn(0, u"A", LVCFMT_LEFT, 100);
+  list.InsertItem(0, u"row");
+  EXPECT_FALSE(list.GetCheck(0));
+  list.SetCheck(0, TRUE);
+  EXPECT_TRUE(list.GetCheck(0));
+  EXPECT_TRUE(host.itemChanges.back().uNewState & LVIS_STATEIMAGEMASK);
+}
+
+TEST_F(ControlsTest, OnePixelImageListSetsTheRowHeight) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 300, 300}, &host, 62));
+  list.InsertColumn(0, u"A", LVCFMT_LEFT, 100);
+  for (int i = 0; i < 3; ++i) list.InsertItem(i, u"行");
+  CImageList tall;
+  tall.Create(1, 36, ILC_COLOR, 1, 1);
+  list.SetImageList(&tall, LVSIL_SMALL);
+  EXPECT_EQ(list.GetRowHeight(), 36);
+  CRect r0, r1;
+  list.GetItemRect(0, &r0, LVIR_BOUNDS);
+  list.GetItemRect(1, &r1, LVIR_BOUNDS);
+  EXPECT_EQ(r1.top - r0.top, 36);
+  // 24 pixels on the small screen's font, where the text is shorter than that.
+  CFont small;
+  small.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"System");
+  list.SetFont(&small);
+  CImageList mid;
+  mid.Create(1, 24, ILC_COLOR, 1, 1);
+  list.SetImageList(&mid, LVSIL_SMALL);
+  EXPECT_EQ(list.GetRowHeight(), 24);
+  list.GetItemRect(0, &r0, LVIR_BOUNDS);
+  list.GetItemRect(1, &r1, LVIR_BOUNDS);
+  EXPECT_EQ(r1.top - r0.top, 24);
+}
+
+TEST_F(ControlsTest, CustomDrawColoursRows) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 300, 200}, &host, 63));
+  list.InsertColumn(0, u"A", LVCFMT_LEFT, 150);
+  list.InsertColumn(1, u"B", LVCFMT_LEFT, 150);
+  for (int i = 0; i < 4; ++i) list.InsertItem(i, u"");
+  host.rowColours[1] = RGB(255, 0, 0);
+  host.rowColours[3] = RGB(0, 0, 255);
+  QImage pic = list.GetWidget()->grab().toImage();
+  EXPECT_GT(host.prepaints, 0);
+  CRect r1, r2, r3;
+  list.GetItemRect(1, &r1, LVIR_BOUNDS);
+  list.GetItemRect(2, &r2, LVIR_BOUNDS);
+  list.GetItemRect(3, &r3, LVIR_BOUNDS);
+  EXPECT_EQ(pic.pixel(r1.left + 200, r1.CenterPoint().y), qRgb(255, 0, 0));
+  EXPECT_EQ(pic.pixel(r2.left + 200, r2.CenterPoint().y), qRgb(255, 255, 255));
+  EXPECT_EQ(pic.pixel(r3.left + 50, r3.CenterPoint().y), qRgb(0, 0, 255));
+  QDir().mkpath(QStringLiteral("screenshots"));
+  pic.save(QStringLiteral("screenshots/list_custom_draw.png"));
+}
+
+TEST_F(ControlsTest, ListControlBatchesRowsWhileRedrawIsOff) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 300, 200}, &host, 64));
+  list.InsertColumn(0, u"A", LVCFMT_LEFT, 80);
+  list.InsertColumn(1, u"B", LVCFMT_LEFT, 90);
+  list.SetRedraw(FALSE);
+  for (int i = 0; i < 1000; ++i) {
+    list.InsertItem(i, u"x");
+    list.SetItemText(i, 1, u"y");
+  }
+  list.SetItemState(500, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetRedraw(TRUE);
+  EXPECT_EQ(list.GetItemCount(), 1000);
+  EXPECT_EQ(list.GetColumnWidth(1), 90);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 500);
+  CRect r;
+  EXPECT_TRUE(list.GetItemRect(999, &r, LVIR_BOUNDS));
+}
+
+TEST_F(ControlsTest, TabTreeProgressSliderScrollSpinDate) {
+  CTabCtrl tab;
+  ASSERT_TRUE(tab.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 100}, &host, 70));
+  tab.InsertItem(0, u"启动参数");
+  tab.InsertItem(1, u"数据链");
+  EXPECT_EQ(tab.GetItemCount(), 2);
+  EXPECT_EQ(tab.GetCurSel(), 0);
+  EXPECT_EQ(tab.SetCurSel(1), 0);
+  EXPECT_EQ(host.Count(WM_NOTIFY, 70, TCN_SELCHANGE), 0);
+  CRect item;
+  EXPECT_TRUE(tab.GetItemRect(0, &item));
+  EXPECT_GT(item.Height(), 0);
+
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES, RECT{0, 110, 200, 200}, &host, 71));
+  HTREEITEM root = tree.InsertItem(u"root");
+  HTREEITEM a = tree.InsertItem(u"a", root);
+  HTREEITEM b = tree.InsertItem(u"b", root);
+  EXPECT_EQ(tree.GetChildItem(root), a);
+  EXPECT_EQ(tree.GetNextSiblingItem(a), b);
+  EXPECT_EQ(tree.GetParentItem(b), root);
+  EXPECT_EQ(tree.GetCount(), 3u);
+  tree.SetItemData(b, 9);
+  EXPECT_EQ(tree.GetItemData(b), 9u);
+  tree.SelectItem(b);
+  EXPECT_EQ(tree.GetSelectedItem(), b);
+  EXPECT_EQ(host.Count(WM_NOTIFY, 71, TVN_SELCHANGED), 1);
+
+  CProgressCtrl p;
+  ASSERT_TRUE(p.Create(WS_CHILD | WS_VISIBLE, RECT{0, 210, 200, 220}, &host, 72));
+  p.SetRange32(0, 50);
+  p.SetPos(20);
+  EXPECT_EQ(p.GetPos(), 20);
+  EXPECT_EQ(p.SetPos(80), 20);
+  EXPECT_EQ(p.GetPos(), 50);
+
+  CSliderCtrl s;
+  ASSERT_TRUE(s.Create(WS_CHILD | WS_VISIBLE, RECT{0, 230, 200, 250}, &host, 73));
+  s.SetRange(0, 10);
+  s.SetPos(4);
+  EXPECT_EQ(s.GetPos(), 4);
+
+  CScrollBar sb;
+  ASSERT_TRUE(sb.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, RECT{0, 260, 200, 275}, &host, 74));
+  SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 99, 10, 30, 0};
+  sb.SetScrollInfo(&si);
+  SCROLLINFO back{};
+  sb.GetScrollInfo(&back);
+  EXPECT_EQ(back.nMax, 99);
+  EXPECT_EQ(back.nPage, 10u);
+  EXPECT_EQ(back.nPos, 30);
+
+  CEdit buddy;
+  ASSERT_TRUE(buddy.Create(WS_CHILD | WS_VISIBLE, RECT{0, 280, 60, 300}, &host, 75));
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT, RECT{60, 280, 80, 300}, &host, 76));
+  spin.SetBuddy(&buddy);
+  spin.SetRange(0, 5);
+  spin.SetPos(4);
+  CString t;
+  buddy.GetWindowText(t);
+  EXPECT_EQ(t, CString(u"4"));
+  EXPECT_EQ(spin.SetPos(9), 4);
+  EXPECT_EQ(spin.GetPos(), 5);
+
+  CDateTimeCtrl dt;
+  ASSERT_TRUE(dt.Create(WS_CHILD | WS_VISIBLE, RECT{0, 310, 200, 330}, &host, 77));
+  SYSTEMTIME st{2024, 2, 0, 29, 13, 45, 7, 0};
+  EXPECT_TRUE(dt.SetTime(&st));
+  SYSTEMTIME got{};
+  EXPECT_EQ(dt.GetTime(&got), static_cast<DWORD>(GDT_VALID));
+  EXPECT_EQ(got.wYear, 2024);
+  EXPECT_EQ(got.wMonth, 2);
+  EXPECT_EQ(got.wDay, 29);
+  EXPECT_EQ(got.wDayOfWeek, 4);
+  EXPECT_EQ(got.wHour, 13);
+  EXPECT_EQ(got.wSecond, 7);
+  SYSTEMTIME bad{2023, 2, 0, 30, 0, 0, 0, 0};
+  EXPECT_FALSE(dt.SetTime(&bad));
+}
+
+TEST_F(ControlsTest, StaticNotifyAndIcons) {
+  CStatic s;
+  ASSERT_TRUE(s.Create(u"点击", WS_CHILD | WS_VISIBLE | SS_NOTIFY, RECT{0, 0, 100, 20}, &host, 80));
+  QTest::mouseClick(s.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(host.Count(WM_COMMAND, 80, STN_CLICKED), 1);
+  HICON icon = LoadIconResource(222, 32, 32);
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info{};
+  EXPECT_TRUE(GetIconInfo(icon, &info));
+  EXPECT_EQ(info.xHotspot, 16u);
+  CStatic pic;
+  ASSERT_TRUE(pic.Create(u"", WS_CHILD | WS_VISIBLE | SS_ICON, RECT{0, 30, 32, 62}, &host, 81));
+  EXPECT_EQ(pic.SetIcon(icon), nullptr);
+  EXPECT_EQ(pic.GetIcon(), icon);
+  EXPECT_EQ(LoadIconResource(4711, 32, 32), nullptr) << "an unknown id loads nothing";
+  pic.SetIcon(nullptr);
+  DestroyIcon(icon);
+}
+
+}  // namespace

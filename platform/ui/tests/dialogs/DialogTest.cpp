@@ -1,0 +1,427 @@
+// Dialogs from templates: geometry in dialog units, screenshots, data
+// exchange, modal loops with timers and messages from workers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "dialogs/Templates.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui.h"
+#include "support/UiTest.h"
+
+namespace {
+
+using platform::testing::MessageBoxRecorder;
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApp();
+    uitest::RegisterTestTemplates();
+    platform::SetResourceLanguage(LANG_ZH_CN);
+  }
+};
+
+// Runs f inside the modal loop of the next dialog.
+void InModal(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+std::vector<CWnd*> Children(CWnd* dlg) {
+  std::vector<CWnd*> out;
+  for (CWnd* w = dlg->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) out.push_back(w);
+  return out;
+}
+
+CRect RectInDialog(CWnd* dlg, CWnd* ctl) {
+  CRect r;
+  ctl->GetWindowRect(&r);
+  dlg->ScreenToClient(&r);
+  return r;
+}
+
+TEST_F(DialogTest, DialogBaseUnitsFollowWindowsRuleForTheDialogFont) {
+  // "System" 10 points at the 480 x 640 screen's 192 dots per inch.
+  SIZE base = platform::DialogBaseUnits(u"System", 10);
+  QFont f(QString::fromLatin1(platform::CjkFontFamily()));
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setPixelSize(MulDiv(10, 192, 72));
+  QFontMetrics fm(f);
+  int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  EXPECT_EQ(base.cx, (letters / 26 + 1) / 2);
+  EXPECT_EQ(base.cy, fm.ascent() + fm.descent());
+  RECT r = platform::MapDialogUnits(RECT{4, 130, 69, 150}, base);
+  EXPECT_EQ(r.left, MulDiv(4, base.cx, 4));
+  EXPECT_EQ(r.top, MulDiv(130, base.cy, 8));
+  EXPECT_EQ(r.right, MulDiv(69, base.cx, 4));
+  EXPECT_EQ(r.bottom, MulDiv(150, base.cy, 8));
+}
+
+TEST_F(DialogTest, ExitPromptTemplateBuildsAtItsDialogUnitPositions) {
+  const platform::DlgTemplate* t = platform::FindDialogTemplate(uitest::kExitDialog);
+  ASSERT_NE(t, nullptr);
+  CDialog dlg(uitest::kExitDialog);
+  std::vector<CRect> rects;
+  CRect client;
+  std::string shot;
+  CString caption, checkText;
+  InModal([&] {
+    dlg.GetClientRect(&client);
+    for (CWnd* c : Children(&dlg)) rects.push_back(RectInDialog(&dlg, c));
+    dlg.GetWindowText(caption);
+    dlg.GetDlgItem(1077)->GetWindowText(checkText);
+    uitest::Pump(30);
+    shot = uitest::SaveScreenshot(dlg.GetWidget(), "dialog_30252");
+    dlg.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  SIZE base = platform::DialogBaseUnits(u"System", 10);
+  EXPECT_EQ(client.Width(), MulDiv(138, base.cx, 4));
+  EXPECT_EQ(client.Height(), MulDiv(153, base.cy, 8));
+  EXPECT_EQ(caption, CString(u"提示"));
+  EXPECT_EQ(checkText, CString(u"关闭GPS设备"));
+  ASSERT_EQ(rects.size(), t->items.size());
+  for (size_t i = 0; i < rects.size(); ++i) {
+    RECT want = platform::DialogItemRect(*t, t->items[i]);
+    EXPECT_EQ(rects[i].left, want.left) << i;
+    EXPECT_EQ(rects[i].top, want.top) << i;
+    if ((t->items[i].style & SS_TYPEMASK) == SS_ICON && t->items[i].cls == platform::DlgClass::Static) {
+      // An icon static takes the icon's size (the system icon size).
+      EXPECT_EQ(rects[i].Width(), GetSystemMetrics(SM_CXICON)) << i;
+      continue;
+    }
+    EXPECT_EQ(rects[i].right, want.right) << i;
+    EXPECT_EQ(rects[i].bottom, want.bottom) << i;
+  }
+  // The push buttons of the design: OK 4,130 65 x 20 and Cancel 69,130.
+  EXPECT_EQ(rects[3].left, MulDiv(4, base.cx, 4));
+  EXPECT_EQ(rects[4].left, MulDiv(69, base.cx, 4));
+  EXPECT_EQ(rects[4].Width(), MulDiv(134, base.cx, 4) - MulDiv(69, base.cx, 4));
+  EXPECT_FALSE(shot.empty());
+}
+
+TEST_F(DialogTest, DialogWithEveryKindOfControl) {
+  const platform::DlgTemplate* t = platform::FindDialogTemplate(uitest::kAllControlsDialog);
+  ASSERT_NE(t, nullptr);
+  CDialog dlg(uitest::kAllControlsDialog);
+  std::vector<CRect> rects;
+  std::vector<CString> kinds;
+  InModal([&] {
+    auto* list = dynamic_cast<CListCtrl*>(dlg.GetDlgItem(1017));
+    ASSERT_NE(list, nullptr);
+    list->InsertColumn(0, u"名称", LVCFMT_LEFT, 60);
+    list->InsertColumn(1, u"值", LVCFMT_RIGHT, 40);
+    list->InsertItem(0, u"点1");
+    list->SetItemText(0, 1, u"1.5");
+    list->SetExtendedStyle(0x31);
+    auto* tree = dynamic_cast<CTreeCtrl*>(dlg.GetDlgItem(1018));
+    HTREEITEM root = tree->InsertItem(u"根");
+    tree->InsertItem(u"叶", root);
+    tree->Expand(root, TVE_EXPAND);
+    auto* tab = dynamic_cast<CTabCtrl*>(dlg.GetDlgItem(1019));
+    tab->InsertItem(0, u"页一");
+    tab->InsertItem(1, u"页二");
+    dynamic_cast<CProgressCtrl*>(dlg.GetDlgItem(1020))->SetPos(40);
+    auto* box = dynamic_cast<CListBox*>(dlg.GetDlgItem(1016));
+    box->AddString(u"第一行");
+    box->AddString(u"第二行");
+    auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(1015));
+    combo->SetCurSel(1);
+    dlg.SetDlgItemText(1009, u"文字");
+    dlg.SetDlgItemText(1010, u"secret");
+    dlg.SetDlgItemText(1014, u"多行\r\n文本");
+    dlg.CheckDlgButton(1004, BST_CHECKED);
+    dlg.CheckRadioButton(1005, 1006, 1005);
+    for (CWnd* c : Children(&dlg)) rects.push_back(RectInDialog(&dlg, c));
+    uitest::Pump(30);
+    uitest::SaveScreenshot(dlg.GetWidget(), "dialog_all_controls");
+    dlg.EndDialog(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_EQ(rects.size(), t->items.size());
+  for (size_t i = 0; i < rects.size(); ++i) {
+    RECT want = platform::DialogItemRect(*t, t->items[i]);
+    EXPECT_EQ(rects[i].left, want.left) << i;
+    EXPECT_EQ(rects[i].top, want.top) << i;
+    bool resized = t->items[i].cls == platform::DlgClass::ComboBox ||
+                   (t->items[i].cls == platform::DlgClass::Static && (t->items[i].style & SS_TYPEMASK) == SS_ICON);
+    if (!resized) {
+      EXPECT_EQ(rects[i].right, want.right) << i;
+      EXPECT_EQ(rects[i].bottom, want.bottom) << i;
+    } else if (t->items[i].cls == platform::DlgClass::ComboBox) {
+      // A combo box's height in the template includes its open list.
+      EXPECT_EQ(rects[i].right, want.right) << i;
+      EXPECT_LE(rects[i].Height(), want.bottom - want.top) << i;
+    }
+  }
+}
+
+TEST_F(DialogTest, TemplateComboListsAndControlClasses) {
+  CDialog dlg(uitest::kDdxDialog);
+  ASSERT_TRUE(dlg.Create(uitest::kDdxDialog, nullptr));
+  auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(1007));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->GetCount(), 4);
+  EXPECT_EQ(combo->GetCurSel(), CB_ERR) << "a filled drop-list starts without a selection";
+  CString s;
+  combo->GetLBText(2, s);
+  EXPECT_EQ(s, CString(u"二"));
+  EXPECT_NE(dynamic_cast<CEdit*>(dlg.GetDlgItem(1001)), nullptr);
+  EXPECT_NE(dynamic_cast<CButton*>(dlg.GetDlgItem(IDOK)), nullptr);
+  EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
+  EXPECT_EQ(dlg.GetDlgItem(1001)->GetDlgCtrlID(), 1001);
+  EXPECT_EQ(dlg.GetDlgItem(1001)->GetParent(), &dlg);
+  dlg.DestroyWindow();
+  EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
+}
+
+// ---------------------------------------------------------------- data exchange
+
+class CDdxDlg : public CDialog {
+ public:
+  CDdxDlg() : CDialog(uitest::kDdxDialog) {}
+  double m_value = 1.5;
+  int m_count = 5;
+  int m_radio = 1;
+  int m_check = TRUE;
+  int m_index = 2;
+  CString m_text = u"Beta";
+  CString m_name = u"abc";
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, 1001, m_value);
+    DDX_Text(dx, 1002, m_count);
+    DDV_MinMaxInt(dx, m_count, 1, 10);
+    DDX_Radio(dx, 1003, m_radio);
+    DDX_Check(dx, 1006, m_check);
+    DDX_CBIndex(dx, 1007, m_index);
+    DDX_CBString(dx, 1008, m_text);
+    DDX_Text(dx, 1009, m_name);
+    DDV_MaxChars(dx, m_name, 5);
+  }
+};
+
+TEST_F(DialogTest, ParseFailureShowsTheMessageOnceAndKeepsTheDialogOpen) {
+  MessageBoxRecorder boxes;
+  CDdxDlg dlg;
+  bool stillOpen = false;
+  double valueAfterFailure = 0;
+  CString text;
+  InModal([&] {
+    dlg.GetDlgItem(1001)->GetWindowText(text);
+    dlg.SetDlgItemText(1001, u"12a");
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    stillOpen = dlg.IsWindowVisible();
+    valueAfterFailure = dlg.m_value;
+    // A good number then closes it.
+    dlg.SetDlgItemText(1001, u" 12.25 ");
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(text, CString(u"1.5")) << "doubles are shown with %.15g";
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(valueAfterFailure, 1.5);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, CString(u"请输入一个数字。"));
+  EXPECT_EQ(boxes.Shown()[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+  EXPECT_EQ(dlg.m_value, 12.25);
+}
+
+TEST_F(DialogTest, RangeFailureShowsTheRangeMessage) {
+  MessageBoxRecorder boxes;
+  CDdxDlg dlg;
+  ASSERT_TRUE(dlg.Create(uitest::kDdxDialog));
+  dlg.UpdateData(FALSE);
+  dlg.SetDlgItemText(1002, u"11");
+  EXPECT_FALSE(dlg.UpdateData(TRUE));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, CString(u"请输入一个在 1 和 10 之间的整数。"));
+  // Fields after the failing one keep their values.
+  dlg.CheckDlgButton(1006, BST_UNCHECKED);
+  EXPECT_EQ(dlg.m_check, TRUE);
+  // An integer field does not take "3.5" nor an empty text.
+  dlg.SetDlgItemText(1002, u"3.5");
+  EXPECT_FALSE(dlg.UpdateData(TRUE));
+  dlg.SetDlgItemText(1002, u"");
+  EXPECT_FALSE(dlg.UpdateData(TRUE));
+  ASSERT_EQ(boxes.Shown().size(), 3u);
+  EXPECT_EQ(boxes.Shown()[1].text, CString(u"请输入一个整数。"));
+  // Too long a text.
+  dlg.SetDlgItemText(1002, u"7");
+  dlg.SetDlgItemText(1009, u"abcdefg");
+  EXPECT_FALSE(dlg.UpdateData(TRUE));
+  EXPECT_EQ(boxes.Shown().back().text, CString(u"请输入不超过 5 个字符。"));
+  // The English table speaks English.
+  platform::SetResourceLanguage(LANG_EN_GB);
+  dlg.SetDlgItemText(1001, u"x");
+  EXPECT_FALSE(dlg.UpdateData(TRUE));
+  EXPECT_EQ(boxes.Shown().back().text, CString(u"Please enter a number."));
+  platform::SetResourceLanguage(LANG_ZH_CN);
+  dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, RadioGroupsCheckBoxesAndCombosRoundTrip) {
+  MessageBoxRecorder boxes;
+  CDdxDlg dlg;
+  ASSERT_TRUE(dlg.Create(uitest::kDdxDialog));
+  dlg.UpdateData(FALSE);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1003), 0u);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1004), 1u);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1006), 1u);
+  EXPECT_EQ(dynamic_cast<CComboBox*>(dlg.GetDlgItem(1007))->GetCurSel(), 2);
+  CString t;
+  dlg.GetDlgItem(1008)->GetWindowText(t);
+  EXPECT_EQ(t, CString(u"Beta"));
+  // The user picks the third radio button and clears the check box.
+  auto* third = qobject_cast<QAbstractButton*>(dlg.GetDlgItem(1005)->GetWidget());
+  ASSERT_NE(third, nullptr);
+  third->click();
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1004), 0u) << "an automatic radio clears its group";
+  qobject_cast<QAbstractButton*>(dlg.GetDlgItem(1006)->GetWidget())->click();
+  dynamic_cast<CComboBox*>(dlg.GetDlgItem(1007))->SetCurSel(0);
+  dlg.SetDlgItemText(1008, u"Gamma");
+  ASSERT_TRUE(dlg.UpdateData(TRUE));
+  EXPECT_EQ(dlg.m_radio, 2);
+  EXPECT_EQ(dlg.m_check, 0);
+  EXPECT_EQ(dlg.m_index, 0);
+  EXPECT_EQ(dlg.m_text, CString(u"Gamma"));
+  EXPECT_TRUE(boxes.Shown().empty());
+  dlg.m_radio = -1;
+  dlg.UpdateData(FALSE);
+  EXPECT_EQ(dlg.GetCheckedRadioButton(1003, 1005), 0);
+  dlg.DestroyWindow();
+}
+
+// ---------------------------------------------------------------- modal loops
+
+constexpr UINT WM_WORKER = WM_USER + 888;
+
+class CWorkerDlg : public CDialog {
+ public:
+  CWorkerDlg() : CDialog(uitest::kPlainDialog) {}
+  std::thread worker;
+  std::atomic<LRESULT> sendResult{0};
+  std::thread::id handlerThread;
+  WPARAM received = 0;
+  int ticks = 0;
+  bool useTimer = false;
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (useTimer) {
+      SetTimer(5, 10, nullptr);
+    } else {
+      HWND h = m_hWnd;
+      worker = std::thread([this, h] { sendResult = ::SendMessage(h, WM_WORKER, 7, 0); });
+    }
+    return TRUE;
+  }
+  LRESULT OnWorker(WPARAM w, LPARAM) {
+    handlerThread = std::this_thread::get_id();
+    received = w;
+    EndDialog(77);
+    return 42;
+  }
+  void OnTimer(UINT_PTR id) {
+    if (id != 5) return;
+    if (++ticks == 3) {
+      KillTimer(5);
+      EndDialog(IDOK);
+    }
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWorkerDlg, CDialog)
+  ON_MESSAGE(WM_WORKER, OnWorker)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, WorkerSendMessageReachesTheModalDialogOnTheUiThread) {
+  CWorkerDlg dlg;
+  INT_PTR result = dlg.DoModal();
+  dlg.worker.join();
+  EXPECT_EQ(result, 77) << "EndDialog's code comes back from DoModal";
+  EXPECT_EQ(dlg.sendResult.load(), 42);
+  EXPECT_EQ(dlg.received, 7u);
+  EXPECT_EQ(dlg.handlerThread, std::this_thread::get_id());
+  EXPECT_EQ(dlg.GetSafeHwnd(), nullptr) << "the window is gone after DoModal";
+}
+
+TEST_F(DialogTest, TimerTicksArriveInsideTheModalDialog) {
+  CWorkerDlg dlg;
+  dlg.useTimer = true;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.ticks, 3);
+}
+
+TEST_F(DialogTest, EnterAndEscapeEndTheDialog) {
+  CDialog a(uitest::kPlainDialog);
+  InModal([&] {
+    MSG m{a.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, POINT{0, 0}};
+    EXPECT_TRUE(a.PreTranslateMessage(&m));
+  });
+  EXPECT_EQ(a.DoModal(), IDCANCEL);
+  CDialog b(uitest::kPlainDialog);
+  InModal([&] {
+    MSG m{b.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, POINT{0, 0}};
+    EXPECT_TRUE(b.PreTranslateMessage(&m));
+  });
+  EXPECT_EQ(b.DoModal(), IDOK);
+}
+
+TEST_F(DialogTest, NestedModalDialogs) {
+  CDialog outer(uitest::kPlainDialog);
+  INT_PTR inner = 0;
+  InModal([&] {
+    CDialog in(uitest::kPlainDialog, &outer);
+    InModal([&] { in.EndDialog(IDNO); });
+    inner = in.DoModal();
+    outer.EndDialog(IDYES);
+  });
+  EXPECT_EQ(outer.DoModal(), IDYES);
+  EXPECT_EQ(inner, IDNO);
+}
+
+// ---------------------------------------------------------------- message boxes
+
+TEST_F(DialogTest, LibraryMessageBoxesAreRecordedAndAnswered) {
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDNO);
+  EXPECT_EQ(AfxMessageBox(u"是否保存?", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(::MessageBox(nullptr, u"数据已保存", u"Info", MB_OK | MB_ICONINFORMATION), IDOK);
+  ASSERT_EQ(boxes.Shown().size(), 2u);
+  EXPECT_EQ(boxes.Shown()[1].caption, CString(u"Info"));
+}
+
+TEST_F(DialogTest, QtMessageBoxShowsChineseTextUnderEnglishCaption) {
+  platform::MessageBoxRequest req{nullptr, CString(u"确认退出软件?"), CString(u"Prompt"), MB_YESNOCANCEL | MB_ICONQUESTION};
+  std::unique_ptr<QWidget> w(platform::CreateMessageBoxWidget(req));
+  auto* box = qobject_cast<QMessageBox*>(w.get());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Prompt"));
+  EXPECT_EQ(box->text(), QStringLiteral("确认退出软件?"));
+  EXPECT_EQ(box->icon(), QMessageBox::Question);
+  EXPECT_EQ(box->buttons().size(), 3);
+  box->show();
+  uitest::Pump(30);
+  uitest::SaveScreenshot(box, "message_box");
+  // The installed handler shows a real box: answer it by clicking, as a person would.
+  platform::InstallQtMessageBoxes();
+  QTimer::singleShot(20, qApp, [] {
+    auto* active = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!active) return;
+    for (QAbstractButton* b : active->buttons())
+      if (b->text() == QStringLiteral("No")) b->click();
+  });
+  EXPECT_EQ(::MessageBox(nullptr, u"要覆盖文件吗?", u"Warning", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
+  platform::SetMessageBoxHandler({});
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "support/UiTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
+
+#include "platform/App.h"
+#include "platform/Resource.h"
+#include "platform/Screen.h"
+
+namespace uitest {
+
+void EnsureApp() {
+  if (!qApp) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "platform_ui_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  static bool once = [] {
+    platform::SetScreenSize(480, 640);
+    platform::InitUiPlatform();
+    platform::AddResourceFolder(IconFolder());
+    return true;
+  }();
+  (void)once;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > timeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+void Pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::string IconFolder() {
+  static std::string folder = [] {
+    QString dir = QDir::temp().filePath(QStringLiteral("platform_ui_icons_%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(dir);
+    // Simple drawings of our own: a disc, a tick, an arrow and a question mark.
+    struct Pic {
+      int id;
+      QColor colour;
+      const char* mark;
+    };
+    for (const Pic& p : {Pic{128, QColor(0, 90, 160), "B"}, Pic{209, QColor(200, 60, 40), "<"},
+                         Pic{211, QColor(40, 150, 60), "V"}, Pic{222, QColor(230, 160, 0), "?"}}) {
+      QImage img(64, 64, QImage::Format_ARGB32);
+      img.fill(Qt::transparent);
+      QPainter g(&img);
+      g.setRenderHint(QPainter::Antialiasing);
+      g.setBrush(p.colour);
+      g.setPen(Qt::NoPen);
+      g.drawEllipse(2, 2, 60, 60);
+      g.setPen(Qt::white);
+      QFont f = g.font();
+      f.setPixelSize(40);
+      f.setBold(true);
+      g.setFont(f);
+      g.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QString::fromLatin1(p.mark));
+      g.end();
+      img.save(QDir(dir).filePath(QStringLiteral("%1.png").arg(p.id)));
+    }
+    return dir.toStdString();
+  }();
+  return folder;
+}
+
+std::string SaveScreenshot(QWidget* w, const std::string& name) {
+  QDir().mkpath(QStringLiteral("screenshots"));
+  QString path = QDir::current().filePath(QStringLiteral("screenshots/%1.png").arg(QString::fromStdString(name)));
+  QPixmap pic = w->grab();
+  pic.save(path);
+  return path.toStdString();
+}
+
+}  // namespace uitest
