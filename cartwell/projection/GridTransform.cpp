@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <string>
 
 #include "platform/DevicePath.h"
 
@@ -34,8 +33,7 @@ GridTransform::GridFile OpenGrid(const std::filesystem::path& folder, const char
   GridTransform::GridFile g;
   if (folder.empty()) return g;
   // Names are found case-insensitively, as on the controller.
-  const std::string joined = (folder / name).string();
-  const std::u16string wide(joined.begin(), joined.end());
+  const std::u16string wide = (folder / name).u16string();
   const std::filesystem::path path = platform::MapDevicePath(std::u16string_view(wide));
   std::FILE* fp = std::fopen(path.c_str(), "rb");
   if (!fp) return g;
