@@ -8,6 +8,7 @@
 
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
+#include "tiltwise/InclineSensor_Filter.h"
 #include "tiltwise/InclineSensor_MagneticAdjust.h"
 #include "tiltwise/InclineSensor_Position.h"
 
@@ -148,6 +149,28 @@ TEST(CalibrationFile, RoundTripByteForByte) {
   const std::string b2((std::istreambuf_iterator<char>(s2)), std::istreambuf_iterator<char>());
   EXPECT_EQ(b1, b2);
   EXPECT_EQ(std::count(b1.begin(), b1.end(), '\n'), 21);
+}
+
+// A sample exactly on a sector boundary covers neither sector: 72 samples
+// with the one of the sector 90..95 moved onto 90 degrees leave that sector
+// empty.
+TEST(SampleSectors, BoundaryAzimuthCoversNoSector) {
+  auto fill = [](CInclineSensor_Filter_XY& f, bool boundary) {
+    for (int k = 0; k < 72; ++k) {
+      const double az = (k == 18 && boundary) ? 90.0 : k * 5 + 2.5;
+      auto s = std::make_unique<PoseSensorData>();
+      // Azimuth turns from +y towards +x: x = sin, y = cos.
+      s->MagneticX = 1000 * std::sin(az * M_PI / 180);
+      s->MagneticY = az == 90.0 ? 0.0 : 1000 * std::cos(az * M_PI / 180);
+      f.Add(std::move(s));
+    }
+  };
+  CInclineSensor_Filter_XY inside, onBoundary;
+  fill(inside, false);
+  fill(onBoundary, true);
+  EXPECT_EQ(inside.IsRecordOK(), 1);
+  EXPECT_EQ(onBoundary.IsRecordOK(), 0);
+  EXPECT_EQ(onBoundary.GetRecordRate(), 99);  // 71 of 72 sectors
 }
 
 }  // namespace
