@@ -18,10 +18,11 @@
 #include "platform/afx.h"
 #include "platform/Serial.h"
 #include "satwire/GPSConfig.h"
+#include "satwire/ReceiverPort.h"
 
 #define WM_SERIAL_WRITE (WM_USER + 110)
 
-class CCESerialPort {
+class CCESerialPort : public IReceiverPort {
  public:
   CCESerialPort();
   ~CCESerialPort();

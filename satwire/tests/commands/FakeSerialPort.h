@@ -29,9 +29,10 @@ class FakeSerialPort : public IReceiverPort {
     return [this](DWORD ms) { clockMs += ms; };
   }
 
-  int IsOpen() override { return open; }
-  int WritePort(CString text) override {
+  int IsOpen() const override { return open; }
+  int WritePort(const CString& line) override {
     if (!open) return 0;
+    CString text = line;
     text.Trim();
     if (text.IsEmpty()) return 0;
     return Record(text.ToAnsi() + "\r\n");
@@ -40,7 +41,7 @@ class FakeSerialPort : public IReceiverPort {
     if (!open) return 0;
     return Record(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
   }
-  int SendHexCmdBySpace(CString hex) override {
+  int SendHexCmdBySpace(const CString& hex) override {
     if (!open) return 0;
     std::string bytes;
     std::string t = hex.ToAnsi();
@@ -61,7 +62,7 @@ class FakeSerialPort : public IReceiverPort {
     rateChanges.push_back(baud);
     return 1;
   }
-  Config_SerialPort GetCOMPar() override { return opened; }
+  Config_SerialPort GetCOMPar() const override { return opened; }
 
   // Every write as text lines, in order.
   std::vector<std::string> Lines() const {
