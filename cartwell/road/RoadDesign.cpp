@@ -250,6 +250,7 @@ bool CRoadDesign::PassesPegLimit(const CRoadElement& e) {
 
 int CRoadDesign::GetPegAndOffset(double x, double y, double& mileage, double& offset, int nearSearch,
                                  double nearMileage) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0;  // no station for a point that is not one
   return GetPegOff_ByOrder(x, y, mileage, offset, nearSearch, nearMileage);
 }
 

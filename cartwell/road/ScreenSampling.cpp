@@ -4,6 +4,10 @@
 
 namespace cartwell::road {
 
+namespace {
+constexpr double kMaxSamples = 20000.0;
+}
+
 std::vector<std::pair<double, double>> SampleElement(CRoadElement& e, double scale) {
   std::vector<std::pair<double, double>> points;
   double x = e.StartX, y = e.StartY, a = 0.0;
@@ -16,9 +20,15 @@ std::vector<std::pair<double, double>> SampleElement(CRoadElement& e, double sca
   if (e.Length / 10.0 < 5.0) step = e.Length / 10.0;
   if (!(step > scale)) step = scale;
   if (!(step > 0.0) || !std::isfinite(step)) step = e.Length > 0.0 ? e.Length : 1.0;
+  // A bounded number of samples, whatever the length and the zoom.
+  const double span = e.EndMileage - e.StartMileage;
+  if (std::isfinite(span) && span / step > kMaxSamples) step = span / kMaxSamples;
   e.GetAngleAndXY(e.StartMileage, x, y, a, 0.0);
   points.emplace_back(x, y);
-  for (double s = e.StartMileage + step; s < e.EndMileage; s += step) {
+  const long long count = std::isfinite(span) && span > 0.0 ? static_cast<long long>(std::ceil(span / step)) : 0;
+  for (long long k = 1; k < count; ++k) {
+    const double s = e.StartMileage + static_cast<double>(k) * step;
+    if (!(s < e.EndMileage)) break;
     e.GetAngleAndXY(s, x, y, a, 0.0);
     points.emplace_back(x, y);
   }

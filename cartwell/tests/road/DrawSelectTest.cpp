@@ -102,6 +102,15 @@ TEST(DrawSelect, CurveThroughTheViewAtHighZoom) {
   EXPECT_GT(near, 5);
 }
 
+// A converter zoomed far beyond its own limits still samples a curve with a
+// bounded number of points.
+TEST(Select, ExtremeZoomStaysBounded) {
+  Road r("PT,0,0,\r\nR.,10,0,\r\nCC,100000,-1000000,\r\nR.,10,0,\r\n");
+  CMapConvert view = View(0, 0, 1.0, 100, 100);
+  view.m_GraphPar.Scale = 1e-7;
+  EXPECT_EQ(r.road.Select(&view, CPoint(0, 0), CPoint(100, 100)), 1);  // the first tangent passes the corner region
+}
+
 TEST(Draw, KeyPointsWithLabels) {
   Road r("PT,0,0,\r\nR.,100,90,\r\n");
   int argc = 1;

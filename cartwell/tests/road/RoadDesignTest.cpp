@@ -200,6 +200,18 @@ TEST(RoadDesign, StationOffsetRoundTripOverWholeAlignments) {
   }
 }
 
+TEST(RoadDesign, PointsThatAreNotNumbersHaveNoStation) {
+  Loaded f(kHead + "PT,0,0,\r\nR.,100,0,\r\nCL,40,0,\r\nCC,60,300,\r\nCL,40,0,\r\nR.,100,0,\r\n");
+  ASSERT_EQ(f.result, 1);
+  double st = 5, off = 6;
+  EXPECT_EQ(f.road.GetPegAndOffset(std::nan(""), 0.0, st, off, 0, 0.0), 0);
+  EXPECT_EQ(f.road.GetPegAndOffset(10.0, INFINITY, st, off, 0, 0.0), 0);
+  EXPECT_EQ(st, 5);
+  double x = 1, y = 2, a = 3;
+  EXPECT_EQ(f.road.GetAngleAndXY(std::nan(""), x, y, a, 0.0), 0);
+  EXPECT_EQ(x, 1);
+}
+
 TEST(RoadDesign, DoGetRoadCoordinateReadsTheStation) {
   CRoadDesign road;
   RoadData d;
