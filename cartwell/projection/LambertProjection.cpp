@@ -10,9 +10,11 @@ CLambertProjection::CLambertProjection() {
   const double a = 6378137.0, f = 0.0033528106647474805;
   a1_ = a2_ = a;
   f1_ = f2_ = f;
-  Set_Lambert_1_Parameters(a, f, 45.0 * kOneDegree, 0.0, 0.0, 0.0, 1.0);
+  // The two-parallel set-up passes through the one-parallel state; the plain
+  // 45-degree one-parallel projection is set last so it is what stands.
   Set_Lambert_2_Parameters(a, f, 45.0 * kOneDegree, 0.0, 40.0 * kOneDegree, 50.0 * kOneDegree,
                            0.0, 0.0);
+  Set_Lambert_1_Parameters(a, f, 45.0 * kOneDegree, 0.0, 0.0, 0.0, 1.0);
 }
 
 long CLambertProjection::Set_Lambert_1_Parameters(double a, double f, double originLatitude,

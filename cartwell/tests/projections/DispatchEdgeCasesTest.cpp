@@ -108,6 +108,15 @@ TEST(Mercator, MasksAndLimits) {
 TEST(Lambert, OneParallelCases) {
   CCoordinateProject p;
   double e = -1, n = -1, lat, lon;
+  // Before any set-up: the one-parallel projection at 45 degrees, scale 1,
+  // and the two-parallel one at 40/50 with its false origin at 45 degrees.
+  ASSERT_EQ(p.Convert_Geodetic_To_Lambert_1(45 * kDeg, 0, e, n), 0);
+  EXPECT_NEAR(n, 0.0, 1e-9);
+  ASSERT_EQ(p.Convert_Geodetic_To_Lambert_1(kPi / 2, 0, e, n), 0);
+  EXPECT_NEAR(n, 6388838.2901212, 1e-6);
+  ASSERT_EQ(p.Convert_Geodetic_To_Lambert(45 * kDeg, 0, e, n), 0);
+  EXPECT_NEAR(n, 0.0, 1e-6);
+  e = n = -1;
   const Mask masks[] = {
       {"phi0 = 0", p.Set_Lambert_1_Parameters(kA, kF, 0, 0, 0, 0, 1), 0x10},
       {"phi0 beyond", p.Set_Lambert_1_Parameters(kA, kF, kPi / 2, 0, 0, 0, 1), 0x10},
