@@ -56,6 +56,10 @@ TEST(UTM, MatchesProjUtmAndGeoConvert) {
   CCoordinateProject p;
   ASSERT_EQ(p.Set_UTM_Parameters(kA, kF, 0), 0);
   auto pts = Box(-79.0, 83.0, -179.9, 179.9, 300, 3);
+  // Norway and Svalbard.
+  for (LatLon q : {LatLon{60, 2}, LatLon{60, 4}, LatLon{75, 10}, LatLon{75, 22}, LatLon{75, 34},
+                   LatLon{63.9, 11.5}, LatLon{72.5, 8.9}, LatLon{83.5, 41.5}})
+    pts.push_back(q);
   std::vector<std::string> geoIn;
   for (const LatLon& q : pts) geoIn.push_back(Num(q.lat) + " " + Num(q.lon));
   const auto geo = geotest::RunPeer("(GeoConvert -u -p 3 | sed 's/^\\([0-9]*\\)\\([ns]\\) /\\1 \\2 /')", geoIn);
