@@ -54,6 +54,7 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 BOOL SetThreadPriority(HANDLE thread, int priority);
 int GetThreadPriority(HANDLE thread);
 DWORD GetCurrentThreadId();
+DWORD GetThreadId(HANDLE thread);
 HANDLE GetCurrentThread();  // a pseudo handle, valid for the priority calls
 DWORD GetCurrentProcessId();
 HANDLE GetCurrentProcess();

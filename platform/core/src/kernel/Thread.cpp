@@ -266,6 +266,16 @@ int GetThreadPriority(HANDLE thread) {
 }
 
 DWORD GetCurrentThreadId() { return Self().id; }
+
+DWORD GetThreadId(HANDLE thread) {
+  if (reinterpret_cast<std::uintptr_t>(thread) == kCurrentThreadPseudo) return GetCurrentThreadId();
+  auto object = FindHandleAs<ThreadObject>(thread);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  return object->state->id;
+}
 HANDLE GetCurrentThread() { return reinterpret_cast<HANDLE>(kCurrentThreadPseudo); }
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(kCurrentProcessPseudo); }
