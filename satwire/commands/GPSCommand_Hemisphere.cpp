@@ -21,8 +21,7 @@ void CGPSCommand_Hemisphere::StepBaud(const CString& command, std::initializer_l
   }
 }
 
-int CGPSCommand_Hemisphere::Initialize() {
-  if (!PortOpen()) return 0;
+void CGPSCommand_Hemisphere::SetRateAndSilence() {
   int target = serialPort->GetCOMPar().Baud;
   CString baud;
   baud.Format(_T("$JBAUD,%d"), target);
@@ -32,6 +31,11 @@ int CGPSCommand_Hemisphere::Initialize() {
   Write(baud);
   Write(_T("$JSAVE"));
   Write(_T("$JOFF"), 200);
+}
+
+int CGPSCommand_Hemisphere::Initialize() {
+  if (!PortOpen()) return 0;
+  SetRateAndSilence();
   for (int i = 0; i < 3; ++i) Write(_T("$JI"), 200);
   Write(_T("$JAGE,30"), 200);
   Write(_T("$JBIN,1,1"), 100);

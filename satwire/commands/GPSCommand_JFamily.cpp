@@ -4,15 +4,7 @@
 
 int CGPSCommand_Hemisphere_NMEA::Initialize() {
   if (!PortOpen()) return 0;
-  int target = serialPort->GetCOMPar().Baud;
-  CString baud;
-  baud.Format(_T("$JBAUD,%d"), target);
-  Write(baud, 100);
-  StepBaud(baud, {9600, 19200, 38400, 57600, 115200}, 100);
-  serialPort->SetBaud(target);
-  Write(baud);
-  Write(_T("$JSAVE"));
-  Write(_T("$JOFF"), 200);
+  SetRateAndSilence();
   const struct {
     const char16_t* command;
     DWORD pause;
@@ -123,17 +115,9 @@ int CGPSCommand_Crescent::Process_OnTimer() {
 
 int CGPSCommand_Compass::Initialize() {
   if (!PortOpen()) return 0;
-  int target = serialPort->GetCOMPar().Baud;
   CString com;
-  com.Format(_T("com com1 %d"), target);
-  Write(com, 200);
-  for (int rate : {115200, 57600, 38400, 19200, 9600}) {
-    serialPort->SetBaud(rate);
-    Write(com, rate == 9600 ? 1000 : 200);
-  }
-  serialPort->SetBaud(target);
-  Write(com);
-  Write(_T("saveconfig"), 500);
+  com.Format(_T("com com1 %d"), serialPort->GetCOMPar().Baud);
+  StepBaud(com);
   static const char16_t* const logs[] = {u"unlogall",
                                          u"set diffmatchmode asynch",
                                          u"INTERFACEMODE COM2 AUTO AUTO ON",
@@ -167,21 +151,7 @@ int CGPSCommand_Compass::SetCutoffAngle(int angle) {
 int CGPSCommand_Compass::SetDifferentialMode(int diffType, int baud, int prn1, int prn2) {
   if (!PortOpen()) return 0;
   Write(_T("interfacemode com2 auto auto on"));
-  if (diffType != 7) {
-    Write(_T("sbascontrol disable"));
-  } else if (prn1 == 0 && prn2 == 0) {
-    Write(_T("sbascontrol enable auto 0 ZEROTOTWO"));
-  } else {
-    CString c;
-    if (prn1 != 0) {
-      c.Format(_T("sbascontrol enable auto %d ZEROTOTWO"), prn1);
-      Write(c);
-    }
-    if (prn2 != 0) {
-      c.Format(_T("sbascontrol enable auto %d ZEROTOTWO"), prn2);
-      Write(c);
-    }
-  }
+  WriteSbasControl(diffType, prn1, prn2);
   CString com;
   com.Format(_T("COM COM2 %d"), baud);
   Write(com);

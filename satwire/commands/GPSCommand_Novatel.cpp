@@ -1,18 +1,38 @@
 #include "satwire/GPSCommand_Novatel.h"
 
-int CGPSCommand_Novatel::Initialize() {
-  if (!PortOpen()) return 0;
-  int target = serialPort->GetCOMPar().Baud;
-  CString com;
-  com.Format(_T("com,com1,%d"), target);
-  Write(com, 200);
+void CGPSCommand_Novatel::StepBaud(const CString& command) {
+  Write(command, 200);
   for (int rate : {115200, 57600, 38400, 19200, 9600}) {
     serialPort->SetBaud(rate);
-    Write(com, rate == 9600 ? 1000 : 200);
+    Write(command, rate == 9600 ? 1000 : 200);
   }
-  serialPort->SetBaud(target);
-  Write(com);
+  serialPort->SetBaud(serialPort->GetCOMPar().Baud);
+  Write(command);
   Write(_T("saveconfig"), 500);
+}
+
+void CGPSCommand_Novatel::WriteSbasControl(int diffType, int prn1, int prn2) {
+  if (diffType != 7) {
+    Write(_T("sbascontrol disable"));
+    return;
+  }
+  if (prn1 == 0 && prn2 == 0) {
+    Write(_T("sbascontrol enable auto 0 ZEROTOTWO"));
+    return;
+  }
+  CString c;
+  for (int prn : {prn1, prn2}) {
+    if (prn == 0) continue;
+    c.Format(_T("sbascontrol enable auto %d ZEROTOTWO"), prn);
+    Write(c);
+  }
+}
+
+int CGPSCommand_Novatel::Initialize() {
+  if (!PortOpen()) return 0;
+  CString com;
+  com.Format(_T("com,com1,%d"), serialPort->GetCOMPar().Baud);
+  StepBaud(com);
   static const char16_t* const logs[] = {u"unlogall",
                                          u"INTERFACEMODE,NOVATEL,NOVATEL",
                                          u"dgpstimeout,10",
@@ -67,21 +87,7 @@ int CGPSCommand_Novatel::SetDifferentialMode(int diffType, int baud, int prn1, i
       break;
   }
   Write(mode);
-  if (diffType != 7) {
-    Write(_T("sbascontrol disable"));
-  } else if (prn1 == 0 && prn2 == 0) {
-    Write(_T("sbascontrol enable auto 0 ZEROTOTWO"));
-  } else {
-    CString c;
-    if (prn1 != 0) {
-      c.Format(_T("sbascontrol enable auto %d ZEROTOTWO"), prn1);
-      Write(c);
-    }
-    if (prn2 != 0) {
-      c.Format(_T("sbascontrol enable auto %d ZEROTOTWO"), prn2);
-      Write(c);
-    }
-  }
+  WriteSbasControl(diffType, prn1, prn2);
   CString com;
   com.Format(_T("COM,COM2,%d"), baud);
   Write(com);

@@ -19,6 +19,9 @@ class CGPSCommand_Hemisphere : public CGPSCommand {
   void Write(const CString& command, DWORD pauseMs = 0);
   // "$JBAUD,<target>" at each rate the receiver may listen at, then back.
   void StepBaud(const CString& command, std::initializer_list<int> rates, DWORD pauseMs);
+  // The receiver told its rate at every rate it may listen at, saved, and
+  // its output switched off: the common start of the "$J" start-ups.
+  void SetRateAndSilence();
   // The SBAS satellites stage of the differential set-up.
   void WriteSbasPrn(int prn1, int prn2);
 };

@@ -16,4 +16,9 @@ class CGPSCommand_Novatel : public CGPSCommand {
     serialPort->WritePort(command);
     if (pauseMs) Pause(pauseMs);
   }
+  // The rate command at the present rate, then from 115200 down to 9600,
+  // then back at the opening rate, and the save.
+  void StepBaud(const CString& command);
+  // The SBAS control commands of a difference type.
+  void WriteSbasControl(int diffType, int prn1, int prn2);
 };
