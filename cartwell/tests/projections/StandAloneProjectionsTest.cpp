@@ -255,8 +255,8 @@ TEST(TransCylEqArea, RoundTripsAndMeridianArc) {
     ASSERT_EQ(p.Convert_Trans_Cyl_Eq_Area_To_Geodetic(e, n, lat, lon), 0) << e << " " << n;
     worst = std::max({worst, std::fabs(lat - q.lat * kDeg), std::fabs(lon - q.lon * kDeg) * std::cos(q.lat * kDeg)});
   }
-  // The truncated authalic series leave about 1e-7 rad.
-  EXPECT_LE(worst, 2e-7);
+  // The series of the authalic and meridian-arc steps leave under a nanoradian.
+  EXPECT_LE(worst, 1e-9);
   // On the central meridian the northing is the scaled meridian arc.
   const auto out = projtest::CctForward("+proj=tmerc +lat_0=20 +lon_0=30 +k_0=0.9996 +x_0=400000 +y_0=300000" + kWgs,
                                         {{-60, 30}, {0, 30}, {45, 30}, {75, 30}});
@@ -280,7 +280,7 @@ TEST(TransCylEqArea, NorthingLimitsCountTheFalseNorthingOnce) {
   double e, n, lat, lon;
   ASSERT_EQ(p.Convert_Geodetic_To_Trans_Cyl_Eq_Area(-60 * kDeg, 5 * kDeg, e, n), 0);
   EXPECT_EQ(p.Convert_Trans_Cyl_Eq_Area_To_Geodetic(e, n, lat, lon), 0);
-  EXPECT_NEAR(lat, -60 * kDeg, 2e-7);
+  EXPECT_NEAR(lat, -60 * kDeg, 1e-9);
   EXPECT_EQ(p.Convert_Trans_Cyl_Eq_Area_To_Geodetic(0, 50000000 + 20100000, lat, lon), 0x8);
   EXPECT_EQ(p.Convert_Trans_Cyl_Eq_Area_To_Geodetic(7e6, 50000000, lat, lon), 0x4);
   struct M {
