@@ -25,7 +25,7 @@
 class CCESerialPort : public IReceiverPort {
  public:
   CCESerialPort();
-  ~CCESerialPort();
+  ~CCESerialPort() override;
   CCESerialPort(const CCESerialPort&) = delete;
   CCESerialPort& operator=(const CCESerialPort&) = delete;
 
@@ -33,20 +33,20 @@ class CCESerialPort : public IReceiverPort {
   void ClosePort();
   void OpenPort_ByThread();
   void ClosePort_ByThread();
-  int IsOpen() const { return m_bOpen.load() ? 1 : 0; }
+  int IsOpen() const override { return m_bOpen.load() ? 1 : 0; }
   void SetMessagePar(HWND window, int message);
 
   int WritePort(const char* data, DWORD length);
-  int WritePort(const BYTE* data, int length);
+  int WritePort(const BYTE* data, int length) override;
   int WritePort(char byte);
-  int WritePort(const CString& text);
-  int SendHexCmdBySpace(const CString& hexText);
+  int WritePort(const CString& text) override;
+  int SendHexCmdBySpace(const CString& hexText) override;
   static char ConvertChartoHex(char c);
 
   int SetDTR(DWORD code);
   int SetRTS(DWORD code);
-  Config_SerialPort GetCOMPar() const;
-  int SetBaud(int baud);
+  Config_SerialPort GetCOMPar() const override;
+  int SetBaud(int baud) override;
   int SetSeriesTimeouts(COMMTIMEOUTS timeouts);
   void SetAutoMode(int on) { m_nAutoMode.store(on); }
   int GetAutoMode() const { return m_nAutoMode.load(); }
