@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Scripted stand-in for one of the maker's receivers on a serial line.
+
+Test-only. It opens the peer end of a pseudo-terminal pair, reads command
+lines and answers each with "@GNSS,<command>,OK", the way the receivers
+acknowledge a command. Options shape the answers so that tests can exercise
+the controller's command queue:
+
+  --device PATH        the peer end to open (required)
+  --log PATH           append "<seconds> <line>" for every received line (and
+                       "0.000 #ready" once the line is open)
+  --ignore CMD         never acknowledge CMD (repeatable; CMD is the whole line)
+  --ack-after CMD:N    acknowledge CMD only from its N-th arrival on
+  --split N            send each answer in two writes, cut after N characters,
+                       with a pause between them
+  --cr-only            end answers with CR alone instead of CR LF
+  --nmea SECONDS       also send a GGA sentence every SECONDS
+  --duration SECONDS   stop after this long (default 60)
+
+It stops on SIGTERM, at the end of --duration, or when the line closes.
+"""
+import argparse
+import os
+import select
+import signal
+import sys
+import termios
+import time
+import tty
+
+
+def gga_sentence(t):
+    body = "GPGGA,%02d%02d%05.2f,3130.00000,N,12030.00000,E,1,08,1.0,10.00,M,0.00,M,," % (
+        int(t // 3600) % 24, int(t // 60) % 60, t % 60)
+    c = 0
+    for ch in body:
+        c ^= ord(ch)
+    return "$%s*%02X\r\n" % (body, c)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--device", required=True)
+    ap.add_argument("--log")
+    ap.add_argument("--ignore", action="append", default=[])
+    ap.add_argument("--ack-after", action="append", default=[])
+    ap.add_argument("--split", type=int, default=0)
+    ap.add_argument("--cr-only", action="store_true")
+    ap.add_argument("--nmea", type=float, default=0.0)
+    ap.add_argument("--duration", type=float, default=60.0)
+    args = ap.parse_args()
+
+    ack_after = {}
+    for item in args.ack_after:
+        cmd, _, n = item.rpartition(":")
+        ack_after[cmd] = int(n)
+    seen = {}
+
+    running = [True]
+    signal.signal(signal.SIGTERM, lambda *_: running.__setitem__(0, False))
+
+    fd = os.open(args.device, os.O_RDWR | os.O_NOCTTY)
+    tty.setraw(fd, termios.TCSANOW)
+    log = open(args.log, "a", buffering=1) if args.log else None
+    start = time.monotonic()
+    if log:
+        log.write("0.000 #ready\n")
+    next_gga = start + args.nmea if args.nmea > 0 else None
+    pending = b""
+    eol = "\r" if args.cr_only else "\r\n"
+
+    def send(text):
+        data = text.encode("ascii")
+        if args.split > 0 and len(data) > args.split:
+            os.write(fd, data[:args.split])
+            time.sleep(0.7)  # lands in a later batch of the controller's read thread
+            os.write(fd, data[args.split:])
+        else:
+            os.write(fd, data)
+
+    while running[0] and time.monotonic() - start < args.duration:
+        timeout = 0.1
+        ready, _, _ = select.select([fd], [], [], timeout)
+        now = time.monotonic()
+        if next_gga is not None and now >= next_gga:
+            os.write(fd, gga_sentence(now - start).encode("ascii"))
+            next_gga += args.nmea
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        pending += chunk
+        while True:
+            cut = min([i for i in (pending.find(b"\n"), pending.find(b"\r")) if i >= 0], default=-1)
+            if cut < 0:
+                break
+            line = pending[:cut].decode("latin-1")
+            pending = pending[cut + 1:]
+            if not line:
+                continue
+            if log:
+                log.write("%.3f %s\n" % (time.monotonic() - start, line))
+            seen[line] = seen.get(line, 0) + 1
+            if line in args.ignore:
+                continue
+            if line in ack_after and seen[line] < ack_after[line]:
+                continue
+            send("@GNSS,%s,OK%s" % (line, eol))
+    if log:
+        log.close()
+    os.close(fd)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
