@@ -17,8 +17,25 @@ import threading
 import time
 
 
+def record_rest(conn, record, first):
+    """Appends everything the client sends from now on to the record."""
+    with open(record, "ab") as f:
+        f.write(first)
+    conn.settimeout(10)
+    try:
+        while True:
+            chunk = conn.recv(4096)
+            if not chunk:
+                break
+            with open(record, "ab") as f:
+                f.write(chunk)
+    except OSError:
+        pass
+
+
 def play_tcp(conn, script, record):
     data = b""
+    reader = None
     for act in script:
         if "request" in act:
             conn.settimeout(10)
@@ -27,8 +44,8 @@ def play_tcp(conn, script, record):
                 if not chunk:
                     break
                 data += chunk
-            with open(record, "ab") as f:
-                f.write(data)
+            reader = threading.Thread(target=record_rest, args=(conn, record, data), daemon=True)
+            reader.start()
             data = b""
         elif "send" in act:
             conn.sendall(act["send"].encode("latin-1"))
@@ -40,19 +57,17 @@ def play_tcp(conn, script, record):
         elif "sleep" in act:
             time.sleep(act["sleep"] / 1000.0)
         elif "close" in act:
+            try:
+                conn.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
             conn.close()
             return
     # Keep reading (GGA uploads) until the client goes.
-    conn.settimeout(10)
-    try:
-        while True:
-            chunk = conn.recv(4096)
-            if not chunk:
-                break
-            with open(record, "ab") as f:
-                f.write(chunk)
-    except OSError:
-        pass
+    if reader:
+        reader.join()
+    else:
+        record_rest(conn, record, b"")
     conn.close()
 
 
