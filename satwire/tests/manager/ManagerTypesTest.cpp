@@ -1,5 +1,7 @@
 // Receiver types, the board check, and the keep-or-replace rule of the
 // correction source.
+#include <fstream>
+
 #include "ManagerSupport.h"
 #include "satwire/GPSCommand_Norvo.h"
 
@@ -168,4 +170,80 @@ TEST(ManagerTypes, SerialSourceComparesEffectivePorts) {
   t.CommunicatePar.Type = 0;  // now the cable port counts: 7 at 115200
   m.SetExtendSource(t, 0);
   EXPECT_EQ(journal->stops, 1);
+}
+
+namespace {
+// A position parser that always holds one fix, with a reference station of
+// its own (marked by its identifier).
+class FixedParse : public CGPSParse {
+ public:
+  int GetGPSData(CGPSPositionData& d, int) override {
+    d.Valid = 1;
+    d.Base.Valid = 1;
+    d.Base.StationID = _T("parser");
+    return 1;
+  }
+};
+
+// Real correction sources, fixed parser, test command sets.
+class StationFactory : public CGPSObjectFactory {
+ public:
+  explicit StationFactory(std::shared_ptr<Journal> j) : j_(std::move(j)) {}
+  CGPSCommand* CreateCommand(int type, const CString&) override { return new TestCommand(j_, type); }
+  CGPSParse* CreateParse(GPSParseKind) override { return new FixedParse; }
+
+ private:
+  std::shared_ptr<Journal> j_;
+};
+}  // namespace
+
+TEST(ManagerTypes, ReferenceStationFromTheCorrectionsForType1) {
+  ASSERT_TRUE(platform::testing::HaveProgram("python3")) << "python3 is missing";
+  auto journal = std::make_shared<Journal>();
+  CGPSManage m;
+  m.SetObjectFactory(std::make_unique<StationFactory>(journal));
+  ASSERT_EQ(m.SetGPSPar(Par(1)), 1);
+  Config_WorkingMode mode = m.GetWorkingMode();
+  mode.DataLink.ExtendSource.Type = 1;
+  m.SetWorkingMode(mode);
+  ASSERT_NE(m.GetGPSExtendSource(), nullptr);
+
+  CGPSPositionData fix;
+  ASSERT_EQ(m.GetGPSData(fix, 0), 1);  // no station decoded yet: the parser's stays
+  EXPECT_EQ(fix.Base.StationID, CString(_T("parser")));
+
+  // RTCM 2.3 type 3 frames (the decoder locks on after a few), station at
+  // X -2 148 744.12, Y 4 426 641.34, Z 4 044 655.56 m.
+  std::string json = "{\"frames\":[";
+  for (int i = 0; i < 8; ++i)
+    json += std::string(i ? "," : "") + "{\"type\":3,\"station\":7,\"seq\":" + std::to_string(i) +
+            ",\"xyz\":[-214874412,442664134,404465556]}";
+  json += "]}";
+  platform::testing::TempDir tmp;
+  std::ofstream(tmp / "frames.json") << json;
+  int status = 0;
+  const std::string rtcm = platform::testing::RunCommand("/usr/bin/python3 " + std::string(SUITE_SOURCE_DIR) +
+                                                             "/satwire/tests/data/rtcm2_encode.py < " +
+                                                             (tmp / "frames.json").string(),
+                                                         &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_FALSE(rtcm.empty());
+  ExtendSourceEvent ev{3, static_cast<int>(rtcm.size())};
+  m.Process_RevData_ExtendSource(reinterpret_cast<WPARAM>(rtcm.data()), MakeExtendSourceEventParam(&ev));
+
+  ASSERT_EQ(m.GetGPSData(fix, 0), 1);
+  EXPECT_EQ(fix.Base.Valid, 1);
+  EXPECT_EQ(fix.Base.StationType, 1);
+  EXPECT_TRUE(fix.Base.StationID.IsEmpty());
+  EXPECT_NEAR(fix.Base.XYZ.X, -2148744.12, 1e-6);
+  EXPECT_NEAR(fix.Base.XYZ.Y, 4426641.34, 1e-6);
+  EXPECT_NEAR(fix.Base.XYZ.Z, 4044655.56, 1e-6);
+  const BLHCoord blh = WGS84_XYZToBLH(-2148744.12, 4426641.34, 4044655.56);
+  EXPECT_DOUBLE_EQ(fix.Base.BLH.B, blh.B);
+  EXPECT_DOUBLE_EQ(fix.Base.BLH.L, blh.L);
+
+  GPS_Difference_ExtendSource none;
+  m.SetExtendSource(none, 1);  // without a source there is no station
+  ASSERT_EQ(m.GetGPSData(fix, 0), 1);
+  EXPECT_EQ(fix.Base.Valid, 0);
 }
