@@ -16,6 +16,11 @@ the controller's command queue:
   --cr-only            end answers with CR alone instead of CR LF
   --nmea SECONDS       also send a GGA sentence every SECONDS
   --duration SECONDS   stop after this long (default 60)
+  --checksum           end every answer with "*hh" (xor of what follows "@")
+  --reply CMD=TEXT     answer CMD with TEXT instead of the acknowledgement
+  --delay CMD:SECONDS  answer CMD only this long after it arrived
+  --getall FILE        answer "GETALL" with the acknowledgement and then
+                       every line of FILE, each a reply line without "*hh"
 
 It stops on SIGTERM, at the end of --duration, or when the line closes.
 """
@@ -48,7 +53,22 @@ def main():
     ap.add_argument("--cr-only", action="store_true")
     ap.add_argument("--nmea", type=float, default=0.0)
     ap.add_argument("--duration", type=float, default=60.0)
+    ap.add_argument("--checksum", action="store_true")
+    ap.add_argument("--reply", action="append", default=[])
+    ap.add_argument("--delay", action="append", default=[])
+    ap.add_argument("--getall")
     args = ap.parse_args()
+
+    replies = dict(item.split("=", 1) for item in args.reply)
+    delays = {}
+    for item in args.delay:
+        cmd, _, sec = item.rpartition(":")
+        delays[cmd] = float(sec)
+    getall = []
+    if args.getall:
+        with open(args.getall, encoding="ascii") as f:
+            getall = [l.rstrip("\r\n") for l in f if l.strip()]
+    later = []  # (time, text) answers waiting for their delay
 
     ack_after = {}
     for item in args.ack_after:
@@ -69,6 +89,14 @@ def main():
     pending = b""
     eol = "\r" if args.cr_only else "\r\n"
 
+    def framed(text):
+        if args.checksum:
+            c = 0
+            for ch in text[1:]:
+                c ^= ord(ch)
+            text = "%s*%02X" % (text, c)
+        return text + eol
+
     def send(text):
         data = text.encode("ascii")
         if args.split > 0 and len(data) > args.split:
@@ -82,6 +110,9 @@ def main():
         timeout = 0.1
         ready, _, _ = select.select([fd], [], [], timeout)
         now = time.monotonic()
+        for due in [item for item in later if item[0] <= now]:
+            later.remove(due)
+            send(due[1])
         if next_gga is not None and now >= next_gga:
             os.write(fd, gga_sentence(now - start).encode("ascii"))
             next_gga += args.nmea
@@ -109,7 +140,13 @@ def main():
                 continue
             if line in ack_after and seen[line] < ack_after[line]:
                 continue
-            send("@GNSS,%s,OK%s" % (line, eol))
+            answer = framed(replies.get(line, "@GNSS,%s,OK" % line))
+            if line == "GETALL":
+                answer += "".join(framed(l) for l in getall)
+            if line in delays:
+                later.append((time.monotonic() + delays[line], answer))
+            else:
+                send(answer)
     if log:
         log.close()
     os.close(fd)
