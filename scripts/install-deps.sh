@@ -10,7 +10,8 @@ packages=(
   libjpeg-dev libgdal-dev libdxflib-dev
   qt6-base-dev fonts-wqy-microhei
   proj-bin libproj-dev geographiclib-tools gdal-bin libxml2-utils python3-numpy python3-scipy
-  socat gpsd-tools rtklib locales-all gpsd gpsd-clients python3-nmea2
+  socat gpsd-tools rtklib locales-all gpsbabel gpsd gpsd-clients python3-nmea2
+  imagemagick espeak-ng sox libasound2-dev
 )
 
 missing=()

@@ -1,0 +1,361 @@
+#include "project/PointManage.h"
+
+#include <sqlite3.h>
+
+#include "gis/EntityDictionary.h"
+
+namespace {
+
+struct Column {
+  const char16_t* name;
+  const char16_t* type;
+};
+
+struct Table {
+  const char16_t* name;
+  std::vector<Column> columns;
+};
+
+// The schema: column order and declared types are the file format.
+const std::vector<Table>& Schema() {
+  static const std::vector<Table> tables = {
+      {u"Version",
+       {{u"ID", u"INTEGER PRIMARY KEY"}, {u"Database_Ver", u"CHAR"}, {u"Database_Date", u"CHAR"},
+        {u"Soft_Ver", u"CHAR"}, {u"Soft_Date", u"CHAR"}, {u"Sqlite_Ver", u"CHAR"}, {u"GPSLib_Ver", u"CHAR"},
+        {u"RoadLib_Ver", u"CHAR"}, {u"MapLib_Ver", u"CHAR"}, {u"ConvertLib_Ver", u"CHAR"}}},
+      {u"Point",
+       {{u"ID", u"INTEGER PRIMARY KEY"}, {u"NAME", u"CHAR"}, {u"CODE", u"CHAR"}, {u"Latitude", u"DOUBLE"},
+        {u"Longitude", u"DOUBLE"}, {u"Altitude", u"DOUBLE"}, {u"North", u"DOUBLE"}, {u"East", u"DOUBLE"},
+        {u"Height", u"DOUBLE"}, {u"CoordinateType", u"INT"}, {u"PointType", u"INT"}, {u"DeleteSign", u"INT"},
+        {u"GPSID", u"CHAR"}, {u"EntityID", u"INT64"}, {u"NetConvertType", u"INT"}}},
+      {u"GPSCoordinate", {}},
+      {u"GPSBackup", {}},
+      {u"Stakeout",
+       {{u"ID", u"INTEGER PRIMARY KEY"}, {u"GPSID", u"CHAR NOT NULL"}, {u"WorkMode", u"INTEGER NOT NULL"},
+        {u"Target", u"CHAR"}, {u"Dx", u"DOUBLE"}, {u"Dy", u"DOUBLE"}, {u"Dh", u"DOUBLE"}, {u"Mileage", u"DOUBLE"},
+        {u"Distance", u"DOUBLE"}, {u"Sub_WorkMode", u"INTEGER"}, {u"Sub_Target", u"CHAR"}, {u"Sub_Dx", u"DOUBLE"},
+        {u"Sub_Dy", u"DOUBLE"}, {u"Sub_Dh", u"DOUBLE"}, {u"Sub_Mileage", u"DOUBLE"}, {u"Sub_Distance", u"DOUBLE"}}},
+      {u"Antenna",
+       {{u"ID", u"CHAR NOT NULL"}, {u"Type", u"CHAR"}, {u"H", u"DOUBLE"}, {u"R", u"DOUBLE"}, {u"HL1", u"DOUBLE"},
+        {u"HL2", u"DOUBLE"}}},
+      {u"Covariance",
+       {{u"ID", u"CHAR NOT NULL"}, {u"Covxx", u"DOUBLE"}, {u"Covxy", u"DOUBLE"}, {u"Covxz", u"DOUBLE"},
+        {u"Covyx", u"DOUBLE"}, {u"Covyy", u"DOUBLE"}, {u"Covyz", u"DOUBLE"}, {u"Covzx", u"DOUBLE"},
+        {u"Covzy", u"DOUBLE"}, {u"Covzz", u"DOUBLE"}}},
+      {u"Electric_Data_DH",
+       {{u"ID", u"INTEGER PRIMARY KEY"}, {u"Name", u"CHAR"}, {u"Type", u"INTEGER"}, {u"Type_Note", u"CHAR"},
+        {u"Index", u"INTEGER"}, {u"LinkCode", u"INTEGER"}, {u"LinkCode_Note", u"CHAR"}, {u"PoleType", u"INTEGER"},
+        {u"PoleType_Note", u"CHAR"}, {u"AddHeight", u"DOUBLE"}, {u"GLAngleOrLength", u"CHAR"},
+        {u"GLWidth", u"CHAR"}, {u"GouType", u"INTEGER"}, {u"GouType_Note", u"CHAR"}, {u"StartJ", u"CHAR"},
+        {u"EndJ", u"CHAR"}, {u"PtAfterSel", u"CHAR"}, {u"PtBeforSel", u"CHAR"}, {u"GPS_ID", u"CHAR"}}},
+      {u"Electric_Data_SW",
+       {{u"ID", u"INTEGER PRIMARY KEY"}, {u"Name", u"CHAR"}, {u"Code", u"CHAR"}, {u"Mileage", u"DOUBLE"},
+        {u"Object", u"CHAR"}, {u"Object_Note", u"CHAR"}, {u"Form", u"CHAR"}, {u"Note", u"CHAR"},
+        {u"GPS_ID", u"CHAR"}}},
+      {u"Electric_Data_TG",
+       {{u"ID", u"INTEGER PRIMARY KEY"}, {u"Name", u"CHAR"}, {u"x", u"DOUBLE"}, {u"y", u"DOUBLE"},
+        {u"h", u"DOUBLE"}, {u"Code", u"CHAR"}, {u"PegDis", u"DOUBLE"}, {u"HDiff", u"DOUBLE"},
+        {u"PegName", u"CHAR"}, {u"SubIndex", u"INTEGER"}, {u"GPS_ID", u"CHAR"}, {u"Midx", u"DOUBLE"},
+        {u"Midy", u"DOUBLE"}, {u"Midh", u"DOUBLE"}, {u"Pegx", u"DOUBLE"}, {u"Pegy", u"DOUBLE"},
+        {u"Pegh", u"DOUBLE"}}},
+      {u"Lexicor", {{u"ID", u"INTEGER PRIMARY KEY"}, {u"CONTENT", u"CHAR"}}},
+      {u"EntityIndex",
+       {{u"ID", u"INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT"}, {u"EntityID", u"INT64 NOT NULL"},
+        {u"EntityName", u"CHAR"}, {u"Type", u"INTEGER"}, {u"LabelValue1", u"CHAR"}, {u"LabelValue2", u"CHAR"},
+        {u"CreateTime", u"DATETIME"}, {u"UpdateTime", u"DATETIME"}, {u"Range_Left", u"DOUBLE"},
+        {u"Range_Right", u"DOUBLE"}, {u"Range_Top", u"DOUBLE"}, {u"Range_Bottom", u"DOUBLE"},
+        {u"Perimeter", u"DOUBLE"}, {u"Area", u"DOUBLE"}}},
+  };
+  return tables;
+}
+
+// The GPS tables' 57 columns; 36 onwards came with later versions.
+const std::vector<Column>& GPSColumns() {
+  static const std::vector<Column> c = {
+      {u"ID", u"CHAR NOT NULL"}, {u"Sub_Index", u"INT"}, {u"Sub_Total", u"INT"}, {u"RecordMode", u"INT"},
+      {u"WGS84Latitude", u"DOUBLE"}, {u"WGS84Longitude", u"DOUBLE"}, {u"WGS84Altitude", u"DOUBLE"},
+      {u"Undulation", u"DOUBLE"}, {u"BaseChangeCorrect_Latitude", u"DOUBLE"},
+      {u"BaseChangeCorrect_Longitude", u"DOUBLE"}, {u"BaseChangeCorrect_Altitude", u"DOUBLE"},
+      {u"Satellite_Locked", u"INT"}, {u"Satellite_Tracked", u"INT"}, {u"HRMS", u"DOUBLE"}, {u"VRMS", u"DOUBLE"},
+      {u"PDOP", u"DOUBLE"}, {u"HDOP", u"DOUBLE"}, {u"VDOP", u"DOUBLE"}, {u"Pos_State", u"CHAR"},
+      {u"Pos_Type", u"INT"}, {u"Pos_Delay", u"INT"}, {u"LocalDate", u"DATETIME"}, {u"LocalTime", u"DATETIME"},
+      {u"UTCDate", u"DATETIME"}, {u"UTCTime", u"DATETIME"}, {u"Velocity", u"DOUBLE"}, {u"Direction", u"DOUBLE"},
+      {u"DistancetoBase", u"DOUBLE"}, {u"InstrumentID", u"CHAR"}, {u"Antenna_MeasureMode", u"INT"},
+      {u"Antenna_MeasureHeight", u"DOUBLE"}, {u"Antenna_AntennaHeight", u"DOUBLE"}, {u"Base_ID", u"CHAR"},
+      {u"Base_Latitude", u"DOUBLE"}, {u"Base_Longitude", u"DOUBLE"}, {u"Base_Altitude", u"DOUBLE"},
+      {u"CompensationType", u"INT"}, {u"Pitch", u"DOUBLE"}, {u"Roll", u"DOUBLE"}, {u"Rot", u"DOUBLE"},
+      {u"GyroX", u"DOUBLE"}, {u"GyroY", u"DOUBLE"}, {u"GyroZ", u"DOUBLE"}, {u"MagneticX", u"DOUBLE"},
+      {u"MagneticY", u"DOUBLE"}, {u"MagneticZ", u"DOUBLE"}, {u"Magnetic2X", u"DOUBLE"},
+      {u"Magnetic2Y", u"DOUBLE"}, {u"Magnetic2Z", u"DOUBLE"}, {u"Yaw", u"DOUBLE"}, {u"Yaw2", u"DOUBLE"},
+      {u"CorrectX", u"DOUBLE"}, {u"CorrectY", u"DOUBLE"}, {u"CorrectH", u"DOUBLE"},
+      {u"BaseChangeCorrect_CorrectX", u"DOUBLE DEFAULT 0"}, {u"BaseChangeCorrect_CorrectY", u"DOUBLE DEFAULT 0"},
+      {u"BaseChangeCorrect_CorrectH", u"DOUBLE DEFAULT 0"},
+  };
+  return c;
+}
+
+CString CreateText(const char16_t* table, const std::vector<Column>& columns) {
+  CString sql;
+  sql.Format(u"CREATE TABLE [%s] (", table);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i) sql += u", ";
+    sql.AppendFormat(u"[%s] %s", columns[i].name, columns[i].type);
+  }
+  sql += u")";
+  return sql;
+}
+
+CString CreateTextOf(const char16_t* table) {
+  for (const auto& t : Schema())
+    if (CString(t.name) == table) return CreateText(t.name, t.columns.empty() ? GPSColumns() : t.columns);
+  return CString();
+}
+
+}  // namespace
+
+namespace pointmanage {
+
+CString Text(CppSQLite3Query& q, int column) {
+  if (column < 0 || column >= q.numFields() || q.fieldIsNull(column)) return CString();
+  const char* v = q.fieldValue(column);
+  return v ? CString::FromAnsi(v) : CString();
+}
+
+int Int(CppSQLite3Query& q, int column) { return _ttoi(Text(q, column)); }
+
+double Real(CppSQLite3Query& q, int column) {
+  if (column < 0 || column >= q.numFields() || q.fieldIsNull(column)) return 0.0;
+  // Stored numbers are read at full precision; text is parsed like the
+  // old runtime (leading number, else 0).
+  int type = q.fieldDataType(column);
+  if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) return q.getFloatField(column);
+  return _tstof(Text(q, column));
+}
+
+}  // namespace pointmanage
+
+CPointManage::CPointManage() { InitExportOptions(); }
+
+CPointManage::~CPointManage() { Close(); }
+
+CString CPointManage::Quote(const CString& text) {
+  CString s(text);
+  s.Replace(u"'", u"''");
+  return s;
+}
+
+CString CPointManage::QuoteIdentifier(const CString& name) {
+  // SQLite's brackets cannot hold a "]": such a name is double-quoted.
+  if (name.Find(u']') < 0) return CString(u"[") + name + u"]";
+  CString s(name);
+  s.Replace(u"\"", u"\"\"");
+  return CString(u"\"") + s + u"\"";
+}
+
+CString CPointManage::GPSRowID(const DateData& d, const TimeData& t) {
+  CString id;
+  id.Format(u"%d%02d%02d_%02d%02d%05.2f", d.Year, d.Month, d.Day, t.Hour, t.Minute, t.Second);
+  return id;
+}
+
+int CPointManage::Exec(const CString& sql) { return m_DB.execDML(sql.ToAnsi().c_str()); }
+
+CppSQLite3Query CPointManage::Query(const CString& sql) { return m_DB.execQuery(sql.ToAnsi().c_str()); }
+
+BOOL CPointManage::Execute(const CString& sql) {
+  try {
+    Exec(sql);
+    return TRUE;
+  } catch (CppSQLite3Exception&) {
+    return FALSE;
+  }
+}
+
+BOOL CPointManage::IsOpen() const { return m_DB.isOpen() ? TRUE : FALSE; }
+
+void CPointManage::Close() {
+  if (m_DB.isOpen()) m_DB.close();
+}
+
+int CPointManage::ColumnCount(const char* table) {
+  CppSQLite3Query q = m_DB.execQuery((std::string("select * from ") + table + ";").c_str());
+  return q.numFields();
+}
+
+BOOL CPointManage::CreateTables(CEntityDictionary* dictionary) {
+  if (!IsOpen()) return FALSE;
+  try {
+    static const char16_t* const always[] = {u"Version",  u"Point",      u"GPSCoordinate",    u"GPSBackup",
+                                             u"Stakeout", u"Antenna",    u"Covariance",       u"Electric_Data_DH",
+                                             u"Electric_Data_SW", u"Electric_Data_TG"};
+    for (const char16_t* t : always)
+      if (!m_DB.tableExists(CString(t).ToAnsi().c_str())) Exec(CreateTextOf(t));
+    if (dictionary) {
+      for (const char16_t* t : {u"Lexicor", u"EntityIndex"})
+        if (!m_DB.tableExists(CString(t).ToAnsi().c_str())) Exec(CreateTextOf(t));
+      for (INT_PTR i = 0; i < dictionary->m_Entities.GetSize(); ++i) {
+        CEntity* e = dictionary->m_Entities[i];
+        if (!e) continue;
+        e->m_Head.EntityName.Trim();
+        if (e->m_Head.EntityName.IsEmpty()) continue;
+        CString columns(u"[EntityID] INT64 NOT NULL");
+        for (INT_PTR k = 0; k < e->m_Attributes.GetSize(); ++k) {
+          CEntityAttribute* a = e->m_Attributes[k];
+          if (!a) continue;
+          const char16_t* type = nullptr;
+          switch (a->GetType()) {
+            case ATTRIBUTE_TYPE_MENU:
+            case ATTRIBUTE_TYPE_TEXT:
+            case ATTRIBUTE_TYPE_FILE:
+            case ATTRIBUTE_TYPE_STEPMENU:
+              type = u"CHAR";
+              break;
+            case ATTRIBUTE_TYPE_NUMERIC:
+              type = u"DOUBLE";
+              break;
+            case ATTRIBUTE_TYPE_DATE:
+            case ATTRIBUTE_TYPE_TIME:
+              type = u"DATETIME";
+              break;
+            default:
+              break;
+          }
+          if (type) columns.AppendFormat(u", %s %s", QuoteIdentifier(a->GetName()), type);
+        }
+        CString sql;
+        sql.Format(u"CREATE TABLE %s([Index] INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,%s);",
+                   QuoteIdentifier(u"Entity_" + e->m_Head.EntityName), columns);
+        Exec(sql);
+      }
+    }
+  } catch (CppSQLite3Exception&) {
+    MessageBox(nullptr, u"初始化数据库出错!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CPointManage::Upgrade() {
+  try {
+    int n = ColumnCount("Point");
+    if (n < 14) Exec(u"ALTER TABLE Point ADD EntityID INT64;");
+    if (n < 15) Exec(u"ALTER TABLE Point ADD COLUMN [NetConvertType] INT DEFAULT -1;");
+    if (!m_DB.tableExists("Version")) Exec(CreateTextOf(u"Version"));
+    for (const char* table : {"GPSCoordinate", "GPSBackup"}) {
+      const auto& columns = GPSColumns();
+      if (ColumnCount(table) < 37) {
+        for (size_t i = 36; i <= 53; ++i) {
+          CString sql;
+          sql.Format(u"ALTER TABLE %s ADD [%s] %s;", table, columns[i].name, columns[i].type);
+          Exec(sql);
+        }
+      }
+      if (ColumnCount(table) < 55) {
+        for (size_t i = 54; i <= 56; ++i) {
+          CString sql;
+          sql.Format(u"ALTER TABLE %s ADD [%s] %s;", table, columns[i].name, columns[i].type);
+          Exec(sql);
+        }
+      }
+    }
+    if (!m_DB.tableExists("Covariance")) Exec(CreateTextOf(u"Covariance"));
+  } catch (CppSQLite3Exception&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CPointManage::Create(CString path, CEntityDictionary* dictionary) {
+  path.Trim();
+  if (path.IsEmpty()) return FALSE;
+  Close();
+  m_FilePath.Empty();
+  try {
+    m_DB.open(path.ToUtf8().c_str());
+  } catch (CppSQLite3Exception&) {
+    return FALSE;
+  }
+  if (!IsOpen()) return FALSE;
+  if (!CreateTables(dictionary)) {
+    Close();
+    return FALSE;
+  }
+  if (dictionary && SaveDictionary(dictionary)) m_pDictionary = dictionary;
+  m_FilePath = path;
+  return TRUE;
+}
+
+BOOL CPointManage::Open(CString path) {
+  path.Trim();
+  if (path.IsEmpty()) return FALSE;
+  Close();
+  m_FilePath.Empty();
+  try {
+    m_DB.open(path.ToUtf8().c_str());
+  } catch (CppSQLite3Exception&) {
+    return FALSE;
+  }
+  if (!IsOpen() || !Upgrade()) return FALSE;
+  m_pDictionary = LoadDictionary();
+  if (m_pDictionary && !PrefillAttributes()) return FALSE;
+  m_FilePath = path;
+  return TRUE;
+}
+
+BOOL CPointManage::PrefillAttributes() {
+  try {
+    for (INT_PTR i = 0; i < m_pDictionary->m_Entities.GetSize(); ++i) {
+      CEntity* e = m_pDictionary->m_Entities[i];
+      // A blank feature type has no table (none is created for it).
+      if (!e || CString(e->m_Head.EntityName).Trim().IsEmpty()) continue;
+      CString table;
+      table = QuoteIdentifier(u"Entity_" + e->m_Head.EntityName);
+      CString sql;
+      sql.Format(u"select * from %s where [Index]=(select max([Index]) from %s);", table, table);
+      CppSQLite3Query q = Query(sql);
+      if (q.eof()) continue;
+      int j = 2;
+      for (INT_PTR k = 0; k < e->m_Attributes.GetSize() && j < q.numFields(); ++k) {
+        CEntityAttribute* a = e->m_Attributes[k];
+        if (!a || a->GetType() == ATTRIBUTE_TYPE_SEPARATOR) continue;
+        a->SetValue(pointmanage::Text(q, j++));
+      }
+    }
+  } catch (CppSQLite3Exception&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CPointManage::CheckDatabaseVersion() {
+  VersionData v;
+  if (!GetVersion(v)) return TRUE;
+  if (_tstof(v.Database_Ver) > _tstof(POINTMANAGE_DATABASE_VERSION)) {
+    MessageBox(nullptr, u"数据与软件版本不匹配，请升级软件。", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CPointManage::BeginTransaction() {
+  if (!IsOpen()) return FALSE;
+  return Execute(u"begin transaction;");
+}
+
+BOOL CPointManage::CommitTransaction() {
+  if (!IsOpen()) return FALSE;
+  return Execute(u"commit transaction;");
+}
+
+int PointTypeFilterPar::FlagOf(int pointType) const {
+  switch (pointType) {
+    case POINTTYPE_ASSISTANT: return Assistant;
+    case POINTTYPE_SURVEY: return Survey;
+    case POINTTYPE_CONTROL: return Control;
+    case POINTTYPE_INPUT: return Input;
+    case POINTTYPE_CALCULATE: return Calculate;
+    case POINTTYPE_STAKEOUT: return Stakeout;
+    case POINTTYPE_SCREEN: return Screen;
+    default: return 0;
+  }
+}

@@ -1,0 +1,146 @@
+// CPointManage: the data-file manager of a project's survey database (".PD",
+// ".GD"): schema and upgrade, row operations, the feature dictionary copy,
+// backup-script replay, export options and the point writers.
+//
+// Statements are built as text (the row writers hand the exact text back: it
+// becomes the receiver's ".RTK" backup line) and reach SQLite as ANSI
+// code-page bytes; text values are quoted with their single quotes doubled,
+// so any name is stored unchanged and the returned line stays valid SQL.
+#pragma once
+
+#include "platform/CppSQLite3.h"
+#include "platform/afx.h"
+#include "cartwell/CoordinateSystem_Parameter.h"
+#include "project/PointData.h"
+
+class CEntityDictionary;
+class OGRSpatialReference;
+
+// The database version this program writes and reads.
+#define POINTMANAGE_DATABASE_VERSION u"20141205"
+
+class CPointManage {
+ public:
+  CPointManage();
+  virtual ~CPointManage();
+  CPointManage(const CPointManage&) = delete;
+  CPointManage& operator=(const CPointManage&) = delete;
+
+  // File life cycle
+  BOOL Create(CString path, CEntityDictionary* dictionary);
+  BOOL Open(CString path);
+  void Close();
+  BOOL IsOpen() const;
+  CString GetFilePath() const { return m_FilePath; }
+  CEntityDictionary* GetDictionary() const { return m_pDictionary; }
+  BOOL CreateTables(CEntityDictionary* dictionary);
+  // Errors are reported as FALSE (a locked file must not end the program).
+  BOOL BeginTransaction();
+  BOOL CommitTransaction();
+
+  // Points
+  BOOL InsertPoint(PointData& point, CString& statement);
+  BOOL AddPoint(PointData& point);
+  BOOL UpdatePoint(PointData point);
+  BOOL UpdatePointPlane(int id, xyhCoord plane);
+  BOOL UpdatePointGeodetic(int id, BLHCoord geodetic);
+  BOOL DeletePoint(int id);
+  PointGPSData* LoadPoint(int id);
+  PointData* FindPointByGPSID(CString gpsId);
+  BOOL GetLastPoint(PointData& out, int pointType);
+  int GetPointCount();
+  int GetBasePointCount();
+
+  // GPS rows and their companions
+  BOOL FormatGPSCoordinateRow(CString table, GPSCoordinateData data, CString& statement);
+  BOOL AddGPSCoordinate(GPSCoordinateData data, CString& statement);
+  BOOL AddGPSBackup(GPSCoordinateData data, CString& statement);
+  GPSCoordinateData* LoadGPSCoordinate(CString id);
+  BOOL UpdateAntennaHeight(CString id, Config_Antenna antenna);
+  BOOL UpdateCorrection(CString id, xyhCoord correction);
+  BOOL UpdateBaseChangeCorrect(CString id, double dLatitude, double dLongitude, double dAltitude, double dx,
+                               double dy, double dh);
+  BOOL GetAntenna(CString id, AntennaData& out);
+  BOOL SetAntenna(CString id, AntennaData antenna);
+  BOOL AddCovariance(CString id, PositionCovariance covariance, CString& statement);
+  BOOL LoadCovariance(CString id, PositionCovariance& out);
+  BOOL AddStakeout(StakeoutData data, CString& statement);
+  BOOL LoadStakeout(CString gpsId, StakeoutData& out);
+  BOOL AddElectricDataDH(ElectricDataDH data, CString& statement);
+  BOOL AddElectricDataSW(ElectricDataSW data, CString& statement);
+  BOOL AddElectricDataTG(ElectricDataTG data, CString& statement);
+
+  // Versions, dictionary, features, script
+  BOOL AddVersion(VersionData version);
+  BOOL GetVersion(VersionData& out);
+  // FALSE, after telling the user, when the file was written by a newer
+  // program (its database version is greater than ours).
+  BOOL CheckDatabaseVersion();
+  BOOL SaveDictionary(CEntityDictionary* dictionary);
+  CEntityDictionary* LoadDictionary();
+  BOOL DeleteEntity(CString entityName, long entityId);
+  BOOL ImportScript(CString scriptPath, CString dataPath);
+
+  // Export options
+  PointTypeFilterPar GetPointTypeFilter() const { return m_PointTypeFilter; }
+  BOOL SetPointTypeFilter(PointTypeFilterPar filter);
+  Point_Export_TransectPar GetTransectPar() const { return m_TransectPar; }
+  BOOL SetTransectPar(Point_Export_TransectPar par);
+  void InitExportOptions();
+  void SetConfigPath(CString folder);
+  BOOL SaveExportConfig();
+  BOOL LoadExportConfig();
+  BOOL IsPointExported(PointData point) const;
+  static CString FormatDxfXYZ(double x, double y, double z);
+  static BOOL SplitAttributeValue(CString value, CString& part1, CString& part2, CString& part3, CString& part4,
+                                  CString& part5);
+
+  // Point writers: 1 when the file was written to the end, else 0.
+  int ExportNameXYHCode(CString path);
+  int ExportNameCodeYXH(CString path);
+  int ExportNameBLHCode(CString path);
+  int ExportPointsDxf(CString path, int variant);
+  int ExportPowerLineSwd(CString path);
+  int ExportRawCsv(CString path);
+  int ExportNameXYHMileage(CString path);
+  static int BuildSpatialReference(OGRSpatialReference* reference, CoordinateSystem_Parameter parameter);
+  // The survey points as one GPX track (creator "gnss").
+  BOOL ExportGPX(CString path);
+  // The filtered points as KML placemarks.
+  BOOL ExportKML(CString path);
+
+  // Statement text helpers, shared with the feature operations.
+  static CString Quote(const CString& text);           // ' doubled
+  // "[name]", or "name" in double quotes when the name holds a "]".
+  static CString QuoteIdentifier(const CString& name);
+  static CString GPSRowID(const DateData& date, const TimeData& time);
+
+  CppSQLite3DB m_DB;
+  CEntityDictionary* m_pDictionary = nullptr;
+  CString m_FilePath;
+  CString m_ConfigPath;
+  PointTypeFilterPar m_PointTypeFilter;
+  Point_Export_TransectPar m_TransectPar;
+
+ protected:
+  // Runs a statement given as UTF-16 text, as ANSI code-page bytes.
+  int Exec(const CString& sql);
+  CppSQLite3Query Query(const CString& sql);
+  int ColumnCount(const char* table);
+  BOOL Upgrade();
+  BOOL PrefillAttributes();
+  BOOL Execute(const CString& sql);  // FALSE on a database error
+  void ReadPoint(CppSQLite3Query& q, PointData& p, int lastColumn);
+  void ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g);
+  // Writes each line of a point query through a line builder.
+  template <typename Row>
+  int WriteLines(CString path, const char* query, Row row, const CString& head, const CString& tail);
+};
+
+// Field access by position, as the rows are read: text in the ANSI code page,
+// numbers parsed with the old runtime's rules, NULL as empty or 0.
+namespace pointmanage {
+CString Text(CppSQLite3Query& q, int column);
+int Int(CppSQLite3Query& q, int column);
+double Real(CppSQLite3Query& q, int column);
+}  // namespace pointmanage
