@@ -172,8 +172,10 @@ DWORD ConnectThread(LPVOID param) {
     return 0;
   }
   link->connected = 1;
-  link->ReportText(u"建立连接成功", 1);
+  // No longer pending once connected: the handler of the report may already
+  // ask for another server.
   link->connectPending = false;
+  link->ReportText(u"建立连接成功", 1);
   return 0;
 }
 
