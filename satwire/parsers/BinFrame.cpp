@@ -63,7 +63,14 @@ BinStep BinNextMessage(CBufferData& queue, bool (*accept)(unsigned id), BYTE* bl
     return BinStep::Reply;
   }
 
-  queue.Delete(1);
+  // Resynchronise in one step: every byte before the next '$' would be
+  // dropped one at a time anyway (down to the last three, which may start a
+  // header), and each single-byte delete moves the whole queue.
+  const BYTE* p = queue.GetBuffer(0);
+  const void* next = std::memchr(p + 1, '$', len - 1);
+  UINT skip = next ? static_cast<UINT>(static_cast<const BYTE*>(next) - p) : len;
+  if (skip > len - 3) skip = len - 3;
+  queue.Delete(skip);
   return BinStep::Dropped;
 }
 

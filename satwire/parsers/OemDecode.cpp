@@ -11,7 +11,13 @@ OemStep OemNextFrame(CBufferData& queue, bool (*known)(unsigned id), BYTE* frame
   const UINT len = queue.GetBufferLen();
   if (len < 3) return OemStep::NeedMore;
   if (queue.GetAt(0) != 0xAA || queue.GetAt(1) != 0x44 || queue.GetAt(2) != 0x12) {
-    queue.Delete(1);
+    // Resynchronise in one step: the bytes before the next 0xAA (down to the
+    // last two) would be dropped one at a time, each delete moving the queue.
+    const BYTE* p = queue.GetBuffer(0);
+    const void* next = std::memchr(p + 1, 0xAA, len - 1);
+    UINT skip = next ? static_cast<UINT>(static_cast<const BYTE*>(next) - p) : len;
+    if (skip > len - 2) skip = len - 2;
+    queue.Delete(skip);
     return OemStep::Dropped;
   }
   if (len < 20) return OemStep::NeedMore;
