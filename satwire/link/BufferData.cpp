@@ -61,6 +61,9 @@ UINT CBufferData::DeAllocateBuffer(UINT keep) {
   const UINT target = RoundUp(keep);
   if (target < blockSize) return 0;
   if (target == 0) return 0;  // nothing held and nothing to keep room for
+  // A block of the same size already holds zero bytes after the data (every
+  // removal zeroes what it vacates), so it serves as the fresh one.
+  if (target == blockSize) return target;
   if (!Replace(target)) return 0;
   return target;
 }
