@@ -19,12 +19,16 @@ int CButton::GetCheck() const {
   QWidget* w = GetWidget();
   if (auto* c = qobject_cast<QCheckBox*>(w)) {
     switch (c->checkState()) {
-      case Qt::Checked: return BST_CHECKED;
-      case Qt::PartiallyChecked: return BST_INDETERMINATE;
-      default: return BST_UNCHECKED;
+      case Qt::Checked:
+        return BST_CHECKED;
+      case Qt::PartiallyChecked:
+        return BST_INDETERMINATE;
+      default:
+        return BST_UNCHECKED;
     }
   }
-  if (auto* a = qobject_cast<QAbstractButton*>(w)) return a->isCheckable() && a->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+  if (auto* a = qobject_cast<QAbstractButton*>(w))
+    return a->isCheckable() && a->isChecked() ? BST_CHECKED : BST_UNCHECKED;
   return BST_UNCHECKED;
 }
 
@@ -32,7 +36,9 @@ void CButton::SetCheck(int check) {
   QWidget* w = GetWidget();
   platform::Silence quiet(bridge_);
   if (auto* c = qobject_cast<QCheckBox*>(w)) {
-    c->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+    c->setCheckState(check == BST_CHECKED         ? Qt::Checked
+                     : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                  : Qt::Unchecked);
   } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
     r->setChecked(check == BST_CHECKED);
   }
@@ -41,7 +47,7 @@ void CButton::SetCheck(int check) {
 UINT CButton::GetState() const {
   UINT s = static_cast<UINT>(GetCheck());
   QWidget* w = GetWidget();
-  if (auto* o = dynamic_cast<platform::OwnerDrawButton*>(w)) {
+  if (auto* o = dynamic_cast<platform::PushButtonWidget*>(w)) {
     if (o->pushedState || o->isDown()) s |= BST_PUSHED;
   } else if (auto* a = qobject_cast<QAbstractButton*>(w)) {
     if (a->isDown()) s |= BST_PUSHED;
@@ -52,7 +58,7 @@ UINT CButton::GetState() const {
 
 void CButton::SetState(BOOL highlight) {
   QWidget* w = GetWidget();
-  if (auto* o = dynamic_cast<platform::OwnerDrawButton*>(w)) {
+  if (auto* o = dynamic_cast<platform::PushButtonWidget*>(w)) {
     o->pushedState = highlight != FALSE;
     o->update();
   } else if (auto* a = qobject_cast<QAbstractButton*>(w)) {
@@ -65,7 +71,6 @@ UINT CButton::GetButtonStyle() const { return GetStyle() & 0xffff; }
 void CButton::SetButtonStyle(UINT style, BOOL redraw) {
   if (!bridge_) return;
   bridge_->style = (bridge_->style & ~0xffffu) | (style & 0xffff);
-  if (auto* p = qobject_cast<QPushButton*>(GetWidget())) p->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
   if (redraw && GetWidget()) GetWidget()->update();
 }
 
@@ -105,15 +110,24 @@ HBITMAP CButton::SetBitmap(HBITMAP bitmap) {
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (bridge_ && (!bridge_->fallback || bridge_->fallback.get() == this)) {
     switch (message) {
-      case BM_GETCHECK: return GetCheck();
-      case BM_SETCHECK: SetCheck(static_cast<int>(wParam)); return 0;
-      case BM_GETSTATE: return GetState();
-      case BM_SETSTATE: SetState(static_cast<BOOL>(wParam)); return 0;
-      case BM_SETSTYLE: SetButtonStyle(static_cast<UINT>(wParam), static_cast<BOOL>(lParam)); return 0;
+      case BM_GETCHECK:
+        return GetCheck();
+      case BM_SETCHECK:
+        SetCheck(static_cast<int>(wParam));
+        return 0;
+      case BM_GETSTATE:
+        return GetState();
+      case BM_SETSTATE:
+        SetState(static_cast<BOOL>(wParam));
+        return 0;
+      case BM_SETSTYLE:
+        SetButtonStyle(static_cast<UINT>(wParam), static_cast<BOOL>(lParam));
+        return 0;
       case BM_CLICK:
         if (auto* a = qobject_cast<QAbstractButton*>(GetWidget())) a->click();
         return 0;
-      default: break;
+      default:
+        break;
     }
   }
   return CWnd::DefWindowProc(message, wParam, lParam);

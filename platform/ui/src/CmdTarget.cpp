@@ -29,8 +29,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT message, UINT code, UINT id, 
       if (e->nSig != kind) continue;
       switch (kind) {
         case platform::MapMessage:
-          if (e->nMessage == message || (e->nLastID != 0 && message >= e->nMessage && message <= e->nLastID))
-            return e;
+          if (e->nMessage == message || (e->nLastID != 0 && message >= e->nMessage && message <= e->nLastID)) return e;
           break;
         case platform::MapReflectCommand:
         case platform::MapReflectNotify:

@@ -67,8 +67,10 @@ int CComboBox::DeleteString(UINT index) {
   if (!c || static_cast<int>(index) >= c->count()) return CB_ERR;
   KeepState keep(c, bridge_);
   int i = static_cast<int>(index);
-  if (keep.index == i) keep.index = -1;
-  else if (keep.index > i) --keep.index;
+  if (keep.index == i)
+    keep.index = -1;
+  else if (keep.index > i)
+    --keep.index;
   c->removeItem(i);
   return c->count();
 }
@@ -139,8 +141,8 @@ int Search(QComboBox* c, int startAfter, const QString& text, bool exact) {
   for (int k = 0; k < n; ++k) {
     int i = (start + k) % n;
     const QString item = c->itemText(i);
-    bool hit = exact ? QString::compare(item, text, Qt::CaseInsensitive) == 0
-                     : item.startsWith(text, Qt::CaseInsensitive);
+    bool hit =
+        exact ? QString::compare(item, text, Qt::CaseInsensitive) == 0 : item.startsWith(text, Qt::CaseInsensitive);
     if (hit) return i;
   }
   return CB_ERR;
@@ -211,8 +213,10 @@ BOOL CComboBox::LimitText(int max) {
 void CComboBox::ShowDropDown(BOOL show) {
   QComboBox* c = C(this);
   if (!c) return;
-  if (show) c->showPopup();
-  else c->hidePopup();
+  if (show)
+    c->showPopup();
+  else
+    c->hidePopup();
 }
 
 BOOL CComboBox::GetDroppedState() const {

@@ -98,21 +98,9 @@ QWidget* MakeButton(DWORD style, QWidget* parent) {
     }
     case BS_GROUPBOX:
       return new GroupBoxWidget(parent);
-    case BS_OWNERDRAW: {
-      auto* o = new OwnerDrawButton(parent);
-      QObject::connect(o, &QAbstractButton::clicked, o, [o] {
-        if (WndBridge* b = B(o)) b->NotifyCommand(BN_CLICKED);
-      });
-      QObject::connect(o, &QAbstractButton::pressed, o, [o] { o->update(); });
-      QObject::connect(o, &QAbstractButton::released, o, [o] { o->update(); });
-      return o;
-    }
     default: {
-      auto* p = new QPushButton(parent);
-      p->setAutoDefault(false);
-      p->setDefault(type == BS_DEFPUSHBUTTON);
-      p->setFocusPolicy(Qt::StrongFocus);
-      QObject::connect(p, &QPushButton::clicked, p, [p] {
+      auto* p = new PushButtonWidget(parent);
+      QObject::connect(p, &QAbstractButton::clicked, p, [p] {
         if (WndBridge* b = B(p)) b->NotifyCommand(BN_CLICKED);
       });
       return p;
@@ -127,7 +115,8 @@ void ApplyEditStyle(QWidget* w, DWORD style) {
     Qt::Alignment a = (style & ES_RIGHT) ? Qt::AlignRight : (style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
     e->setAlignment(a | Qt::AlignVCenter);
     if (style & ES_NUMBER) {
-      if (!e->validator()) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+      if (!e->validator())
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     } else if (e->validator()) {
       e->setValidator(nullptr);
     }
@@ -202,7 +191,7 @@ QWidget* MakeCombo(DWORD style, QWidget* parent) {
 
 QWidget* MakeListBox(DWORD style, QWidget* parent) {
   auto* l = new QListWidget(parent);
-  l->setSelectionMode((style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
+  l->setSelectionMode((style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
                       : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                   : QAbstractItemView::SingleSelection);
   l->setSortingEnabled(false);
@@ -234,14 +223,29 @@ QWidget* MakeScrollBar(DWORD style, QWidget* parent) {
   QObject::connect(s, &QScrollBar::actionTriggered, s, [s, vertical](int action) {
     int code = SB_ENDSCROLL;
     switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-      case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-      case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-      case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-      case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-      case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-      default: return;
+      case QAbstractSlider::SliderSingleStepAdd:
+        code = SB_LINEDOWN;
+        break;
+      case QAbstractSlider::SliderSingleStepSub:
+        code = SB_LINEUP;
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        code = SB_PAGEDOWN;
+        break;
+      case QAbstractSlider::SliderPageStepSub:
+        code = SB_PAGEUP;
+        break;
+      case QAbstractSlider::SliderToMinimum:
+        code = SB_TOP;
+        break;
+      case QAbstractSlider::SliderToMaximum:
+        code = SB_BOTTOM;
+        break;
+      case QAbstractSlider::SliderMove:
+        code = SB_THUMBTRACK;
+        break;
+      default:
+        return;
     }
     // Like a Windows scroll bar, the position stays until the owner sets it.
     int keep = s->value();
@@ -262,14 +266,15 @@ QWidget* MakeSlider(DWORD style, QWidget* parent) {
                      : (style & TBS_BOTH)  ? QSlider::TicksBothSides
                                            : QSlider::TicksBelow);
   QObject::connect(s, &QSlider::actionTriggered, s, [s, vertical](int action) {
-    int code = action == QAbstractSlider::SliderMove ? TB_THUMBTRACK
-               : action == QAbstractSlider::SliderPageStepAdd ? SB_PAGEDOWN
-               : action == QAbstractSlider::SliderPageStepSub ? SB_PAGEUP
+    int code = action == QAbstractSlider::SliderMove            ? TB_THUMBTRACK
+               : action == QAbstractSlider::SliderPageStepAdd   ? SB_PAGEDOWN
+               : action == QAbstractSlider::SliderPageStepSub   ? SB_PAGEUP
                : action == QAbstractSlider::SliderSingleStepAdd ? SB_LINEDOWN
                                                                 : SB_LINEUP;
     SendScroll(s, !vertical, code, s->sliderPosition());
   });
-  QObject::connect(s, &QSlider::sliderReleased, s, [s, vertical] { SendScroll(s, !vertical, TB_ENDTRACK, s->value()); });
+  QObject::connect(s, &QSlider::sliderReleased, s,
+                   [s, vertical] { SendScroll(s, !vertical, TB_ENDTRACK, s->value()); });
   return s;
 }
 
@@ -322,14 +327,19 @@ QWidget* MakeDateTime(DWORD style, QWidget* parent) {
 
 bool ControlClassFromName(const char16_t* name, DlgClass* cls) {
   if (!name || !cls) return false;
-  static const std::pair<const char*, DlgClass> kNames[] = {
-      {"BUTTON", DlgClass::Button},          {"STATIC", DlgClass::Static},
-      {"EDIT", DlgClass::Edit},              {"COMBOBOX", DlgClass::ComboBox},
-      {"LISTBOX", DlgClass::ListBox},        {"SCROLLBAR", DlgClass::ScrollBar},
-      {"SYSLISTVIEW32", DlgClass::ListView}, {"SYSTREEVIEW32", DlgClass::TreeView},
-      {"SYSTABCONTROL32", DlgClass::Tab},    {"MSCTLS_PROGRESS32", DlgClass::Progress},
-      {"MSCTLS_TRACKBAR32", DlgClass::Trackbar}, {"MSCTLS_UPDOWN32", DlgClass::UpDown},
-      {"SYSDATETIMEPICK32", DlgClass::DateTime}};
+  static const std::pair<const char*, DlgClass> kNames[] = {{"BUTTON", DlgClass::Button},
+                                                            {"STATIC", DlgClass::Static},
+                                                            {"EDIT", DlgClass::Edit},
+                                                            {"COMBOBOX", DlgClass::ComboBox},
+                                                            {"LISTBOX", DlgClass::ListBox},
+                                                            {"SCROLLBAR", DlgClass::ScrollBar},
+                                                            {"SYSLISTVIEW32", DlgClass::ListView},
+                                                            {"SYSTREEVIEW32", DlgClass::TreeView},
+                                                            {"SYSTABCONTROL32", DlgClass::Tab},
+                                                            {"MSCTLS_PROGRESS32", DlgClass::Progress},
+                                                            {"MSCTLS_TRACKBAR32", DlgClass::Trackbar},
+                                                            {"MSCTLS_UPDOWN32", DlgClass::UpDown},
+                                                            {"SYSDATETIMEPICK32", DlgClass::DateTime}};
   for (const auto& [n, c] : kNames) {
     if (SameName(name, n)) {
       *cls = c;
@@ -342,15 +352,33 @@ bool ControlClassFromName(const char16_t* name, DlgClass* cls) {
 QWidget* MakeControlWidget(DlgClass cls, DWORD style, QWidget* parent) {
   QWidget* w = nullptr;
   switch (cls) {
-    case DlgClass::Button: w = MakeButton(style, parent); break;
-    case DlgClass::Static: w = new StaticWidget(parent); break;
-    case DlgClass::Edit: w = MakeEdit(style, parent); break;
-    case DlgClass::ComboBox: w = MakeCombo(style, parent); break;
-    case DlgClass::ListBox: w = MakeListBox(style, parent); break;
-    case DlgClass::ScrollBar: w = MakeScrollBar(style, parent); break;
-    case DlgClass::ListView: w = MakeListView(style, parent); break;
-    case DlgClass::TreeView: w = MakeTree(style, parent); break;
-    case DlgClass::Tab: w = MakeTab(style, parent); break;
+    case DlgClass::Button:
+      w = MakeButton(style, parent);
+      break;
+    case DlgClass::Static:
+      w = new StaticWidget(parent);
+      break;
+    case DlgClass::Edit:
+      w = MakeEdit(style, parent);
+      break;
+    case DlgClass::ComboBox:
+      w = MakeCombo(style, parent);
+      break;
+    case DlgClass::ListBox:
+      w = MakeListBox(style, parent);
+      break;
+    case DlgClass::ScrollBar:
+      w = MakeScrollBar(style, parent);
+      break;
+    case DlgClass::ListView:
+      w = MakeListView(style, parent);
+      break;
+    case DlgClass::TreeView:
+      w = MakeTree(style, parent);
+      break;
+    case DlgClass::Tab:
+      w = MakeTab(style, parent);
+      break;
     case DlgClass::Progress: {
       auto* p = new QProgressBar(parent);
       p->setTextVisible(false);
@@ -360,30 +388,52 @@ QWidget* MakeControlWidget(DlgClass cls, DWORD style, QWidget* parent) {
       w = p;
       break;
     }
-    case DlgClass::Trackbar: w = MakeSlider(style, parent); break;
-    case DlgClass::UpDown: w = new SpinWidget(parent, style & UDS_HORZ); break;
-    case DlgClass::DateTime: w = MakeDateTime(style, parent); break;
-    case DlgClass::Custom: w = new WndWidget(parent); break;
+    case DlgClass::Trackbar:
+      w = MakeSlider(style, parent);
+      break;
+    case DlgClass::UpDown:
+      w = new SpinWidget(parent, style & UDS_HORZ);
+      break;
+    case DlgClass::DateTime:
+      w = MakeDateTime(style, parent);
+      break;
+    case DlgClass::Custom:
+      w = new WndWidget(parent);
+      break;
   }
   return w;
 }
 
 CWnd* MakeControlObject(DlgClass cls) {
   switch (cls) {
-    case DlgClass::Button: return new CButton;
-    case DlgClass::Static: return new CStatic;
-    case DlgClass::Edit: return new CEdit;
-    case DlgClass::ComboBox: return new CComboBox;
-    case DlgClass::ListBox: return new CListBox;
-    case DlgClass::ScrollBar: return new CScrollBar;
-    case DlgClass::ListView: return new CListCtrl;
-    case DlgClass::TreeView: return new CTreeCtrl;
-    case DlgClass::Tab: return new CTabCtrl;
-    case DlgClass::Progress: return new CProgressCtrl;
-    case DlgClass::Trackbar: return new CSliderCtrl;
-    case DlgClass::UpDown: return new CSpinButtonCtrl;
-    case DlgClass::DateTime: return new CDateTimeCtrl;
-    case DlgClass::Custom: return new CWnd;
+    case DlgClass::Button:
+      return new CButton;
+    case DlgClass::Static:
+      return new CStatic;
+    case DlgClass::Edit:
+      return new CEdit;
+    case DlgClass::ComboBox:
+      return new CComboBox;
+    case DlgClass::ListBox:
+      return new CListBox;
+    case DlgClass::ScrollBar:
+      return new CScrollBar;
+    case DlgClass::ListView:
+      return new CListCtrl;
+    case DlgClass::TreeView:
+      return new CTreeCtrl;
+    case DlgClass::Tab:
+      return new CTabCtrl;
+    case DlgClass::Progress:
+      return new CProgressCtrl;
+    case DlgClass::Trackbar:
+      return new CSliderCtrl;
+    case DlgClass::UpDown:
+      return new CSpinButtonCtrl;
+    case DlgClass::DateTime:
+      return new CDateTimeCtrl;
+    case DlgClass::Custom:
+      return new CWnd;
   }
   return new CWnd;
 }

@@ -1,8 +1,10 @@
 #include "ControlWidgets.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "IconData.h"
 #include "UiInternal.h"
@@ -21,8 +23,8 @@ CWnd* WndOf(QWidget* w) {
 HBRUSH QueryCtlColor(CWnd* control, UINT message, CDC* dc) {
   CWnd* parent = control ? control->GetParent() : nullptr;
   if (!parent || !dc) return nullptr;
-  return reinterpret_cast<HBRUSH>(
-      parent->SendMessage(message, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), reinterpret_cast<LPARAM>(control->m_hWnd)));
+  return reinterpret_cast<HBRUSH>(parent->SendMessage(message, reinterpret_cast<WPARAM>(dc->GetSafeHdc()),
+                                                      reinterpret_cast<LPARAM>(control->m_hWnd)));
 }
 
 // ---------------------------------------------------------------- static
@@ -69,10 +71,14 @@ void StaticWidget::paintEvent(QPaintEvent*) {
       CString text;
       wnd->GetWindowText(text);
       UINT fmt = DT_NOCLIP;
-      if (type == SS_CENTER) fmt |= DT_CENTER | DT_WORDBREAK;
-      else if (type == SS_RIGHT) fmt |= DT_RIGHT | DT_WORDBREAK;
-      else if (type == SS_LEFTNOWORDWRAP) fmt |= DT_SINGLELINE;
-      else fmt |= DT_WORDBREAK;
+      if (type == SS_CENTER)
+        fmt |= DT_CENTER | DT_WORDBREAK;
+      else if (type == SS_RIGHT)
+        fmt |= DT_RIGHT | DT_WORDBREAK;
+      else if (type == SS_LEFTNOWORDWRAP)
+        fmt |= DT_SINGLELINE;
+      else
+        fmt |= DT_WORDBREAK;
       if (b->style & SS_NOPREFIX) fmt |= DT_NOPREFIX;
       if (b->style & SS_CENTERIMAGE) fmt = (fmt & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
       if (!isEnabled()) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
@@ -140,14 +146,43 @@ void GroupBoxWidget::paintEvent(QPaintEvent*) {
   p.drawImage(0, 0, img);
 }
 
-// ---------------------------------------------------------------- owner-drawn button
+// ---------------------------------------------------------------- push button
 
-OwnerDrawButton::OwnerDrawButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::StrongFocus); }
+PushButtonWidget::PushButtonWidget(QWidget* parent) : QAbstractButton(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  // The pushed state given by BM_SETSTATE ends with the pen going up.
+  QObject::connect(this, &QAbstractButton::released, this, [this] {
+    pushedState = false;
+    update();
+  });
+  QObject::connect(this, &QAbstractButton::pressed, this, [this] { update(); });
+}
 
-void OwnerDrawButton::paintEvent(QPaintEvent*) {
+QSize PushButtonWidget::sizeHint() const {
+  QFontMetrics fm(font());
+  return QSize(fm.horizontalAdvance(text()) + 16, fm.height() + 10);
+}
+
+void PushButtonWidget::paintEvent(QPaintEvent*) {
   WndBridge* b = WndBridge::FromWidget(this);
   CWnd* wnd = WndOf(this);
   if (!b || !wnd) return;
+  DWORD type = b->style & BS_TYPEMASK;
+  if (type != BS_OWNERDRAW) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.text = text();
+    opt.icon = icon();
+    opt.iconSize = iconSize();
+    if (isDown() || pushedState)
+      opt.state |= QStyle::State_Sunken;
+    else
+      opt.state |= QStyle::State_Raised;
+    if (type == BS_DEFPUSHBUTTON) opt.features |= QStyleOptionButton::DefaultButton;
+    p.drawControl(QStyle::CE_PushButton, opt);
+    return;
+  }
   QImage* surface = b->Surface();
   if (!surface) return;
   {

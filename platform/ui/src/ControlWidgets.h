@@ -6,7 +6,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
-
 #include <memory>
 
 #include "platform/Gdi.h"
@@ -40,11 +39,14 @@ class GroupBoxWidget : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 };
 
-// An owner-drawn button: the owner draws it through DrawItem.
-class OwnerDrawButton : public QAbstractButton {
+// A push button. While its style says owner-drawn (a template push button
+// may be made owner-drawn when a class subclasses it) the owner draws it
+// through DrawItem; otherwise it looks like the platform's push button.
+class PushButtonWidget : public QAbstractButton {
  public:
-  explicit OwnerDrawButton(QWidget* parent);
+  explicit PushButtonWidget(QWidget* parent);
   bool pushedState = false;  // BM_SETSTATE
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -32,16 +32,17 @@ void RegisterStandardMessages() {
                                                   {AFX_IDP_PARSE_BYTE, u"请输入一个在 0 和 255 之间的整数。"},
                                                   {AFX_IDP_PARSE_UINT, u"请输入一个正整数。"},
                                               });
-    platform::RegisterStringTable(LANG_EN_GB, {
-                                                  {AFX_IDP_PARSE_INT, u"Please enter an integer."},
-                                                  {AFX_IDP_PARSE_REAL, u"Please enter a number."},
-                                                  {AFX_IDP_PARSE_INT_RANGE, u"Please enter an integer between %1 and %2."},
-                                                  {AFX_IDP_PARSE_REAL_RANGE, u"Please enter a number between %1 and %2."},
-                                                  {AFX_IDP_PARSE_STRING_SIZE, u"Please enter no more than %1 characters."},
-                                                  {AFX_IDP_PARSE_RADIO_BUTTON, u"Please select a button."},
-                                                  {AFX_IDP_PARSE_BYTE, u"Please enter an integer between 0 and 255."},
-                                                  {AFX_IDP_PARSE_UINT, u"Please enter a positive integer."},
-                                              });
+    platform::RegisterStringTable(LANG_EN_GB,
+                                  {
+                                      {AFX_IDP_PARSE_INT, u"Please enter an integer."},
+                                      {AFX_IDP_PARSE_REAL, u"Please enter a number."},
+                                      {AFX_IDP_PARSE_INT_RANGE, u"Please enter an integer between %1 and %2."},
+                                      {AFX_IDP_PARSE_REAL_RANGE, u"Please enter a number between %1 and %2."},
+                                      {AFX_IDP_PARSE_STRING_SIZE, u"Please enter no more than %1 characters."},
+                                      {AFX_IDP_PARSE_RADIO_BUTTON, u"Please select a button."},
+                                      {AFX_IDP_PARSE_BYTE, u"Please enter an integer between 0 and 255."},
+                                      {AFX_IDP_PARSE_UINT, u"Please enter a positive integer."},
+                                  });
   });
 }
 
@@ -199,8 +200,10 @@ void CDataExchange::Fail() {
 // ---------------------------------------------------------------- DDX_Text
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
-  if (dx->m_bSaveAndValidate) value = TextOf(dx, id);
-  else SetTextOf(dx, id, value);
+  if (dx->m_bSaveAndValidate)
+    value = TextOf(dx, id);
+  else
+    SetTextOf(dx, id, value);
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) { ExchangeInteger(dx, id, value, true, AFX_IDP_PARSE_INT); }
@@ -280,8 +283,10 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
 void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
   auto* c = dynamic_cast<CComboBox*>(CWnd::FromHandle(dx->PrepareCtrl(id)));
   if (!c) return;
-  if (dx->m_bSaveAndValidate) index = c->GetCurSel();
-  else c->SetCurSel(index);
+  if (dx->m_bSaveAndValidate)
+    index = c->GetCurSel();
+  else
+    c->SetCurSel(index);
 }
 
 void DDX_CBString(CDataExchange* dx, int id, CString& value) {
@@ -291,8 +296,10 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
     // A drop-list gives its selected item, an editable combo its text.
     if ((c->GetStyle() & 3) == CBS_DROPDOWNLIST) {
       int i = c->GetCurSel();
-      if (i >= 0) c->GetLBText(i, value);
-      else value.Empty();
+      if (i >= 0)
+        c->GetLBText(i, value);
+      else
+        value.Empty();
     } else {
       c->GetWindowText(value);
     }
@@ -301,8 +308,10 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
     // shows the text even when no item matches.
     int i = c->FindString(-1, value);
     if (i >= 0) c->SetCurSel(i);
-    if ((c->GetStyle() & 3) != CBS_DROPDOWNLIST) c->SetWindowText(value);
-    else if (i < 0) c->SetCurSel(-1);
+    if ((c->GetStyle() & 3) != CBS_DROPDOWNLIST)
+      c->SetWindowText(value);
+    else if (i < 0)
+      c->SetCurSel(-1);
   }
 }
 
@@ -313,17 +322,22 @@ void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) {
     DDX_CBString(dx, id, value);
   } else {
     int i = c->FindStringExact(-1, value);
-    if (i >= 0) c->SetCurSel(i);
-    else if ((c->GetStyle() & 3) != CBS_DROPDOWNLIST) c->SetWindowText(value);
-    else c->SetCurSel(-1);
+    if (i >= 0)
+      c->SetCurSel(i);
+    else if ((c->GetStyle() & 3) != CBS_DROPDOWNLIST)
+      c->SetWindowText(value);
+    else
+      c->SetCurSel(-1);
   }
 }
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
   auto* l = dynamic_cast<CListBox*>(CWnd::FromHandle(dx->PrepareCtrl(id)));
   if (!l) return;
-  if (dx->m_bSaveAndValidate) index = l->GetCurSel();
-  else l->SetCurSel(index);
+  if (dx->m_bSaveAndValidate)
+    index = l->GetCurSel();
+  else
+    l->SetCurSel(index);
 }
 
 void DDX_LBString(CDataExchange* dx, int id, CString& value) {
@@ -331,8 +345,10 @@ void DDX_LBString(CDataExchange* dx, int id, CString& value) {
   if (!l) return;
   if (dx->m_bSaveAndValidate) {
     int i = l->GetCurSel();
-    if (i >= 0) l->GetText(i, value);
-    else value.Empty();
+    if (i >= 0)
+      l->GetText(i, value);
+    else
+      value.Empty();
   } else {
     int i = l->FindString(-1, value);
     l->SetCurSel(i);
@@ -342,8 +358,10 @@ void DDX_LBString(CDataExchange* dx, int id, CString& value) {
 void DDX_Slider(CDataExchange* dx, int id, int& value) {
   auto* s = dynamic_cast<CSliderCtrl*>(CWnd::FromHandle(dx->PrepareCtrl(id)));
   if (!s) return;
-  if (dx->m_bSaveAndValidate) value = s->GetPos();
-  else s->SetPos(value);
+  if (dx->m_bSaveAndValidate)
+    value = s->GetPos();
+  else
+    s->SetPos(value);
 }
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {

@@ -19,9 +19,9 @@ using platform::WndBridge;
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-  ON_COMMAND(IDOK, OnOK)
-  ON_COMMAND(IDCANCEL, OnCancel)
-  ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;
@@ -47,6 +47,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   m_nIDTemplate = templateId;
   if (parent) m_pParentWnd = parent;
   if (!CreateFromTemplate(m_pParentWnd, false)) return FALSE;
+  ::SendMessage(m_hWnd, WM_INITDIALOG, 0, 0);
+  if (!bridge_) return FALSE;
   const platform::DlgTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
   if (bridge_ && t && (t->style & WS_VISIBLE)) ShowWindow(SW_SHOW);
   return bridge_ != nullptr;
@@ -137,7 +139,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
     }
     if (item.style & WS_DISABLED) cw->setEnabled(false);
     if (item.hidden) cw->hide();
-    if (item.cls == platform::DlgClass::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) m_nDefID = static_cast<UINT>(item.id);
+    if (item.cls == platform::DlgClass::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+      m_nDefID = static_cast<UINT>(item.id);
   }
   for (const auto& [id, strings] : t->comboItems) {
     auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id));
@@ -228,13 +231,14 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (msg->wParam == VK_ESCAPE) {
     if (auto* c = dynamic_cast<CComboBox*>(focus); c && c->GetDroppedState()) return FALSE;
     CWnd* cancel = GetDlgItem(IDCANCEL);
-    ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+    ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
     return TRUE;
   }
   if (focus) {
     QWidget* fw = focus->GetWidget();
     if (qobject_cast<QPlainTextEdit*>(fw) && (focus->GetStyle() & ES_WANTRETURN)) return FALSE;
-    if (qobject_cast<QPushButton*>(fw) || dynamic_cast<platform::OwnerDrawButton*>(fw)) {
+    if (dynamic_cast<platform::PushButtonWidget*>(fw)) {
       // Enter on a push button presses it.
       ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(focus->GetDlgCtrlID()), BN_CLICKED),
                     reinterpret_cast<LPARAM>(focus->m_hWnd));

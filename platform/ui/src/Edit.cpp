@@ -93,14 +93,18 @@ UINT CEdit::GetLimitText() const {
 }
 
 BOOL CEdit::SetReadOnly(BOOL readOnly) {
-  if (readOnly) ModifyStyle(0, ES_READONLY);
-  else ModifyStyle(ES_READONLY, 0);
+  if (readOnly)
+    ModifyStyle(0, ES_READONLY);
+  else
+    ModifyStyle(ES_READONLY, 0);
   return TRUE;
 }
 
 void CEdit::SetPasswordChar(char16_t ch) {
-  if (ch) ModifyStyle(0, ES_PASSWORD);
-  else ModifyStyle(ES_PASSWORD, 0);
+  if (ch)
+    ModifyStyle(0, ES_PASSWORD);
+  else
+    ModifyStyle(ES_PASSWORD, 0);
 }
 
 int CEdit::GetLineCount() const {
@@ -121,20 +125,28 @@ void CEdit::LineScroll(int lines, int) {
 }
 
 void CEdit::Clear() {
-  if (QLineEdit* e = L(this)) e->del();
-  else if (QPlainTextEdit* m = M(this)) m->textCursor().removeSelectedText();
+  if (QLineEdit* e = L(this))
+    e->del();
+  else if (QPlainTextEdit* m = M(this))
+    m->textCursor().removeSelectedText();
 }
 void CEdit::Copy() {
-  if (QLineEdit* e = L(this)) e->copy();
-  else if (QPlainTextEdit* m = M(this)) m->copy();
+  if (QLineEdit* e = L(this))
+    e->copy();
+  else if (QPlainTextEdit* m = M(this))
+    m->copy();
 }
 void CEdit::Cut() {
-  if (QLineEdit* e = L(this)) e->cut();
-  else if (QPlainTextEdit* m = M(this)) m->cut();
+  if (QLineEdit* e = L(this))
+    e->cut();
+  else if (QPlainTextEdit* m = M(this))
+    m->cut();
 }
 void CEdit::Paste() {
-  if (QLineEdit* e = L(this)) e->paste();
-  else if (QPlainTextEdit* m = M(this)) m->paste();
+  if (QLineEdit* e = L(this))
+    e->paste();
+  else if (QPlainTextEdit* m = M(this))
+    m->paste();
 }
 BOOL CEdit::Undo() {
   if (QLineEdit* e = L(this)) {
@@ -157,14 +169,18 @@ BOOL CEdit::GetModify() const {
   return FALSE;
 }
 void CEdit::SetModify(BOOL modified) {
-  if (QLineEdit* e = L(this)) e->setModified(modified);
-  else if (QPlainTextEdit* m = M(this)) m->document()->setModified(modified);
+  if (QLineEdit* e = L(this))
+    e->setModified(modified);
+  else if (QPlainTextEdit* m = M(this))
+    m->document()->setModified(modified);
 }
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (bridge_ && (!bridge_->fallback || bridge_->fallback.get() == this)) {
     switch (message) {
-      case EM_SETSEL: SetSel(static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
+      case EM_SETSEL:
+        SetSel(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
       case EM_GETSEL: {
         int s = 0, e = 0;
         GetSel(s, e);
@@ -172,13 +188,19 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(e);
         return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e));
       }
-      case EM_REPLACESEL: ReplaceSel(reinterpret_cast<const char16_t*>(lParam), static_cast<BOOL>(wParam)); return 0;
-      case EM_LIMITTEXT: LimitText(static_cast<int>(wParam)); return 0;
-      case EM_SETREADONLY: return SetReadOnly(static_cast<BOOL>(wParam));
+      case EM_REPLACESEL:
+        ReplaceSel(reinterpret_cast<const char16_t*>(lParam), static_cast<BOOL>(wParam));
+        return 0;
+      case EM_LIMITTEXT:
+        LimitText(static_cast<int>(wParam));
+        return 0;
+      case EM_SETREADONLY:
+        return SetReadOnly(static_cast<BOOL>(wParam));
       case EM_SCROLLCARET:
         if (QPlainTextEdit* m = M(this)) m->ensureCursorVisible();
         return TRUE;
-      default: break;
+      default:
+        break;
     }
   }
   return CWnd::DefWindowProc(message, wParam, lParam);

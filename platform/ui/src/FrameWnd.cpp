@@ -6,8 +6,8 @@
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-  ON_WM_SIZE()
-  ON_WM_CLOSE()
+ON_WM_SIZE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd() {

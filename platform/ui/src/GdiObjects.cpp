@@ -1,8 +1,8 @@
 // Pens, brushes, fonts, regions and the stock objects.
 #include <QFont>
 #include <QFontMetrics>
-#include <QRegion>
 #include <QPolygon>
+#include <QRegion>
 #include <mutex>
 #include <set>
 
@@ -87,9 +87,9 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
   return TRUE;
 }
 
-BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                       BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                       BYTE quality, BYTE pitchAndFamily, const char16_t* faceName) {
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                       BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                       BYTE pitchAndFamily, const char16_t* faceName) {
   LOGFONT lf{};
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -171,12 +171,23 @@ int CRgn::CombineRgn(CRgn* a, CRgn* b, int mode) {
   QRegion ra = a->GetQRegion();
   QRegion rb = b ? b->GetQRegion() : QRegion();
   switch (mode) {
-    case RGN_AND: *region_ = ra.intersected(rb); break;
-    case RGN_OR: *region_ = ra.united(rb); break;
-    case RGN_XOR: *region_ = ra.xored(rb); break;
-    case RGN_DIFF: *region_ = ra.subtracted(rb); break;
-    case RGN_COPY: *region_ = ra; break;
-    default: return ERROR;
+    case RGN_AND:
+      *region_ = ra.intersected(rb);
+      break;
+    case RGN_OR:
+      *region_ = ra.united(rb);
+      break;
+    case RGN_XOR:
+      *region_ = ra.xored(rb);
+      break;
+    case RGN_DIFF:
+      *region_ = ra.subtracted(rb);
+      break;
+    case RGN_COPY:
+      *region_ = ra;
+      break;
+    default:
+      return ERROR;
   }
   MarkCreated();
   if (region_->isEmpty()) return NULLREGION;
@@ -312,13 +323,19 @@ int GetObject(HGDIOBJ h, int size, LPVOID out) {
   auto* obj = static_cast<CGdiObject*>(h);
   switch (obj->GetKind()) {
     case CGdiObject::KindPen:
-      return size >= static_cast<int>(sizeof(LOGPEN)) ? static_cast<CPen*>(obj)->GetLogPen(static_cast<LOGPEN*>(out)) : 0;
+      return size >= static_cast<int>(sizeof(LOGPEN)) ? static_cast<CPen*>(obj)->GetLogPen(static_cast<LOGPEN*>(out))
+                                                      : 0;
     case CGdiObject::KindBrush:
-      return size >= static_cast<int>(sizeof(LOGBRUSH)) ? static_cast<CBrush*>(obj)->GetLogBrush(static_cast<LOGBRUSH*>(out)) : 0;
+      return size >= static_cast<int>(sizeof(LOGBRUSH))
+                 ? static_cast<CBrush*>(obj)->GetLogBrush(static_cast<LOGBRUSH*>(out))
+                 : 0;
     case CGdiObject::KindFont:
-      return size >= static_cast<int>(sizeof(LOGFONT)) ? static_cast<CFont*>(obj)->GetLogFont(static_cast<LOGFONT*>(out)) : 0;
+      return size >= static_cast<int>(sizeof(LOGFONT))
+                 ? static_cast<CFont*>(obj)->GetLogFont(static_cast<LOGFONT*>(out))
+                 : 0;
     case CGdiObject::KindBitmap:
-      return size >= static_cast<int>(sizeof(BITMAP)) ? static_cast<CBitmap*>(obj)->GetBitmap(static_cast<BITMAP*>(out)) : 0;
+      return size >= static_cast<int>(sizeof(BITMAP)) ? static_cast<CBitmap*>(obj)->GetBitmap(static_cast<BITMAP*>(out))
+                                                      : 0;
     default:
       return 0;
   }
@@ -326,26 +343,46 @@ int GetObject(HGDIOBJ h, int size, LPVOID out) {
 
 COLORREF GetSysColor(int index) {
   switch (index) {
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
-    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-    case COLOR_BTNFACE: return RGB(192, 192, 192);
-    case COLOR_BTNSHADOW: return RGB(128, 128, 128);
-    case COLOR_GRAYTEXT: return RGB(128, 128, 128);
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
-    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
-    case COLOR_3DDKSHADOW: return RGB(0, 0, 0);
-    case COLOR_3DLIGHT: return RGB(223, 223, 223);
-    case COLOR_INFOTEXT: return RGB(0, 0, 0);
-    case COLOR_INFOBK: return RGB(255, 255, 225);
-    case COLOR_STATIC: return RGB(192, 192, 192);
-    case COLOR_STATICTEXT: return RGB(0, 0, 0);
-    case COLOR_WINDOWFRAME: return RGB(0, 0, 0);
-    case COLOR_SCROLLBAR: return RGB(192, 192, 192);
-    case COLOR_BACKGROUND: return RGB(0, 128, 128);
-    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
-    default: return RGB(192, 192, 192);
+    case COLOR_WINDOW:
+      return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+      return RGB(0, 0, 128);
+    case COLOR_HIGHLIGHTTEXT:
+      return RGB(255, 255, 255);
+    case COLOR_BTNFACE:
+      return RGB(192, 192, 192);
+    case COLOR_BTNSHADOW:
+      return RGB(128, 128, 128);
+    case COLOR_GRAYTEXT:
+      return RGB(128, 128, 128);
+    case COLOR_BTNTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_BTNHIGHLIGHT:
+      return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW:
+      return RGB(0, 0, 0);
+    case COLOR_3DLIGHT:
+      return RGB(223, 223, 223);
+    case COLOR_INFOTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_INFOBK:
+      return RGB(255, 255, 225);
+    case COLOR_STATIC:
+      return RGB(192, 192, 192);
+    case COLOR_STATICTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_WINDOWFRAME:
+      return RGB(0, 0, 0);
+    case COLOR_SCROLLBAR:
+      return RGB(192, 192, 192);
+    case COLOR_BACKGROUND:
+      return RGB(0, 128, 128);
+    case COLOR_ACTIVECAPTION:
+      return RGB(0, 0, 128);
+    default:
+      return RGB(192, 192, 192);
   }
 }
 

@@ -52,7 +52,8 @@ int CImageList::Add(CBitmap* bitmap, CBitmap*) { return Add(bitmap, CLR_NONE); }
 int CImageList::Add(HICON icon) {
   if (!m_created || !icon) return -1;
   QImage img = platform::IconFromHandle(icon)->image;
-  if (img.width() != cx_ || img.height() != cy_) img = img.scaled(cx_, cy_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (img.width() != cx_ || img.height() != cy_)
+    img = img.scaled(cx_, cy_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   images_.push_back(std::make_unique<QImage>(img));
   return static_cast<int>(images_.size()) - 1;
 }
@@ -60,7 +61,8 @@ int CImageList::Add(HICON icon) {
 int CImageList::Replace(int index, HICON icon) {
   if (index < 0 || index >= GetImageCount() || !icon) return -1;
   QImage img = platform::IconFromHandle(icon)->image;
-  if (img.width() != cx_ || img.height() != cy_) img = img.scaled(cx_, cy_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (img.width() != cx_ || img.height() != cy_)
+    img = img.scaled(cx_, cy_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   *images_[static_cast<size_t>(index)] = img;
   return index;
 }

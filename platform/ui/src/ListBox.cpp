@@ -209,7 +209,8 @@ void CListBox::SetHorizontalExtent(int extent) {
   l->setUniformItemSizes(false);
   int h = l->fontMetrics().height() + 2;
   for (int i = 0; i < l->count(); ++i) l->item(i)->setSizeHint(extent > 0 ? QSize(extent, h) : QSize());
-  l->setHorizontalScrollBarPolicy(extent > l->viewport()->width() ? Qt::ScrollBarAsNeeded : l->horizontalScrollBarPolicy());
+  l->setHorizontalScrollBarPolicy(extent > l->viewport()->width() ? Qt::ScrollBarAsNeeded
+                                                                  : l->horizontalScrollBarPolicy());
   if (GetStyle() & WS_HSCROLL) l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
@@ -221,7 +222,8 @@ int CListBox::GetHorizontalExtent() const {
 int CListBox::SetItemHeight(int, UINT height) {
   QListWidget* l = L(this);
   if (!l) return LB_ERR;
-  for (int i = 0; i < l->count(); ++i) l->item(i)->setSizeHint(QSize(l->item(i)->sizeHint().width(), static_cast<int>(height)));
+  for (int i = 0; i < l->count(); ++i)
+    l->item(i)->setSizeHint(QSize(l->item(i)->sizeHint().width(), static_cast<int>(height)));
   return 0;
 }
 

@@ -66,7 +66,8 @@ BOOL CListCtrl::SetColumnWidth(int col, int width) {
     QFontMetrics fm(v->font());
     int w = width == LVSCW_AUTOSIZE_USEHEADER ? fm.horizontalAdvance(v->cols[static_cast<size_t>(col)].text) + 12 : 0;
     for (const LvRow& r : v->rows)
-      if (static_cast<size_t>(col) < r.texts.size()) w = std::max(w, fm.horizontalAdvance(r.texts[static_cast<size_t>(col)]) + 8);
+      if (static_cast<size_t>(col) < r.texts.size())
+        w = std::max(w, fm.horizontalAdvance(r.texts[static_cast<size_t>(col)]) + 8);
     width = w;
   }
   v->cols[static_cast<size_t>(col)].width = width;

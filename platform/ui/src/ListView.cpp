@@ -211,8 +211,10 @@ void ListView::RemoveRow(int at) {
   if (!batch_) model_->BeginRemoveRows(at, at);
   rows.erase(rows.begin() + at);
   if (!batch_) model_->EndRemoveRows();
-  if (selectionMark == at) selectionMark = -1;
-  else if (selectionMark > at) --selectionMark;
+  if (selectionMark == at)
+    selectionMark = -1;
+  else if (selectionMark > at)
+    --selectionMark;
 }
 
 void ListView::RemoveAll() {
@@ -290,9 +292,9 @@ void ListView::SetRowState(int row, UINT state, UINT mask) {
   if (!batch_) {
     ++syncing_;
     if ((old ^ now) & LVIS_SELECTED)
-      selectionModel()->select(model_->index(row, 0), ((now & LVIS_SELECTED) ? QItemSelectionModel::Select
-                                                                            : QItemSelectionModel::Deselect) |
-                                                         QItemSelectionModel::Rows);
+      selectionModel()->select(model_->index(row, 0),
+                               ((now & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                   QItemSelectionModel::Rows);
     if ((old ^ now) & LVIS_FOCUSED && (now & LVIS_FOCUSED))
       selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
     --syncing_;

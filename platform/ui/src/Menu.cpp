@@ -22,7 +22,9 @@ void AddToQMenu(QMenu* q, CMenu& menu, std::vector<std::pair<QAction*, UINT>>& i
       continue;
     }
     QString text = QStringOf(item.text.GetString());
-    text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
     if (item.popup) {
       QMenu* sub = q->addMenu(text);
       sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
@@ -43,10 +45,14 @@ UINT RunQtMenu(CMenu& menu, POINT at, UINT flags, CWnd* owner) {
   AddToQMenu(&q, menu, ids);
   QSize s = q.sizeHint();
   QPoint p(at.x, at.y);
-  if (flags & TPM_RIGHTALIGN) p.rx() -= s.width();
-  else if (flags & TPM_CENTERALIGN) p.rx() -= s.width() / 2;
-  if (flags & TPM_BOTTOMALIGN) p.ry() -= s.height();
-  else if (flags & TPM_VCENTERALIGN) p.ry() -= s.height() / 2;
+  if (flags & TPM_RIGHTALIGN)
+    p.rx() -= s.width();
+  else if (flags & TPM_CENTERALIGN)
+    p.rx() -= s.width() / 2;
+  if (flags & TPM_BOTTOMALIGN)
+    p.ry() -= s.height();
+  else if (flags & TPM_VCENTERALIGN)
+    p.ry() -= s.height() / 2;
   QAction* chosen = q.exec(p);
   for (auto& [a, id] : ids)
     if (a == chosen) return id;

@@ -19,7 +19,8 @@ class QueuePump : public QObject {
   // Called from any thread when the queue has something new.
   void Wake() {
     if (scheduled_.exchange(true)) return;
-    QMetaObject::invokeMethod(this, [this] { Run(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Run(); }, Qt::QueuedConnection);
   }
   void Run() {
     scheduled_ = false;

@@ -69,7 +69,8 @@ int MulDiv(int number, int numerator, int denominator) {
   long long v = static_cast<long long>(number) * numerator;
   bool negative = (v < 0) != (denominator < 0);
   unsigned long long av = static_cast<unsigned long long>(v < 0 ? -v : v);
-  unsigned long long ad = static_cast<unsigned long long>(denominator < 0 ? -static_cast<long long>(denominator) : denominator);
+  unsigned long long ad =
+      static_cast<unsigned long long>(denominator < 0 ? -static_cast<long long>(denominator) : denominator);
   // Rounds half away from zero, as Windows does.
   long long r = static_cast<long long>((av + ad / 2) / ad);
   return static_cast<int>(negative ? -r : r);
@@ -80,23 +81,35 @@ int GetSystemMetrics(int index) {
   int k = platform::GetScreenScale();
   switch (index) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN: return s.cx;
-    case SM_CYSCREEN: return s.cy;
-    case SM_CYFULLSCREEN: return s.cy - platform::GetMenuBarHeight();
+    case SM_CXFULLSCREEN:
+      return s.cx;
+    case SM_CYSCREEN:
+      return s.cy;
+    case SM_CYFULLSCREEN:
+      return s.cy - platform::GetMenuBarHeight();
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return 13 * k;
-    case SM_CYCAPTION: return 26 * k;
+    case SM_CYHSCROLL:
+      return 13 * k;
+    case SM_CYCAPTION:
+      return 26 * k;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+      return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 2 * k;
+    case SM_CYDLGFRAME:
+      return 2 * k;
     case SM_CXICON:
-    case SM_CYICON: return 32 * k;
+    case SM_CYICON:
+      return 32 * k;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16 * k;
-    case SM_CYMENU: return platform::GetMenuBarHeight();
+    case SM_CYSMICON:
+      return 16 * k;
+    case SM_CYMENU:
+      return platform::GetMenuBarHeight();
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    default: return 0;
+    case SM_CYEDGE:
+      return 2;
+    default:
+      return 0;
   }
 }

@@ -147,7 +147,9 @@ BOOL SipGetInfo(SIPINFO* info) {
 }
 
 BOOL SHSipPreference(HWND, SIPSTATE state) {
-  if (state == SIP_UP) g_sipFlags = SIPF_ON;
-  else if (state == SIP_DOWN || state == SIP_FORCEDOWN) g_sipFlags = SIPF_OFF;
+  if (state == SIP_UP)
+    g_sipFlags = SIPF_ON;
+  else if (state == SIP_DOWN || state == SIP_FORCEDOWN)
+    g_sipFlags = SIPF_OFF;
   return TRUE;
 }

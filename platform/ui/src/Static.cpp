@@ -44,12 +44,15 @@ HBITMAP CStatic::GetBitmap() const {
 LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (bridge_ && (!bridge_->fallback || bridge_->fallback.get() == this)) {
     switch (message) {
-      case STM_SETICON: return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(wParam)));
-      case STM_GETICON: return reinterpret_cast<LRESULT>(GetIcon());
+      case STM_SETICON:
+        return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(wParam)));
+      case STM_GETICON:
+        return reinterpret_cast<LRESULT>(GetIcon());
       case STM_SETIMAGE:
         if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(lParam)));
         return reinterpret_cast<LRESULT>(SetBitmap(reinterpret_cast<HBITMAP>(lParam)));
-      default: break;
+      default:
+        break;
     }
   }
   return CWnd::DefWindowProc(message, wParam, lParam);

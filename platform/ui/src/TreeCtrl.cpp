@@ -43,8 +43,10 @@ HTREEITEM CTreeCtrl::InsertItem(const char16_t* text, int, int, HTREEITEM parent
     int i = p ? p->indexOfChild(I(after)) : t->indexOfTopLevelItem(I(after));
     if (i >= 0) at = i + 1;
   }
-  if (p) p->insertChild(at, item);
-  else t->insertTopLevelItem(at, item);
+  if (p)
+    p->insertChild(at, item);
+  else
+    t->insertTopLevelItem(at, item);
   return H(item);
 }
 
@@ -121,13 +123,20 @@ HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const {
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const {
   switch (code) {
-    case TVGN_ROOT: return GetRootItem();
-    case TVGN_NEXT: return GetNextSiblingItem(item);
-    case TVGN_PREVIOUS: return GetPrevSiblingItem(item);
-    case TVGN_PARENT: return GetParentItem(item);
-    case TVGN_CHILD: return GetChildItem(item);
-    case TVGN_CARET: return GetSelectedItem();
-    default: return nullptr;
+    case TVGN_ROOT:
+      return GetRootItem();
+    case TVGN_NEXT:
+      return GetNextSiblingItem(item);
+    case TVGN_PREVIOUS:
+      return GetPrevSiblingItem(item);
+    case TVGN_PARENT:
+      return GetParentItem(item);
+    case TVGN_CHILD:
+      return GetChildItem(item);
+    case TVGN_CARET:
+      return GetSelectedItem();
+    default:
+      return nullptr;
   }
 }
 
@@ -147,9 +156,12 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
 BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
   if (!item || Special(item)) return FALSE;
   QTreeWidgetItem* i = I(item);
-  if (code == TVE_EXPAND) i->setExpanded(true);
-  else if (code == TVE_COLLAPSE) i->setExpanded(false);
-  else if (code == TVE_TOGGLE) i->setExpanded(!i->isExpanded());
+  if (code == TVE_EXPAND)
+    i->setExpanded(true);
+  else if (code == TVE_COLLAPSE)
+    i->setExpanded(false);
+  else if (code == TVE_TOGGLE)
+    i->setExpanded(!i->isExpanded());
   return TRUE;
 }
 

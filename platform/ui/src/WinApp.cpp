@@ -89,8 +89,10 @@ void CWinApp::OnFileNew() {
 }
 
 void CWinApp::OnAppExit() {
-  if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
-  else PostQuitMessage(0);
+  if (m_pMainWnd)
+    m_pMainWnd->SendMessage(WM_CLOSE);
+  else
+    PostQuitMessage(0);
 }
 
 CWinApp* AfxGetApp() { return g_app; }
@@ -113,11 +115,21 @@ QWidget* CreateMessageBoxWidget(const MessageBoxRequest& req) {
   box->setText(QStringOf(req.text.GetString()));
   box->setFont(QFont(QString::fromLatin1(CjkFontFamily())));
   switch (req.type & MB_ICONMASK) {
-    case MB_ICONHAND: box->setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box->setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box->setIcon(QMessageBox::Information); break;
-    default: box->setIcon(QMessageBox::NoIcon); break;
+    case MB_ICONHAND:
+      box->setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONQUESTION:
+      box->setIcon(QMessageBox::Question);
+      break;
+    case MB_ICONEXCLAMATION:
+      box->setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONASTERISK:
+      box->setIcon(QMessageBox::Information);
+      break;
+    default:
+      box->setIcon(QMessageBox::NoIcon);
+      break;
   }
   struct B {
     int id;
@@ -126,16 +138,28 @@ QWidget* CreateMessageBoxWidget(const MessageBoxRequest& req) {
   };
   std::vector<B> buttons;
   switch (req.type & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Cancel", QMessageBox::RejectRole}}; break;
-    case MB_YESNO: buttons = {{IDYES, "Yes", QMessageBox::YesRole}, {IDNO, "No", QMessageBox::NoRole}}; break;
+    case MB_OKCANCEL:
+      buttons = {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Cancel", QMessageBox::RejectRole}};
+      break;
+    case MB_YESNO:
+      buttons = {{IDYES, "Yes", QMessageBox::YesRole}, {IDNO, "No", QMessageBox::NoRole}};
+      break;
     case MB_YESNOCANCEL:
-      buttons = {{IDYES, "Yes", QMessageBox::YesRole}, {IDNO, "No", QMessageBox::NoRole}, {IDCANCEL, "Cancel", QMessageBox::RejectRole}};
+      buttons = {{IDYES, "Yes", QMessageBox::YesRole},
+                 {IDNO, "No", QMessageBox::NoRole},
+                 {IDCANCEL, "Cancel", QMessageBox::RejectRole}};
       break;
-    case MB_RETRYCANCEL: buttons = {{IDRETRY, "Retry", QMessageBox::AcceptRole}, {IDCANCEL, "Cancel", QMessageBox::RejectRole}}; break;
+    case MB_RETRYCANCEL:
+      buttons = {{IDRETRY, "Retry", QMessageBox::AcceptRole}, {IDCANCEL, "Cancel", QMessageBox::RejectRole}};
+      break;
     case MB_ABORTRETRYIGNORE:
-      buttons = {{IDABORT, "Abort", QMessageBox::RejectRole}, {IDRETRY, "Retry", QMessageBox::AcceptRole}, {IDIGNORE, "Ignore", QMessageBox::AcceptRole}};
+      buttons = {{IDABORT, "Abort", QMessageBox::RejectRole},
+                 {IDRETRY, "Retry", QMessageBox::AcceptRole},
+                 {IDIGNORE, "Ignore", QMessageBox::AcceptRole}};
       break;
-    default: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}}; break;
+    default:
+      buttons = {{IDOK, "OK", QMessageBox::AcceptRole}};
+      break;
   }
   size_t def = (req.type & MB_DEFMASK) >> 8;
   for (size_t i = 0; i < buttons.size(); ++i) {
@@ -163,7 +187,8 @@ void InstallQtMessageBoxes() {
     if (QThread::currentThread() == qApp->thread()) return ShowQtBox(req);
     // A box asked for from a worker is shown by the user-interface thread.
     int answer = DefaultMessageBoxAnswer(req.type);
-    QMetaObject::invokeMethod(qApp, [&] { answer = ShowQtBox(req); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { answer = ShowQtBox(req); }, Qt::BlockingQueuedConnection);
     return answer;
   });
 }

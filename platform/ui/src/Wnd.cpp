@@ -2,16 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QWidget>
 #include <vector>
 
-#include "WndBridge.h"
 #include "UiInternal.h"
+#include "WndBridge.h"
 #include "platform/Notifier.h"
 #include "platform/Screen.h"
 
@@ -20,7 +22,9 @@ using platform::WndBridge;
 namespace platform {
 
 QString QStringOf(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
-CString CStringOf(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size())); }
+CString CStringOf(const QString& s) {
+  return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
+}
 
 // Bridged children of a window: the nearest bridged descendants.
 std::vector<WndBridge*> ChildBridges(QWidget* w) {
@@ -61,7 +65,8 @@ void SetWidgetText(QWidget* w, WndBridge* b, const QString& text) {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     e->setPlainText(s);
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (c->isEditable()) c->setEditText(text);
+    if (c->isEditable())
+      c->setEditText(text);
     else {
       // A drop-list shows only its items: the text selects the exact one.
       int i = c->findText(text, Qt::MatchFixedString);
@@ -134,7 +139,8 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 QWidget* CWnd::CreateWidget(const char16_t* className, DWORD style, QWidget* parent) {
   platform::DlgClass cls;
-  if (className && platform::ControlClassFromName(className, &cls)) return platform::MakeControlWidget(cls, style, parent);
+  if (className && platform::ControlClassFromName(className, &cls))
+    return platform::MakeControlWidget(cls, style, parent);
   return new platform::WndWidget(parent);
 }
 
@@ -150,11 +156,21 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char16_t* className, const char16_t* wi
                   static_cast<UINT>(reinterpret_cast<std::uintptr_t>(idOrMenu)), param);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, const char16_t* className, const char16_t* windowName, DWORD style,
-                    const RECT& rect, CWnd* parent, UINT id, void* param) {
+BOOL CWnd::CreateEx(DWORD exStyle, const char16_t* className, const char16_t* windowName, DWORD style, const RECT& rect,
+                    CWnd* parent, UINT id, void* param) {
   if (bridge_) return FALSE;
-  CREATESTRUCT cs{param, nullptr, nullptr, parent ? parent->m_hWnd : nullptr, rect.bottom - rect.top,
-                  rect.right - rect.left, rect.top, rect.left, static_cast<LONG>(style), windowName, className, exStyle};
+  CREATESTRUCT cs{param,
+                  nullptr,
+                  nullptr,
+                  parent ? parent->m_hWnd : nullptr,
+                  rect.bottom - rect.top,
+                  rect.right - rect.left,
+                  rect.top,
+                  rect.left,
+                  static_cast<LONG>(style),
+                  windowName,
+                  className,
+                  exStyle};
   if (!PreCreateWindow(cs)) return FALSE;
   style = static_cast<DWORD>(cs.style);
   QWidget* parentWidget = parent ? parent->GetWidget() : nullptr;
@@ -467,11 +483,16 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
 
 LONG_PTR CWnd::GetWindowLong(int index) const {
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG_PTR>(GetStyle());
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(GetExStyle());
-    case GWL_ID: return GetDlgCtrlID();
-    case GWL_USERDATA: return bridge_ ? bridge_->userData : 0;
-    default: return 0;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(GetStyle());
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(GetExStyle());
+    case GWL_ID:
+      return GetDlgCtrlID();
+    case GWL_USERDATA:
+      return bridge_ ? bridge_->userData : 0;
+    default:
+      return 0;
   }
 }
 
@@ -487,11 +508,14 @@ LONG_PTR CWnd::SetWindowLong(int index, LONG_PTR value) {
     case GWL_EXSTYLE:
       if (bridge_) bridge_->exStyle = static_cast<DWORD>(value);
       break;
-    case GWL_ID: SetDlgCtrlID(static_cast<int>(value)); break;
+    case GWL_ID:
+      SetDlgCtrlID(static_cast<int>(value));
+      break;
     case GWL_USERDATA:
       if (bridge_) bridge_->userData = value;
       break;
-    default: break;
+    default:
+      break;
   }
   return old;
 }
@@ -501,6 +525,12 @@ void CWnd::SetFont(CFont* font, BOOL redraw) {
   QWidget* w = GetWidget();
   if (!w || !font) return;
   w->setFont(font->GetQFont());
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    // The check mark grows with the text, as on the controller's large screen.
+    int size = std::max(13, font->GetQFont().pixelSize() * 2 / 3);
+    w->setStyleSheet(
+        QStringLiteral("QCheckBox::indicator, QRadioButton::indicator { width: %1px; height: %1px; }").arg(size));
+  }
   if (redraw) w->update();
 }
 
@@ -641,11 +671,16 @@ CWnd* CWnd::GetWindow(UINT cmd) const {
   while (i < sibs.size() && sibs[i] != bridge_) ++i;
   if (i == sibs.size()) return nullptr;
   switch (cmd) {
-    case GW_HWNDFIRST: return pick(sibs.front());
-    case GW_HWNDLAST: return pick(sibs.back());
-    case GW_HWNDNEXT: return i + 1 < sibs.size() ? pick(sibs[i + 1]) : nullptr;
-    case GW_HWNDPREV: return i > 0 ? pick(sibs[i - 1]) : nullptr;
-    default: return nullptr;
+    case GW_HWNDFIRST:
+      return pick(sibs.front());
+    case GW_HWNDLAST:
+      return pick(sibs.back());
+    case GW_HWNDNEXT:
+      return i + 1 < sibs.size() ? pick(sibs[i + 1]) : nullptr;
+    case GW_HWNDPREV:
+      return i > 0 ? pick(sibs[i - 1]) : nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -759,9 +794,12 @@ BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT fl
   w->setGeometry(g);
   if (!(flags & SWP_NOZORDER)) {
     HWND h = after ? after->m_hWnd : nullptr;
-    if (h == HWND_BOTTOM) w->lower();
-    else if (after && after->GetWidget() && after->GetWidget() != w) w->stackUnder(after->GetWidget());
-    else w->raise();
+    if (h == HWND_BOTTOM)
+      w->lower();
+    else if (after && after->GetWidget() && after->GetWidget() != w)
+      w->stackUnder(after->GetWidget());
+    else
+      w->raise();
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
@@ -826,8 +864,10 @@ void CWnd::MapWindowPoints(CWnd* to, LPRECT r) const {
 CWnd* CWnd::SetFocus() {
   CWnd* old = GetFocus();
   if (QWidget* w = GetWidget()) {
-    if (QWidget* proxy = w->focusProxy()) proxy->setFocus(Qt::OtherFocusReason);
-    else w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* proxy = w->focusProxy())
+      proxy->setFocus(Qt::OtherFocusReason);
+    else
+      w->setFocus(Qt::OtherFocusReason);
   }
   return old;
 }

@@ -5,8 +5,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QVariant>
 #include <functional>
@@ -26,28 +26,50 @@ UINT VirtualKey(const QKeyEvent* e) {
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<UINT>(VK_F1 + (k - Qt::Key_F1));
   switch (k) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: return VK_TAB;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Period: return 0xBE;
-    case Qt::Key_Minus: return 0xBD;
-    case Qt::Key_Comma: return 0xBC;
-    default: return static_cast<UINT>(e->nativeVirtualKey());
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+      return VK_TAB;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Period:
+      return 0xBE;
+    case Qt::Key_Minus:
+      return 0xBD;
+    case Qt::Key_Comma:
+      return 0xBC;
+    default:
+      return static_cast<UINT>(e->nativeVirtualKey());
   }
 }
 
@@ -202,7 +224,8 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
       if (watched != widget) return false;
       QSize s = static_cast<QResizeEvent*>(event)->size();
       pendingInvalid = QRect(QPoint(0, 0), s);
-      ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(s.width()), static_cast<WORD>(s.height())));
+      ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                    MAKELPARAM(static_cast<WORD>(s.width()), static_cast<WORD>(s.height())));
       return false;
     }
     case QEvent::Show:
@@ -241,13 +264,17 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
       g_lastMouse = event;
       g_lastMouseTime = me->timestamp();
       bool right = me->button() == Qt::RightButton;
-      if (event->type() == QEvent::MouseButtonPress) message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-      else if (event->type() == QEvent::MouseButtonRelease) message = right ? WM_RBUTTONUP : WM_LBUTTONUP;
-      else if (event->type() == QEvent::MouseButtonDblClick) message = WM_LBUTTONDBLCLK;
-      else message = WM_MOUSEMOVE;
+      if (event->type() == QEvent::MouseButtonPress)
+        message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+      else if (event->type() == QEvent::MouseButtonRelease)
+        message = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+      else if (event->type() == QEvent::MouseButtonDblClick)
+        message = WM_LBUTTONDBLCLK;
+      else
+        message = WM_MOUSEMOVE;
       global = me->globalPosition().toPoint();
-      QPoint local = from && widget && from != widget ? from->mapTo(widget, me->position().toPoint())
-                                                      : me->position().toPoint();
+      QPoint local =
+          from && widget && from != widget ? from->mapTo(widget, me->position().toPoint()) : me->position().toPoint();
       wParam = MouseKeys(me->buttons(), me->modifiers());
       lParam = MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y()));
       break;

@@ -46,14 +46,14 @@ class WndBridge : public QObject, public MessageTarget {
 
   QPointer<QWidget> widget;
   HWND hwnd = nullptr;
-  CWnd* wnd = nullptr;               // the object handling messages now
-  std::unique_ptr<CWnd> fallback;    // the object a template control starts with
+  CWnd* wnd = nullptr;             // the object handling messages now
+  std::unique_ptr<CWnd> fallback;  // the object a template control starts with
   DWORD style = 0;
   DWORD exStyle = 0;
   int id = 0;
   bool customDrawn = false;
-  bool passToQt = false;   // the default handling of an input message was asked
-  int silent = 0;          // programmatic change in progress: no notifications
+  bool passToQt = false;  // the default handling of an input message was asked
+  int silent = 0;         // programmatic change in progress: no notifications
   bool destroyed = false;
   COLORREF background = 0xffffff;
   LONG_PTR userData = 0;

@@ -39,7 +39,7 @@ struct DlgItem {
   int x, y, cx, cy;      // dialog units
   DWORD style;           // WS_/BS_/ES_/... bits; WS_CHILD | WS_VISIBLE are implied unless noted
   DWORD exStyle = 0;
-  UINT imageId = 0;  // icon or bitmap resource of a static
+  UINT imageId = 0;     // icon or bitmap resource of a static
   bool hidden = false;  // the template leaves out WS_VISIBLE
 };
 
@@ -91,10 +91,12 @@ inline DlgItem BitmapStatic(UINT bitmapId, int id, int x, int y, int cx, int cy,
 inline DlgItem EditText(int id, int x, int y, int cx, int cy, DWORD style = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP) {
   return {id, DlgClass::Edit, u"", x, y, cx, cy, style};
 }
-inline DlgItem ComboBox(int id, int x, int y, int cx, int cy, DWORD style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP) {
+inline DlgItem ComboBox(int id, int x, int y, int cx, int cy,
+                        DWORD style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP) {
   return {id, DlgClass::ComboBox, u"", x, y, cx, cy, style};
 }
-inline DlgItem ListBox(int id, int x, int y, int cx, int cy, DWORD style = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP) {
+inline DlgItem ListBox(int id, int x, int y, int cx, int cy,
+                       DWORD style = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP) {
   return {id, DlgClass::ListBox, u"", x, y, cx, cy, style};
 }
 inline DlgItem ScrollBar(int id, int x, int y, int cx, int cy, DWORD style = SBS_HORZ) {

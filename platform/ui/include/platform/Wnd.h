@@ -33,23 +33,23 @@ struct CRuntimeClass {
 };
 
 #define RUNTIME_CLASS(cls) (cls::GetThisClass())
-#define DECLARE_DYNAMIC(cls)                                            \
- public:                                                                \
-  static const CRuntimeClass* GetThisClass();                           \
+#define DECLARE_DYNAMIC(cls)                  \
+ public:                                      \
+  static const CRuntimeClass* GetThisClass(); \
   const CRuntimeClass* GetRuntimeClass() const override;
 #define DECLARE_DYNCREATE(cls) \
   DECLARE_DYNAMIC(cls)         \
   static CObject* CreateObject();
 #define DECLARE_SERIAL(cls) DECLARE_DYNCREATE(cls)
-#define IMPLEMENT_RUNTIMECLASS_(cls, base, factory)                                                   \
-  const CRuntimeClass* cls::GetThisClass() {                                                          \
+#define IMPLEMENT_RUNTIMECLASS_(cls, base, factory)                                                             \
+  const CRuntimeClass* cls::GetThisClass() {                                                                    \
     static const CRuntimeClass rc{#cls, factory, []() -> const CRuntimeClass* { return RUNTIME_CLASS(base); }}; \
-    return &rc;                                                                                       \
-  }                                                                                                   \
+    return &rc;                                                                                                 \
+  }                                                                                                             \
   const CRuntimeClass* cls::GetRuntimeClass() const { return cls::GetThisClass(); }
 #define IMPLEMENT_DYNAMIC(cls, base) IMPLEMENT_RUNTIMECLASS_(cls, base, nullptr)
-#define IMPLEMENT_DYNCREATE(cls, base)                     \
-  CObject* cls::CreateObject() { return new cls; }         \
+#define IMPLEMENT_DYNCREATE(cls, base)             \
+  CObject* cls::CreateObject() { return new cls; } \
   IMPLEMENT_RUNTIMECLASS_(cls, base, &cls::CreateObject)
 #define IMPLEMENT_SERIAL(cls, base, schema) IMPLEMENT_DYNCREATE(cls, base)
 
@@ -71,56 +71,80 @@ struct AFX_MSGMAP {
 
 namespace platform {
 enum MapKind {
-  MapMessage = 1,    // window message: thunk gets (message, wParam, lParam)
-  MapCommand,        // WM_COMMAND id/code: thunk gets (id, code)
-  MapCommandEx,      // ON_COMMAND_EX / range: handler returns BOOL handled
-  MapNotify,         // WM_NOTIFY: thunk gets (NMHDR*, LRESULT*)
-  MapUpdateUI,       // command update: thunk gets CCmdUI*
-  MapReflectCommand, // reflected WM_COMMAND notification, handled by the control
-  MapReflectNotify   // reflected WM_NOTIFY, handled by the control
+  MapMessage = 1,     // window message: thunk gets (message, wParam, lParam)
+  MapCommand,         // WM_COMMAND id/code: thunk gets (id, code)
+  MapCommandEx,       // ON_COMMAND_EX / range: handler returns BOOL handled
+  MapNotify,          // WM_NOTIFY: thunk gets (NMHDR*, LRESULT*)
+  MapUpdateUI,        // command update: thunk gets CCmdUI*
+  MapReflectCommand,  // reflected WM_COMMAND notification, handled by the control
+  MapReflectNotify    // reflected WM_NOTIFY, handled by the control
 };
 // Reflected messages are marked by this offset, as MFC does.
 constexpr UINT kReflectBase = 0xBC00;
 }  // namespace platform
 
-#define DECLARE_MESSAGE_MAP()                      \
- protected:                                        \
-  static const AFX_MSGMAP* GetThisMessageMap();    \
+#define DECLARE_MESSAGE_MAP()                   \
+ protected:                                     \
+  static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
-  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }   \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                   \
-    using ThisClass [[maybe_unused]] = theClass;                                      \
-    using TheBaseClass = baseClass;                                                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                        \
-  {0, 0, 0, 0, 0, nullptr}};                                                     \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, 0, nullptr }                                                                    \
+  }                                                                                             \
+  ;                                                                                             \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-  return &messageMap;                                                            \
+  return &messageMap;                                                                           \
   }
 
 #define AFX_THIS_ static_cast<ThisClass*>(t_)
-#define AFX_THUNK_(body) \
-  [](CCmdTarget* t_, [[maybe_unused]] UINT m_, [[maybe_unused]] WPARAM w_, [[maybe_unused]] LPARAM l_) -> LRESULT { body }
+#define AFX_THUNK_(body)                                                                                            \
+  [](CCmdTarget* t_, [[maybe_unused]] UINT m_, [[maybe_unused]] WPARAM w_, [[maybe_unused]] LPARAM l_) -> LRESULT { \
+    body                                                                                                            \
+  }
 
 // Commands and control notifications
-#define ON_COMMAND(id, fn) \
-  {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), platform::MapCommand, AFX_THUNK_(AFX_THIS_->fn(); return 1;)},
-#define ON_COMMAND_RANGE(id, idLast, fn)                                                       \
-  {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(idLast), platform::MapCommand, \
-   AFX_THUNK_(AFX_THIS_->fn(static_cast<UINT>(w_)); return 1;)},
-#define ON_COMMAND_EX(id, fn)                                                                    \
-  {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), platform::MapCommandEx, \
-   AFX_THUNK_(return AFX_THIS_->fn(static_cast<UINT>(w_)) ? 1 : 0;)},
-#define ON_UPDATE_COMMAND_UI(id, fn)                                                             \
-  {WM_COMMAND, static_cast<UINT>(-1), static_cast<UINT>(id), static_cast<UINT>(id), platform::MapUpdateUI, \
-   AFX_THUNK_(AFX_THIS_->fn(reinterpret_cast<CCmdUI*>(l_)); return 1;)},
-#define ON_CONTROL(code, id, fn) \
-  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), platform::MapCommand, AFX_THUNK_(AFX_THIS_->fn(); return 1;)},
-#define ON_CONTROL_RANGE(code, id, idLast, fn)                                                       \
-  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), platform::MapCommand, \
-   AFX_THUNK_(AFX_THIS_->fn(static_cast<UINT>(w_)); return 1;)},
+#define ON_COMMAND(id, fn)                                                             \
+  {                                                                                    \
+    WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), platform::MapCommand, \
+        AFX_THUNK_(AFX_THIS_->fn(); return 1;)                                         \
+  }                                                                                    \
+  ,
+#define ON_COMMAND_RANGE(id, idLast, fn)                                                   \
+  {                                                                                        \
+    WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(idLast), platform::MapCommand, \
+        AFX_THUNK_(AFX_THIS_->fn(static_cast<UINT>(w_)); return 1;)                        \
+  }                                                                                        \
+  ,
+#define ON_COMMAND_EX(id, fn)                                                            \
+  {                                                                                      \
+    WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), platform::MapCommandEx, \
+        AFX_THUNK_(return AFX_THIS_->fn(static_cast<UINT>(w_)) ? 1 : 0;)                 \
+  }                                                                                      \
+  ,
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                        \
+  {                                                                                                         \
+    WM_COMMAND, static_cast<UINT>(-1), static_cast<UINT>(id), static_cast<UINT>(id), platform::MapUpdateUI, \
+        AFX_THUNK_(AFX_THIS_->fn(reinterpret_cast<CCmdUI*>(l_)); return 1;)                                 \
+  }                                                                                                         \
+  ,
+#define ON_CONTROL(code, id, fn)                                                                             \
+  {                                                                                                          \
+    WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), platform::MapCommand, \
+        AFX_THUNK_(AFX_THIS_->fn(); return 1;)                                                               \
+  }                                                                                                          \
+  ,
+#define ON_CONTROL_RANGE(code, id, idLast, fn)                                                                   \
+  {                                                                                                              \
+    WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), platform::MapCommand, \
+        AFX_THUNK_(AFX_THIS_->fn(static_cast<UINT>(w_)); return 1;)                                              \
+  }                                                                                                              \
+  ,
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
 #define ON_BN_SETFOCUS(id, fn) ON_CONTROL(BN_SETFOCUS, id, fn)
@@ -141,24 +165,42 @@ constexpr UINT kReflectBase = 0xBC00;
 #define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
 #define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
 #define ON_STN_DBLCLK(id, fn) ON_CONTROL(STN_DBLCLK, id, fn)
-#define ON_NOTIFY(code, id, fn)                                                                   \
-  {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), platform::MapNotify, \
-   AFX_THUNK_(AFX_THIS_->fn(reinterpret_cast<NMHDR*>(w_), reinterpret_cast<LRESULT*>(l_)); return 1;)},
-#define ON_NOTIFY_RANGE(code, id, idLast, fn)                                                         \
-  {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), platform::MapNotify, \
-   AFX_THUNK_(AFX_THIS_->fn(m_, reinterpret_cast<NMHDR*>(w_), reinterpret_cast<LRESULT*>(l_)); return 1;)},
-#define ON_NOTIFY_REFLECT(code, fn)                                                         \
-  {WM_NOTIFY + platform::kReflectBase, static_cast<UINT>(code), 0, 0, platform::MapReflectNotify, \
-   AFX_THUNK_(AFX_THIS_->fn(reinterpret_cast<NMHDR*>(w_), reinterpret_cast<LRESULT*>(l_)); return 1;)},
-#define ON_NOTIFY_REFLECT_EX(code, fn)                                                      \
-  {WM_NOTIFY + platform::kReflectBase, static_cast<UINT>(code), 0, 0, platform::MapReflectNotify, \
-   AFX_THUNK_(return AFX_THIS_->fn(reinterpret_cast<NMHDR*>(w_), reinterpret_cast<LRESULT*>(l_)) ? 1 : 0;)},
-#define ON_CONTROL_REFLECT(code, fn)                                                          \
-  {WM_COMMAND + platform::kReflectBase, static_cast<UINT>(code), 0, 0, platform::MapReflectCommand, \
-   AFX_THUNK_(AFX_THIS_->fn(); return 1;)},
-#define ON_CONTROL_REFLECT_EX(code, fn)                                                       \
-  {WM_COMMAND + platform::kReflectBase, static_cast<UINT>(code), 0, 0, platform::MapReflectCommand, \
-   AFX_THUNK_(return AFX_THIS_->fn() ? 1 : 0;)},
+#define ON_NOTIFY(code, id, fn)                                                                            \
+  {                                                                                                        \
+    WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), platform::MapNotify, \
+        AFX_THUNK_(AFX_THIS_->fn(reinterpret_cast<NMHDR*>(w_), reinterpret_cast<LRESULT*>(l_)); return 1;) \
+  }                                                                                                        \
+  ,
+#define ON_NOTIFY_RANGE(code, id, idLast, fn)                                                                  \
+  {                                                                                                            \
+    WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), platform::MapNotify, \
+        AFX_THUNK_(AFX_THIS_->fn(m_, reinterpret_cast<NMHDR*>(w_), reinterpret_cast<LRESULT*>(l_)); return 1;) \
+  }                                                                                                            \
+  ,
+#define ON_NOTIFY_REFLECT(code, fn)                                                                        \
+  {                                                                                                        \
+    WM_NOTIFY + platform::kReflectBase, static_cast<UINT>(code), 0, 0, platform::MapReflectNotify,         \
+        AFX_THUNK_(AFX_THIS_->fn(reinterpret_cast<NMHDR*>(w_), reinterpret_cast<LRESULT*>(l_)); return 1;) \
+  }                                                                                                        \
+  ,
+#define ON_NOTIFY_REFLECT_EX(code, fn)                                                                          \
+  {                                                                                                             \
+    WM_NOTIFY + platform::kReflectBase, static_cast<UINT>(code), 0, 0, platform::MapReflectNotify,              \
+        AFX_THUNK_(return AFX_THIS_->fn(reinterpret_cast<NMHDR*>(w_), reinterpret_cast<LRESULT*>(l_)) ? 1 : 0;) \
+  }                                                                                                             \
+  ,
+#define ON_CONTROL_REFLECT(code, fn)                                                                 \
+  {                                                                                                  \
+    WM_COMMAND + platform::kReflectBase, static_cast<UINT>(code), 0, 0, platform::MapReflectCommand, \
+        AFX_THUNK_(AFX_THIS_->fn(); return 1;)                                                       \
+  }                                                                                                  \
+  ,
+#define ON_CONTROL_REFLECT_EX(code, fn)                                                              \
+  {                                                                                                  \
+    WM_COMMAND + platform::kReflectBase, static_cast<UINT>(code), 0, 0, platform::MapReflectCommand, \
+        AFX_THUNK_(return AFX_THIS_->fn() ? 1 : 0;)                                                  \
+  }                                                                                                  \
+  ,
 #define ON_CBN_EDITUPDATE_REFLECT(fn) ON_CONTROL_REFLECT(CBN_EDITUPDATE, fn)
 
 // Window messages
@@ -172,8 +214,10 @@ constexpr UINT kReflectBase = 0xBC00;
 #define ON_WM_ERASEBKGND() \
   AFX_MSG_(WM_ERASEBKGND, return AFX_THIS_->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(w_)));)
 #define ON_WM_TIMER() AFX_MSG_(WM_TIMER, AFX_THIS_->OnTimer(static_cast<UINT_PTR>(w_)); return 0;)
-#define ON_WM_SIZE() \
-  AFX_MSG_(WM_SIZE, AFX_THIS_->OnSize(static_cast<UINT>(w_), static_cast<SHORT>(LOWORD(l_)), static_cast<SHORT>(HIWORD(l_))); return 0;)
+#define ON_WM_SIZE()                                                                                                 \
+  AFX_MSG_(WM_SIZE,                                                                                                  \
+           AFX_THIS_->OnSize(static_cast<UINT>(w_), static_cast<SHORT>(LOWORD(l_)), static_cast<SHORT>(HIWORD(l_))); \
+           return 0;)
 #define ON_WM_MOVE() \
   AFX_MSG_(WM_MOVE, AFX_THIS_->OnMove(static_cast<SHORT>(LOWORD(l_)), static_cast<SHORT>(HIWORD(l_))); return 0;)
 #define AFX_MOUSE_(msg, fn) AFX_MSG_(msg, AFX_THIS_->fn(static_cast<UINT>(w_), CPoint(l_)); return 0;)
@@ -183,7 +227,7 @@ constexpr UINT kReflectBase = 0xBC00;
 #define ON_WM_RBUTTONDOWN() AFX_MOUSE_(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_MOUSE_(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MOUSEMOVE() AFX_MOUSE_(WM_MOUSEMOVE, OnMouseMove)
-#define AFX_KEY_(msg, fn)                                                                                  \
+#define AFX_KEY_(msg, fn)                                                                                           \
   AFX_MSG_(msg, AFX_THIS_->fn(static_cast<UINT>(w_), static_cast<UINT>(LOWORD(l_)), static_cast<UINT>(HIWORD(l_))); \
            return 0;)
 #define ON_WM_KEYDOWN() AFX_KEY_(WM_KEYDOWN, OnKeyDown)
@@ -196,27 +240,34 @@ constexpr UINT kReflectBase = 0xBC00;
   AFX_MSG_(WM_KILLFOCUS, AFX_THIS_->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(w_))); return 0;)
 #define ON_WM_SHOWWINDOW() \
   AFX_MSG_(WM_SHOWWINDOW, AFX_THIS_->OnShowWindow(static_cast<BOOL>(w_), static_cast<UINT>(l_)); return 0;)
-#define ON_WM_ACTIVATE()                                                                              \
-  AFX_MSG_(WM_ACTIVATE, AFX_THIS_->OnActivate(static_cast<UINT>(LOWORD(w_)), CWnd::FromHandle(reinterpret_cast<HWND>(l_)), \
-                                              static_cast<BOOL>(HIWORD(w_)));                       \
+#define ON_WM_ACTIVATE()                                                                                      \
+  AFX_MSG_(WM_ACTIVATE,                                                                                       \
+           AFX_THIS_->OnActivate(static_cast<UINT>(LOWORD(w_)), CWnd::FromHandle(reinterpret_cast<HWND>(l_)), \
+                                 static_cast<BOOL>(HIWORD(w_)));                                              \
            return 0;)
-#define ON_WM_CTLCOLOR()                                                                                  \
-  {WM_CTLCOLORMSGBOX, 0, 0, WM_CTLCOLORSTATIC, platform::MapMessage,                        \
-   AFX_THUNK_(return reinterpret_cast<LRESULT>(AFX_THIS_->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(w_)), \
-                                                                     CWnd::FromHandle(reinterpret_cast<HWND>(l_)), \
-                                                                     static_cast<UINT>(m_ - WM_CTLCOLORMSGBOX)));)},
-#define ON_WM_HSCROLL()                                                                                      \
-  AFX_MSG_(WM_HSCROLL, AFX_THIS_->OnHScroll(static_cast<UINT>(LOWORD(w_)), static_cast<UINT>(static_cast<SHORT>(HIWORD(w_))), \
-                                            reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l_)))); \
+#define ON_WM_CTLCOLOR()                                                                              \
+  {                                                                                                   \
+    WM_CTLCOLORMSGBOX, 0, 0, WM_CTLCOLORSTATIC, platform::MapMessage,                                 \
+        AFX_THUNK_(return reinterpret_cast<LRESULT>(AFX_THIS_->OnCtlColor(                            \
+            CDC::FromHandle(reinterpret_cast<HDC>(w_)), CWnd::FromHandle(reinterpret_cast<HWND>(l_)), \
+            static_cast<UINT>(m_ - WM_CTLCOLORMSGBOX)));)                                             \
+  }                                                                                                   \
+  ,
+#define ON_WM_HSCROLL()                                                                                           \
+  AFX_MSG_(WM_HSCROLL,                                                                                            \
+           AFX_THIS_->OnHScroll(static_cast<UINT>(LOWORD(w_)), static_cast<UINT>(static_cast<SHORT>(HIWORD(w_))), \
+                                reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l_))));     \
            return 0;)
-#define ON_WM_VSCROLL()                                                                                      \
-  AFX_MSG_(WM_VSCROLL, AFX_THIS_->OnVScroll(static_cast<UINT>(LOWORD(w_)), static_cast<UINT>(static_cast<SHORT>(HIWORD(w_))), \
-                                            reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l_)))); \
+#define ON_WM_VSCROLL()                                                                                           \
+  AFX_MSG_(WM_VSCROLL,                                                                                            \
+           AFX_THIS_->OnVScroll(static_cast<UINT>(LOWORD(w_)), static_cast<UINT>(static_cast<SHORT>(HIWORD(w_))), \
+                                reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l_))));     \
            return 0;)
 #define ON_WM_DRAWITEM() \
   AFX_MSG_(WM_DRAWITEM, AFX_THIS_->OnDrawItem(static_cast<int>(w_), reinterpret_cast<LPDRAWITEMSTRUCT>(l_)); return 1;)
-#define ON_WM_SETTINGCHANGE() \
-  AFX_MSG_(WM_SETTINGCHANGE, AFX_THIS_->OnSettingChange(static_cast<UINT>(w_), reinterpret_cast<const char16_t*>(l_)); return 0;)
+#define ON_WM_SETTINGCHANGE()                                                                                          \
+  AFX_MSG_(WM_SETTINGCHANGE, AFX_THIS_->OnSettingChange(static_cast<UINT>(w_), reinterpret_cast<const char16_t*>(l_)); \
+           return 0;)
 #define ON_WM_GETDLGCODE() AFX_MSG_(WM_GETDLGCODE, return static_cast<LRESULT>(AFX_THIS_->OnGetDlgCode());)
 #define ON_WM_ENABLE() AFX_MSG_(WM_ENABLE, AFX_THIS_->OnEnable(static_cast<BOOL>(w_)); return 0;)
 
@@ -308,8 +359,8 @@ class CWnd : public CCmdTarget {
                       CWnd* parent, UINT id, void* context = nullptr);
   virtual BOOL CreateEx(DWORD exStyle, const char16_t* className, const char16_t* windowName, DWORD style,
                         const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
-  BOOL CreateEx(DWORD exStyle, const char16_t* className, const char16_t* windowName, DWORD style, int x, int y,
-                int cx, int cy, HWND parent, HMENU idOrMenu, void* param = nullptr);
+  BOOL CreateEx(DWORD exStyle, const char16_t* className, const char16_t* windowName, DWORD style, int x, int y, int cx,
+                int cy, HWND parent, HMENU idOrMenu, void* param = nullptr);
   virtual BOOL DestroyWindow();
   BOOL SubclassWindow(HWND h);
   BOOL SubclassDlgItem(UINT id, CWnd* parent);

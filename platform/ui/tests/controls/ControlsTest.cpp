@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QLineEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <vector>
 
@@ -60,7 +60,8 @@ class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     uitest::EnsureApp();
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 600}, nullptr, 0));
+    ASSERT_TRUE(
+        host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 600}, nullptr, 0));
   }
   void TearDown() override { host.DestroyWindow(); }
   CHost host;
@@ -437,6 +438,145 @@ TEST_F(ControlsTest, StaticNotifyAndIcons) {
   EXPECT_EQ(LoadIconResource(4711, 32, 32), nullptr) << "an unknown id loads nothing";
   pic.SetIcon(nullptr);
   DestroyIcon(icon);
+}
+
+}  // namespace
+
+namespace {
+
+class CColourHost : public CWnd {
+ public:
+  CBrush yellow{RGB(255, 255, 0)};
+  int asked = 0;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+    ++asked;
+    if (kind == CTLCOLOR_STATIC && wnd && wnd->GetDlgCtrlID() == 90) {
+      dc->SetTextColor(RGB(255, 0, 0));
+      dc->SetBkMode(TRANSPARENT);
+      return yellow;
+    }
+    return CWnd::OnCtlColor(dc, wnd, kind);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CColourHost, CWnd)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST(ControlColours, ParentColoursItsStaticsThroughCtlColor) {
+  uitest::EnsureApp();
+  CColourHost host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+  CStatic label;
+  ASSERT_TRUE(label.Create(u"WWW", WS_CHILD | WS_VISIBLE, RECT{0, 0, 150, 40}, &host, 90));
+  QImage pic = label.GetWidget()->grab().toImage();
+  EXPECT_GT(host.asked, 0);
+  EXPECT_EQ(pic.pixel(149, 39), qRgb(255, 255, 0)) << "the brush fills the background";
+  bool red = false;
+  for (int y = 0; y < pic.height() && !red; ++y)
+    for (int x = 0; x < pic.width(); ++x)
+      if (pic.pixel(x, y) == qRgb(255, 0, 0)) red = true;
+  EXPECT_TRUE(red) << "the text colour comes from the parent";
+  host.DestroyWindow();
+}
+
+TEST(ImageLists, BitmapStripWithMaskColour) {
+  uitest::EnsureApp();
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.LoadBitmap(300));
+  BITMAP info{};
+  bmp.GetBitmap(&info);
+  EXPECT_EQ(info.bmWidth, 48);
+  CImageList list;
+  ASSERT_TRUE(list.Create(300, 16, 0, RGB(255, 0, 255)));
+  EXPECT_EQ(list.GetImageCount(), 3);
+  const QImage* second = list.GetImage(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(qAlpha(second->pixel(0, 0)), 0) << "the mask colour is transparent";
+  EXPECT_EQ(second->pixel(5, 5), qRgb(0, 255, 0));
+  QImage target(40, 20, QImage::Format_RGB32);
+  target.fill(qRgb(1, 1, 1));
+  CDC dc;
+  dc.AttachImage(&target);
+  EXPECT_TRUE(list.Draw(&dc, 2, CPoint(10, 2), ILD_TRANSPARENT));
+  EXPECT_EQ(target.pixel(10, 2), qRgb(1, 1, 1));
+  EXPECT_EQ(target.pixel(15, 7), qRgb(0, 0, 255));
+  EXPECT_FALSE(list.Draw(&dc, 3, CPoint(0, 0), ILD_NORMAL));
+  EXPECT_FALSE(bmp.LoadBitmap(4712));
+}
+
+// The combo keyboard of the program catches a pen-down on the edit part
+// before the combo sees it.
+class CCatchingCombo : public CComboBox {
+ public:
+  int caught = 0;
+  CPoint at;
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message != WM_LBUTTONDOWN) return CComboBox::PreTranslateMessage(msg);
+    if (msg->hwnd != m_hWnd) return FALSE;
+    CPoint p(msg->pt);
+    ScreenToClient(&p);
+    at = p;
+    ++caught;
+    return TRUE;
+  }
+};
+
+TEST(ComboInput, PenDownOnTheEditPartGoesThroughPreTranslateMessage) {
+  uitest::EnsureApp();
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+  CCatchingCombo combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, RECT{10, 10, 210, 150}, &host, 95));
+  QWidget* edit = combo.GetWidget()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  QPoint inEdit = edit->mapTo(combo.GetWidget(), QPoint(5, 5));
+  QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(combo.caught, 1);
+  EXPECT_EQ(combo.at, CPoint(inEdit.x(), inEdit.y()));
+  host.DestroyWindow();
+}
+
+class CFocusEdit : public CEdit {
+ public:
+  int focused = 0;
+  void OnSetFocus(CWnd* old) {
+    CEdit::OnSetFocus(old);
+    ++focused;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CFocusEdit, CEdit)
+ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+TEST(EditFocus, SubclassedEditHearsItsFocus) {
+  uitest::EnsureApp();
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+  CEdit first;
+  ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 20}, &host, 1));
+  HWND h = nullptr;
+  {
+    CEdit maker;
+    ASSERT_TRUE(maker.Create(WS_CHILD | WS_VISIBLE, RECT{0, 30, 100, 50}, &host, 2));
+    h = maker.Detach();
+  }
+  ASSERT_TRUE(::IsWindow(h)) << "a detached window outlives its first object";
+  CFocusEdit edit;
+  ASSERT_TRUE(edit.SubclassWindow(h));
+  EXPECT_EQ(CWnd::FromHandle(h), &edit);
+  EXPECT_EQ(host.GetDlgItem(2), &edit);
+  QApplication::setActiveWindow(host.GetWidget());
+  first.SetFocus();
+  uitest::Pump(20);
+  edit.SetFocus();
+  ASSERT_TRUE(uitest::PumpUntil([&] { return edit.focused > 0; }, 2000));
+  EXPECT_EQ(CWnd::GetFocus(), &edit);
+  edit.UnsubclassWindow();
+  host.DestroyWindow();
+  EXPECT_FALSE(::IsWindow(h));
 }
 
 }  // namespace

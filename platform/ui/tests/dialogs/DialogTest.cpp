@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <atomic>
 #include <thread>
@@ -339,8 +341,8 @@ class CWorkerDlg : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(CWorkerDlg, CDialog)
-  ON_MESSAGE(WM_WORKER, OnWorker)
-  ON_WM_TIMER()
+ON_MESSAGE(WM_WORKER, OnWorker)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 TEST_F(DialogTest, WorkerSendMessageReachesTheModalDialogOnTheUiThread) {
@@ -401,7 +403,8 @@ TEST_F(DialogTest, LibraryMessageBoxesAreRecordedAndAnswered) {
 }
 
 TEST_F(DialogTest, QtMessageBoxShowsChineseTextUnderEnglishCaption) {
-  platform::MessageBoxRequest req{nullptr, CString(u"确认退出软件?"), CString(u"Prompt"), MB_YESNOCANCEL | MB_ICONQUESTION};
+  platform::MessageBoxRequest req{nullptr, CString(u"确认退出软件?"), CString(u"Prompt"),
+                                  MB_YESNOCANCEL | MB_ICONQUESTION};
   std::unique_ptr<QWidget> w(platform::CreateMessageBoxWidget(req));
   auto* box = qobject_cast<QMessageBox*>(w.get());
   ASSERT_NE(box, nullptr);
@@ -422,6 +425,137 @@ TEST_F(DialogTest, QtMessageBoxShowsChineseTextUnderEnglishCaption) {
   });
   EXPECT_EQ(::MessageBox(nullptr, u"要覆盖文件吗?", u"Warning", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
   platform::SetMessageBoxHandler({});
+}
+
+}  // namespace
+
+namespace {
+
+class CPage : public CDialog {
+ public:
+  CPage() : CDialog(uitest::kPageDialog) {}
+  CString m_id = u"BASE01";
+  int inits = 0;
+  BOOL OnInitDialog() override {
+    ++inits;
+    return CDialog::OnInitDialog();
+  }
+  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, 1043, m_id); }
+};
+
+class CTabDlg : public CDialog {
+ public:
+  CTabDlg() : CDialog(uitest::kTabDialog) {}
+  CPage page1, page2;
+  CTabCtrl m_tab;
+  int switches = 0;
+  void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, 1082, m_tab); }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_tab.InsertItem(0, u"启动参数");
+    m_tab.InsertItem(1, u"数据链");
+    page1.Create(uitest::kPageDialog, &m_tab);
+    page2.Create(uitest::kPageDialog, &m_tab);
+    CRect client, tab0;
+    m_tab.GetClientRect(&client);
+    m_tab.GetItemRect(0, &tab0);
+    for (CDialog* p : {static_cast<CDialog*>(&page1), static_cast<CDialog*>(&page2)})
+      p->SetWindowPos(nullptr, tab0.left, tab0.bottom + 1, client.right - tab0.left - 2,
+                      client.bottom - tab0.bottom - 3, SWP_NOZORDER);
+    page1.ShowWindow(SW_SHOW);
+    page2.ShowWindow(SW_HIDE);
+    return TRUE;
+  }
+  void OnTabChange(NMHDR*, LRESULT* result) {
+    ++switches;
+    page1.ShowWindow(m_tab.GetCurSel() == 0 ? SW_SHOW : SW_HIDE);
+    page2.ShowWindow(m_tab.GetCurSel() == 1 ? SW_SHOW : SW_HIDE);
+    *result = 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTabDlg, CDialog)
+ON_NOTIFY(TCN_SELCHANGE, 1082, OnTabChange)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, ChildDialogsAsTabPages) {
+  CTabDlg dlg;
+  bool firstShown = false, secondHidden = false, secondShownAfter = false;
+  CString pageText;
+  InModal([&] {
+    firstShown = dlg.page1.IsWindowVisible();
+    secondHidden = !dlg.page2.IsWindowVisible();
+    EXPECT_EQ(dlg.page1.GetParent(), &dlg.m_tab);
+    dlg.page1.GetDlgItem(1043)->GetWindowText(pageText);
+    // The user picks the second tab.
+    auto* bar = dlg.m_tab.GetWidget()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setCurrentIndex(1);
+    secondShownAfter = dlg.page2.IsWindowVisible() && !dlg.page1.IsWindowVisible();
+    uitest::SaveScreenshot(dlg.GetWidget(), "dialog_tab_pages");
+    dlg.EndDialog(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(firstShown);
+  EXPECT_TRUE(secondHidden);
+  EXPECT_TRUE(secondShownAfter);
+  EXPECT_EQ(dlg.switches, 1);
+  EXPECT_EQ(dlg.page1.inits, 1);
+  EXPECT_EQ(pageText, CString(u"BASE01"));
+  EXPECT_EQ(dlg.page1.GetSafeHwnd(), nullptr) << "pages go with their dialog";
+}
+
+TEST_F(DialogTest, ShellCallsGiveFullScreenCaptionlessDialogs) {
+  CDialog dlg(uitest::kPlainDialog);
+  CRect before, after;
+  InModal([&] {
+    dlg.GetWindowRect(&before);
+    dlg.ModifyStyle(WS_CAPTION, 0x00010000);
+    SHINITDLGINFO sh{SHIDIM_FLAGS, dlg.m_hWnd, SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR};
+    EXPECT_TRUE(SHInitDialog(&sh));
+    EXPECT_TRUE(SHFullScreen(dlg.m_hWnd, SHFS_HIDETASKBAR));
+    EXPECT_TRUE(SHInitExtraControls());
+    dlg.GetWindowRect(&after);
+    EXPECT_FALSE(dlg.GetStyle() & WS_CAPTION);
+    EXPECT_TRUE(dlg.GetStyle() & 0x00010000);
+    SipShowIM(SIPF_ON);
+    SIPINFO sip{};
+    EXPECT_TRUE(SipGetInfo(&sip));
+    EXPECT_TRUE(sip.fdwFlags & SIPF_ON);
+    SipShowIM(SIPF_OFF);
+    dlg.EndDialog(IDOK);
+  });
+  dlg.DoModal();
+  EXPECT_LT(before.Width(), 480);
+  EXPECT_EQ(after, CRect(0, 0, 480, 640));
+}
+
+TEST_F(DialogTest, CjkFontIsInstalled) {
+  QStringList families = QFontDatabase::families();
+  EXPECT_TRUE(families.contains(QString::fromLatin1(platform::CjkFontFamily())))
+      << "the CJK font is missing: install the Debian package fonts-wqy-microhei (scripts/install-deps.sh)";
+}
+
+TEST_F(DialogTest, ExitPromptOnTheSmallScreen) {
+  platform::SetScreenSize(240, 320);
+  CDialog dlg(uitest::kExitDialog);
+  CRect client, ok;
+  InModal([&] {
+    dlg.GetClientRect(&client);
+    dlg.GetDlgItem(IDOK)->GetWindowRect(&ok);
+    dlg.ScreenToClient(&ok);
+    uitest::SaveScreenshot(dlg.GetWidget(), "dialog_30252_240x320");
+    dlg.EndDialog(IDOK);
+  });
+  dlg.DoModal();
+  platform::SetScreenSize(480, 640);
+  platform::SetScreenSize(240, 320);
+  SIZE base = platform::DialogBaseUnits(u"System", 10);
+  platform::SetScreenSize(480, 640);
+  EXPECT_EQ(client.Width(), MulDiv(138, base.cx, 4));
+  EXPECT_EQ(ok.left, MulDiv(4, base.cx, 4));
+  EXPECT_EQ(ok.top, MulDiv(130, base.cy, 8));
+  EXPECT_LE(client.Width(), 260);
 }
 
 }  // namespace

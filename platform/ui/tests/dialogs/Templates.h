@@ -11,6 +11,8 @@ enum : UINT {
   kAllControlsDialog = 9000,
   kDdxDialog = 9100,
   kPlainDialog = 9200,
+  kPageDialog = 9300,
+  kTabDialog = 9301,
 };
 
 void RegisterTestTemplates();

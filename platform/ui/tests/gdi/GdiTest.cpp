@@ -89,7 +89,8 @@ TEST_F(GdiTest, PolygonFillsOddEvenUnlessWinding) {
   POINT star[5];
   for (int i = 0; i < 5; ++i) {
     double a = -pi / 2 + i * 4 * pi / 5;
-    star[i] = POINT{60 + static_cast<int>(std::lround(50 * std::cos(a))), 60 + static_cast<int>(std::lround(50 * std::sin(a)))};
+    star[i] = POINT{60 + static_cast<int>(std::lround(50 * std::cos(a))),
+                    60 + static_cast<int>(std::lround(50 * std::sin(a)))};
   }
   dc.Polygon(star, 5);
   EXPECT_TRUE(Untouched(60, 62)) << "the doubly covered centre stays empty with ALTERNATE";

@@ -75,6 +75,16 @@ std::string IconFolder() {
       g.end();
       img.save(QDir(dir).filePath(QStringLiteral("%1.png").arg(p.id)));
     }
+    // Bitmap 300: a strip of three 16 x 16 images in red, green and blue,
+    // each with a magenta (mask colour) corner pixel.
+    QImage strip(48, 16, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) strip.setPixel(i * 16 + x, y, colours[i]);
+      strip.setPixel(i * 16, 0, qRgb(255, 0, 255));
+    }
+    strip.save(QDir(dir).filePath(QStringLiteral("300.bmp")));
     return dir.toStdString();
   }();
   return folder;

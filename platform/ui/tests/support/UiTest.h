@@ -3,10 +3,9 @@
 // pictures written to the build folder.
 #pragma once
 
+#include <QImage>
 #include <functional>
 #include <string>
-
-#include <QImage>
 
 class QWidget;
 

@@ -68,18 +68,18 @@ class CCanvas : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(CCanvas, CWnd)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_TIMER()
-  ON_COMMAND(ID_CMD_A, OnCmdA)
-  ON_COMMAND(ID_CMD_B, OnCmdB)
-  ON_UPDATE_COMMAND_UI(ID_CMD_B, OnUpdateB)
-  ON_COMMAND_RANGE(ID_CMD_RANGE1, ID_CMD_RANGE3, OnRange)
-  ON_MESSAGE(WM_PING, OnPing)
-  ON_WM_LBUTTONDOWN()
-  ON_WM_KEYDOWN()
-  ON_WM_SIZE()
-  ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_TIMER()
+ON_COMMAND(ID_CMD_A, OnCmdA)
+ON_COMMAND(ID_CMD_B, OnCmdB)
+ON_UPDATE_COMMAND_UI(ID_CMD_B, OnUpdateB)
+ON_COMMAND_RANGE(ID_CMD_RANGE1, ID_CMD_RANGE3, OnRange)
+ON_MESSAGE(WM_PING, OnPing)
+ON_WM_LBUTTONDOWN()
+ON_WM_KEYDOWN()
+ON_WM_SIZE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 class WindowTest : public ::testing::Test {
@@ -240,7 +240,7 @@ class CReflectingList : public CListCtrl {
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CReflectingList, CListCtrl)
-  ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 END_MESSAGE_MAP()
 
 class CNotifyHost : public CCanvas {
@@ -256,9 +256,9 @@ class CNotifyHost : public CCanvas {
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CNotifyHost, CCanvas)
-  ON_NOTIFY(NM_CLICK, 900, OnClickList)
-  ON_NOTIFY(LVN_ITEMCHANGED, 900, OnItemChanged)
-  ON_NOTIFY(NM_CUSTOMDRAW, 900, OnParentCustomDraw)
+ON_NOTIFY(NM_CLICK, 900, OnClickList)
+ON_NOTIFY(LVN_ITEMCHANGED, 900, OnItemChanged)
+ON_NOTIFY(NM_CUSTOMDRAW, 900, OnParentCustomDraw)
 END_MESSAGE_MAP()
 
 TEST_F(WindowTest, NotificationsReachTheParentAndReflectToTheControl) {
@@ -345,7 +345,7 @@ class CTestView : public CView {
 };
 IMPLEMENT_DYNCREATE(CTestView, CView)
 BEGIN_MESSAGE_MAP(CTestView, CView)
-  ON_COMMAND(ID_CMD_B, OnExit)
+ON_COMMAND(ID_CMD_B, OnExit)
 END_MESSAGE_MAP()
 
 class CTestFrame : public CFrameWnd {
@@ -363,7 +363,7 @@ class CTestFrame : public CFrameWnd {
 };
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
-  ON_WM_CREATE()
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
@@ -374,7 +374,8 @@ class CTestApp : public CWinApp {
 TEST_F(WindowTest, SingleDocumentFrameWithViewAndSoftKeys) {
   platform::RegisterMenuTemplate({701, {{u"退出", ID_CMD_B}, {u"菜单", 0, {{u"A", ID_CMD_A}}}}});
   CTestApp app;
-  auto* tmpl = new CSingleDocTemplate(701, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame), RUNTIME_CLASS(CTestView));
+  auto* tmpl =
+      new CSingleDocTemplate(701, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame), RUNTIME_CLASS(CTestView));
   app.AddDocTemplate(tmpl);
   CCommandLineInfo cmd;
   app.ParseCommandLine(cmd);
