@@ -265,3 +265,17 @@ TEST_F(SerialPortTest, DestroyedWithWorkersPending) {
   port.ClosePort();  // cancels or joins the pending open: the port stays closed
   EXPECT_EQ(port.IsOpen(), 0);
 }
+
+TEST(SerialPortFailure, AWriteThatCannotCompleteClosesThePort) {
+  auto pair = std::make_unique<PtyPair>();
+  ASSERT_TRUE(pair->ok()) << pair->error();
+  setenv("SUITE_PORT_COM9", pair->PortDevice().c_str(), 1);
+  CCESerialPort port;
+  ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+  pair.reset();  // the line goes away under the open port
+  std::string block(4096, 'x');
+  EXPECT_EQ(port.WritePort(block.data(), static_cast<DWORD>(block.size())), 0);
+  EXPECT_EQ(port.IsOpen(), 0);
+  EXPECT_EQ(port.WritePort("x", 1), 0);
+  unsetenv("SUITE_PORT_COM9");
+}
