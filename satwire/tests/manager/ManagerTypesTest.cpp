@@ -92,6 +92,36 @@ TEST(ManagerTypes, DefaultFactoryCreatesTheMakersCommandSet) {
   EXPECT_EQ(m.GetGPSCommand(), nullptr);
 }
 
+TEST(ManagerTypes, DefaultFactoryWholeTable) {
+  // The board identifier comes through the controller identity, here
+  // declared as on a machine without the EEPROM.
+  platform::testing::TempDir root;
+  setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
+  struct Case {
+    int type;
+    const char* board;
+    int commandType;
+    int parseType;
+  };
+  const Case cases[] = {
+      {0, "", 5, 5},     {1, "", 0, 0},     {2, "188", 0, 0},  {2, "1850", 2, 2}, {3, "184", 0, 0},
+      {31, "", 2, 2},    {4, "", 4, 5},     {5, "", 2, 2},     {6, "", 3, 5},     {7, "", 7, 5},
+      {33, "", 0, 5},
+  };
+  for (const auto& c : cases) {
+    if (*c.board)
+      setenv("SATWIRE_GPS_BOARD_ID", c.board, 1);
+    else
+      unsetenv("SATWIRE_GPS_BOARD_ID");
+    CGPSManage m;
+    ASSERT_EQ(m.SetGPSPar(Par(c.type)), 1) << c.type;
+    ASSERT_NE(m.GetGPSCommand(), nullptr) << c.type;
+    EXPECT_EQ(m.GetGPSCommand()->GetCommandType(), c.commandType) << c.type << " " << c.board;
+    EXPECT_EQ(m.GetGPSParse()->GetParseType(), c.parseType) << c.type << " " << c.board;
+  }
+  unsetenv("SATWIRE_GPS_BOARD_ID");
+}
+
 TEST(ManagerTypes, CorrectionSourceIsKeptOrReplaced) {
   auto journal = std::make_shared<Journal>();
   CGPSManage m;
