@@ -445,6 +445,7 @@ void WatchInnerParts(WndBridge* bridge) {
     if (c->lineEdit()) bridge->Watch(c->lineEdit());
   }
   if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) bridge->Watch(a->viewport());
+  if (auto* t = dynamic_cast<TabWidget*>(w)) bridge->Watch(t->bar);
 }
 
 void ApplyControlStyle(CWnd* wnd, DWORD, DWORD now) {

@@ -35,12 +35,26 @@ StaticWidget::~StaticWidget() {
   if (ownsIcon && icon) DestroyIcon(icon);
 }
 
-void StaticWidget::paintEvent(QPaintEvent*) {
+// A static paints through WM_PAINT, so that a class that subclasses it can
+// draw it itself; the default drawing is PaintStaticContent.
+void StaticWidget::paintEvent(QPaintEvent* e) {
   WndBridge* b = WndBridge::FromWidget(this);
-  CWnd* wnd = WndOf(this);
-  if (!b || !wnd) return;
-  QImage img(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  WndBridge* parentBridge = WndBridge::ParentOf(this);
+  if (!b) return;
+  b->Paint(e->rect());
+  QImage* img = b->Surface();
+  if (!img) return;
+  QPainter p(this);
+  p.drawImage(e->rect().topLeft(), *img, e->rect());
+}
+
+void PaintStaticContent(CWnd* wnd, QImage& img) {
+  WndBridge* b = wnd ? wnd->GetBridge() : nullptr;
+  auto* sw = b ? dynamic_cast<StaticWidget*>(b->widget.data()) : nullptr;
+  if (!sw) return;
+  HICON icon = sw->icon;
+  HBITMAP bitmap = sw->bitmap;
+  int width = sw->width(), height = sw->height();
+  WndBridge* parentBridge = WndBridge::ParentOf(sw);
   COLORREF back = parentBridge ? parentBridge->background : RGB(255, 255, 255);
   img.fill(ColorToQRgb(back));
   {
@@ -49,7 +63,7 @@ void StaticWidget::paintEvent(QPaintEvent*) {
     dc.SelectObject(wnd->GetFont());
     dc.SetBkColor(back);
     HBRUSH brush = QueryCtlColor(wnd, WM_CTLCOLORSTATIC, &dc);
-    CRect r(0, 0, width(), height());
+    CRect r(0, 0, width, height);
     if (brush) dc.FillRect(&r, CBrush::FromHandle(brush));
     DWORD type = b->style & SS_TYPEMASK;
     if (type == SS_ICON && icon) {
@@ -81,13 +95,11 @@ void StaticWidget::paintEvent(QPaintEvent*) {
         fmt |= DT_WORDBREAK;
       if (b->style & SS_NOPREFIX) fmt |= DT_NOPREFIX;
       if (b->style & SS_CENTERIMAGE) fmt = (fmt & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-      if (!isEnabled()) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+      if (!sw->isEnabled()) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
       dc.DrawText(text, &r, fmt);
     }
     if (b->style & SS_SUNKEN) dc.DrawEdge(&r, BDR_SUNKENOUTER, BF_RECT);
   }
-  QPainter p(this);
-  p.drawImage(0, 0, img);
 }
 
 void StaticWidget::mousePressEvent(QMouseEvent* e) {

@@ -30,6 +30,9 @@ class StaticWidget : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
+// The default look of a static, drawn on its retained image.
+void PaintStaticContent(CWnd* wnd, QImage& img);
+
 // A group box: an etched frame with its caption on the top edge.
 class GroupBoxWidget : public QWidget {
  public:

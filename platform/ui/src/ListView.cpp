@@ -198,16 +198,28 @@ void ListView::SetBatch(bool on) {
   }
 }
 
+void ListView::NotifyRow(UINT code, int row) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (!b) return;
+  NMLISTVIEW nm{};
+  nm.hdr.code = code;
+  nm.iItem = row;
+  nm.lParam = row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row)].data : 0;
+  b->NotifyParent(&nm.hdr);
+}
+
 void ListView::InsertRow(int at, LvRow row) {
   at = std::clamp(at, 0, static_cast<int>(rows.size()));
   if (!batch_) model_->BeginInsertRows(at, at);
   rows.insert(rows.begin() + at, std::move(row));
   if (!batch_) model_->EndInsertRows();
   if (selectionMark >= at) ++selectionMark;
+  NotifyRow(LVN_INSERTITEM, at);
 }
 
 void ListView::RemoveRow(int at) {
   if (at < 0 || at >= static_cast<int>(rows.size())) return;
+  NotifyRow(LVN_DELETEITEM, at);
   if (!batch_) model_->BeginRemoveRows(at, at);
   rows.erase(rows.begin() + at);
   if (!batch_) model_->EndRemoveRows();
@@ -218,6 +230,7 @@ void ListView::RemoveRow(int at) {
 }
 
 void ListView::RemoveAll() {
+  NotifyRow(LVN_DELETEALLITEMS, -1);
   if (!batch_) model_->BeginReset();
   rows.clear();
   if (!batch_) {

@@ -123,6 +123,7 @@ class ListView : public QTableView {
 
  private:
   void NotifyChanged(int row, UINT oldState, UINT newState);
+  void NotifyRow(UINT code, int row);
   void SendClick(UINT code, QPoint viewportPos);
   ListModel* model_;
   ListDelegate* delegate_;

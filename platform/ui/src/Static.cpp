@@ -44,6 +44,9 @@ HBITMAP CStatic::GetBitmap() const {
 LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (bridge_ && (!bridge_->fallback || bridge_->fallback.get() == this)) {
     switch (message) {
+      case WM_PAINT:
+        if (QImage* img = bridge_->Surface()) platform::PaintStaticContent(this, *img);
+        return 0;
       case STM_SETICON:
         return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(wParam)));
       case STM_GETICON:
