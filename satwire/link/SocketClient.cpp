@@ -65,6 +65,7 @@ struct CSocketClient::Link {
     session->stop = true;
     bool closed = closesocket(session->socket) == 0;  // wakes its select/recv
     if (session->thread) {
+      ResumeThread(session->thread);  // it may not have been started yet
       if (session->threadId != GetCurrentThreadId()) platform::WaitServingSends(session->thread, 3000);
       CloseHandle(session->thread);
     }
@@ -145,6 +146,7 @@ DWORD ConnectThread(LPVOID param) {
     if (ok) ok = ioctlsocket(s, FIONBIO, &on) == 0;
   }
   bool aborted = link->abortConnect.load();
+  HANDLE receiveThread = nullptr;
   {
     std::lock_guard<std::mutex> g(link->lock);
     link->connecting = INVALID_SOCKET;
@@ -160,7 +162,7 @@ DWORD ConnectThread(LPVOID param) {
         ok = false;
       } else {
         link->session = session;
-        ResumeThread(session->thread);
+        receiveThread = session->thread;
       }
     }
   }
@@ -176,6 +178,9 @@ DWORD ConnectThread(LPVOID param) {
   // ask for another server.
   link->connectPending = false;
   link->ReportText(u"建立连接成功", 1);
+  // Only now may the receive thread report: a server that closes at once
+  // gives "connected" first, then "connection lost".
+  ResumeThread(receiveThread);
   return 0;
 }
 

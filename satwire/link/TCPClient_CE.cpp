@@ -49,8 +49,10 @@ bool CTCPClient_CE::Open(CWnd* window) {
   m_pWnd = window;
   m_hSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (m_hSocket == INVALID_SOCKET) return false;
+  // Held until Connect succeeds: on Linux a socket that never connected reads
+  // as readable (not connected) at once, which would end the thread.
   m_hThread = CreateThread(
-      nullptr, 0, [](LPVOID p) -> DWORD { return SocketThreadFunc(p); }, this, 0, nullptr);
+      nullptr, 0, [](LPVOID p) -> DWORD { return SocketThreadFunc(p); }, this, CREATE_SUSPENDED, nullptr);
   if (!m_hThread) {
     closesocket(m_hSocket);
     m_hSocket = INVALID_SOCKET;
@@ -73,6 +75,7 @@ bool CTCPClient_CE::Connect() {
   if (connect(m_hSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
   u_long on = 1;
   ioctlsocket(m_hSocket, FIONBIO, &on);
+  if (m_hThread) ResumeThread(m_hThread);
   return true;
 }
 
@@ -110,6 +113,7 @@ bool CTCPClient_CE::Close() {
   m_hSocket = INVALID_SOCKET;
   bool closed = s != INVALID_SOCKET && closesocket(s) == 0;  // wakes the thread's select
   if (m_hThread) {
+    ResumeThread(m_hThread);  // never started when Connect failed
     // The thread ends before Close returns: no call-back follows Close.
     if (GetThreadId(m_hThread) != GetCurrentThreadId()) platform::WaitServingSends(m_hThread, 3000);
     CloseHandle(m_hThread);

@@ -1,7 +1,8 @@
 // A plain TCP client that hands received blocks, errors and the end of the
 // connection to three call-backs of its owner (no window messages).
 //
-// Close stops and joins the receive thread before the socket goes, so the
+// The receive thread starts with the connection (Open prepares it, Connect
+// lets it run). Close stops and joins it before the socket goes, so the
 // socket is closed once and no call-back follows Close.
 #pragma once
 
