@@ -310,3 +310,71 @@ TEST(GPRSDialup, ConnectionManagerCalls) {
   EXPECT_FALSE(d.IsHoldingConnection());
   CGPRSDialup never;  // destroying one that never connected releases nothing
 }
+
+namespace {
+// A listening channel that hands each accepted connection to a second channel.
+class Listener : public CNetSocket {
+ public:
+  explicit Listener(CNetSocket* target) : target_(target) {}
+  bool OnAccept(SOCKET accepted) override {
+    target_->Attach(accepted);
+    ++accepted_;
+    return true;
+  }
+  std::atomic<int> accepted_{0};
+
+ private:
+  CNetSocket* target_;
+};
+}  // namespace
+
+TEST(NetSocket, TcpServerModeAcceptsAndReceives) {
+  Reports r;
+  CNetSocket served;
+  served.SetWindow(r.hwnd(), kSourceMessage);
+  Listener listener(&served);
+  listener.SetWindow(r.hwnd(), kSourceMessage);
+  ASSERT_TRUE(listener.Create(1, 0));
+  ASSERT_TRUE(listener.Bind(0, 2));
+  EXPECT_EQ(listener.GetChannelState(), 4);
+  EXPECT_EQ(listener.Send("x", 1), -1) << "a listening socket sends nothing";
+  EXPECT_EQ(listener.GetLastError(), 10057);
+  CNetSocket client;
+  client.SetWindow(r.hwnd(), kSourceMessage);
+  ASSERT_TRUE(client.Create(1, 0));
+  ASSERT_TRUE(client.Connect(CString(u"127.0.0.1"), listener.GetLocalPort()));
+  EXPECT_EQ(client.Connect(CString(u"127.0.0.1"), listener.GetLocalPort()), false);
+  EXPECT_EQ(client.GetLastError(), 10056) << "already connected";
+  ASSERT_TRUE(PumpUntil([&] { return listener.accepted_ == 1 && served.GetChannelState() == 3; }, 5000));
+  EXPECT_EQ(client.SendLine(CString(u"hello")), 7);
+  ASSERT_TRUE(PumpUntil([&] { return r.data == "hello\r\n"; }, 5000)) << r.data;
+  client.Close();
+  ASSERT_TRUE(PumpUntil([&] { return r.Count(5) >= 1; }, 5000)) << "the served side reports the end";
+  EXPECT_EQ(served.GetChannelState(), 0);
+  CNetSocket bad;
+  EXPECT_FALSE(bad.Create(3, 0));
+  EXPECT_EQ(bad.GetLastError(), 10022);
+  EXPECT_FALSE(bad.Connect(CString(u"127.0.0.1"), 80));
+  EXPECT_EQ(bad.GetLastError(), 10038);
+  ASSERT_TRUE(bad.Create(2, 0));
+  EXPECT_FALSE(bad.Connect(CString(u"127.0.0.1"), 65536));
+  EXPECT_EQ(bad.GetLastError(), 10022);
+  EXPECT_EQ(bad.Send(nullptr, 3), -1);
+}
+
+TEST(NetSocket, UdpServerModeAnswersItsPeer) {
+  Reports r;
+  CNetSocket server;
+  server.SetWindow(r.hwnd(), kSourceMessage);
+  ASSERT_TRUE(server.Create(2, 0));
+  ASSERT_TRUE(server.Bind(0, 0));
+  CNetSocket client;
+  Reports cr;
+  client.SetWindow(cr.hwnd(), kSourceMessage);
+  ASSERT_TRUE(client.Create(2, 0));
+  ASSERT_TRUE(client.Connect(CString(u"127.0.0.1"), server.GetLocalPort()));
+  EXPECT_EQ(client.SendText(CString(u"ping")), 4);
+  ASSERT_TRUE(PumpUntil([&] { return r.data == "ping"; }, 5000));
+  EXPECT_EQ(server.SendText(CString(u"pong")), 4) << "to the sender of the last datagram";
+  ASSERT_TRUE(PumpUntil([&] { return cr.data == "pong"; }, 5000));
+}
