@@ -39,6 +39,10 @@ void CGPSExtendSource_Ntrip::CloseConnect() {
   m_Decoder.Initialize();
   m_nState = ExtendSource_Disconnected;
   m_Socket.CloseConnection();
+  // A report served while the threads were joined may have moved the state
+  // or fed the decoder: the connection is closed now.
+  m_Decoder.Initialize();
+  m_nState = ExtendSource_Disconnected;
 }
 
 int CGPSExtendSource_Ntrip::LogIn() {

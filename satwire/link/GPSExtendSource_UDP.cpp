@@ -46,6 +46,7 @@ int CGPSExtendSource_UDP::OpenConnect() {
 void CGPSExtendSource_UDP::CloseConnect() {
   m_nState = ExtendSource_Disconnected;
   if (m_Socket.IsConnected()) m_Socket.Close();
+  m_nState = ExtendSource_Disconnected;
 }
 
 int CGPSExtendSource_UDP::Process_RevData(UINT_PTR wParam, LPARAM lParam) { return HandleNetworkEvent(wParam, lParam); }
