@@ -249,3 +249,13 @@ TEST_F(Sockets, ResolverGivesTheFirstIPv4Address) {
   EXPECT_EQ(inet_addr("192.168.1.20"), htonl(0xC0A80114));
   EXPECT_EQ(inet_addr("caster.example"), INADDR_NONE);
 }
+
+TEST_F(Sockets, ConnectingTwiceGives10056) {
+  sockaddr_in addr;
+  SOCKET server = Listen(addr);
+  SOCKET client = Connect(addr);
+  EXPECT_EQ(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), 10056);
+  closesocket(client);
+  closesocket(server);
+}
