@@ -187,6 +187,18 @@ TEST(NtripSource, WrongPasswordThenCloseThenBackOff) {
   EXPECT_EQ(h.source.GetState(), CString(u"重新连接(20)"));
 }
 
+TEST(NtripSource, GarbageFromTheCasterStaysBounded) {
+  if (!HaveProgram("python3")) FAIL() << "python3 is missing";
+  ScriptedPeer caster("tcp", "[{\"request\":true},{\"send\":\"" + std::string(5000, 'g') +
+                                 "\"},{\"sleep\":300},{\"send\":\"" + std::string(2000, 'h') +
+                                 "\"},{\"sleep\":300},{\"send\":\"ICY 200 OK\\r\\n\"},{\"sleep\":2000}]");
+  Harness h(caster.port);
+  ASSERT_EQ(h.source.Start(0), 1);
+  ASSERT_TRUE(PumpUntil([&] { return h.Saw(8); }, 5000));
+  EXPECT_LE(h.source.BufferLength(), 5000);
+  EXPECT_EQ(h.received.size(), 7000u + 12u);
+}
+
 TEST(NtripSource, TextWithoutLineEndsIsDroppedPast5000Characters) {
   Probe p;
   std::string garbage(3000, 'x');
