@@ -59,10 +59,22 @@ std::unordered_map<DWORD, std::weak_ptr<ThreadState>>& LiveThreads() {
 
 thread_local std::shared_ptr<ThreadState> t_self;
 
+// Forgets a thread we did not create when it ends.
+struct ForgetAtExit {
+  DWORD id = 0;
+  ~ForgetAtExit() {
+    if (!id) return;
+    std::lock_guard<std::mutex> lock(GThreadsLock());
+    LiveThreads().erase(id);
+  }
+};
+thread_local ForgetAtExit t_forget;
+
 ThreadState& Self() {
   if (!t_self) {
     t_self = std::make_shared<ThreadState>();
     t_self->id = g_nextThreadId.fetch_add(1);
+    t_forget.id = t_self->id;
     std::lock_guard<std::mutex> lock(GThreadsLock());
     LiveThreads()[t_self->id] = t_self;
   }
