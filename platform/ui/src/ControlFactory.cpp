@@ -170,6 +170,8 @@ QWidget* MakeCombo(DWORD style, QWidget* parent) {
   auto* c = new ComboWidget(parent);
   DWORD type = style & 3;
   c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
+  // A Windows combo completes nothing by itself (the program's history combo does).
+  if (c->isEditable()) c->setCompleter(nullptr);
   c->setInsertPolicy(QComboBox::NoInsert);
   c->setMaxVisibleItems(12);
   QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [c](int) {

@@ -76,6 +76,7 @@ int CBrush::GetLogBrush(LOGBRUSH* lb) const {
 
 // ---------------------------------------------------------------- font
 
+CFont::CFont() = default;
 CFont::~CFont() = default;
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {

@@ -719,6 +719,7 @@ CWnd* WndOfWidget(QWidget* w) {
 }
 }  // namespace
 
+CWnd* CWnd::FromWidget(QWidget* w) { return WndOfWidget(w); }
 CWnd* CWnd::GetFocus() { return WndOfWidget(QApplication::focusWidget()); }
 CWnd* CWnd::GetActiveWindow() { return WndOfWidget(QApplication::activeWindow()); }
 CWnd* CWnd::GetDesktopWindow() { return nullptr; }

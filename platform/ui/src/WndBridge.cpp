@@ -85,6 +85,7 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 // Qt hands an ignored mouse event on to the parent widgets; a window
 // message goes to one window only.
 const QEvent* g_lastMouse = nullptr;
+FocusCause g_focusCause = FocusCause::Other;
 quint64 g_lastMouseTime = 0;
 
 }  // namespace
@@ -237,6 +238,16 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
       ::SendMessage(hwnd, WM_CLOSE, 0, 0);
       return true;
     case QEvent::FocusIn: {
+      switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason: g_focusCause = FocusCause::Pen; break;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason: g_focusCause = FocusCause::Key; break;
+        case Qt::ActiveWindowFocusReason: g_focusCause = FocusCause::WindowActivated; break;
+        case Qt::PopupFocusReason: g_focusCause = FocusCause::Popup; break;
+        case Qt::OtherFocusReason: g_focusCause = FocusCause::Program; break;
+        default: g_focusCause = FocusCause::Other; break;
+      }
       ::SendMessage(hwnd, WM_SETFOCUS, 0, 0);
       return false;
     }
@@ -308,6 +319,8 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
   passToQt = keepPass;
   return !pass;
 }
+
+FocusCause LastFocusCause() { return g_focusCause; }
 
 // ---------------------------------------------------------------- widget
 

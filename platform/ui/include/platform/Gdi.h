@@ -338,7 +338,7 @@ class CBrush : public CGdiObject {
 
 class CFont : public CGdiObject {
  public:
-  CFont() = default;
+  CFont();
   ~CFont() override;
   BOOL CreateFontIndirect(const LOGFONT* lf);
   BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,

@@ -353,6 +353,8 @@ class CWnd : public CCmdTarget {
   operator HWND() const { return GetSafeHwnd(); }
   static CWnd* FromHandle(HWND h);
   static CWnd* FromHandlePermanent(HWND h) { return FromHandle(h); }
+  // Platform side: the window a widget (or an inner part of it) belongs to.
+  static CWnd* FromWidget(QWidget* w);
 
   // Creation
   virtual BOOL Create(const char16_t* className, const char16_t* windowName, DWORD style, const RECT& rect,
@@ -553,6 +555,14 @@ class CWnd : public CCmdTarget {
 const char16_t* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                                     HICON icon = nullptr);
 BOOL AfxRegisterClass(WNDCLASS* wc);
+
+namespace platform {
+// Why the window handling WM_SETFOCUS got the focus: the pen or a key, the
+// program (SetFocus), or its window becoming active again (a dialog or a
+// pop-up closing), which a control may want to tell apart.
+enum class FocusCause { Pen, Key, Program, WindowActivated, Popup, Other };
+FocusCause LastFocusCause();
+}  // namespace platform
 
 HWND GetFocus();
 HWND SetFocus(HWND h);

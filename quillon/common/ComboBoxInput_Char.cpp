@@ -1,0 +1,28 @@
+#include "common/ComboBoxInput_Char.h"
+
+#include "common/KeyboardExchange.h"
+
+IMPLEMENT_DYNAMIC(CComboBoxInput_Char, CComboBox)
+
+bool ComboKeyboardTap(CComboBox* combo, MSG* msg, bool numberOnly) {
+  if (!msg || msg->message != WM_LBUTTONDOWN) return false;
+  const DWORD style = combo->GetStyle();
+  if ((style & WS_DISABLED) || (style & 3) != CBS_DROPDOWN) return false;
+  CRect r;
+  combo->GetClientRect(&r);
+  // The drop-down button keeps its normal behaviour.
+  r.right = std::max(r.left, r.right - 32);
+  CPoint p(msg->pt);
+  combo->ScreenToClient(&p);
+  if (!r.PtInRect(p)) return false;
+  CString text;
+  combo->GetWindowText(text);
+  if (RunKeyboard(text, numberOnly ? KeyboardKind::NumberOnly : KeyboardKind::Letters) && combo->GetSafeHwnd())
+    combo->SetWindowText(text);
+  return true;
+}
+
+BOOL CComboBoxInput_Char::PreTranslateMessage(MSG* msg) {
+  if (ComboKeyboardTap(this, msg, false)) return TRUE;
+  return CComboBox::PreTranslateMessage(msg);
+}

@@ -1,0 +1,14 @@
+// Edit boxes that open the on-screen keyboard when they get the focus:
+// letters (password mode for a password box), or the number pad.
+#pragma once
+
+#include "platform/ui.h"
+
+class CEditInput_Char : public CEdit {
+  DECLARE_DYNAMIC(CEditInput_Char)
+ public:
+  void OnSetFocus(CWnd* old);
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,13 @@
+// An edit box that opens the on-screen keyboard on its number pad.
+#pragma once
+
+#include "platform/ui.h"
+
+class CEditInput_Number : public CEdit {
+  DECLARE_DYNAMIC(CEditInput_Number)
+ public:
+  void OnSetFocus(CWnd* old);
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,96 @@
+#include "common/IconButton.h"
+
+#include <cmath>
+
+BEGIN_MESSAGE_MAP(CIconButton, CButton)
+ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CIconButton::CIconButton() = default;
+
+CIconButton::~CIconButton() {
+  if (buttonIcon) DestroyIcon(buttonIcon);
+}
+
+BOOL CIconButton::SetIcon(UINT iconId, int w, int h) {
+  HICON icon = LoadIconResource(iconId, w, h);
+  if (!icon) return FALSE;
+  if (buttonIcon) DestroyIcon(buttonIcon);
+  buttonIcon = icon;
+  cx = w;
+  cy = h;
+  Invalidate();
+  return TRUE;
+}
+
+// Owner-drawn, left-aligned and vertically centred: a template push button
+// asking for right or centre alignment thus ends centred.
+void CIconButton::PreSubclassWindow() {
+  CButton::PreSubclassWindow();
+  ModifyStyle(0, 0x0D4B);
+}
+
+// The pushed look shows at once, before the button's own handling.
+void CIconButton::OnLButtonDown(UINT flags, CPoint point) {
+  SendMessage(BM_SETSTATE, 1, 0);
+  CButton::OnLButtonDown(flags, point);
+}
+
+void CIconButton::DrawItem(LPDRAWITEMSTRUCT dis) {
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  if (!dc) return;
+  CRect r(dis->rcItem);
+  const UINT state = dis->itemState;
+  const bool pressed = state & ODS_SELECTED;
+  COLORREF face, text;
+  if (pressed) {
+    face = RGB(0, 255, 0);
+    text = RGB(255, 0, 255);
+  } else {
+    face = GetSysColor(COLOR_BTNFACE);
+    text = (state & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT);
+  }
+  if (drawFrame) {
+    CRect frame = r;
+    dc->DrawFrameControl(&frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+  }
+  CRect inner = r;
+  inner.DeflateRect(3, 3);
+  dc->FillSolidRect(&inner, face);
+  dc->SetTextColor(text);
+  dc->SetBkColor(face);
+  CString caption;
+  GetWindowText(caption);
+
+  const bool centred = (GetStyle() & BS_CENTER) == BS_CENTER;
+  CRect iconRect;
+  if (buttonIcon) {
+    iconRect.top = r.top + (r.Height() - cy) / 2;
+    if (centred) {
+      iconRect.left = r.left + (r.Width() - cx) / 2;
+    } else {
+      iconRect.left = r.left;
+      if (cx > static_cast<int>(std::lround(1.5 * cy))) iconRect.left += 2;
+    }
+    iconRect.right = iconRect.left + cx;
+    iconRect.bottom = iconRect.top + cy;
+    int shift = pressed ? 1 : 0;
+    DrawIconEx(dis->hDC, iconRect.left + shift, iconRect.top + shift, buttonIcon, cx, cy, 0, nullptr, DI_NORMAL);
+  }
+  CRect textRect = r;
+  textRect.left = buttonIcon ? iconRect.right : 0;
+  if (buttonIcon && centred) textRect.top = iconRect.bottom;
+  CSize ext = dc->GetTextExtent(caption);
+  CRect at(textRect.left + (textRect.Width() - ext.cx) / 2, textRect.top + (textRect.Height() - ext.cy) / 2 - 1, 0, 0);
+  at.right = at.left + ext.cx;
+  at.bottom = at.top + ext.cy;
+  if (pressed) at.OffsetRect(1, 1);
+  int oldMode = dc->SetBkMode(TRANSPARENT);
+  dc->DrawText(caption, &at, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+  dc->SetBkMode(oldMode);
+  if (state & ODS_FOCUS) {
+    CRect focus = r;
+    focus.DeflateRect(2 * GetSystemMetrics(SM_CXEDGE), 2 * GetSystemMetrics(SM_CYEDGE));
+    dc->DrawFocusRect(&focus);
+  }
+}

@@ -1,0 +1,179 @@
+// The on-screen keyboard: keys, groups, modes and the hand-back of the text.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "Harness.h"
+#include "common/InputDlg.h"
+
+namespace {
+
+void Press(CInputDlg& dlg, int id) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), 0); }
+CString BoxText(CInputDlg& dlg) {
+  CString s;
+  dlg.activeEdit->GetWindowText(s);
+  return s;
+}
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { commonui::EnsureApp(); }
+};
+
+TEST_F(KeyboardTest, KeysInsertReplaceAndDelete) {
+  CInputDlg dlg;
+  dlg.SetText(u"abc");
+  CString seen1, seen2, seen3;
+  int s = 0, e = 0;
+  commonui::OnNextKeyboard([&](CInputDlg& k) {
+    k.activeEdit->SetSel(1, 3);
+    Press(k, 1117);  // "e" replaces the selection "bc"
+    seen1 = BoxText(k);
+    k.activeEdit->GetSel(s, e);
+    k.activeEdit->SetSel(0, 0);
+    Press(k, 1127);  // backspace at the start deletes nothing
+    seen2 = BoxText(k);
+    k.activeEdit->SetSel(2, 2);
+    Press(k, 1127);
+    Press(k, 1128);  // space
+    seen3 = BoxText(k);
+    commonui::Screenshot(k.GetWidget(), "keyboard_letters_480x640");
+    Press(k, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(seen1, CString(u"ae"));
+  EXPECT_EQ(s, 2);
+  EXPECT_EQ(e, 2) << "the caret ends just after the inserted character";
+  EXPECT_EQ(seen2, CString(u"ae"));
+  EXPECT_EQ(seen3, CString(u"a "));
+  EXPECT_EQ(dlg.GetText(), CString(u"a "));
+  EXPECT_EQ(dlg.activeEdit, nullptr);
+}
+
+TEST_F(KeyboardTest, ShiftAndTheNumberPadRelabelKeys) {
+  CInputDlg dlg;
+  CString abcLabel, letterAfter, typed;
+  bool padShown = false, lettersHidden = false;
+  commonui::OnNextKeyboard([&](CInputDlg& k) {
+    Press(k, 1111);  // Shift
+    Press(k, 1013);  // "Q"
+    Press(k, 1112);  // "123"
+    padShown = k.GetDlgItem(1014)->IsWindowVisible();
+    lettersHidden = !k.GetDlgItem(1013)->IsWindowVisible();
+    k.GetDlgItem(1114)->GetWindowText(abcLabel);
+    Press(k, 1014);  // "1"
+    Press(k, 1107);  // "_"
+    Press(k, 1114);  // "abc": back to the (capital) letters
+    k.GetDlgItem(1013)->GetWindowText(letterAfter);
+    typed = BoxText(k);
+    Press(k, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(padShown);
+  EXPECT_TRUE(lettersHidden);
+  EXPECT_EQ(abcLabel, CString(u"ABC"));
+  EXPECT_EQ(letterAfter, CString(u"Q"));
+  EXPECT_EQ(typed, CString(u"Q1_"));
+}
+
+TEST_F(KeyboardTest, NumberOnlyOpensOnThePadWithLettersOutOfReach) {
+  CInputDlg dlg;
+  dlg.numberOnly = TRUE;
+  bool padShown = false, abcEnabled = true, lettersShown = true;
+  commonui::OnNextKeyboard([&](CInputDlg& k) {
+    padShown = k.GetDlgItem(1133)->IsWindowVisible();
+    abcEnabled = k.GetDlgItem(1114)->IsWindowEnabled();
+    lettersShown = k.GetDlgItem(1013)->IsWindowVisible();
+    Press(k, 1133);
+    Press(k, 1134);
+    Press(k, 1092);
+    commonui::Screenshot(k.GetWidget(), "keyboard_pad_480x640");
+    Press(k, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(padShown);
+  EXPECT_FALSE(abcEnabled);
+  EXPECT_FALSE(lettersShown);
+  EXPECT_EQ(dlg.GetText(), CString(u"0.5"));
+}
+
+TEST_F(KeyboardTest, PasswordModeMasksAndReturnsThePasswordBuffer) {
+  CInputDlg dlg;
+  dlg.inputMode = 1;
+  dlg.SetText(u"");
+  bool textHidden = false;
+  bool masked = false;
+  commonui::OnNextKeyboard([&](CInputDlg& k) {
+    textHidden = !k.GetDlgItem(1018)->IsWindowVisible();
+    Press(k, 1091);
+    Press(k, 1105);
+    auto* box = qobject_cast<QLineEdit*>(k.GetDlgItem(1086)->GetWidget());
+    masked = box && box->echoMode() == QLineEdit::Password;
+    Press(k, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(textHidden);
+  EXPECT_TRUE(masked);
+  EXPECT_EQ(dlg.GetText(), CString(u"pa"));
+  EXPECT_EQ(dlg.typedText, CString(u"")) << "the text buffer is not the one typed into";
+}
+
+TEST_F(KeyboardTest, ClearThenCancelOrOk) {
+  CInputDlg cancel;
+  cancel.SetText(u"keep");
+  commonui::OnNextKeyboard([](CInputDlg& k) {
+    Press(k, 1130);
+    Press(k, IDCANCEL);
+  });
+  EXPECT_EQ(cancel.DoModal(), IDCANCEL);
+  CInputDlg ok;
+  ok.SetText(u"gone");
+  commonui::OnNextKeyboard([](CInputDlg& k) {
+    Press(k, 1130);
+    Press(k, IDOK);
+  });
+  EXPECT_EQ(ok.DoModal(), IDOK);
+  EXPECT_EQ(ok.GetText(), CString(u""));
+}
+
+class CCountingKeyboard : public CInputDlg {
+ public:
+  int oks = 0;
+  void OnOK() override {
+    ++oks;
+    CInputDlg::OnOK();
+  }
+};
+
+TEST_F(KeyboardTest, HardwareEnterAcceptsOnce) {
+  CCountingKeyboard dlg;
+  dlg.SetText(u"x");
+  int updatesAfter = 0;
+  QTimer::singleShot(30, qApp, [&] {
+    MSG m{dlg.activeEdit ? dlg.activeEdit->m_hWnd : dlg.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, POINT{0, 0}};
+    dlg.PreTranslateMessage(&m);
+    updatesAfter = dlg.oks;
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.GetText(), CString(u"x"));
+  EXPECT_GE(updatesAfter, 1);
+}
+
+TEST_F(KeyboardTest, SmallScreenPicture) {
+  commonui::EnsureApp(240, 320);
+  CInputDlg dlg;
+  dlg.SetText(u"GPS_01");
+  commonui::OnNextKeyboard([](CInputDlg& k) {
+    commonui::Screenshot(k.GetWidget(), "keyboard_letters_240x320");
+    Press(k, 1112);
+    commonui::Screenshot(k.GetWidget(), "keyboard_pad_240x320");
+    Press(k, IDCANCEL);
+  });
+  dlg.DoModal();
+  commonui::EnsureApp(480, 640);
+}
+
+}  // namespace
