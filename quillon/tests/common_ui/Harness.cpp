@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -57,6 +58,27 @@ void OnNextKeyboard(std::function<void(CInputDlg&)> f) {
     if (dlg) f(*dlg);
   });
   timer->start(5);
+}
+
+namespace {
+void Send(QWidget* w, QEvent::Type type, QPoint p) {
+  QPointF local(p);
+  QPointF global(w->mapToGlobal(p));
+  Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+void Tap(QWidget* w, int x, int y) {
+  Send(w, QEvent::MouseButtonPress, QPoint(x, y));
+  Send(w, QEvent::MouseButtonRelease, QPoint(x, y));
+}
+
+void DoubleTap(QWidget* w, int x, int y) {
+  Tap(w, x, y);
+  Send(w, QEvent::MouseButtonDblClick, QPoint(x, y));
+  Send(w, QEvent::MouseButtonRelease, QPoint(x, y));
 }
 
 std::string Screenshot(QWidget* w, const std::string& name) {
