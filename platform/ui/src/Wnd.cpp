@@ -903,7 +903,9 @@ void CWnd::CenterWindow(CWnd* alternate) {
     SIZE s = platform::GetScreenSize();
     area = QRect(0, 0, s.cx, s.cy);
   }
-  QPoint c = area.center() - QPoint(w->width() / 2, w->height() / 2);
+  // As Windows does it: a window as big as the area stays at its corner
+  // (QRect::center() would put it one pixel up and left).
+  QPoint c(area.left() + (area.width() - w->width()) / 2, area.top() + (area.height() - w->height()) / 2);
   if (!w->isWindow() && w->parentWidget()) c = w->parentWidget()->mapFromGlobal(c);
   w->move(c);
 }
