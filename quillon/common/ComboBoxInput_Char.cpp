@@ -14,7 +14,14 @@ bool ComboKeyboardTap(CComboBox* combo, MSG* msg, bool numberOnly) {
   r.right = std::max(r.left, r.right - 32);
   CPoint p(msg->pt);
   combo->ScreenToClient(&p);
-  if (!r.PtInRect(p)) return false;
+  if (!r.PtInRect(p)) {
+    // The whole strip opens the list, however narrow the style draws its arrow.
+    CRect all;
+    combo->GetClientRect(&all);
+    if (!all.PtInRect(p)) return false;
+    combo->ShowDropDown(!combo->GetDroppedState());
+    return true;
+  }
   CString text;
   combo->GetWindowText(text);
   if (RunKeyboard(text, numberOnly ? KeyboardKind::NumberOnly : KeyboardKind::Letters) && combo->GetSafeHwnd())
