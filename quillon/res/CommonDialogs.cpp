@@ -52,10 +52,53 @@ DlgTemplate KeyboardTemplate() {
   return t;
 }
 
+// The progress and prompt dialogs (30174, 30254, 30257).
+void RegisterProgressTemplates() {
+  RegisterDialogTemplate(
+      {30174,
+       u"状态提示",
+       138,
+       153,
+       u"System",
+       10,
+       DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+       {
+           LText(u"进度:", IDC_STATIC, 4, 6, 28, 10),
+           Control(u"", 1072, DlgClass::Progress, WS_BORDER, 34, 5, 100, 10),
+           Control(u"", 1015, DlgClass::ListView, LVS_REPORT | LVS_SINGLESEL | WS_BORDER, 2, 20, 134, 106),
+           DefPushButton(u"确定", IDOK, 36, 130, 65, 20),
+           PushButton(u"取消", IDCANCEL, 36, 130, 65, 20),
+       }});
+  RegisterDialogTemplate({30254,
+                          u"状态提示",
+                          138,
+                          78,
+                          u"System",
+                          10,
+                          DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+                          {
+                              EditText(1080, 4, 6, 130, 14, ES_READONLY | ES_AUTOHSCROLL),
+                              Control(u"", 1072, DlgClass::Progress, WS_BORDER, 4, 28, 130, 12),
+                              EditText(1081, 4, 46, 130, 14, ES_READONLY | ES_AUTOHSCROLL),
+                          }});
+  RegisterDialogTemplate({30257,
+                          u"状态提示",
+                          138,
+                          153,
+                          u"System",
+                          10,
+                          DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+                          {
+                              LText(u"", 1035, 4, 4, 130, 120),
+                              DefPushButton(u"确定", IDOK, 4, 130, 130, 20),
+                          }});
+}
+
 }  // namespace
 
 void RegisterCommonDialogs() {
   static const bool done = [] {
+    RegisterProgressTemplates();
     RegisterDialogTemplate(KeyboardTemplate());
     return true;
   }();

@@ -241,13 +241,26 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return ::PostMessage(GetSafeHwnd(), message, wParam, lParam);
 }
 
+namespace {
+// The messages being handled on this thread, innermost last. Kept outside
+// the window objects: a handler may delete its own window object.
+thread_local std::vector<MSG> t_current;
+struct CurrentMessage {
+  explicit CurrentMessage(const MSG& m) { t_current.push_back(m); }
+  ~CurrentMessage() { t_current.pop_back(); }
+};
+}  // namespace
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG keep = current_;
-  current_ = MSG{m_hWnd, message, wParam, lParam, 0, POINT{0, 0}};
+  CurrentMessage current(MSG{m_hWnd, message, wParam, lParam, 0, POINT{0, 0}});
   LRESULT result = 0;
   if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
-  current_ = keep;
   return result;
+}
+
+const MSG* CWnd::GetCurrentMessage() const {
+  static const MSG none{};
+  return t_current.empty() ? &none : &t_current.back();
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -310,10 +323,14 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 }
 
 BOOL CWnd::SendChildNotifyLastMsg(LRESULT* result) {
-  return OnChildNotify(current_.message, current_.wParam, current_.lParam, result);
+  const MSG* m = GetCurrentMessage();
+  return OnChildNotify(m->message, m->wParam, m->lParam, result);
 }
 
-LRESULT CWnd::Default() { return DefWindowProc(current_.message, current_.wParam, current_.lParam); }
+LRESULT CWnd::Default() {
+  const MSG m = *GetCurrentMessage();
+  return DefWindowProc(m.message, m.wParam, m.lParam);
+}
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 

@@ -239,14 +239,26 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::FocusIn: {
       switch (static_cast<QFocusEvent*>(event)->reason()) {
-        case Qt::MouseFocusReason: g_focusCause = FocusCause::Pen; break;
+        case Qt::MouseFocusReason:
+          g_focusCause = FocusCause::Pen;
+          break;
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason: g_focusCause = FocusCause::Key; break;
-        case Qt::ActiveWindowFocusReason: g_focusCause = FocusCause::WindowActivated; break;
-        case Qt::PopupFocusReason: g_focusCause = FocusCause::Popup; break;
-        case Qt::OtherFocusReason: g_focusCause = FocusCause::Program; break;
-        default: g_focusCause = FocusCause::Other; break;
+        case Qt::ShortcutFocusReason:
+          g_focusCause = FocusCause::Key;
+          break;
+        case Qt::ActiveWindowFocusReason:
+          g_focusCause = FocusCause::WindowActivated;
+          break;
+        case Qt::PopupFocusReason:
+          g_focusCause = FocusCause::Popup;
+          break;
+        case Qt::OtherFocusReason:
+          g_focusCause = FocusCause::Program;
+          break;
+        default:
+          g_focusCause = FocusCause::Other;
+          break;
       }
       ::SendMessage(hwnd, WM_SETFOCUS, 0, 0);
       return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/Types.h"
 #include "platform/WinUser.h"

@@ -385,7 +385,7 @@ class CWnd : public CCmdTarget {
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // The default handling of the message being handled (lets the control act).
   LRESULT Default();
-  const MSG* GetCurrentMessage() const { return &current_; }
+  const MSG* GetCurrentMessage() const;
   BOOL SendChildNotifyLastMsg(LRESULT* result = nullptr);
 
   // Timers
@@ -544,7 +544,6 @@ class CWnd : public CCmdTarget {
  protected:
   friend class platform::WndBridge;
   platform::WndBridge* bridge_ = nullptr;
-  MSG current_{};
   bool defaultAsked_ = false;
   LRESULT defaultResult_ = 0;
   CFont* font_ = nullptr;

@@ -1,0 +1,6 @@
+#include "common/FrameLink.h"
+
+FrameLink& TheFrameLink() {
+  static FrameLink link;
+  return link;
+}
