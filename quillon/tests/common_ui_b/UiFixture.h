@@ -15,6 +15,8 @@ void EnsureApp();
 void UseScreen(int width, int height);
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 void Pump(int ms = 30);
+// A pen tap (press and release) at the middle of a widget.
+void Tap(QWidget* w);
 // <build folder>/screenshots/<name>.png; returns the path.
 std::string SaveScreenshot(QWidget* w, const std::string& name);
 
