@@ -3,6 +3,8 @@
 // our own script, and the ALSA path writing real samples.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -44,29 +46,42 @@ bool HaveTools() {
   return a == 0 && b == 0;
 }
 
-// One device root for the whole program, holding the prompts our script
-// makes (so the tests also check that the script makes every file).
+// One device root, kept in the build folder, holding the prompts our script
+// makes (so the tests also check that the script makes every file); made
+// again when the script or its table is newer.
 class Voice : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new TempDir;
-    sounds_ = root_->path() / "Application Data" / "Sounds";
-    if (HaveTools()) {
-      int rc = -1;
-      script_ = RunCommand("sh '" + (SourceDir() / "quillon/res/sounds/make_voice_prompts.sh").string() + "' '" +
-                               sounds_.string() + "' 2>&1",
-                           &rc);
-      made_ = rc == 0;
+    root_ = std::filesystem::current_path() / "voice_prompt_root";
+    sounds_ = root_ / "Application Data" / "Sounds";
+    if (!HaveTools()) return;
+    const std::filesystem::path dir = SourceDir() / "quillon/res/sounds";
+    const std::filesystem::path stamp = root_ / "made.stamp";
+    std::error_code ec;
+    auto newest = std::max(std::filesystem::last_write_time(dir / "make_voice_prompts.sh", ec),
+                           std::filesystem::last_write_time(dir / "voice_prompts.txt", ec));
+    if (std::filesystem::exists(stamp) && std::filesystem::last_write_time(stamp, ec) > newest) {
+      made_ = true;
+      return;
     }
-  }
-  static void TearDownTestSuite() {
-    delete root_;
-    root_ = nullptr;
+    // Made aside and renamed into place: test programs may run side by side.
+    const std::filesystem::path aside = root_.string() + "." + std::to_string(::getpid());
+    std::filesystem::remove_all(aside, ec);
+    int rc = -1;
+    script_ = RunCommand("sh '" + (dir / "make_voice_prompts.sh").string() + "' '" +
+                             (aside / "Application Data" / "Sounds").string() + "' 2>&1",
+                         &rc);
+    if (rc != 0) return;
+    std::ofstream(aside / "made.stamp").put('\n');
+    std::filesystem::remove_all(root_, ec);
+    std::filesystem::rename(aside, root_, ec);
+    std::filesystem::remove_all(aside, ec);
+    made_ = std::filesystem::exists(stamp);
   }
   void SetUp() override {
     ASSERT_TRUE(HaveTools()) << "espeak-ng and sox are needed: run scripts/install-deps.sh";
     ASSERT_TRUE(made_) << script_;
-    setenv("SUITE_DEVICE_ROOT", root_->path().c_str(), 1);
+    setenv("SUITE_DEVICE_ROOT", root_.c_str(), 1);
     log_ = std::make_shared<CLoggingSoundOutput>(0);
     CSoundPlayer::Instance().SetOutput(log_);
   }
@@ -81,13 +96,13 @@ class Voice : public ::testing::Test {
     return log_->FileNames();
   }
 
-  static TempDir* root_;
+  static std::filesystem::path root_;
   static std::filesystem::path sounds_;
   static bool made_;
   static std::string script_;
   std::shared_ptr<CLoggingSoundOutput> log_;
 };
-TempDir* Voice::root_ = nullptr;
+std::filesystem::path Voice::root_;
 std::filesystem::path Voice::sounds_;
 bool Voice::made_ = false;
 std::string Voice::script_;
