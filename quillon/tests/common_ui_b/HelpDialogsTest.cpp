@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -165,7 +166,7 @@ TEST_F(HelpDialogs, HelpTextScrollsAndCannotBeChanged) {
     text += line;
   }
   dlg.m_strHelpText = text;
-  CString shown;
+  CString shown, afterTyping;
   int scrollMax = 0;
   bool readOnly = false, captionGone = false;
   WhenOpen(dlg, [&] {
@@ -175,7 +176,9 @@ TEST_F(HelpDialogs, HelpTextScrollsAndCannotBeChanged) {
     captionGone = (dlg.GetStyle() & WS_CAPTION) == 0;
     // A typed character changes nothing.
     edit->SetFocus();
-    edit->SendMessage(WM_CHAR, u'x', 0);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(edit->GetWidget(), &key);
+    edit->GetWindowText(afterTyping);
     for (QScrollBar* bar : edit->GetWidget()->findChildren<QScrollBar*>())
       if (bar->orientation() == Qt::Vertical) scrollMax = std::max(scrollMax, bar->maximum());
     uib::SaveScreenshot(dlg.GetWidget(), "help_480x640");
@@ -183,6 +186,7 @@ TEST_F(HelpDialogs, HelpTextScrollsAndCannotBeChanged) {
   });
   ASSERT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(shown, text);
+  EXPECT_EQ(afterTyping, text);
   EXPECT_TRUE(readOnly);
   EXPECT_TRUE(captionGone);
   EXPECT_GT(scrollMax, 0) << "a long text scrolls";

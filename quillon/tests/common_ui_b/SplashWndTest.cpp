@@ -165,6 +165,10 @@ TEST_F(Splash, ShowsThePictureFullScreenForFourSeconds) {
   EXPECT_EQ(pic.pixel(240, 20) & 0xffffff, 0xc03020u);
   EXPECT_EQ(pic.pixel(5, 635) & 0xffffff, QImage(QString::fromStdString((dir_ / "picture.bmp").string())).pixel(1, 127) & 0xffffff);
 
+  // A tap does not close it early.
+  uib::Tap(splash->GetWidget());
+  uib::Pump(50);
+  EXPECT_EQ(CSplashWnd::GetSplash(), splash);
   ASSERT_TRUE(uib::PumpUntil([] { return CSplashWnd::GetSplash() == nullptr; }, 6000));
   EXPECT_GE(shown.elapsed(), 3900);
   EXPECT_LE(shown.elapsed(), 5500);
