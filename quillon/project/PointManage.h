@@ -131,10 +131,14 @@ class CPointManage {
   BOOL PrefillAttributes();
   BOOL Execute(const CString& sql);  // FALSE on a database error
   void ReadPoint(CppSQLite3Query& q, PointData& p, int lastColumn);
-  void ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g);
+  // Reads a GPS row whose columns start at 'first'.
+  void ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g, int first = 0);
   // Writes each line of a point query through a line builder.
   template <typename Row>
   int WriteLines(CString path, const char* query, Row row, const CString& head, const CString& tail);
+  // Survey points with their receiver fix in one pass (a lookup per point
+  // would scan the unindexed GPS table once per point).
+  static const char* const kSurveyPointsWithFix;
 };
 
 // Field access by position, as the rows are read: text in the ANSI code page,

@@ -217,6 +217,12 @@ BOOL CPointManage::SplitAttributeValue(CString value, CString& p1, CString& p2, 
 // ---------------------------------------------------------------------------
 // Writers
 
+// The first GPS row of each survey point (the one LoadGPSCoordinate would
+// give): SQLite builds a transient index on the GPS identifier for the join.
+const char* const CPointManage::kSurveyPointsWithFix =
+    "select Point.*, GPSCoordinate.* from Point join GPSCoordinate on GPSCoordinate.ID = Point.GPSID "
+    "where Point.PointType = 1 and Point.GPSID <> '' order by Point.rowid, GPSCoordinate.rowid;";
+
 int CPointManage::ExportNameXYHCode(CString path) {
   return WriteLines(
       path, "select * from Point;",
@@ -315,40 +321,57 @@ int CPointManage::ExportRawCsv(CString path) {
       u"名称,编码,原始纬度,原始经度,原始高程,纬度改正,经度改正,高程改正,纬度,经度,高程,天线高,坐标x,坐标y,坐标h,"
       u"GPS状态,锁定卫星数,可见卫星数,PDOP,HRMS,VRMS,延迟,日期,时间,基站ID,基站纬度,基站经度,基站高程,到基站距离,"
       u"倾斜改正,倾斜角(度),投影角(度),x改正,y改正,h改正\r\n";
-  return WriteLines(
-      path, "select * from Point;",
-      [this](const PointData& p, CString& line) {
-        if (p.PointType != POINTTYPE_SURVEY || p.GPSID.IsEmpty()) return false;
-        GPSCoordinateData* g = LoadGPSCoordinate(p.GPSID);
-        if (!g) return false;
-        const CGPSPositionData& f = g->Position;
-        const double toRad = 3.14159265358979323846 / 180.0;
-        double sp = std::sin(f.Sensor.Pitch * toRad), sr = std::sin(f.Sensor.Roll * toRad);
-        // Rounding can push the sum past 1: asin would give NaN.
-        double s = std::sqrt(sp * sp + sr * sr);
-        if (s > 1.0) s = 1.0;
-        double F = std::asin(s) / toRad;
-        double R = std::fabs(f.Sensor.Roll);
-        double t1 = R > 80.0 ? R : F;
-        double t2 = R < 80.0 ? 90.0 - R : F;
-        CString g1, g2, g3, g4;
-        g1.Format(u"%s,%s,%.4f,%.16f,%.16f,%.6f,%s,%s,%.4f,%.4f,%.4f,%.4f,%.4f", AngleToString(f.Position.B, 2, 10),
-                  AngleToString(f.Position.L, 2, 10), f.Position.H, g->BaseChangeCorrect_Latitude,
-                  g->BaseChangeCorrect_Longitude, g->BaseChangeCorrect_Altitude, AngleToString(p.Latitude, 2, 10),
-                  AngleToString(p.Longitude, 2, 10), p.Altitude, g->Antenna.AntennaHeight, p.North, p.East,
-                  p.Height);
-        g2.Format(u"%s,%d,%d,%.3f,%.4f,%.4f,%d,%d-%02d-%02d,%d:%d:%05.2f", f.PosState, f.SatellitesLocked,
-                  f.SatellitesTracked, f.PDOP, f.HRMS, f.VRMS, f.PosDelay, f.LocalDate.Year, f.LocalDate.Month,
-                  f.LocalDate.Day, f.LocalTime.Hour, f.LocalTime.Minute, f.LocalTime.Second);
-        g3.Format(u"%s,%s,%s,%.4f,%.4f", f.Base.StationID, AngleToString(f.Base.BLH.B, 2, 10),
-                  AngleToString(f.Base.BLH.L, 2, 10), f.Base.BLH.H, f.Base.DistancetoBase);
-        g4.Format(u"%d,%.4f,%.4f,%.4f,%.4f,%.4f", f.CompensationType, t1, t2, f.Sensor.CorrectX, f.Sensor.CorrectY,
-                  f.Sensor.CorrectH);
-        line.Format(u"%s,%s,%s,%s,%s,%s\r\n", p.NAME, p.CODE, g1, g2, g3, g4);
-        delete g;
-        return true;
-      },
-      title, CString());
+  path.Trim();
+  if (path.IsEmpty() || !IsOpen()) return 0;
+  TextOut out;
+  if (!out.Open(path)) return 0;
+  try {
+    out.Line(title);
+    const int first = ColumnCount("Point");  // the GPS columns follow the point's
+    CppSQLite3Query q = m_DB.execQuery(kSurveyPointsWithFix);
+    int previous = -1;
+    for (; !q.eof(); q.nextRow()) {
+      PointData p;
+      ReadPointColumns(q, p);
+      if (p.ID == previous) continue;  // a second fix with the same identifier
+      previous = p.ID;
+      GPSCoordinateData g;
+      ReadGPSRow(q, g, first);
+      const CGPSPositionData& f = g.Position;
+      const double toRad = 3.14159265358979323846 / 180.0;
+      double sp = std::sin(f.Sensor.Pitch * toRad), sr = std::sin(f.Sensor.Roll * toRad);
+      // Rounding can push the sum past 1: asin would give NaN.
+      double sum = std::sqrt(sp * sp + sr * sr);
+      if (sum > 1.0) sum = 1.0;
+      double F = std::asin(sum) / toRad;
+      double R = std::fabs(f.Sensor.Roll);
+      double t1 = R > 80.0 ? R : F;
+      double t2 = R < 80.0 ? 90.0 - R : F;
+      CString g1, g2, g3, g4, line;
+      g1.Format(u"%s,%s,%.4f,%.16f,%.16f,%.6f,%s,%s,%.4f,%.4f,%.4f,%.4f,%.4f", AngleToString(f.Position.B, 2, 10),
+                AngleToString(f.Position.L, 2, 10), f.Position.H, g.BaseChangeCorrect_Latitude,
+                g.BaseChangeCorrect_Longitude, g.BaseChangeCorrect_Altitude, AngleToString(p.Latitude, 2, 10),
+                AngleToString(p.Longitude, 2, 10), p.Altitude, g.Antenna.AntennaHeight, p.North, p.East, p.Height);
+      g2.Format(u"%s,%d,%d,%.3f,%.4f,%.4f,%d,%d-%02d-%02d,%d:%d:%05.2f", f.PosState, f.SatellitesLocked,
+                f.SatellitesTracked, f.PDOP, f.HRMS, f.VRMS, f.PosDelay, f.LocalDate.Year, f.LocalDate.Month,
+                f.LocalDate.Day, f.LocalTime.Hour, f.LocalTime.Minute, f.LocalTime.Second);
+      g3.Format(u"%s,%s,%s,%.4f,%.4f", f.Base.StationID, AngleToString(f.Base.BLH.B, 2, 10),
+                AngleToString(f.Base.BLH.L, 2, 10), f.Base.BLH.H, f.Base.DistancetoBase);
+      g4.Format(u"%d,%.4f,%.4f,%.4f,%.4f,%.4f", f.CompensationType, t1, t2, f.Sensor.CorrectX, f.Sensor.CorrectY,
+                f.Sensor.CorrectH);
+      line.Format(u"%s,%s,%s,%s,%s,%s\r\n", p.NAME, p.CODE, g1, g2, g3, g4);
+      out.Line(line);
+    }
+    out.Close();
+  } catch (CppSQLite3Exception&) {
+    ExportError();
+    out.Close();
+    return 0;
+  } catch (CFileException* e) {
+    e->Delete();
+    return 0;
+  }
+  return 1;
 }
 
 int CPointManage::ExportNameXYHMileage(CString path) {
@@ -449,22 +472,24 @@ BOOL CPointManage::ExportGPX(CString path) {
     if (dot >= 0) title = title.Left(dot);
     gpx.WriteName(title);
     CGPXTrackSegment* segment = gpx.m_pTrack->BeginSegment();
-    CppSQLite3Query q = m_DB.execQuery("select * from Point;");
+    const int first = ColumnCount("Point");  // the GPS columns follow the point's
+    CppSQLite3Query q = m_DB.execQuery(kSurveyPointsWithFix);
+    int previous = -1;
     for (; !q.eof(); q.nextRow()) {
       PointData p;
       ReadPointColumns(q, p);
-      if (p.PointType != POINTTYPE_SURVEY || p.GPSID.IsEmpty()) continue;
-      GPSCoordinateData* g = LoadGPSCoordinate(p.GPSID);
-      if (!g) continue;
+      if (p.ID == previous) continue;  // a second fix with the same identifier
+      previous = p.ID;
+      GPSCoordinateData g;
+      ReadGPSRow(q, g, first);
       CGPXTrackPoint* point = segment->AddPoint(p.Latitude, p.Longitude);
       point->WriteEle(p.Altitude);
-      const CGPSPositionData& f = g->Position;
+      const CGPSPositionData& f = g.Position;
       CString date, time, stamp;
       date.Format(u"%04d-%02d-%02d", f.UTCDate.Year, f.UTCDate.Month, f.UTCDate.Day);
       time.Format(u"%02d:%02d:%02d", f.UTCTime.Hour, f.UTCTime.Minute, static_cast<int>(f.UTCTime.Second));
       stamp.Format(u"%sT%sZ", date, time);
       point->WriteTime(stamp);
-      delete g;
     }
     gpx.Close();
   } catch (CGPXFile::Error&) {

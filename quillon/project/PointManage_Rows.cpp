@@ -226,51 +226,51 @@ BOOL CPointManage::AddGPSBackup(GPSCoordinateData data, CString& statement) {
   return FormatGPSCoordinateRow(u"GPSBackup", data, statement);
 }
 
-void CPointManage::ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g) {
+void CPointManage::ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g, int first) {
   CGPSPositionData& p = g.Position;
   SensorRecord& s = p.Sensor;
-  g.ID = Text(q, 0);
-  g.Sub_Index = Int(q, 1);
-  g.Sub_Total = Int(q, 2);
-  g.RecordMode = Int(q, 3);
+  g.ID = Text(q, first + 0);
+  g.Sub_Index = Int(q, first + 1);
+  g.Sub_Total = Int(q, first + 2);
+  g.RecordMode = Int(q, first + 3);
   p.Valid = 1;
-  p.Position.B = Real(q, 4);
-  p.Position.L = Real(q, 5);
-  p.Position.H = Real(q, 6);
-  p.Undulation = Real(q, 7);
-  g.BaseChangeCorrect_Latitude = Real(q, 8);
-  g.BaseChangeCorrect_Longitude = Real(q, 9);
-  g.BaseChangeCorrect_Altitude = Real(q, 10);
-  p.SatellitesLocked = Int(q, 11);
-  p.SatellitesTracked = Int(q, 12);
-  p.HRMS = Real(q, 13);
-  p.VRMS = Real(q, 14);
-  p.PDOP = Real(q, 15);
-  p.HDOP = Real(q, 16);
-  p.VDOP = Real(q, 17);
-  p.PosState = Text(q, 18);
-  p.PosType = Int(q, 19);
-  p.PosDelay = Int(q, 20);
-  p.LocalDate = ParseDate(Text(q, 21));
-  p.LocalTime = ParseTime(Text(q, 22));
-  p.UTCDate = ParseDate(Text(q, 23));
-  p.UTCTime = ParseTime(Text(q, 24));
-  p.Velocity = static_cast<float>(Real(q, 25));
-  p.Direction = static_cast<float>(Real(q, 26));
-  p.Base.DistancetoBase = Real(q, 27);
-  g.InstrumentID = Text(q, 28);
-  g.Antenna.MeasureMode = Int(q, 29);
-  g.Antenna.MeasureHeight = Real(q, 30);
-  g.Antenna.AntennaHeight = Real(q, 31);
-  p.Base.StationID = Text(q, 32);
-  p.Base.BLH.B = Real(q, 33);
-  p.Base.BLH.L = Real(q, 34);
-  p.Base.BLH.H = Real(q, 35);
-  p.CompensationType = static_cast<int>(Real(q, 36));
+  p.Position.B = Real(q, first + 4);
+  p.Position.L = Real(q, first + 5);
+  p.Position.H = Real(q, first + 6);
+  p.Undulation = Real(q, first + 7);
+  g.BaseChangeCorrect_Latitude = Real(q, first + 8);
+  g.BaseChangeCorrect_Longitude = Real(q, first + 9);
+  g.BaseChangeCorrect_Altitude = Real(q, first + 10);
+  p.SatellitesLocked = Int(q, first + 11);
+  p.SatellitesTracked = Int(q, first + 12);
+  p.HRMS = Real(q, first + 13);
+  p.VRMS = Real(q, first + 14);
+  p.PDOP = Real(q, first + 15);
+  p.HDOP = Real(q, first + 16);
+  p.VDOP = Real(q, first + 17);
+  p.PosState = Text(q, first + 18);
+  p.PosType = Int(q, first + 19);
+  p.PosDelay = Int(q, first + 20);
+  p.LocalDate = ParseDate(Text(q, first + 21));
+  p.LocalTime = ParseTime(Text(q, first + 22));
+  p.UTCDate = ParseDate(Text(q, first + 23));
+  p.UTCTime = ParseTime(Text(q, first + 24));
+  p.Velocity = static_cast<float>(Real(q, first + 25));
+  p.Direction = static_cast<float>(Real(q, first + 26));
+  p.Base.DistancetoBase = Real(q, first + 27);
+  g.InstrumentID = Text(q, first + 28);
+  g.Antenna.MeasureMode = Int(q, first + 29);
+  g.Antenna.MeasureHeight = Real(q, first + 30);
+  g.Antenna.AntennaHeight = Real(q, first + 31);
+  p.Base.StationID = Text(q, first + 32);
+  p.Base.BLH.B = Real(q, first + 33);
+  p.Base.BLH.L = Real(q, first + 34);
+  p.Base.BLH.H = Real(q, first + 35);
+  p.CompensationType = static_cast<int>(Real(q, first + 36));
   double* sensor[] = {&s.Pitch,     &s.Roll,      &s.Rot,        &s.GyroX,      &s.GyroY,      &s.GyroZ,
                       &s.MagneticX, &s.MagneticY, &s.MagneticZ,  &s.Magnetic2X, &s.Magnetic2Y, &s.Magnetic2Z,
                       &s.Yaw,       &s.Yaw2,      &s.CorrectX,   &s.CorrectY,   &s.CorrectH};
-  for (int i = 0; i < 17; ++i) *sensor[i] = Real(q, 37 + i);
+  for (int i = 0; i < 17; ++i) *sensor[i] = Real(q, first + 37 + i);
 }
 
 GPSCoordinateData* CPointManage::LoadGPSCoordinate(CString id) {
