@@ -9,3 +9,10 @@ void FillScreenMetrics(int width, int height) {
   const int* set = (width < 241 || height < 321) ? kSmall : kLarge;
   for (int i = 0; i < 7; ++i) g_ScreenMetrics[i] = set[i];
 }
+
+#include "common/HotkeyConfig.h"
+
+CHotkeyConfig& FrameHotkeyConfig() {
+  static CHotkeyConfig table;
+  return table;
+}

@@ -10,3 +10,8 @@ extern int g_ScreenMetrics[7];
 // Fills g_ScreenMetrics for a screen of the given size: a screen narrower
 // than 241 or lower than 321 pixels takes the small set.
 void FillScreenMetrics(int width, int height);
+
+class CHotkeyConfig;
+// CMainFrame::m_HotkeyConfig: the program's one hardware-key table, made
+// with the frame (model 0, every key unbound).
+CHotkeyConfig& FrameHotkeyConfig();
