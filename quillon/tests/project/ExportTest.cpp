@@ -178,6 +178,7 @@ TEST_F(ExportTest, ProjectionFilesAreAcceptedByGdal) {
     cs.ProjectPar.CentralMeridian = 114.0 * 3.14159265358979323846 / 180.0;
     cs.ProjectPar.Ty = 500000.0;
     cs.ProjectPar.TK = 1.0;
+    cs.ProjectPar.ReferenceLatitude = 30.0 * 3.14159265358979323846 / 180.0;
     cs.ProjectPar.Parallel1 = 25.0 * 3.14159265358979323846 / 180.0;
     cs.ProjectPar.Parallel2 = 47.0 * 3.14159265358979323846 / 180.0;
     OGRSpatialReference ref;
@@ -187,11 +188,20 @@ TEST_F(ExportTest, ProjectionFilesAreAcceptedByGdal) {
     ref.exportToWkt(&wkt);
     std::string text = wkt ? wkt : "";
     CPLFree(wkt);
-    if (type == 3 || type == 4 || type > 7) continue;  // not projections GDAL knows by those names
+    if (type > 7) {
+      // Grid-file and oblique projections: only PROJCS and GEOGCS.
+      EXPECT_EQ(text.find("PARAMETER"), std::string::npos) << text;
+      EXPECT_NE(text.find("GEOGCS"), std::string::npos) << text;
+      continue;
+    }
     std::string file = "Proj/t" + std::to_string(type) + ".prj";
     std::ofstream(Host(file)) << text;
     int status = -1;
-    std::string out = Peer("gdalsrsinfo", "gdal-bin", "-o proj4 " + Quoted(file), &status);
+    std::string out = Peer("gdalsrsinfo", "gdal-bin", "-o wkt1 " + Quoted(file), &status);
+    EXPECT_EQ(status, 0) << type << " " << text << "\n" << out;
+    EXPECT_NE(out.find("GEOGCS"), std::string::npos) << type << " " << out;
+    if (type == 3 || type == 4) continue;  // the system's own projection names: no PROJ form
+    out = Peer("gdalsrsinfo", "gdal-bin", "-o proj4 " + Quoted(file), &status);
     EXPECT_EQ(status, 0) << type << " " << text << "\n" << out;
     EXPECT_NE(out.find("+lon_0=114"), std::string::npos) << type << " " << out;
   }
