@@ -294,6 +294,17 @@ QWidget* MakeTree(DWORD style, QWidget* parent) {
     nm.itemNew = reinterpret_cast<HTREEITEM>(now);
     b->NotifyParent(&nm.hdr);
   });
+  auto expanded = [t](QTreeWidgetItem* item, UINT action) {
+    WndBridge* b = B(t);
+    if (!b || b->silent) return;
+    NMTREEVIEW nm{};
+    nm.hdr.code = TVN_ITEMEXPANDED;
+    nm.action = action;
+    nm.itemNew = reinterpret_cast<HTREEITEM>(item);
+    b->NotifyParent(&nm.hdr);
+  };
+  QObject::connect(t, &QTreeWidget::itemExpanded, t, [expanded](QTreeWidgetItem* i) { expanded(i, TVE_EXPAND); });
+  QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expanded](QTreeWidgetItem* i) { expanded(i, TVE_COLLAPSE); });
   return t;
 }
 

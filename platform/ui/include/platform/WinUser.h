@@ -509,7 +509,9 @@ struct NMLVKEYDOWN {
 #define TVS_HASLINES 0x0002u
 #define TVS_LINESATROOT 0x0004u
 #define TVS_SHOWSELALWAYS 0x0020u
+#define TVS_EDITLABELS 0x0008u
 #define TVS_CHECKBOXES 0x0100u
+#define TVSIL_NORMAL 0
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x10000)))
 #define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFF)))
 #define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFE)))
@@ -525,6 +527,9 @@ struct NMLVKEYDOWN {
 #define TVE_TOGGLE 0x0003u
 #define TVN_FIRST (0u - 400u)
 #define TVN_SELCHANGED (TVN_FIRST - 2u)
+// After an item opened or closed; NMTREEVIEW::action is TVE_EXPAND or TVE_COLLAPSE.
+#define TVN_ITEMEXPANDED (TVN_FIRST - 6u)
+#define TVE_COLLAPSERESET 0x8000u
 struct _TREEITEM;
 using HTREEITEM = _TREEITEM*;
 struct NMTREEVIEW {
