@@ -19,11 +19,32 @@ BEGIN_MESSAGE_MAP(CDirTreeCtrl, CTreeCtrl)
   ON_NOTIFY_REFLECT(TVN_ITEMEXPANDED, OnItemExpanded)
 END_MESSAGE_MAP()
 
+// Our own small icons stand in for the shell's: a folder and a page.
 BOOL CDirTreeCtrl::AttachSystemImageList() {
-  if (m_imageList.m_created) return TRUE;
-  if (!m_imageList.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0)) {
-    m_strError = _T("Cannot retrieve the Handle of SystemImageList!");
-    return FALSE;
+  if (!m_imageList.m_created) {
+    constexpr COLORREF kMask = RGB(255, 0, 255);
+    CDC dc;
+    CBitmap strip;
+    if (!dc.CreateCompatibleDC(nullptr) || !strip.CreateCompatibleBitmap(&dc, 32, 16)) {
+      m_strError = _T("Cannot retrieve the Handle of SystemImageList!");
+      return FALSE;
+    }
+    CBitmap* old = dc.SelectObject(&strip);
+    dc.FillSolidRect(0, 0, 32, 16, kMask);
+    // Folder: a tab and a body.
+    dc.FillSolidRect(1, 3, 6, 2, RGB(200, 150, 40));
+    dc.FillSolidRect(1, 5, 14, 9, RGB(200, 150, 40));
+    dc.FillSolidRect(2, 6, 12, 7, RGB(250, 210, 90));
+    // Page: an outline, white inside, three lines of text.
+    dc.FillSolidRect(19, 1, 10, 14, RGB(90, 90, 90));
+    dc.FillSolidRect(20, 2, 8, 12, RGB(255, 255, 255));
+    for (int y = 5; y <= 11; y += 3) dc.FillSolidRect(21, y, 6, 1, RGB(120, 120, 200));
+    dc.SelectObject(old);
+    if (!m_imageList.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0) || m_imageList.Add(&strip, kMask) != kFolderIcon) {
+      m_imageList.DeleteImageList();
+      m_strError = _T("Cannot Attach SystemImageList-Handle");
+      return FALSE;
+    }
   }
   SetImageList(&m_imageList, TVSIL_NORMAL);
   return TRUE;

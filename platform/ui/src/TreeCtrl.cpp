@@ -1,8 +1,11 @@
+#include <QIcon>
+#include <QPixmap>
 #include <QTreeWidget>
 
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/Controls.h"
+#include "platform/Gdi.h"
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
@@ -21,11 +24,13 @@ HTREEITEM CTreeCtrl::InsertItem(const char16_t* text, HTREEITEM parent, HTREEITE
   return InsertItem(text, -1, -1, parent, after);
 }
 
-HTREEITEM CTreeCtrl::InsertItem(const char16_t* text, int, int, HTREEITEM parent, HTREEITEM after) {
+HTREEITEM CTreeCtrl::InsertItem(const char16_t* text, int image, int selectedImage, HTREEITEM parent,
+                                HTREEITEM after) {
   QTreeWidget* t = T(this);
   if (!t) return nullptr;
   platform::Silence quiet(bridge_);
   auto* item = new QTreeWidgetItem(QStringList(platform::QStringOf(text)));
+  SetItemImage(H(item), image, selectedImage);
   if (GetStyle() & TVS_CHECKBOXES) item->setCheckState(0, Qt::Unchecked);
   QTreeWidgetItem* p = (parent == nullptr || parent == TVI_ROOT) ? nullptr : I(parent);
   int count = p ? p->childCount() : t->topLevelItemCount();
@@ -199,8 +204,20 @@ BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
   return TRUE;
 }
 
-CImageList* CTreeCtrl::SetImageList(CImageList*, int) { return nullptr; }
-BOOL CTreeCtrl::SetItemImage(HTREEITEM, int, int) { return TRUE; }
+CImageList* CTreeCtrl::SetImageList(CImageList* list, int kind) {
+  if (kind != TVSIL_NORMAL) return nullptr;
+  CImageList* old = images_;
+  images_ = list;
+  return old;
+}
+
+// The item shows the normal list's image; the selection does not change it.
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int) {
+  if (!item || Special(item)) return FALSE;
+  const QImage* img = images_ && image >= 0 ? images_->GetImage(image) : nullptr;
+  I(item)->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+  return TRUE;
+}
 
 HTREEITEM CTreeCtrl::HitTest(CPoint p, UINT* flags) const {
   QTreeWidget* t = T(this);

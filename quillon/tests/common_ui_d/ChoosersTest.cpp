@@ -269,6 +269,29 @@ TEST_F(Choosers, FolderChooserListsFoldersOnly) {
   }
 }
 
+TEST_F(Choosers, TreeRootedBelowTheDeviceRoot) {
+  fs::create_directories(DeviceRoot() / "Other");
+  CSelectFolderDlg dlg;
+  CString topText, walkedTo;
+  bool inside = false, outside = true;
+  RunModal(dlg, [&] {
+    CDirTreeCtrl& tree = dlg.m_tree;
+    tree.ClearFileFilters();
+    tree.AddFileFilter(u"*.cot");
+    ASSERT_TRUE(tree.ShowTree(u"\\Chooser", TRUE));
+    topText = tree.GetItemText(tree.GetRootItem());
+    inside = tree.SelectPath(u"\\Chooser\\alpha\\inner.cot");
+    walkedTo = tree.GetItemPath(tree.GetSelectedItem());
+    outside = tree.SelectPath(u"\\Other");
+    Click(&dlg, IDCANCEL);
+  });
+  fs::remove_all(DeviceRoot() / "Other");
+  EXPECT_EQ(topText, CString(u"\\Chooser"));
+  EXPECT_TRUE(inside);
+  EXPECT_EQ(walkedTo, CString(u"\\Chooser\\alpha\\inner.cot"));
+  EXPECT_FALSE(outside);
+}
+
 TEST_F(Choosers, Screenshots) {
   for (auto [w, h] : {std::pair{480, 640}, std::pair{240, 320}}) {
     UseScreen(w, h);

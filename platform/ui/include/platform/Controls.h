@@ -241,6 +241,9 @@ class CTreeCtrl : public CWnd {
   CImageList* SetImageList(CImageList* list, int kind);
   BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
   HTREEITEM HitTest(CPoint p, UINT* flags = nullptr) const;
+
+ private:
+  CImageList* images_ = nullptr;  // the normal image list; items show its icons
 };
 
 class CTabCtrl : public CWnd {
