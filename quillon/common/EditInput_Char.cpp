@@ -13,6 +13,7 @@ void CEditInput_Char::OnSetFocus(CWnd* old) {
   if (!ShouldOpenKeyboard(this)) return;
   CString text;
   GetWindowText(text);
-  if (RunKeyboard(text, (GetStyle() & ES_PASSWORD) ? KeyboardKind::Password : KeyboardKind::Letters) && GetSafeHwnd())
-    SetWindowText(text);
+  bool ok = RunKeyboard(text, (GetStyle() & ES_PASSWORD) ? KeyboardKind::Password : KeyboardKind::Letters);
+  NoteKeyboardClosed(this);
+  if (ok && GetSafeHwnd()) SetWindowText(text);
 }

@@ -14,5 +14,7 @@ void CEditInput_Number::OnSetFocus(CWnd* old) {
   if (!ShouldOpenKeyboard(this)) return;
   CString text;
   GetWindowText(text);
-  if (RunKeyboard(text, KeyboardKind::NumberOnly) && GetSafeHwnd()) SetWindowText(text);
+  bool ok = RunKeyboard(text, KeyboardKind::NumberOnly);
+  NoteKeyboardClosed(this);
+  if (ok && GetSafeHwnd()) SetWindowText(text);
 }

@@ -14,3 +14,7 @@ bool ShouldOpenKeyboard(CEdit* box);
 
 // Runs the keyboard on text; true (and the typed text in text) on OK.
 bool RunKeyboard(CString& text, KeyboardKind kind);
+
+// The box whose keyboard just closed: the focus that the box gets back in
+// the moments after (however the window system gives it back) opens nothing.
+void NoteKeyboardClosed(CWnd* box);

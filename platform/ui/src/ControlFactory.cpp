@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "ControlWidgets.h"
+#include "EditSelection.h"
 #include "ListView.h"
 #include "UiInternal.h"
 #include "WndBridge.h"
@@ -143,6 +144,7 @@ QWidget* MakeEdit(DWORD style, QWidget* parent) {
     return m;
   }
   auto* e = new QLineEdit(parent);
+  // KeepSelectionOnFocusLoss(e);
   e->setFrame(style & WS_BORDER);
   ApplyEditStyle(e, style);
   QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {

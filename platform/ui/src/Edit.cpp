@@ -1,7 +1,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QVariant>
 
 #include "UiInternal.h"
 #include "WndBridge.h"
@@ -23,10 +25,12 @@ void CEdit::SetSel(int start, int end, BOOL) {
     int len = static_cast<int>(e->text().size());
     if (start == -1) {
       e->deselect();
+      e->setProperty("platform.sel", QVariant());
       return;
     }
     if (end < 0 || end > len) end = len;
     start = std::clamp(start, 0, len);
+    if (!e->hasFocus()) e->setProperty("platform.sel", QPoint(start, end));
     if (start == end) {
       e->deselect();
       e->setCursorPosition(start);
@@ -52,6 +56,14 @@ void CEdit::SetSel(int start, int end, BOOL) {
 void CEdit::GetSel(int& start, int& end) const {
   start = end = 0;
   if (QLineEdit* e = L(this)) {
+    QVariant kept = e->property("platform.sel");
+    if (!e->hasFocus() && kept.isValid()) {
+      // The selection the box had when it lost the focus.
+      int len = static_cast<int>(e->text().size());
+      start = std::min(kept.toPoint().x(), len);
+      end = std::min(kept.toPoint().y(), len);
+      return;
+    }
     if (e->hasSelectedText()) {
       start = e->selectionStart();
       end = e->selectionEnd();

@@ -24,8 +24,7 @@ HTREEITEM CTreeCtrl::InsertItem(const char16_t* text, HTREEITEM parent, HTREEITE
   return InsertItem(text, -1, -1, parent, after);
 }
 
-HTREEITEM CTreeCtrl::InsertItem(const char16_t* text, int image, int selectedImage, HTREEITEM parent,
-                                HTREEITEM after) {
+HTREEITEM CTreeCtrl::InsertItem(const char16_t* text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after) {
   QTreeWidget* t = T(this);
   if (!t) return nullptr;
   platform::Silence quiet(bridge_);

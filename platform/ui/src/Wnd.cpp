@@ -60,6 +60,7 @@ void SetWidgetText(QWidget* w, WndBridge* b, const QString& text) {
   b->text = CStringOf(text);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     e->setText(text);
+    e->setProperty("platform.sel", QVariant());
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
     QString s = text;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));

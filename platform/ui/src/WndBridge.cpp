@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -264,6 +265,12 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     case QEvent::FocusOut:
+      if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        // A Windows edit keeps its selection without the focus; Qt's drops it.
+        int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
+        edit->setProperty("platform.sel", QPoint(start, end));
+      }
       ::SendMessage(hwnd, WM_KILLFOCUS, 0, 0);
       return false;
     default:

@@ -51,8 +51,11 @@ void OnNextKeyboard(std::function<void(CInputDlg&)> f) {
   auto* timer = new QTimer(qApp);
   auto tries = std::make_shared<int>(0);
   QObject::connect(timer, &QTimer::timeout, qApp, [timer, tries, f] {
-    auto* dlg = dynamic_cast<CInputDlg*>(CWnd::FromWidget(QApplication::activeModalWidget()));
-    if (!dlg && ++*tries < 200) return;
+    CInputDlg* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible())
+        if (auto* k = dynamic_cast<CInputDlg*>(CWnd::FromWidget(w))) dlg = k;
+    if (!dlg && ++*tries < 1000) return;
     timer->stop();
     timer->deleteLater();
     if (dlg) f(*dlg);
