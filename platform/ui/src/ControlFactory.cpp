@@ -16,7 +16,6 @@
 #include <QTreeWidget>
 
 #include "ControlWidgets.h"
-#include "EditSelection.h"
 #include "ListView.h"
 #include "UiInternal.h"
 #include "WndBridge.h"
@@ -144,7 +143,6 @@ QWidget* MakeEdit(DWORD style, QWidget* parent) {
     return m;
   }
   auto* e = new QLineEdit(parent);
-  // KeepSelectionOnFocusLoss(e);
   e->setFrame(style & WS_BORDER);
   ApplyEditStyle(e, style);
   QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {

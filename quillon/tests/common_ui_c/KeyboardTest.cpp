@@ -155,17 +155,26 @@ TEST_F(Keyboard, PasswordModeTypesIntoTheMaskedBoxOnly) {
   dlg.inputMode = 1;
   dlg.SetText(u"pw");
   bool textShown = true;
+  bool focusOnKey = false;
   KeyboardWatch watch([&](CInputDlg* kb) {
     EXPECT_EQ(kb->activeEdit, &kb->passwordEdit);
     textShown = kb->textEdit.IsWindowVisible();
     EXPECT_TRUE(kb->passwordEdit.GetStyle() & ES_PASSWORD);
     kb->passwordEdit.SetSel(2, 2);
     Click(kb, 1096);  // z
+    // A tap on a key takes the focus from the box; its selection stays.
+    kb->passwordEdit.SetSel(0, 1);
+    CIconButton& k = kb->letterKeys[LetterIndex(u'k')];
+    k.SetFocus();
+    focusOnKey = CWnd::GetFocus() == &k;
+    Click(kb, 1099);  // k
+    harness::Pump();
     Click(kb, IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_FALSE(textShown);
-  EXPECT_EQ(U8(dlg.GetText()), "pwz");
+  EXPECT_TRUE(focusOnKey) << "the key had the focus, as after a tap";
+  EXPECT_EQ(U8(dlg.GetText()), "kwz");
   EXPECT_EQ(U8(dlg.typedText), "pw") << "the text box was never typed into";
 }
 
