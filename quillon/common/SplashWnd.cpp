@@ -1,6 +1,5 @@
 #include "common/SplashWnd.h"
 
-#include <QTimer>
 #include <cstring>
 
 #include "common/SplashChecksum.h"
@@ -108,9 +107,4 @@ void CSplashWnd::HideSplash() {
   if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
 }
 
-void CSplashWnd::PostNcDestroy() {
-  if (s_pSplashWnd == this) s_pSplashWnd = nullptr;
-  // The window is gone, but its timer handler is still on the stack: the
-  // object goes once that has returned.
-  QTimer::singleShot(0, [this] { delete this; });
-}
+void CSplashWnd::PostNcDestroy() { delete this; }
