@@ -84,7 +84,7 @@ void CButtonEx::DrawItem(LPDRAWITEMSTRUCT dis) {
   }
   DrawFace(dc, r);
   // The drop-down arrow.
-  CRect a = item;
+  CRect a = r;
   a.DeflateRect(4, 4);
   int x = a.right - 7, y = (a.top + a.bottom) / 2;
   POINT tri[3] = {{x - 4, y}, {x + 4, y}, {x, y + 6}};

@@ -193,6 +193,20 @@ TEST_F(Buttons, DefaultButtonExShowsABlackFrameOnceNotFlat) {
   EXPECT_EQ(Draw(dlg.exButton, ODS_FOCUS, w, h).pixel(0, h / 2) & 0xFFFFFF, 0u);
 }
 
+TEST_F(Buttons, ButtonExArrowStaysInsideTheBlackFrame) {
+  // The arrow is placed in the face that is left inside the frame.
+  const int w = 120, h = 30;
+  const QRect arrowArea(w - 30, 3, 27, h - 6);
+  QImage flat = Draw(dlg.exDefaultButton, 0, w, h);
+  dlg.exDefaultButton.SetFlat(FALSE, FALSE);
+  QImage framed = Draw(dlg.exDefaultButton, 0, w, h);
+  Box a = Find(flat, RGB(0, 0, 0), arrowArea);
+  Box b = Find(framed, RGB(0, 0, 0), arrowArea);
+  ASSERT_FALSE(a.Empty());
+  EXPECT_EQ(b.right, a.right - 1);
+  EXPECT_EQ(b.Width(), a.Width());
+}
+
 TEST_F(Buttons, ButtonExHoverLightsOnceAndNeverGoesOut) {
   CButtonEx& b = dlg.exButton;
   b.hoverFace = RGB(10, 20, 200);
