@@ -326,3 +326,31 @@ TEST_F(DibFiles, DrawCopiesAndStretchesTheWholeBitmap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DibCreate, PixelsShorterThanTheHeaderPromisesAreRefused) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = 40;
+  info.bmiHeader.biWidth = 3;
+  info.bmiHeader.biHeight = -2;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  const unsigned char bits[24] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,   // red, green, blue, padding
+                                  255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0};
+  CDibBitmap dib;
+  EXPECT_FALSE(dib.Create(&info, bits, 23));
+  EXPECT_FALSE(dib.IsLoaded());
+  EXPECT_FALSE(dib.Create(&info, nullptr, 24));
+  ASSERT_TRUE(dib.Create(&info, bits, 24));
+  const QImage* img = dib.GetSection()->GetImage();
+  EXPECT_EQ(img->pixel(0, 0) & 0xffffff, 0xff0000u);
+  EXPECT_EQ(img->pixel(1, 0) & 0xffffff, 0x00ff00u);
+  EXPECT_EQ(img->pixel(2, 0) & 0xffffff, 0x0000ffu);
+  EXPECT_EQ(img->pixel(2, 1) & 0xffffff, 0x808080u);
+  dib.Free();
+  EXPECT_FALSE(dib.IsLoaded());
+  EXPECT_EQ(dib.GetWidth(), 0);
+}
+
+}  // namespace
