@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "UiHarness.h"
+#include "platform/testing/Paths.h"
 #include "shell/FrameServices.h"
 
 namespace {
@@ -104,6 +105,71 @@ TEST_F(Buttons, PressedIconButtonIsGreenWithMagentaCaptionShiftedByOne) {
   const int top = (h - 20) / 2;
   for (int y = top + 6; y < top + 14; ++y)
     for (int x = 6; x < 14; ++x) ASSERT_EQ(up.pixel(x, y), down.pixel(x + 1, y + 1)) << x << "," << y;
+}
+
+// The strongly green pixels: our OK icon's face.
+Box FindIconGreen(const QImage& img) {
+  Box b;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      QRgb p = img.pixel(x, y);
+      if (qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60 && qRed(p) < 120) {
+        b.left = std::min(b.left, x);
+        b.top = std::min(b.top, y);
+        b.right = std::max(b.right, x);
+        b.bottom = std::max(b.bottom, y);
+      }
+    }
+  return b;
+}
+
+// A solid green square icon of our own, so that its edges show exactly.
+UINT SolidIcon() {
+  static platform::testing::TempDir dir;
+  static const bool made = [] {
+    QImage img(64, 64, QImage::Format_ARGB32);
+    img.fill(qRgb(0, 200, 0));
+    img.save(QString::fromStdString((dir.path() / "64001.png").string()));
+    platform::AddResourceFolder(dir.path().string());
+    return true;
+  }();
+  (void)made;
+  return 64001;
+}
+
+TEST_F(Buttons, WideIconsKeepTwoPixelsFromTheLeftEdge) {
+  const int w = 120, h = 40;
+  CIconButton& b = dlg.textButton;
+  b.SetDrawFrame(FALSE);
+  ASSERT_TRUE(b.SetIcon(SolidIcon(), 20, 20));
+  Box square = FindIconGreen(Draw(b, 0, w, h));
+  ASSERT_TRUE(b.SetIcon(SolidIcon(), 40, 20));  // wider than 1.5 times its height
+  Box wide = FindIconGreen(Draw(b, 0, w, h));
+  ASSERT_TRUE(b.SetIcon(SolidIcon(), 30, 20));  // exactly 1.5 times: no move
+  Box limit = FindIconGreen(Draw(b, 0, w, h));
+  EXPECT_EQ(square.left, 0);
+  EXPECT_EQ(square.top, (h - 20) / 2);
+  EXPECT_EQ(wide.left, 2);
+  EXPECT_EQ(wide.Width(), 40);
+  EXPECT_EQ(limit.left, 0);
+}
+
+TEST_F(Buttons, CentredIconButtonPutsTheCaptionUnderTheIcon) {
+  const int w = 120, h = 80;
+  CIconButton& b = dlg.textButton;
+  ASSERT_TRUE(b.SetIcon(211, 32, 32));
+  b.ModifyStyle(0, BS_CENTER);
+  QImage img = Draw(b, 0, w, h);
+  Box icon = FindIconGreen(img);
+  ASSERT_FALSE(icon.Empty());
+  EXPECT_NEAR(icon.left + icon.right, w - 1, 3) << "icon centred";
+  const int iconBottom = (h - 32) / 2 + 32;
+  Box text = Find(img, GetSysColor(COLOR_BTNTEXT), QRect(3, 3, w - 6, h - 6));
+  ASSERT_FALSE(text.Empty());
+  EXPECT_GE(text.top, iconBottom - 1) << "caption below the icon";
+  // The caption's rectangle still starts at the icon's right edge.
+  const int iconRight = (w - 32) / 2 + 32;
+  EXPECT_NEAR(text.left + text.right, iconRight + w - 1, 4);
 }
 
 TEST_F(Buttons, CaptionWithoutIconIsCentredOverTheWholeButton) {
