@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -248,7 +249,7 @@ TEST_F(Voice, EveryPromptFileIsMadeAndReadsAsSoxReadsIt) {
 }
 
 TEST_F(Voice, AsynchronousSoundsCutOffTheOnePlaying) {
-  auto slow = std::make_shared<CLoggingSoundOutput>(400);
+  auto slow = std::make_shared<CLoggingSoundOutput>(800);
   CSoundPlayer::Instance().SetOutput(slow);
   const CString a = CVoicePrompt::PromptFile(4), b = CVoicePrompt::PromptFile(5);
 
@@ -266,21 +267,26 @@ TEST_F(Voice, AsynchronousSoundsCutOffTheOnePlaying) {
   slow->Clear();
   const auto start = Clock::now();
   EXPECT_TRUE(PlaySound(a, nullptr, SND_FILENAME));
-  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 400);
+  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 800);
   ASSERT_EQ(slow->Entries().size(), 1u);
   EXPECT_TRUE(slow->Entries()[0].bFinished);
 
-  // A sound played from the user's thread cuts off a word of an announcement.
+  // A sound played from the user's thread cuts off a word of an announcement
+  // (and the announcement's next word cuts that sound off in turn).
   slow->Clear();
   CVoicePrompt().SpeakDistance(3);
   ASSERT_TRUE(platform::testing::PumpUntil([&] { return !slow->Entries().empty(); }, 2000));
   CVoicePrompt().Play(1, SND_ASYNC);
-  ASSERT_TRUE(CVoicePrompt::WaitIdle(5000));
-  ASSERT_TRUE(slow->WaitFor(4, 5000));
+  ASSERT_TRUE(CVoicePrompt::WaitIdle(8000));
+  ASSERT_TRUE(slow->WaitFor(4, 8000));
   e = slow->Entries();
-  ASSERT_GE(e.size(), 2u);
-  EXPECT_TRUE(e[0].bCutOff) << e[0].strName.ToUtf8();
-  EXPECT_EQ(e[1].strName, CVoicePrompt::PromptFile(1));
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0].strName, CVoicePrompt::PromptFile(5));
+  EXPECT_TRUE(e[0].bCutOff);
+  std::vector<CString> rest;
+  for (size_t i = 1; i < e.size(); ++i) rest.push_back(e[i].strName);
+  EXPECT_NE(std::find(rest.begin(), rest.end(), CVoicePrompt::PromptFile(1)), rest.end()) << Join(rest);
+  EXPECT_FALSE(e.back().bCutOff) << "the last word is heard to its end";
   // PlaySound(NULL) stops what plays.
   slow->Clear();
   PlaySound(a, nullptr, SND_FILENAME | SND_ASYNC);
