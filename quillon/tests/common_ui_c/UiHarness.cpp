@@ -69,11 +69,8 @@ std::string SaveScreenshot(QWidget* w, const std::string& name) {
 }
 
 CInputDlg* ActiveKeyboard() {
-  QWidget* modal = QApplication::activeModalWidget();
-  CWnd* active = CWnd::GetActiveWindow();
-  auto* kb = dynamic_cast<CInputDlg*>(active);
+  auto* kb = dynamic_cast<CInputDlg*>(CWnd::GetActiveWindow());
   if (kb && kb->GetSafeHwnd() && kb->IsWindowVisible()) return kb;
-  (void)modal;
   return nullptr;
 }
 
