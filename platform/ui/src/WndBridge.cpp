@@ -1,18 +1,24 @@
 #include "WndBridge.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QVariant>
 #include <functional>
 #include <vector>
 
+#include "UiInternal.h"
 #include "WndSurface.h"
 
 namespace platform {
@@ -233,6 +239,9 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
       if (watched == widget) pendingInvalid = widget->rect();
       return false;
+    case QEvent::Paint:
+      if (watched == widget) ApplyCtlColors();
+      return false;
     case QEvent::Close:
       if (watched != widget) return false;
       event->ignore();
@@ -340,6 +349,53 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
 }
 
 FocusCause LastFocusCause() { return g_focusCause; }
+
+// Qt's own controls (check boxes, radio buttons, edits, combos, lists) ask
+// their parent for colours before they paint, as Windows controls do with
+// WM_CTLCOLORxxx; what the parent sets on the DC becomes the palette.
+void WndBridge::ApplyCtlColors() {
+  QWidget* w = widget;
+  if (!w || customDrawn) return;
+  UINT message = 0;
+  bool fillsBackground = false;
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    message = WM_CTLCOLORSTATIC;
+    fillsBackground = true;
+  } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    message = (e->isReadOnly() || !e->isEnabled()) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+  } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+    message = (m->isReadOnly() || !m->isEnabled()) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+  } else if (qobject_cast<QComboBox*>(w)) {
+    message = WM_CTLCOLOREDIT;
+  } else if (qobject_cast<QListWidget*>(w)) {
+    message = WM_CTLCOLORLISTBOX;
+  } else {
+    return;
+  }
+  CWnd* control = wnd ? wnd : fallback.get();
+  if (!control) return;
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  CDC dc;
+  dc.AttachImage(&scratch);
+  const COLORREF defaultText = GetSysColor(COLOR_WINDOWTEXT);
+  dc.SetTextColor(defaultText);
+  HBRUSH brush = QueryCtlColor(control, message, &dc);
+  const bool coloured = brush != nullptr || dc.GetTextColor() != defaultText;
+  if (!coloured && !w->property("platform.ctlcolor").toBool()) return;
+  QPalette pal = w->palette();
+  QColor text = QColor::fromRgb(ColorToQRgb(dc.GetTextColor()));
+  pal.setColor(QPalette::WindowText, text);
+  pal.setColor(QPalette::Text, text);
+  pal.setColor(QPalette::ButtonText, text);
+  if (CBrush* b = CBrush::FromHandle(brush); b && b->style != BS_NULL) {
+    QColor back = QColor::fromRgb(ColorToQRgb(b->color));
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Window, back);
+    if (fillsBackground) w->setAutoFillBackground(true);
+  }
+  w->setProperty("platform.ctlcolor", coloured);
+  if (pal != w->palette()) w->setPalette(pal);
+}
 
 // ---------------------------------------------------------------- widget
 

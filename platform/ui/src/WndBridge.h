@@ -65,6 +65,7 @@ class WndBridge : public QObject, public MessageTarget {
 
  private:
   bool Input(QObject* watched, QEvent* event);
+  void ApplyCtlColors();
 };
 
 // A plain window drawn by its owner: dialogs, views, frames, custom windows.

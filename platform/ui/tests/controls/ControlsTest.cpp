@@ -450,7 +450,7 @@ class CColourHost : public CWnd {
   int asked = 0;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
     ++asked;
-    if (kind == CTLCOLOR_STATIC && wnd && wnd->GetDlgCtrlID() == 90) {
+    if ((kind == CTLCOLOR_STATIC || kind == CTLCOLOR_EDIT) && wnd && wnd->GetDlgCtrlID() >= 90) {
       dc->SetTextColor(RGB(255, 0, 0));
       dc->SetBkMode(TRANSPARENT);
       return yellow;
@@ -477,6 +477,25 @@ TEST(ControlColours, ParentColoursItsStaticsThroughCtlColor) {
     for (int x = 0; x < pic.width(); ++x)
       if (pic.pixel(x, y) == qRgb(255, 0, 0)) red = true;
   EXPECT_TRUE(red) << "the text colour comes from the parent";
+  // Check boxes and edits ask too.
+  CButton check;
+  ASSERT_TRUE(check.Create(u"WWW", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 50, 150, 80}, &host, 91));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{0, 80, 150, 100}, &host, 92));
+  edit.SetWindowText(u"WWW");
+  for (CWnd* w : {static_cast<CWnd*>(&check), static_cast<CWnd*>(&edit)}) {
+    w->GetWidget()->grab();  // the first paint takes the colours
+    QImage img = w->GetWidget()->grab().toImage();
+    bool redInk = false, yellow = false;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        QRgb c = img.pixel(x, y);
+        if (qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60) redInk = true;
+        if (c == qRgb(255, 255, 0)) yellow = true;
+      }
+    EXPECT_TRUE(redInk) << w->GetDlgCtrlID();
+    EXPECT_TRUE(yellow) << w->GetDlgCtrlID();
+  }
   host.DestroyWindow();
 }
 
