@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <vector>
 
@@ -84,6 +85,13 @@ void SetWidgetText(QWidget* w, WndBridge* b, const QString& text) {
 
 using platform::CStringOf;
 using platform::QStringOf;
+
+namespace {
+// Drawing threads invalidate windows too: their invalidation becomes a
+// posted message handled on the window's own thread.
+constexpr UINT kPostedInvalidate = 0x03F0;
+bool OffUiThread() { return qApp && QThread::currentThread() != qApp->thread(); }
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -375,6 +383,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return GetWindowTextLength();
     case WM_SETREDRAW:
       SetRedraw(static_cast<BOOL>(wParam));
+      return 0;
+    case kPostedInvalidate:
+      if (lParam == -1) {
+        Invalidate(static_cast<BOOL>(wParam));
+      } else {
+        RECT r{static_cast<SHORT>(LOWORD(wParam)), static_cast<SHORT>(HIWORD(wParam)),
+               static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+        InvalidateRect(&r, TRUE);
+      }
       return 0;
     case WM_SETFONT:
       SetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)), static_cast<BOOL>(lParam));
@@ -940,7 +957,11 @@ BOOL CWnd::ReleaseCapture() {
 
 // ---------------------------------------------------------------- drawing
 
-void CWnd::Invalidate(BOOL) {
+void CWnd::Invalidate(BOOL erase) {
+  if (OffUiThread()) {
+    ::PostMessage(m_hWnd, kPostedInvalidate, erase ? 1 : 0, -1);
+    return;
+  }
   QWidget* w = GetWidget();
   if (!w) return;
   bridge_->pendingInvalid = w->rect();
@@ -950,6 +971,12 @@ void CWnd::Invalidate(BOOL) {
 void CWnd::InvalidateRect(LPCRECT r, BOOL erase) {
   if (!r) {
     Invalidate(erase);
+    return;
+  }
+  if (OffUiThread()) {
+    // The rectangle travels packed: left and top, right and bottom (16 bits each).
+    ::PostMessage(m_hWnd, kPostedInvalidate, MAKEWPARAM(static_cast<WORD>(r->left), static_cast<WORD>(r->top)),
+                  MAKELPARAM(static_cast<WORD>(r->right), static_cast<WORD>(r->bottom)));
     return;
   }
   QWidget* w = GetWidget();
@@ -964,6 +991,7 @@ void CWnd::ValidateRect(LPCRECT) {
 }
 
 void CWnd::UpdateWindow() {
+  if (OffUiThread()) return;  // the posted invalidation paints when it arrives
   QWidget* w = GetWidget();
   if (!w) return;
   if (bridge_->customDrawn && !bridge_->pendingInvalid.isEmpty()) {
@@ -1068,12 +1096,19 @@ BOOL DestroyWindow(HWND h) {
   return w ? w->DestroyWindow() : FALSE;
 }
 BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase) {
+  if (OffUiThread()) {
+    if (!::IsWindow(h)) return FALSE;
+    if (!r) return ::PostMessage(h, kPostedInvalidate, erase ? 1 : 0, -1);
+    return ::PostMessage(h, kPostedInvalidate, MAKEWPARAM(static_cast<WORD>(r->left), static_cast<WORD>(r->top)),
+                         MAKELPARAM(static_cast<WORD>(r->right), static_cast<WORD>(r->bottom)));
+  }
   CWnd* w = CWnd::FromHandle(h);
   if (!w) return FALSE;
   w->InvalidateRect(r, erase);
   return TRUE;
 }
 BOOL UpdateWindow(HWND h) {
+  if (OffUiThread()) return ::IsWindow(h);
   CWnd* w = CWnd::FromHandle(h);
   if (!w) return FALSE;
   w->UpdateWindow();

@@ -136,6 +136,24 @@ TEST_F(WindowTest, WorkerThreadsSendAndPostToTheWindow) {
   w.DestroyWindow();
 }
 
+TEST_F(WindowTest, DrawingThreadsInvalidateThroughTheWindowsThread) {
+  CCanvas w;
+  ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+  ASSERT_TRUE(uitest::PumpUntil([&] { return w.paints > 0; }));
+  const int before = w.paints;
+  HWND h = w.m_hWnd;
+  std::thread drawer([&w, h] {
+    RECT r{10, 10, 40, 40};
+    ::InvalidateRect(h, &r, TRUE);
+    ::UpdateWindow(h);
+    w.Invalidate();
+  });
+  drawer.join();
+  EXPECT_EQ(w.paints, before) << "nothing is painted on the drawing thread";
+  ASSERT_TRUE(uitest::PumpUntil([&] { return w.paints > before; }));
+  w.DestroyWindow();
+}
+
 TEST_F(WindowTest, DrawingOutsideAPaintIsKeptAndExclusiveOrUndoesItself) {
   CCanvas w;
   ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
