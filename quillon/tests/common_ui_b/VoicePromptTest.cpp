@@ -74,8 +74,12 @@ class Voice : public ::testing::Test {
                          &rc);
     if (rc != 0) return;
     std::ofstream(aside / "made.stamp").put('\n');
-    std::filesystem::remove_all(root_, ec);
-    std::filesystem::rename(aside, root_, ec);
+    // Another test program may have put a fresh set in place meanwhile and be
+    // reading it: only a stale set is replaced.
+    if (!(std::filesystem::exists(stamp) && std::filesystem::last_write_time(stamp, ec) > newest)) {
+      std::filesystem::remove_all(root_, ec);
+      std::filesystem::rename(aside, root_, ec);
+    }
     std::filesystem::remove_all(aside, ec);
     made_ = std::filesystem::exists(stamp);
   }
