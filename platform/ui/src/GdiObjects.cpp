@@ -81,6 +81,7 @@ CFont::~CFont() = default;
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
   if (!lf) return FALSE;
+  std::lock_guard<std::mutex> g(lock_);
   logFont = *lf;
   logFont.lfFaceName[LF_FACESIZE - 1] = 0;
   qfont_.reset();
@@ -125,11 +126,13 @@ int CFont::GetLogFont(LOGFONT* lf) const {
 }
 
 BOOL CFont::DeleteObject() {
+  std::lock_guard<std::mutex> g(lock_);
   qfont_.reset();
   return CGdiObject::DeleteObject();
 }
 
-const QFont& CFont::GetQFont() const {
+QFont CFont::GetQFont() const {
+  std::lock_guard<std::mutex> g(lock_);
   if (!qfont_) qfont_ = std::make_unique<QFont>(platform::FontFromLogFont(logFont));
   return *qfont_;
 }

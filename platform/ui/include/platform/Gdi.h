@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/CString.h"
@@ -353,10 +354,12 @@ class CFont : public CGdiObject {
   Kind GetKind() const override { return KindFont; }
 
   LOGFONT logFont{};
-  // The Qt font this LOGFONT maps to.
-  const QFont& GetQFont() const;
+  // The Qt font this LOGFONT maps to. Safe from drawing threads too (the
+  // stock fonts are shared by every DC).
+  QFont GetQFont() const;
 
  private:
+  mutable std::mutex lock_;
   mutable std::unique_ptr<QFont> qfont_;
 };
 

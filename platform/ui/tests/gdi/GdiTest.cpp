@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
@@ -388,6 +390,38 @@ TEST_F(GdiTest, SkyPlotDrawingThroughAMemoryBitmap) {
   EXPECT_EQ(platform::QRgbToColor(screen.pixel(2, 2)), RGB(255, 255, 255));
   QDir().mkpath(QStringLiteral("screenshots"));
   screen.save(QStringLiteral("screenshots/gdi_skyplot.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The map engine draws on its own threads into images; DCs there share the
+// stock objects with the user-interface thread.
+TEST(GdiThreads, DrawingThreadsRenderTheSameAsTheUiThread) {
+  uitest::EnsureApp();
+  auto render = [] {
+    QImage img(200, 60, QImage::Format_RGB32);
+    img.fill(0xffffffffu);
+    CDC dc;
+    dc.AttachImage(&img);
+    dc.TextOut(2, 2, CString(u"北京 Beijing 123"));
+    dc.MoveTo(0, 40);
+    dc.LineTo(199, 55);
+    CBrush b(RGB(0, 0, 255));
+    dc.SelectObject(&b);
+    dc.Ellipse(150, 5, 190, 35);
+    return img;
+  };
+  const QImage reference = render();
+  std::vector<QImage> results(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < results.size(); ++i)
+    threads.emplace_back([&, i] {
+      for (int k = 0; k < 20; ++k) results[i] = render();
+    });
+  for (auto& t : threads) t.join();
+  for (const QImage& r : results) EXPECT_EQ(r, reference);
 }
 
 }  // namespace
