@@ -93,7 +93,7 @@ TEST_F(NativeEndToEnd, ApnSequenceWaitsForTheReadyNetwork) {
   EXPECT_TRUE(has(u"重新初始化成功!"));
   // The failure is reported with the step that timed out.
   for (const auto& e : progress.entries)
-    if (e.text == CString(u"设置APN密码超时!")) EXPECT_EQ(e.failed, 1);
+    if (e.text == CString(u"设置APN密码超时!")) { EXPECT_EQ(e.failed, 1); }
   // The ready status also reached the reply parser.
   EXPECT_EQ(manager.m_ReplyParser.workingMode.DataLink.Network.Status, CString(u"网络已准备好"));
 }

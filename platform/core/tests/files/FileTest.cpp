@@ -167,7 +167,7 @@ TEST_F(FileTest, FindingFilesWithWildcards) {
     more = finder.FindNextFile();
     if (finder.IsDots()) continue;
     found.push_back(finder.GetFilePath());
-    if (finder.GetFileName() == CString(u"EDeDirR.dll")) EXPECT_TRUE(finder.IsDirectory());
+    if (finder.GetFileName() == CString(u"EDeDirR.dll")) { EXPECT_TRUE(finder.IsDirectory()); }
   }
   EXPECT_EQ(found.size(), 5u);
   EXPECT_EQ(found.front(), CString(u"\\Decoder\\EDeDirR.dll"));
