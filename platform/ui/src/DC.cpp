@@ -427,38 +427,61 @@ bool CDC::Begin(QPainter& p) const {
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // Layers are clipped when they are combined with the target.
   if (clip_ && !layer_) p.setClipRegion(*clip_);
-  p.translate(origin_.x, origin_.y);
+  if (layer_)
+    p.translate(origin_.x - layerX_, origin_.y - layerY_);
+  else
+    p.translate(origin_.x, origin_.y);
   return true;
 }
 
 bool CDC::Layered() const { return rop2_ != R2_COPYPEN; }
 
-void CDC::BeginShape() {
-  if (Layered() && target_ && !target_->isNull()) {
-    layer_ = std::make_unique<QImage>(target_->size(), QImage::Format_ARGB32_Premultiplied);
-    layer_->fill(Qt::transparent);
+void CDC::BeginShape() { BeginShape(QRect()); }
+
+// The layer covers only where the shape can reach, so that rubber bands
+// and markers drawn in exclusive-or stay cheap on a large window.
+void CDC::BeginShape(const QRect& box) {
+  if (!Layered() || !target_ || target_->isNull()) return;
+  QRect area = target_->rect();
+  if (!box.isNull()) {
+    int pad = (pen_ ? pen_->width : 1) + 2;
+    area =
+        box.normalized().translated(origin_.x, origin_.y).adjusted(-pad, -pad, pad, pad).intersected(target_->rect());
   }
+  if (area.isEmpty()) area = QRect(0, 0, 1, 1);
+  layerX_ = area.left();
+  layerY_ = area.top();
+  layer_ = std::make_unique<QImage>(area.size(), QImage::Format_ARGB32_Premultiplied);
+  layer_->fill(Qt::transparent);
 }
 
 void CDC::EndShape() {
   if (!layer_) return;
   std::unique_ptr<QImage> layer = std::move(layer_);
-  const int w = target_->width(), h = target_->height();
+  const int w = layer->width(), h = layer->height();
   for (int y = 0; y < h; ++y) {
+    const int ty = y + layerY_;
+    if (ty < 0 || ty >= target_->height()) continue;
     const QRgb* src = reinterpret_cast<const QRgb*>(layer->constScanLine(y));
-    QRgb* dst = reinterpret_cast<QRgb*>(target_->scanLine(y));
+    QRgb* dst = reinterpret_cast<QRgb*>(target_->scanLine(ty));
     for (int x = 0; x < w; ++x) {
-      if (qAlpha(src[x]) == 0) continue;
-      if (clip_ && !clip_->contains(QPoint(x, y))) continue;
-      unsigned r = Rop2(rop2_, src[x] & 0xffffff, dst[x] & 0xffffff);
-      dst[x] = 0xff000000u | (r & 0xffffff);
+      const int tx = x + layerX_;
+      if (qAlpha(src[x]) == 0 || tx < 0 || tx >= target_->width()) continue;
+      if (clip_ && !clip_->contains(QPoint(tx, ty))) continue;
+      unsigned r = Rop2(rop2_, src[x] & 0xffffff, dst[tx] & 0xffffff);
+      dst[tx] = 0xff000000u | (r & 0xffffff);
     }
   }
+  layerX_ = layerY_ = 0;
 }
 
 void CDC::PlotPixel(int x, int y, COLORREF c) {
   x += origin_.x;
   y += origin_.y;
+  if (layer_) {
+    x -= layerX_;
+    y -= layerY_;
+  }
   QImage* img = layer_ ? layer_.get() : target_;
   if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return;
   QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(y));
@@ -538,7 +561,7 @@ CPoint CDC::MoveTo(int x, int y) {
 }
 
 BOOL CDC::LineTo(int x, int y) {
-  BeginShape();
+  BeginShape(QRect(QPoint(position_.x, position_.y), QPoint(x, y)).normalized());
   StrokeLine(position_.x, position_.y, x, y, false);
   EndShape();
   position_ = CPoint(x, y);
@@ -547,7 +570,9 @@ BOOL CDC::LineTo(int x, int y) {
 
 BOOL CDC::Polyline(const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
-  BeginShape();
+  QPolygon bounds;
+  for (int i = 0; i < count; ++i) bounds << QPoint(points[i].x, points[i].y);
+  BeginShape(bounds.boundingRect());
   penStep_ = 0;
   if (ThinPen() || pen_->style == PS_NULL) {
     for (int i = 1; i < count; ++i) StrokeLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, false);
@@ -610,7 +635,7 @@ BOOL CDC::Polygon(const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
   QPolygon poly;
   for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
-  BeginShape();
+  BeginShape(poly.boundingRect());
   FillPolygonArea(poly, polyFill_ == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   OutlinePolygon(poly);
   EndShape();
@@ -634,7 +659,7 @@ BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polygons) {
       polys.push_back(poly);
     }
   }
-  BeginShape();
+  BeginShape(path.boundingRect().toAlignedRect());
   if (brush_->style != BS_NULL) {
     QPainter p;
     if (Begin(p)) {
@@ -651,7 +676,7 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
   if (r - l < 1 || b - t < 1) return TRUE;
-  BeginShape();
+  BeginShape(QRect(QPoint(l, t), QPoint(r, b)));
   bool pen = pen_->style != PS_NULL;
   if (brush_->style != BS_NULL) {
     // Inside the frame when there is one; a rectangle without a pen is
@@ -695,7 +720,7 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
 BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
-  BeginShape();
+  BeginShape(QRect(QPoint(l, t), QPoint(r, b)));
   {
     QPainter p;
     if (Begin(p)) {
@@ -713,7 +738,7 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
   if (r - l < 1 || b - t < 1) return TRUE;
-  BeginShape();
+  BeginShape(QRect(QPoint(l, t), QPoint(r, b)));
   {
     QPainter p;
     if (Begin(p)) {
@@ -749,7 +774,7 @@ BOOL CDC::ArcShape(int kind, int l, int t, int r, int b, int x1, int y1, int x2,
   double a2 = RadialAngle(cx, cy, x2, y2);
   double span = a2 - a1;
   while (span <= 0) span += 360.0;
-  BeginShape();
+  BeginShape(QRect(QPoint(l, t), QPoint(r, b)));
   {
     QPainter p;
     if (Begin(p)) {

@@ -589,6 +589,8 @@ class CDC : public CObject {
   // in exclusive-or restores every pixel.
   bool Begin(QPainter& p) const;
   bool Layered() const;
+  // box: where the shape can reach, in logical coordinates (null: anywhere).
+  void BeginShape(const QRect& box);
   void BeginShape();
   void EndShape();
   bool ThinPen() const;
@@ -604,6 +606,7 @@ class CDC : public CObject {
 
   QImage* target_ = nullptr;
   std::unique_ptr<QImage> layer_;
+  int layerX_ = 0, layerY_ = 0;
   std::unique_ptr<CBitmap> defaultBitmap_;
   CPen* pen_ = nullptr;
   CBrush* brush_ = nullptr;

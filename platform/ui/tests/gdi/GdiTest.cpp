@@ -242,6 +242,15 @@ TEST_F(GdiTest, ExclusiveOrDrawnTwiceRestoresEveryPixel) {
   EXPECT_EQ(At(10, 10), platform::QRgbToColor(before.pixel(10, 10)) ^ RGB(255, 0, 0));
   draw();
   EXPECT_EQ(image, before);
+  // With a moved origin and a clip, twice still restores.
+  dc.SetViewportOrg(7, 9);
+  dc.IntersectClipRect(0, 0, 70, 60);
+  draw();
+  EXPECT_NE(image, before);
+  draw();
+  EXPECT_EQ(image, before);
+  dc.SelectClipRgn(nullptr);
+  dc.SetViewportOrg(0, 0);
   dc.SetROP2(R2_NOT);
   dc.SelectObject(&pen);
   dc.MoveTo(0, 5);
