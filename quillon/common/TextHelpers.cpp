@@ -32,7 +32,8 @@ CString EncodeNonAscii(CString text, BOOL percent) {
   CString out;
   out.Preallocate(static_cast<int>(bytes.size() * 3));
   for (unsigned char b : bytes) {
-    if (b < 0x80) {
+    // A literal '%' is escaped too, or the decoder would read it as an escape.
+    if (b < 0x80 && !(percent && b == '%')) {
       out += static_cast<char16_t>(b);
     } else {
       if (percent) out += u'%';

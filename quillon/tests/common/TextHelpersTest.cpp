@@ -19,6 +19,9 @@ TEST(TextHelpers, EncodeAndDecode) {
   EXPECT_EQ(EncodeNonAscii(u"A测", FALSE), CString(u"AB2E2"));
   EXPECT_EQ(DecodePercentHex(u"A%B2%E2"), CString(u"A测"));
   EXPECT_EQ(DecodePercentHex(u"AB%4"), CString(u"AB"));
+  // A literal percent sign survives the round trip.
+  EXPECT_EQ(EncodeNonAscii(u"P%4A", TRUE), CString(u"P%254A"));
+  EXPECT_EQ(DecodePercentHex(EncodeNonAscii(u"50%测", TRUE)), CString(u"50%测"));
   // Long Chinese text is encoded whole (no fixed buffer).
   CString longText;
   for (int i = 0; i < 500; ++i) longText += u"点";
