@@ -155,9 +155,11 @@ TEST(PolePosition, AgreesWithRotationModel) {
       "  az=np.degrees(np.arctan2(t[1],t[0]))%360\n"
       "  el=np.degrees(np.arcsin(-t[2]))\n"
       "  print(p,r,psi,repr(az),repr(el))\n";
-  std::ofstream("pole_model.py") << script;
+  platform::testing::TempDir dir;
+  const std::string model = (dir / "pole_model.py").string();
+  std::ofstream(model) << script;
   int status = 0;
-  std::istringstream out(platform::testing::RunCommand("python3 pole_model.py", &status));
+  std::istringstream out(platform::testing::RunCommand("python3 '" + model + "'", &status));
   ASSERT_EQ(status, 0);
   CInclineSensor_Position pos;
   double p, r, psi, az, el;
