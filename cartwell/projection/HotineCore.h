@@ -18,6 +18,24 @@ struct Constants {
   double lambda0 = 0.0;
 };
 
+// The constants as a projection object keeps them.
+inline Constants Pack(double e, double halfE, double A, double B, double E, double D, double cosG, double sinG,
+                      double lambda0) {
+  Constants c;
+  c.e = e;
+  c.halfE = halfE;
+  c.A = A;
+  c.B = B;
+  c.E = E;
+  c.D = D;
+  c.AoverB = A / B;
+  c.BoverA = B / A;
+  c.cosGamma0 = cosG;
+  c.sinGamma0 = sinG;
+  c.lambda0 = lambda0;
+  return c;
+}
+
 // Steps common to both set-ups: e, B, A, D and E at the centre latitude.
 inline void Centre(Constants& c, double a, double f, double phic, double k0) {
   const double es = 2.0 * f - f * f;

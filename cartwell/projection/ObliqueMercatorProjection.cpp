@@ -7,27 +7,6 @@
 using namespace cartwell::projmath;
 namespace hot = cartwell::hotine;
 
-namespace {
-
-hot::Constants Pack(double e, double halfE, double A, double B, double E, double D, double cosG,
-                    double sinG, double lambda0) {
-  hot::Constants c;
-  c.e = e;
-  c.halfE = halfE;
-  c.A = A;
-  c.B = B;
-  c.E = E;
-  c.D = D;
-  c.AoverB = A / B;
-  c.BoverA = B / A;
-  c.cosGamma0 = cosG;
-  c.sinGamma0 = sinG;
-  c.lambda0 = lambda0;
-  return c;
-}
-
-}  // namespace
-
 CObliqueMercatorProjection::CObliqueMercatorProjection()
     : phic_(45.0 * kOneDegree),
       lam1_(-5.0 * kOneDegree),
@@ -127,7 +106,7 @@ int CObliqueMercatorProjection::SetObliqueMercator(double a, double f, double ph
 int CObliqueMercatorProjection::convertFromGeodetic(double latitude, double longitude,
                                                     double* easting, double* northing) const {
   const hot::Constants c =
-      Pack(e_, halfE_, A_, B_, E_, D_, cosGamma0_, sinGamma0_, lambda0_);
+      hot::Pack(e_, halfE_, A_, B_, E_, D_, cosGamma0_, sinGamma0_, lambda0_);
   const double dlam = ReduceDelta(longitude - lambda0_);
   double u = 0.0, v = 0.0;
   if (!hot::Forward(c, latitude, dlam, u, v)) {
@@ -145,7 +124,7 @@ int CObliqueMercatorProjection::convertToGeodetic(double northing, double eastin
   *latitude = 0.0;
   *longitude = 0.0;
   const hot::Constants c =
-      Pack(e_, halfE_, A_, B_, E_, D_, cosGamma0_, sinGamma0_, lambda0_);
+      hot::Pack(e_, halfE_, A_, B_, E_, D_, cosGamma0_, sinGamma0_, lambda0_);
   const double dn = northing - falseNorthing_;
   const double de = easting - falseEasting_;
   const double v = de * cosR_ - dn * sinR_;

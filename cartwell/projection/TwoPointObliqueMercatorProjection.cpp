@@ -95,25 +95,6 @@ void CTwoPointObliqueMercatorProjection::Get_Oblique_Mercator_Parameters(
   scaleFactor = k0_;
 }
 
-namespace {
-hot::Constants Pack(double e, double halfE, double A, double B, double E, double D, double cosG,
-                    double sinG, double lambda0) {
-  hot::Constants c;
-  c.e = e;
-  c.halfE = halfE;
-  c.A = A;
-  c.B = B;
-  c.E = E;
-  c.D = D;
-  c.AoverB = A / B;
-  c.BoverA = B / A;
-  c.cosGamma0 = cosG;
-  c.sinGamma0 = sinG;
-  c.lambda0 = lambda0;
-  return c;
-}
-}  // namespace
-
 long CTwoPointObliqueMercatorProjection::Convert_Geodetic_To_Oblique_Mercator(
     double latitude, double longitude, double& easting, double& northing) const {
   long mask = 0;
@@ -123,7 +104,7 @@ long CTwoPointObliqueMercatorProjection::Convert_Geodetic_To_Oblique_Mercator(
   double dlam = longitude - lambda0_;
   if (std::fabs(dlam) >= kHalfPi) mask |= 0x4000;  // warning, results follow
   dlam = ReduceDelta(dlam);
-  const hot::Constants c = Pack(e_, halfE_, A_, B_, E_, D_, cosGamma0_, sinGamma0_, lambda0_);
+  const hot::Constants c = hot::Pack(e_, halfE_, A_, B_, E_, D_, cosGamma0_, sinGamma0_, lambda0_);
   double u = 0.0, v = 0.0;
   if (!hot::Forward(c, latitude, dlam, u, v)) mask |= 0x2;  // at infinity: u = v = 0
   u -= uc_;
@@ -143,7 +124,7 @@ long CTwoPointObliqueMercatorProjection::Convert_Oblique_Mercator_To_Geodetic(
   const double dy = northing - falseNorthing_;
   const double v = dx * cosAlphac_ - dy * sinAlphac_;
   const double u = dy * cosAlphac_ + dx * sinAlphac_ + uc_;
-  const hot::Constants c = Pack(e_, halfE_, A_, B_, E_, D_, cosGamma0_, sinGamma0_, lambda0_);
+  const hot::Constants c = hot::Pack(e_, halfE_, A_, B_, E_, D_, cosGamma0_, sinGamma0_, lambda0_);
   double lat = 0.0, lon = 0.0;
   if (!hot::Inverse(c, u, v, kInverseRounds, lat, lon)) return kNoConvergence;
   if (std::fabs(lat) < 2.0e-7) lat = 0.0;
