@@ -113,8 +113,8 @@ TEST_F(SurveyTest, NewFileHasTheTenTablesWithTheirColumns) {
   EXPECT_EQ(tables,
             "Version\nPoint\nGPSCoordinate\nGPSBackup\nStakeout\nAntenna\nCovariance\nElectric_Data_DH\n"
             "Electric_Data_SW\nElectric_Data_TG\n");
-  for (const char* spec : kSchema) {
-    std::string s(spec);
+  for (const char* row : kSchema) {
+    std::string s(row);
     std::string table = s.substr(0, s.find('|'));
     std::string info = TableInfo(*this, "Proj/Data/Proj.PD", table, &status);
     EXPECT_EQ(status, 0);
