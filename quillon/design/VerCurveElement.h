@@ -23,7 +23,7 @@ struct VerCurveElement {
   int Method = 0;  // 0 circle, 1 parabola, 2 asymmetric parabola
 };
 
-using VerCurveProfile = CArray<VerCurveElement, VerCurveElement>;
+using VerCurveProfile = CArray<VerCurveElement, const VerCurveElement&>;
 
 // Copies the entered element into `element` and derives the curve's ends
 // (and centre); never set up an element twice.

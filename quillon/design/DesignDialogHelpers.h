@@ -1,0 +1,26 @@
+// What the design dialogs share: point buttons, angle and number texts and
+// the warning boxes.
+#pragma once
+
+#include "cartwell/SurveyCoord.h"
+#include "common/IconButton.h"
+#include "platform/ui.h"
+
+namespace design {
+
+// Angles are typed as packed d.mmss text and kept in decimal degrees.
+CString AngleText(double degrees);
+double AngleFromText(const CString& text);
+CString Number4(double value);
+
+// A point button: its resource label and icon 185 until set, then the
+// point's "(%.4f, %.4f)" and icon 184.
+void ShowPointButton(CIconButton& button, const SurveyCoord& point, BOOL set, const char16_t* label);
+// Asks for a plane point in the point entry dialog, preset when `set`; on OK
+// takes the name, x, y and h (the code stays as it was).
+BOOL PickPlanePoint(CWnd* parent, SurveyCoord& point, BOOL set);
+
+int Warn(CWnd* parent, const char16_t* text);
+void SetIcons(CIconButton& ok, CIconButton& cancel);
+
+}  // namespace design
