@@ -12,6 +12,7 @@ packages=(
   proj-bin libproj-dev geographiclib-tools gdal-bin libxml2-utils python3-numpy python3-scipy
   socat gpsd-tools rtklib locales-all gpsbabel gpsd gpsd-clients python3-nmea2
   imagemagick espeak-ng sox libasound2-dev
+  python3-shapely
 )
 
 missing=()

@@ -1,11 +1,15 @@
-// A feature type of the dictionary, or a collected feature.
+// A feature type of the dictionary, or a collected or stored feature: the
+// same class serves both.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/afx.h"
 #include "gis/EntityAttribute.h"
+#include "platform/afx.h"
 #include "project/PointData.h"
+
+class CDC;
+class CMapConvert;
 
 struct EntityIndexData {
   std::int32_t EntityID = 0;
@@ -18,6 +22,27 @@ struct EntityIndexData {
   double Area = 0.0;
 };
 
+struct EntityStylePoint {
+  CString strFontName = u"Plexaro Default Symbol";
+  int nIndex = 0;
+  COLORREF clrPoint = 13111205;  // RGB 165, 15, 200
+  int nSize = 12;
+};
+
+struct EntityStyleLine {
+  int nStyle = 0;
+  COLORREF clrLine = 4966415;  // RGB 15, 200, 75
+  int nWidth = 1;
+};
+
+struct EntityStylePlane {
+  int nOutlineStyle = 0;
+  COLORREF clrOutline = 0xFF00FF;
+  int nOutlineWidth = 1;
+  int nFillStyle = 0;
+  COLORREF clrFill = 0xFFFF00;
+};
+
 class CEntity {
  public:
   CEntity() = default;
@@ -25,10 +50,51 @@ class CEntity {
   CEntity(const CEntity&) = delete;
   CEntity& operator=(const CEntity&) = delete;
 
+  // Smallest and largest x (north) and y (east) over the vertices; all 0
+  // without vertices. Any range record with MinX, MaxX, MinY, MaxY serves.
+  template <class Range>
+  Range& GetRange(Range& range) const {
+    range.MinX = range.MaxX = range.MinY = range.MaxY = 0;
+    bool first = true;
+    for (INT_PTR i = 0; i < m_Vertices.GetSize(); ++i) {
+      const PointGPSData* v = m_Vertices[i];
+      if (!v) continue;
+      if (first) {
+        range.MinX = range.MaxX = v->North;
+        range.MinY = range.MaxY = v->East;
+        first = false;
+        continue;
+      }
+      if (v->North < range.MinX) range.MinX = v->North;
+      if (v->North > range.MaxX) range.MaxX = v->North;
+      if (v->East < range.MinY) range.MinY = v->East;
+      if (v->East > range.MaxY) range.MaxY = v->East;
+    }
+    return range;
+  }
+  // Plane length of the vertex chain, closed for areas.
+  double GetLength() const;
+  // Plane area of the closed vertex ring, whatever its direction.
+  double GetArea() const;
+  // Copies the values of the label attributes into the head; the last
+  // attribute of a name wins.
+  BOOL UpdateLabelValues();
+  // The vertex chain with its numbers.
+  void DrawVertices(CDC* dc, CMapConvert* convert) const;
+  // Only the newest segment and the newest vertex number.
+  void DrawLastSegment(CDC* dc, CMapConvert* convert) const;
+
   EntityIndexData m_Head;
+  EntityStylePoint StylePoint;
+  EntityStyleLine StyleLine;
+  EntityStylePlane StylePlane;
   CString LABEL1;
   CString LABEL2;
   // Owned.
   CArray<CEntityAttribute*, CEntityAttribute*> m_Attributes;
   CArray<PointGPSData*, PointGPSData*> m_Vertices;
+  // Texts of required attributes left empty, for the missing-value prompt.
+  CStringArray m_PromptTexts;
+  // Non-zero while attribute entry changes a stored feature.
+  int m_nUpdateMode = 0;
 };
