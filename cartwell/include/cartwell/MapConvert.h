@@ -1,6 +1,7 @@
 // World/screen conversion of a map view: which world point lies at the
 // bottom-left corner of the client rectangle and how many metres one pixel
-// covers. World x is north (up on the screen), y east (to the right).
+// covers. World x is north (up on the screen), y east (to the right). The
+// view state is kept between sessions in "\MapConvert.cfg".
 #pragma once
 
 #include "cartwell/CoordinateRecord.h"
@@ -17,7 +18,17 @@ struct GraphParameter {
 
 class CMapConvert {
  public:
-  CMapConvert() = default;
+  CMapConvert();
+  CMapConvert(const CMapConvert&) = default;
+  CMapConvert& operator=(const CMapConvert&) = default;
+
+  // Settings file: the folder, then the literal "\MapConvert.cfg".
+  void SetConfigPath(CString folder);
+  int ConfigSave();
+  int ConfigRead();
+  // On a difference from the state last compared: remembers it, saves the
+  // file and returns 1.
+  int IsGraphParChanged();
 
   void SetStartCor(xyhCoord start);
   xyhCoord GetStartCor() const { return m_GraphPar.StartCor; }
@@ -25,6 +36,9 @@ class CMapConvert {
   double GetScale() const { return m_GraphPar.Scale; }
   void SetClientRect(CRect rect) { m_GraphPar.ClientRect = rect; }
   CRect GetClientRect() const { return m_GraphPar.ClientRect; }
+  void SetBackGroundColor(COLORREF color);
+  COLORREF GetBackGroundColor() const { return m_GraphPar.BackGroundColor; }
+  void SetGraphPar(GraphParameter par);
   GraphParameter GetGraphPar() const { return m_GraphPar; }
 
   int PtInClientRect(CPoint point) const;
