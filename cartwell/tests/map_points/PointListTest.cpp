@@ -74,7 +74,7 @@ TEST(PointList, ImportTable) {
     EXPECT_EQ(p->GetPoint().h, c.h) << c.line;
     EXPECT_EQ(p->GetPointName(), CString(c.name)) << c.line;
     EXPECT_EQ(p->GetPointMark(), CString(c.code)) << c.line;
-    EXPECT_EQ(l.dat().IsPlaneCoordinates(), 1) << c.line;
+    EXPECT_EQ(l.dat().IsPlaneCoordinates(), std::fabs(c.x) < 90 && std::fabs(c.y) < 180 ? 0 : 1) << c.line;
   }
   EXPECT_EQ(List("").layer.Open(), 1);
   List missing("");
@@ -233,10 +233,12 @@ TEST(PointList, SelectionSnappingAndSearch) {
   l.layer.SetMapItem(item);
   // two points in the 11 x 11 box: the first in file order is caught
   SurveyCoord caught;
+  l.convert.SetScale(0.1);  // the box is 1 m across: S10 and S11 lie in it
   l.convert.WorldToClient(xyhCoord{110.5, 110.5, 0}, p);
   ASSERT_EQ(l.layer.GetCatchCoordinate(p, caught), 1);
-  EXPECT_EQ(caught.Name, CString(u"S8"));
-  EXPECT_EQ(caught.Code, CString(u"K2"));
+  EXPECT_EQ(caught.Name, CString(u"S10"));
+  EXPECT_EQ(caught.Code, CString(u"K1"));
+  EXPECT_EQ(caught.Coord.h, 1.0);
   SurveyCoord untouched;
   untouched.Name = u"keep";
   EXPECT_EQ(l.layer.GetCatchCoordinate(CPoint(2, 2), untouched), 0);

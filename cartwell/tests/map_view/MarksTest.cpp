@@ -120,7 +120,10 @@ TEST_F(Marks, MarkerStateMachine) {
   const CPoint c = map.m_PointerShapeArray[0];
   EXPECT_EQ(c, CPoint(100, 97));
   EXPECT_FALSE(s.Image() == clean);
-  EXPECT_NE(s.At(c.x + 20, c.y), 0xFFFFFFu);  // on the 10U ring
+  int ring = 0;
+  for (int y = c.y - 25; y <= c.y + 25; ++y)
+    for (int x = c.x - 25; x <= c.x + 25; ++x) ring += s.At(x, y) == 0x0000FFu;
+  EXPECT_GT(ring, 100);  // the two red rings
   EXPECT_EQ(s.At(c.x + 10, c.y), 0xFFFFFFu);  // between the rings
 
   // 1 m north: the arrow, tip 20U ahead (up the screen)

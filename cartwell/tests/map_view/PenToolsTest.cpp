@@ -52,15 +52,16 @@ TEST_P(PenTools, MarksOnTheView) {
 
 TEST_P(PenTools, ZoomInClickKeepsThePointUnderThePen) {
   const CPoint pen(GetParam().w / 3, GetParam().h / 4);
+  // 20 x 3 is still a click, at the middle of pen down and up
+  const CPoint centre((pen.x + pen.x + 20) / 2, (pen.y + pen.y + 3) / 2);
   xyhCoord before;
-  view.map.m_MapConvert.ClientToWorld(pen, before);
+  view.map.m_MapConvert.ClientToWorld(centre, before);
   view.UseTool(MAP_OPERATE_ZOOMIN);
-  Tap(pen, CPoint(pen.x + 20, pen.y + 3));  // 20 x 3 is still a click
+  Tap(pen, CPoint(pen.x + 20, pen.y + 3));
   ASSERT_TRUE(view.Settle());
   EXPECT_NEAR(view.map.m_MapConvert.GetScale(), 0.5 * 0.8 * 1.1, 0.01);
   CPoint after;
   view.map.m_MapConvert.WorldToClient(before, after);
-  const CPoint centre((pen.x + pen.x + 20) / 2, (pen.y + pen.y + 3) / 2);
   EXPECT_LE(std::abs(after.x - centre.x), 1);
   EXPECT_LE(std::abs(after.y - centre.y), 1);
 }
