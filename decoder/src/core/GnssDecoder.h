@@ -1,0 +1,85 @@
+// The decoder object behind the exports: one per caller.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ByteFifo.h"
+#include "decoder/DecoderApi.h"
+#include "epoch/EpochBuilder.h"
+#include "platform/Types.h"
+#include "writers/OutputWriter.h"
+
+// RTCM 2.x framing state.
+struct Rtcm2Framing {
+  std::int32_t state = 0;
+  std::uint32_t reg = 0;
+  std::int32_t bitsNeeded = 0;
+  std::uint8_t leftover = 0;
+  std::int32_t goodWords = 0;
+  std::int32_t failures = 0;
+  std::int32_t preambles = 0;
+  std::int32_t wordIndex = -1;
+  std::uint32_t lastWord = 0;
+  std::uint32_t words[40] = {};
+  std::int32_t writePosition = 0;
+  std::int32_t firstBadWord = -1;
+};
+
+class CGnssDecoder : public CGnssEpochBuilder {
+ public:
+  CGnssDecoder();
+  ~CGnssDecoder() override;
+
+  // The lock: one auto-reset event, created signalled; any thread may release it.
+  bool Acquire(DWORD timeoutMs);
+  void Release();
+
+  int DescriptionLine(char* buffer, int index);
+
+  CGnssOutputWriter m_writer;
+  DecodeStatus m_status{};
+  EpochSummary m_summary{};
+  NmeaResult m_nmea{};
+  HANDLE m_lock = nullptr;
+  std::int32_t m_buildDate = 0;
+  std::unique_ptr<CByteFifo> m_binary;
+  std::unique_ptr<CByteFifo> m_nmeaText;
+  std::unique_ptr<CByteFifo> m_passThrough;
+  std::atomic<int> m_passThroughOn{0};
+  std::atomic<int> m_nmeaOn{0};
+  std::atomic<int> m_binaryOn{1};
+  DecoderPluginDesc m_scratch{};
+  std::map<int, DecoderPluginDesc> m_plugins;
+  std::int32_t m_frameCounter = 0;
+  double m_leapTable[kLeapTableSize] = {};
+  Rtcm2Framing m_rtcm2;
+  std::u16string m_hostPath;
+  std::int32_t m_nmeaTextLength = 0;
+  std::vector<std::string> m_nmeaFields;
+  std::int32_t m_gsvTotal = 0;
+  std::int32_t m_gsvNumber = 0;
+  std::int32_t m_gsvLastNumber = 0;
+  std::int32_t m_gsvTaken = 0;
+
+ private:
+  void LoadLeapSeconds();
+};
+
+// Holds the decoder lock for a scope.
+class DecoderLockGuard {
+ public:
+  DecoderLockGuard(CGnssDecoder* d, DWORD timeoutMs) : d_(d), held_(d->Acquire(timeoutMs)) {}
+  ~DecoderLockGuard() {
+    if (held_) d_->Release();
+  }
+  bool Held() const { return held_; }
+
+ private:
+  CGnssDecoder* d_;
+  bool held_;
+};

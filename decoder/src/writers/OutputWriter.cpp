@@ -1,0 +1,4 @@
+#include "writers/OutputWriter.h"
+
+CGnssOutputWriter::CGnssOutputWriter() = default;
+CGnssOutputWriter::~CGnssOutputWriter() = default;
