@@ -13,6 +13,11 @@ namespace platform {
 
 class WndBridge;
 
+// Drawing threads invalidate windows too: their invalidation becomes a
+// posted message handled on the window's own thread.
+constexpr UINT kPostedInvalidate = 0x03F0;
+bool OffUiThread();
+
 QString QStringOf(const char16_t* s);
 CString CStringOf(const QString& s);
 std::vector<WndBridge*> ChildBridges(QWidget* w);
