@@ -116,7 +116,10 @@ int CMap_Shape::Open() {
     m_pDataSource = static_cast<GDALDataset*>(
         GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, kDrivers, nullptr, nullptr));
   }
-  if (!m_pDataSource) return 0;
+  if (!m_pDataSource) {
+    m_ShapeConfigFillColor.LoadShapeConfig(CString(), nullptr, nullptr);
+    return 0;
+  }
   ReadPROJParameter();
   OGRLayer* layer = m_pDataSource->GetLayerCount() > 0 ? m_pDataSource->GetLayer(0) : nullptr;
   if (!layer) {
@@ -144,6 +147,8 @@ int CMap_Shape::Open() {
   if (FeaturePtr f{layer->GetNextFeature()}) m_MapItem.Style = StyleOf(f->GetGeometryRef());
   layer->ResetReading();
   if (m_MapItem.Style == 1 && m_MapItem.Size < 2) m_MapItem.Size = 2;
+  // Colours by attribute exist for areas only.
+  m_ShapeConfigFillColor.LoadShapeConfig(m_MapItem.Style == 3 ? m_MapItem.FullPathName : CString(), nullptr, nullptr);
   m_bOpen = 1;
   return 1;
 }
@@ -435,7 +440,18 @@ void CMap_Shape::DrawFeatures(CDC* dc, const CArray<long, long>* only, int sizeE
   CGdiObject* oldBrush = brush.GetSafeHandle() ? dc->SelectObject(&brush) : dc->SelectStockObject(NULL_BRUSH);
   const RangeData view = m_ShapeConvert.GetShapeRangeofClientRect();
   QuietGdal quiet;
-  auto draw = [&](OGRFeature* f) { DrawGeometry(dc, m_ShapeConvert, f->GetGeometryRef(), m_MapItem.Size + sizeExtra); };
+  const bool utf8 = layer->TestCapability(OLCStringsAsUTF8);
+  auto draw = [&](OGRFeature* f) {
+    const long own = (style == 3 && !highlight) ? m_ShapeConfigFillColor.GetFillColor(f, utf8) : -1;
+    if (own == -1) {
+      DrawGeometry(dc, m_ShapeConvert, f->GetGeometryRef(), m_MapItem.Size + sizeExtra);
+      return;
+    }
+    CBrush fill(static_cast<COLORREF>(own));
+    CBrush* previous = dc->SelectObject(&fill);
+    DrawGeometry(dc, m_ShapeConvert, f->GetGeometryRef(), m_MapItem.Size + sizeExtra);
+    dc->SelectObject(previous);
+  };
   if (only) {
     for (INT_PTR i = 0; i < only->GetSize(); ++i)
       if (FeaturePtr f{layer->GetFeature((*only)[i])}) draw(f.get());

@@ -7,6 +7,7 @@
 #include "cartwell/MapConfigItem.h"
 #include "cartwell/Map_ShapeConvert.h"
 #include "cartwell/RangeData.h"
+#include "cartwell/ShapeConfigFillColor.h"
 #include "cartwell/SurveyCoord.h"
 #include "platform/Collections.h"
 #include "platform/Geometry.h"
@@ -51,6 +52,7 @@ class CMap_Shape : public CObject {
   void SetProgressHWND(HWND wnd) { m_hProgressWnd = wnd; }
   int GetEntityCount() const { return m_nEntityCount; }
   CMap_ShapeConvert* GetShapeConvert() { return &m_ShapeConvert; }
+  CShapeConfigFillColor* GetShapeConfigFillColor() { return &m_ShapeConfigFillColor; }
 
   int m_bOpen = 0;
   CArray<long, long> m_arSelectFID;
@@ -60,6 +62,7 @@ class CMap_Shape : public CObject {
   GDALDataset* m_pDataSource = nullptr;
   MapConfigItem m_MapItem;
   OGRSpatialReference* m_pSpatialRef = nullptr;
+  CShapeConfigFillColor m_ShapeConfigFillColor;
   CMap_ShapeConvert m_ShapeConvert;
 
  protected:
