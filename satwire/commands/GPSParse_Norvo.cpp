@@ -1,6 +1,7 @@
 #include "satwire/GPSParse_Norvo.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -81,16 +82,22 @@ int ReadAntMeasure(const CString& v, const CString&, Mode& m, Dev&) {
   return 1;
 }
 
+// Seconds (or a rate in Hz) to milliseconds, computed wide: an interval whose
+// milliseconds do not fit the field is refused and the field keeps its value.
 int ReadRecordInterval(const CString& v, const CString&, Mode& m, Dev&) {
-  int n = Int(v);
+  const long long n = _ttoi64(v);
   CString upper = v;
   upper.MakeUpper();
+  if (n > std::numeric_limits<int>::max()) return 0;
+  long long ms;
   if (n < 1)
-    m.Static.SampleRate = 1000;
+    ms = 1000;
   else if (Has(upper, u"HZ"))
-    m.Static.SampleRate = 1000 / n;
+    ms = 1000 / n;
   else
-    m.Static.SampleRate = n * 1000;
+    ms = n * 1000;
+  if (ms > std::numeric_limits<int>::max()) return 0;
+  m.Static.SampleRate = static_cast<int>(ms);
   return 1;
 }
 

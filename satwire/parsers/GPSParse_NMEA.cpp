@@ -115,7 +115,7 @@ int CGPSParse_NMEA::HasCompleteLine() const {
 }
 
 int CGPSParse_NMEA::ProcessSentence(CString line) {
-  int marker = line.Find(u'$');
+  int marker = NmeaSentenceStart(line);
   if (marker < 0) marker = line.Find(u'@');
   if (marker < 0) marker = line.Find(u'#');
   if (marker < 0) return 0;

@@ -22,41 +22,6 @@ int DayDifference(int a, int b) {
   return d;
 }
 
-void ApplyGgaQuality(int quality, CGPSPositionData& data) {
-  switch (quality) {
-    case 0:
-      data.PosState = u"NONE";
-      data.PosType = 0;
-      break;
-    case 1:
-      data.PosState = u"单点解";
-      data.PosType = 1;
-      break;
-    case 2:
-      data.PosState = u"差分3D";
-      data.PosType = 2;
-      break;
-    case 4:
-      data.PosState = u"固定解";
-      data.PosType = 4;
-      break;
-    case 5:
-      data.PosState = u"浮点解";
-      data.PosType = 5;
-      break;
-    case 7:
-      data.PosState = u"基站";
-      data.PosType = 7;
-      break;
-    case 8:
-      data.PosState = u"超宽巷";
-      data.PosType = 8;
-      break;
-    default:
-      data.PosState.Format(u"%d", quality);
-      break;
-  }
-}
 
 }  // namespace
 
@@ -171,7 +136,7 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
     data.VRMS = m_BestPos.HeightSigma;
     data.PosState = NovatelSolnStatus(m_BestPos.PositionType);
     data.PosType = NovatelPosType(m_BestPos.PositionType);
-    data.PosDelay = static_cast<int>(m_BestPos.DiffAge);
+    WholeSeconds(m_BestPos.DiffAge, data.PosDelay);
     data.SatellitesTracked = m_BestPos.SatellitesTracked;
     data.SatellitesLocked = m_BestPos.SatellitesUsed;
   } else if (m_GGA.Valid) {
@@ -183,7 +148,7 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
     data.HDOP = m_GGA.HDOP;
     data.PosDelay = m_GGA.DiffAge;
     data.Undulation = m_GGA.Undulation;
-    ApplyGgaQuality(m_GGA.Quality, data);
+    ApplyGgaQuality(m_GGA.Quality, data, true);
   }
 
   // An integer solution the receiver has not verified is shown as float.
@@ -195,9 +160,16 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
 
   if (data.SatellitesTracked < data.SatellitesLocked) data.SatellitesTracked = data.SatellitesLocked;
 
-  if (m_ZDA.Valid) {
-    data.UTCDate = m_ZDA.Date;
-    data.UTCTime = m_ZDA.Time;
+  // A fix keeps its own time: ZDA may come after GGA in the receiver's cycle
+  // and then holds the previous second. ZDA gives only the date. A
+  // "#BESTPOSA" position carries its own date and time.
+  if (m_ZDA.Valid && !m_BestPos.Valid) {
+    if (m_GGA.Valid) {
+      data.UTCDate = FixDateFromZda(m_ZDA.Date, m_ZDA.Time, m_GGA.Time);
+    } else {
+      data.UTCDate = m_ZDA.Date;
+      data.UTCTime = m_ZDA.Time;
+    }
   }
 
   // Staleness, compared as times of day across midnight.

@@ -84,7 +84,7 @@ int CGPSParse_Trimble::Process(const BYTE* data, int count) {
 int CGPSParse_Trimble::CheckNMEASum(CString sentence) { return NmeaChecksumOk(sentence); }
 
 int CGPSParse_Trimble::ProcessSentence(CString line) {
-  int marker = line.Find(u'$');
+  int marker = NmeaSentenceStart(line);
   if (marker < 0) return 0;
   if (marker > 0) line = line.Mid(marker);
   if (!CheckNMEASum(line)) return 0;
@@ -308,43 +308,21 @@ int CGPSParse_Trimble::GetGPSData(CGPSPositionData& data, int /*mode*/) {
     data.Position.H = m_GGA.Height;
     data.HDOP = m_GGA.HDOP;
     data.PosDelay = m_GGA.DiffAge;
-    switch (m_GGA.Quality) {
-      case 0:
-        data.PosState = u"NONE";
-        data.PosType = 0;
-        break;
-      case 1:
-        data.PosState = u"单点解";
-        data.PosType = 1;
-        break;
-      case 2:
-        data.PosState = u"差分3D";
-        data.PosType = 2;
-        break;
-      case 4:
-        data.PosState = u"固定解";
-        data.PosType = 4;
-        break;
-      case 5:
-        data.PosState = u"浮点解";
-        data.PosType = 5;
-        break;
-      case 7:
-        data.PosState = u"基站";
-        data.PosType = 7;
-        break;
-      default:
-        data.PosState.Format(u"%d", m_GGA.Quality);
-        break;
-    }
+    ApplyGgaQuality(m_GGA.Quality, data, false);
   }
+  // A fix keeps its own time: ZDA and GST may come after GGA in the
+  // receiver's cycle and then hold the previous second. ZDA gives the date.
   if (m_ZDA.Valid) {
-    data.UTCDate = m_ZDA.Date;
-    data.UTCTime = m_ZDA.Time;
+    if (m_GGA.Valid) {
+      data.UTCDate = FixDateFromZda(m_ZDA.Date, m_ZDA.Time, m_GGA.Time);
+    } else {
+      data.UTCDate = m_ZDA.Date;
+      data.UTCTime = m_ZDA.Time;
+    }
   }
   for (const GSTData* g : {&m_GPGST, &m_GNGST}) {
     if (!g->Valid) continue;
-    data.UTCTime = g->Time;
+    if (!m_GGA.Valid) data.UTCTime = g->Time;
     data.HRMS = std::sqrt(static_cast<double>(g->LatError) * g->LatError +
                           static_cast<double>(g->LonError) * g->LonError);
     data.VRMS = g->AltError;

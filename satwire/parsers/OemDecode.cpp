@@ -150,8 +150,9 @@ bool OemDecodeSatVis(const BYTE* frame, const OemHeader& h, OemSatVisLog& log) {
   for (int i = 0; i < n; ++i) {
     const BYTE* e = b + 12 + 40 * i;
     log.Entries[i].Prn = ReadLE<std::uint16_t>(e, 0);
-    log.Entries[i].Elevation = static_cast<int>(ReadLE<double>(e, 8));
-    log.Entries[i].Azimuth = static_cast<int>(ReadLE<double>(e, 16));
+    log.Entries[i].Elevation = WholeDegreesOrInvalid(ReadLE<double>(e, 8), -90.0, 90.0);
+    log.Entries[i].Azimuth = WholeDegreesOrInvalid(ReadLE<double>(e, 16), 0.0, 360.0);
+    if (log.Entries[i].Elevation == -1 || log.Entries[i].Azimuth == -1) log.Entries[i].Elevation = log.Entries[i].Azimuth = -1;
   }
   if (log.SatelliteCount > n) log.SatelliteCount = n;
   if (log.SatelliteCount < 0) log.SatelliteCount = 0;
@@ -192,8 +193,9 @@ bool OemDecodeSatVis2(const BYTE* frame, const OemHeader& h, OemSatVis2Block (&b
   for (int i = 0; i < n; ++i) {
     const BYTE* e = b + 16 + 40 * i;
     blk.Entries[i].Prn = ReadLE<std::uint16_t>(e, 0);
-    blk.Entries[i].Elevation = static_cast<int>(ReadLE<double>(e, 8));
-    blk.Entries[i].Azimuth = static_cast<int>(ReadLE<double>(e, 16));
+    blk.Entries[i].Elevation = WholeDegreesOrInvalid(ReadLE<double>(e, 8), -90.0, 90.0);
+    blk.Entries[i].Azimuth = WholeDegreesOrInvalid(ReadLE<double>(e, 16), 0.0, 360.0);
+    if (blk.Entries[i].Elevation == -1 || blk.Entries[i].Azimuth == -1) blk.Entries[i].Elevation = blk.Entries[i].Azimuth = -1;
   }
   return true;
 }
@@ -298,7 +300,7 @@ void OemFillPosition(const OemPositionLog& pos, const OemDopLog& dop, const OemR
     data.VRMS = pos.HeightSigma;
     data.PosState = solnStatus(pos.PositionType);
     data.PosType = NovatelPosType(pos.PositionType);
-    data.PosDelay = static_cast<int>(pos.DifferentialAge);
+    WholeSeconds(pos.DifferentialAge, data.PosDelay);
     data.SatellitesTracked = pos.SatellitesTracked;
     data.SatellitesLocked = pos.SatellitesInSolution;
   }

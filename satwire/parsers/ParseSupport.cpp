@@ -100,6 +100,109 @@ static bool OnlyLineEnd(const std::u16string& s, size_t from) {
   return true;
 }
 
+int NmeaSentenceStart(const CString& line) {
+  const std::u16string& s = line.str();
+  size_t start = s.find(u'$');
+  if (start == std::u16string::npos) return -1;
+  size_t star = s.find(u'*', start);
+  if (star == std::u16string::npos) star = s.size();
+  return static_cast<int>(s.rfind(u'$', star));
+}
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, int& y, int& m, int& d) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+double SecondsOfDay(const TimeData& t) { return t.Hour * 3600.0 + t.Minute * 60.0 + t.Second; }
+
+}  // namespace
+
+DateData FixDateFromZda(const DateData& zdaDate, const TimeData& zdaTime, const TimeData& fixTime) {
+  const double ahead = SecondsOfDay(zdaTime) - SecondsOfDay(fixTime);
+  int shift = 0;
+  if (ahead > 43200) shift = 1;  // the fix is just after midnight, the ZDA just before
+  if (ahead < -43200) shift = -1;
+  const bool plausible = zdaDate.Month >= 1 && zdaDate.Month <= 12 && zdaDate.Day >= 1 && zdaDate.Day <= 31 &&
+                         zdaDate.Year > -100000 && zdaDate.Year < 100000;
+  if (shift == 0 || !plausible) return zdaDate;
+  DateData out;
+  CivilFromDays(DaysFromCivil(zdaDate.Year, static_cast<unsigned>(zdaDate.Month),
+                              static_cast<unsigned>(zdaDate.Day)) + shift,
+                out.Year, out.Month, out.Day);
+  return out;
+}
+
+void ApplyGgaQuality(int quality, CGPSPositionData& data, bool withWideLane) {
+  switch (quality) {
+    case 0:
+      data.PosState = u"NONE";
+      data.PosType = 0;
+      break;
+    case 1:
+      data.PosState = u"单点解";
+      data.PosType = 1;
+      break;
+    case 2:
+      data.PosState = u"差分3D";
+      data.PosType = 2;
+      break;
+    case 4:
+      data.PosState = u"固定解";
+      data.PosType = 4;
+      break;
+    case 5:
+      data.PosState = u"浮点解";
+      data.PosType = 5;
+      break;
+    case 7:
+      data.PosState = u"基站";
+      data.PosType = 7;
+      break;
+    case 8:
+      if (!withWideLane) {
+        data.PosState.Format(u"%d", quality);
+        break;
+      }
+      data.PosState = u"超宽巷";
+      data.PosType = 8;
+      break;
+    default:
+      data.PosState.Format(u"%d", quality);
+      break;
+  }
+}
+
+int WholeDegreesOrInvalid(double degrees, double lo, double hi) {
+  if (!std::isfinite(degrees) || degrees < lo || degrees > hi) return -1;
+  return static_cast<int>(degrees);
+}
+
+bool WholeSeconds(double seconds, int& out) {
+  if (!std::isfinite(seconds) || seconds < 0.0 || seconds > 1e6) return false;
+  out = static_cast<int>(seconds);
+  return true;
+}
+
 int NmeaChecksumOk(const CString& sentence) {
   const std::u16string& s = sentence.str();
   if (s.size() < 2) return 0;

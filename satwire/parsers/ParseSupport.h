@@ -10,6 +10,7 @@
 
 #include "platform/afx.h"
 
+class CGPSPositionData;
 struct DateData;
 struct TimeData;
 
@@ -41,6 +42,16 @@ double ReadDegreesMinutes(const CString& field, int degreeDigits);
 // The text of a line up to (not including) its first "*", or the whole line.
 CString BeforeStar(const CString& text);
 
+// Where a "$" sentence starts in a received line: the last "$" before the
+// "*" that ends it, so noise and stray "$" in front of it ("$$GNGGA") are
+// dropped instead of spoiling the checksum. -1 when the line has no "$".
+int NmeaSentenceStart(const CString& line);
+
+// The date of a fix whose time is the position sentence's own, when the date
+// comes from a ZDA sentence of a neighbouring second: the ZDA date moved by a
+// day when midnight lies between the two (more than 12 hours apart).
+DateData FixDateFromZda(const DateData& zdaDate, const TimeData& zdaTime, const TimeData& fixTime);
+
 // ---- NMEA / NovAtel checks ------------------------------------------------
 
 // NMEA checksum: XOR of the characters after the start marker up to the first
@@ -63,6 +74,20 @@ inline T ReadLE(const unsigned char* p, size_t offset) {
   std::memcpy(&v, p + offset, sizeof(T));  // frames are little-endian, like the host
   return v;
 }
+
+// GGA fix quality to the solution text and code of a position record; a
+// quality outside the table shows its number and leaves the code as it was.
+// The Trimble parser's table has no wide-lane solution (8).
+void ApplyGgaQuality(int quality, CGPSPositionData& data, bool withWideLane);
+
+// ---- received numbers ----------------------------------------------------------
+
+// A received angle in whole degrees, or -1 (the satellite is not shown) when
+// it is not finite or lies outside [lo, hi].
+int WholeDegreesOrInvalid(double degrees, double lo, double hi);
+// A received age in whole seconds; false (the field stays as it is) when it
+// is not finite, negative or beyond any age a receiver reports.
+bool WholeSeconds(double seconds, int& out);
 
 // ---- GPS time ----------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -520,4 +521,44 @@ TEST(CrescentParser, BadChecksumSetsNothing) {
   c.GetGPSData(d, 0);
   EXPECT_EQ(d.Position.B, 40.0);
   EXPECT_TRUE(d.PosState == u"固定解");
+}
+
+// Received floats that no int can hold (a frame with a good CRC): the
+// satellite or the field is invalid, never a conversion out of range.
+TEST(OemParsers, HostileNumbersMakeTheSatelliteOrFieldInvalid) {
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  Bytes vis(12 + 40 * 5, 0);
+  Put<std::uint32_t>(vis, 8, 5);
+  const double angles[][2] = {{1e10, 90.0}, {20.0, -1e10}, {nan, 10.0}, {30.0, inf}, {45.0, 120.0}};
+  for (int i = 0; i < 5; ++i) {
+    Put<std::uint16_t>(vis, 12 + 40 * i, static_cast<std::uint16_t>(3 + i));
+    Put<double>(vis, 20 + 40 * i, angles[i][0]);
+    Put<double>(vis, 28 + 40 * i, angles[i][1]);
+  }
+  Bytes pos = BestPosBody(50);
+  Put<float>(pos, 56, 1e10f);
+
+  CGPSParse_Novatel novatel;
+  CGPSParse_Compass compass;
+  for (CGPSParse* p : {static_cast<CGPSParse*>(&novatel), static_cast<CGPSParse*>(&compass)}) {
+    SCOPED_TRACE(p == &novatel ? "NovAtel" : "Compass");
+    Bytes frames = OemFrame(48, vis);
+    const Bytes best = OemFrame(42, pos);
+    frames.insert(frames.end(), best.begin(), best.end());
+    p->Process(frames.data(), static_cast<int>(frames.size()));
+    if (p == &novatel) {  // the Compass parser shows its satellites from SATMSG
+      CGPSSatelliteData s;
+      ASSERT_EQ(p->GetSatData(s), 1);
+      ASSERT_EQ(s.Systems[0].Count, 1) << "only the satellite with sound angles is shown";
+      EXPECT_EQ(s.Systems[0].Sat[0].Prn, 7);
+      EXPECT_EQ(s.Systems[0].Sat[0].Elevation, 45);
+      EXPECT_EQ(s.Systems[0].Sat[0].Azimuth, 120);
+    }
+    CGPSPositionData d;
+    d.PosDelay = 99;
+    p->GetGPSData(d, 0);
+    EXPECT_NEAR(d.Position.B, 30.5, 1e-12);
+    EXPECT_EQ(d.PosDelay, 99) << "an age of 1e10 s is not a differential age";
+  }
 }

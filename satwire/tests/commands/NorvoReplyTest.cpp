@@ -140,6 +140,14 @@ TEST(NorvoReplies, ReadersAndCodes) {
     feed({(std::string("@GNSS,GET,DEVICE.RECORD.INTERVAL,OK,") + iv.value).c_str(), 31});
     EXPECT_EQ(p.workingMode.Static.SampleRate, iv.ms) << iv.value;
   }
+  // Intervals whose milliseconds do not fit are refused; the field keeps its value.
+  feed({"@GNSS,GET,DEVICE.RECORD.INTERVAL,OK,2", 31});
+  for (const char* hostile : {"3000000", "2147484", "2147483648", "99999999999999999999"}) {
+    feed({(std::string("@GNSS,GET,DEVICE.RECORD.INTERVAL,OK,") + hostile).c_str(), 0});
+    EXPECT_EQ(p.workingMode.Static.SampleRate, 2000) << hostile;
+  }
+  feed({"@GNSS,GET,DEVICE.RECORD.INTERVAL,OK,2147483", 31});
+  EXPECT_EQ(p.workingMode.Static.SampleRate, 2147483000);
   feed({"@GNSS,GET,DEVICE.ANT_HEIGHT,OK,1500", 27});
   EXPECT_EQ(p.workingMode.Static.Antenna.AntennaHeight, 1.5);
   feed({"@GNSS,GET,DEVICE.ANT_MEASURE,OK,1|1480", 106});

@@ -7,7 +7,7 @@
   nmea_peers.py pynmea LOG          decodes it with pynmea2
 
 The decoders print flat lines that the C++ tests read:
-  TPV <hh:mm:ss.sss> <lat> <lon> <altHAE|nan> <status> <date|->
+  TPV <hh:mm:ss.sss> <lat> <lon> <altHAE|nan> <status> <date|-> <altMSL|nan>
   SKY <hh:mm:ss.sss|-> <pdop> <hdop> <vdop>
   SAT <gnss> <svid> <el> <az> <ss> <used>
   EPOCH ...  (pynmea only, see below)
@@ -112,9 +112,10 @@ def flatten(objs):
             sky = o
         elif cls == "TPV" and "lat" in o and "lon" in o and "time" in o:
             alt = o.get("altHAE", float("nan"))
+            msl = o.get("altMSL", float("nan"))
             date = o["time"].split("T")[0]
             t = clock(o["time"])
-            print("TPV %s %.9f %.9f %.4f %d %s" % (t, o["lat"], o["lon"], alt, o.get("status", 1), date))
+            print("TPV %s %.9f %.9f %.4f %d %s %.4f" % (t, o["lat"], o["lon"], alt, o.get("status", 1), date, msl))
             if sky is None:
                 continue
             print("SKY %s %.2f %.2f %.2f" % (t, sky.get("pdop", 0.0), sky.get("hdop", 0.0), sky.get("vdop", 0.0)))
