@@ -48,9 +48,10 @@ double ConvertDMSAngle(double angle, int fromDMS) {
       }
       const double r = D + M / 100.0 + S / 10000.0 + (f3 * 1000.0) / 10000000.0;
       // Round to 12 decimals through text, independent of the locale.
+      // A value too long for the text (an absurd angle) is left unrounded.
       char text[64];
       auto printed = std::to_chars(text, text + sizeof text, r, std::chars_format::fixed, 12);
-      std::from_chars(text, printed.ptr, result);
+      if (printed.ec != std::errc() || std::from_chars(text, printed.ptr, result).ec != std::errc()) result = r;
     }
   }
   return negative ? -result : result;

@@ -63,18 +63,30 @@ int CRoadDesign::LoadTDFEFile(CString path) {
     const double v1 = _tstof(f[1]), v2 = _tstof(f[2]);
     CRoadElement e;
     int accepted = 0;
+    // A value no road can have fails the load as a computation that fails
+    // does: 0 and nothing loaded, the caller tells the user.
+    bool plausible = true;
     if (key == u"RN") {
       RoadName = f[1];
     } else if (key == u"START CHAINAGE") {
-      StartMileage = v1;
+      plausible = WithinRoad(v1, kRoadMaxCoordinate);
+      if (plausible) StartMileage = v1;
     } else if (key == u"PT") {
+      plausible = WithinRoad(v1, kRoadMaxCoordinate) && WithinRoad(v2, kRoadMaxCoordinate);
       accepted = e.AddPar(1, v1, v2);
     } else if (key == u"R.") {
+      plausible = WithinRoad(v1, kRoadMaxLength) && WithinRoad(v2, kRoadMaxDegrees);
       accepted = e.AddPar(2, v1, v2);
     } else if (key == u"CL") {
+      plausible = WithinRoad(v1, kRoadMaxLength);
       accepted = e.AddPar(4, v1, v2);
     } else if (key == u"CC") {
+      plausible = WithinRoad(v1, kRoadMaxLength) && WithinRoad(v2, kRoadMaxRadius);
       accepted = e.AddPar(3, v1, v2);
+    }
+    if (!plausible) {
+      Elements.RemoveAll();
+      return 0;
     }
     if (accepted) Elements.Add(e);
   }

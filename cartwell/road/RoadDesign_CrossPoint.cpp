@@ -47,6 +47,14 @@ bool Finite(std::initializer_list<double> values) {
     if (!std::isfinite(v)) return false;
   return true;
 }
+
+// An intersection point a road can have (bounds in RoadText.h).
+bool Plausible(const Road_CrossPoint& p) {
+  return WithinRoad(p.Point.Coord.x, kRoadMaxCoordinate) && WithinRoad(p.Point.Coord.y, kRoadMaxCoordinate) &&
+         WithinRoad(p.Point.Coord.h, kRoadMaxCoordinate) && WithinRoad(p.Mileage, kRoadMaxCoordinate) &&
+         WithinRoad(p.Radius, kRoadMaxRadius) && WithinRoad(p.LeftSpiralLength, kRoadMaxLength) &&
+         WithinRoad(p.RightSpiralLength, kRoadMaxLength);
+}
 }  // namespace
 
 CRoadDesign_CrossPoint::CRoadDesign_CrossPoint() { Initialize(); }
@@ -104,6 +112,10 @@ int CRoadDesign_CrossPoint::LibraryFile_Read(CString path) {
       p.Radius = _tstof(f[6]);
       p.RightSpiralLength = _tstof(f[7]);
       p.Mileage = _tstof(f[8]);
+      if (!Plausible(p)) {
+        CrossPoints.RemoveAll();
+        return 0;
+      }
       CrossPoints.Add(p);
     }
   }
@@ -199,8 +211,7 @@ int CRoadDesign_CrossPoint::RPtoTDFE(CString path) {
     return a;
   };
   for (const Road_CrossPoint& p : CrossPoints)
-    if (!Finite({p.Point.Coord.x, p.Point.Coord.y, p.Radius, p.LeftSpiralLength, p.RightSpiralLength, p.Mileage}))
-      return 0;
+    if (!Plausible(p)) return 0;
 
   double startMileage = CrossPoints[0].Mileage;
   if (!(startMileage > 0.0001 || startMileage == 0.0))

@@ -12,7 +12,15 @@ using namespace cartwell::road;
 
 namespace {
 constexpr const char16_t* kGroup = u"RoadDesign_Element";
+
+// An element a road can have (bounds in RoadText.h).
+bool Plausible(const Road_Element& e) {
+  return WithinRoad(e.Point.Coord.x, kRoadMaxCoordinate) && WithinRoad(e.Point.Coord.y, kRoadMaxCoordinate) &&
+         WithinRoad(e.Point.Coord.h, kRoadMaxCoordinate) && WithinRoad(e.Mileage, kRoadMaxCoordinate) &&
+         WithinRoad(e.Azimuth, kRoadMaxDegrees) && WithinRoad(e.Length, kRoadMaxLength) &&
+         WithinRoad(e.Radius, kRoadMaxRadius);
 }
+}  // namespace
 
 CRoadDesign_Element::CRoadDesign_Element() { Initialize(); }
 CRoadDesign_Element::~CRoadDesign_Element() = default;
@@ -58,6 +66,10 @@ int CRoadDesign_Element::LibraryFile_Read(CString path) {
       RoadName = value.SpanExcluding(u",");
     } else if (key == u"MELIAGE :" || key == u"MILEAGE :") {
       StartMileage = _tstof(value);
+      if (!WithinRoad(StartMileage, kRoadMaxCoordinate)) {
+        StartMileage = 0.0;
+        return 0;
+      }
     } else if (key == u"ELEMENT :") {
       const std::vector<CString> f = SplitFields(value, 10);
       Road_Element e;
@@ -72,6 +84,10 @@ int CRoadDesign_Element::LibraryFile_Read(CString path) {
       e.Length = _tstof(f[7]);
       e.Radius = _tstof(f[8]);
       e.Mileage = _tstof(f[9]);
+      if (!Plausible(e)) {
+        Elements.RemoveAll();
+        return 0;
+      }
       Elements.Add(e);
     }
   }
@@ -107,6 +123,9 @@ int CRoadDesign_Element::REToTDFE(CString path) {
   line.Format(u"CURVE FILE(RE) Ver1.0\r\nMETRES\r\nDEGREES\r\nSTART CHAINAGE,%.4f\r\nHORIZ\r\nRN,%s\r\n", StartMileage,
               RoadName);
   AppendAnsi(bytes, line);
+  if (!WithinRoad(StartMileage, kRoadMaxCoordinate)) return 0;
+  for (const Road_Element& e : Elements)
+    if (!Plausible(e)) return 0;
   const INT_PTR n = Elements.GetSize();
   for (INT_PTR i = 0; i < n; ++i) {
     const Road_Element& e = Elements[i];

@@ -1,5 +1,6 @@
 #include "road/RoadText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,8 @@ bool IsFieldText(const CString& text) { return text.FindOneOf(u",\r\n") < 0; }
 bool IsNameText(const CString& text) {
   return IsFieldText(text) && text.FindOneOf(u"\\/") < 0 && text.Find(u"..") < 0;
 }
+
+bool WithinRoad(double v, double limit) { return std::isfinite(v) && std::fabs(v) <= limit; }
 
 void AppendAnsi(std::string& out, const CString& line) { out += platform::ToMultiByte(line.str(), CP_ACP); }
 

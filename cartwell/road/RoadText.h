@@ -32,6 +32,17 @@ bool IsFieldText(const CString& text);
 // A name that may also become part of a file name.
 bool IsNameText(const CString& text);
 
+// What a road can be: values outside these bounds (and values that are not
+// finite) are refused by the readers and writers, so that no computation or
+// number format ever sees them. Coordinates, heights and stations: |v| <= 1e8 m;
+// lengths of elements and spirals: |v| <= 1e6 m; radii: |v| <= 1e8 m;
+// azimuths: |v| <= 1e4 degrees.
+constexpr double kRoadMaxCoordinate = 1e8;
+constexpr double kRoadMaxLength = 1e6;
+constexpr double kRoadMaxRadius = 1e8;
+constexpr double kRoadMaxDegrees = 1e4;
+bool WithinRoad(double v, double limit);
+
 // One line of text appended in the ANSI code page.
 void AppendAnsi(std::string& out, const CString& line);
 

@@ -14,7 +14,11 @@ constexpr double kNode[4] = {0.1834346424956498, 0.5255324099163290, 0.796666477
 constexpr double kWeight[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
                                0.1012285362903763};
 constexpr double kTurnPerPiece = 0.5;
-constexpr int kMaxPieces = 200000;
+// The work of one query is bounded whatever the element's length: pieces per
+// evaluation (exact up to 16 rad of turn, far beyond any road's spiral; a
+// pathological spiral is merely less exact) and evaluations per foot search.
+constexpr int kMaxPieces = 32;
+constexpr int kMaxEvaluations = 128;
 
 struct Interval {
   double a, ga, b, gb;
@@ -93,7 +97,7 @@ bool SpiralPath::Foot(double px, double py, double lo, double hi, double& s) con
   std::vector<Interval> brackets;
   std::vector<double> roots;
   std::vector<Interval> todo{{lo, gLo, hi, gHi, 0}};
-  int splits = 0;
+  int evaluations = 2;
   while (!todo.empty()) {
     Interval iv = todo.back();
     todo.pop_back();
@@ -111,7 +115,8 @@ bool SpiralPath::Foot(double px, double py, double lo, double hi, double& s) con
     }
     const double h = iv.b - iv.a;
     if (std::min(std::fabs(iv.ga), std::fabs(iv.gb)) > bound * h * h / 8.0) continue;
-    if (iv.depth >= 40 || h < 1e-9 || ++splits > 2000) continue;
+    if (iv.depth >= 40 || h < 1e-9 || evaluations >= kMaxEvaluations / 2) continue;
+    ++evaluations;
     const double m = iv.a + h / 2.0;
     const double gm = FootCondition(px, py, m, nullptr);
     todo.push_back({m, gm, iv.b, iv.gb, iv.depth + 1});
@@ -122,7 +127,7 @@ bool SpiralPath::Foot(double px, double py, double lo, double hi, double& s) con
     double a = iv.a, b = iv.b, ga = iv.ga;
     double t = a - ga * (b - a) / (iv.gb - ga);  // secant start, inside the bracket
     if (!(t > a && t < b)) t = a + (b - a) / 2.0;
-    for (int it = 0; it < 100; ++it) {
+    for (int it = 0; it < 100 && evaluations < kMaxEvaluations; ++it, ++evaluations) {
       double slope;
       const double g = FootCondition(px, py, t, &slope);
       if (g == 0.0) break;

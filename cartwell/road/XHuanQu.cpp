@@ -3,9 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "road/RoadText.h"
 #include "road/SpiralPath.h"
 
+using cartwell::road::kRoadMaxLength;
 using cartwell::road::SpiralPath;
+using cartwell::road::WithinRoad;
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -27,7 +30,7 @@ void FoldOnce(double& a) {
 int CXHuanQu::SetPars(double startX, double startY, double startAngle, double length, double radius,
                       int fromTangent) {
   FromTangent = fromTangent;
-  if (std::fabs(radius) < 1e-6) {
+  if (!WithinRoad(length, kRoadMaxLength) || std::fabs(radius) < 1e-6) {
     Valid = 0;
     return 0;
   }

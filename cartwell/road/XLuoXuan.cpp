@@ -3,9 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "road/RoadText.h"
 #include "road/SpiralPath.h"
 
+using cartwell::road::kRoadMaxLength;
 using cartwell::road::SpiralPath;
+using cartwell::road::WithinRoad;
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -27,7 +30,7 @@ void FoldOnce(double& a) {
 
 int CXLuoXuan::SetPars(double startX, double startY, double startAngle, double length, double startRadius,
                        double endRadius) {
-  if (std::fabs(startRadius - endRadius) < 0.001 || startRadius * endRadius <= 0.0) {
+  if (!WithinRoad(length, kRoadMaxLength) || std::fabs(startRadius - endRadius) < 0.001 || startRadius * endRadius <= 0.0) {
     Valid = 0;
     return 0;
   }

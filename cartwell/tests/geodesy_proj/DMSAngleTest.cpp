@@ -41,3 +41,14 @@ TEST(ConvertDMSAngle, RoundTripsPackedValues) {
     EXPECT_NEAR(ConvertDMSAngle(ConvertDMSAngle(dms, 1), 0), dms, 1e-9) << dms;
   }
 }
+
+// Angles too large for the rounding text come back unrounded, never from a
+// buffer that was not written.
+TEST(ConvertDMSAngle, AbsurdAnglesStayDefined) {
+  for (double rad : {1e51, -1e51, 1e300}) {
+    const double packed = ConvertDMSAngle(rad, 0);
+    EXPECT_TRUE(std::isfinite(packed)) << rad;
+    EXPECT_NEAR(packed / (rad / kDeg), 1.0, 1e-6) << rad;
+  }
+  EXPECT_TRUE(std::isnan(ConvertDMSAngle(std::nan(""), 0)) || ConvertDMSAngle(std::nan(""), 0) == 0.0);
+}

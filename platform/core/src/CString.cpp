@@ -281,6 +281,20 @@ namespace platform {
 
 namespace {
 
+// A double given to an integer conversion is cut toward zero like a cast,
+// which is defined only inside the range of long long.
+bool FitsLongLong(double v) { return v >= -9223372036854775808.0 && v < 9223372036854775808.0; }
+
+// Beyond that range (and for inf and nan) the value is printed as snprintf
+// prints it whole: all its digits, "inf", "-inf" or "nan", in the field width.
+std::string WholeNumberConversion(const std::string& flags, int width) {
+  std::string conversion = "%";
+  for (char f : flags)
+    if (f != '#') conversion += f;
+  if (width >= 0) conversion += std::to_string(width);
+  return conversion + ".0f";
+}
+
 // Formats one narrow printf conversion in the C locale whatever the
 // process or thread locale is.
 template <typename T>
@@ -393,6 +407,10 @@ std::u16string FormatText(std::u16string_view format, const FormatArg* args, siz
       case 'd':
       case 'i': {
         a = take();
+        if (a && a->kind == FormatArg::Double && !FitsLongLong(a->d)) {
+          out += Widen(CFormat(WholeNumberConversion(flags, width), a->d));
+          break;
+        }
         long long v = a ? (a->kind == FormatArg::Double ? static_cast<long long>(a->d) : a->i) : 0;
         if (a && a->kind != FormatArg::Double && a->bytes <= 4) v = static_cast<int>(v);
         out += Widen(CFormat(conversion + "lld", v));
@@ -403,6 +421,10 @@ std::u16string FormatText(std::u16string_view format, const FormatArg* args, siz
       case 'X':
       case 'o': {
         a = take();
+        if (a && a->kind == FormatArg::Double && !FitsLongLong(a->d)) {
+          out += Widen(CFormat(WholeNumberConversion(flags, width), a->d));
+          break;
+        }
         unsigned long long v = a ? a->u : 0;
         if (a && a->kind == FormatArg::Double) v = static_cast<unsigned long long>(static_cast<long long>(a->d));
         if (!a || a->bytes <= 4 || (narrowHint && !wideHint)) v &= 0xffffffffull;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <cstdio>
 #include <locale.h>
 #include <string>
@@ -48,7 +49,8 @@ const std::vector<std::string> kDoubleFormats = {
 };
 const std::vector<double> kDoubles = {0.0,     -0.0,    1.0,       -1.0,       0.5,       1.5,         2.5,
                                       0.125,   1e-7,    123.456,   -123.456,   59.99999,  1234567.891, 3.14159265358979,
-                                      1e20,    -1e-20,  0.0001234, 99.995,     314.15926, 6378137.0,   30.5};
+                                      1e20,    -1e-20,  0.0001234, 99.995,     314.15926, 6378137.0,   30.5,
+                                      9.3e18,  -1e300,  1.7976931348623157e308};
 
 }  // namespace
 
@@ -80,6 +82,29 @@ TEST(Format, HexOfNegativeIntIsItsTwosComplement) {
 TEST(Format, DoublesMatchSnprintf) {
   for (const auto& f : kDoubleFormats)
     for (double v : kDoubles) EXPECT_EQ(Ours(f, v), Reference(f, v)) << f << " " << v;
+}
+
+// Values a cast to an integer cannot hold: printed as snprintf prints them,
+// never converted, for every conversion.
+TEST(Format, NonFiniteAndHugeValuesPrintAsSnprintfDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const auto& f : kDoubleFormats)
+    for (double v : {inf, -inf, nan, -nan, 9223372036854775808.0, -1e19})
+      EXPECT_EQ(Ours(f, v), Reference(f, v)) << f << " " << v;
+  struct Case {
+    const char* format;
+    double value;
+    const char* expected;
+  } cases[] = {
+      {"%d", inf, "inf"},         {"%d", -inf, "-inf"},    {"%i", nan, "nan"},
+      {"%5d|", nan, "  nan|"},    {"%-6d|", -inf, "-inf  |"}, {"%d", 1e20, "100000000000000000000"},
+      {"%u", 9223372036854775808.0, "9223372036854775808"}, {"%x", inf, "inf"},
+      {"%X", -1e19, "-10000000000000000000"}, {"%d", -9223372036854775808.0, "-9223372036854775808"},
+      {"%d", 12.9, "12"},          {"%d", -12.9, "-12"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Ours(c.format, c.value), c.expected) << c.format << " " << c.value;
+  EXPECT_EQ(Ours("%d", -9223372036854775808.0), Reference("%.0f", -9223372036854775808.0));
 }
 
 TEST(Format, FloatArgumentsArePromoted) {
