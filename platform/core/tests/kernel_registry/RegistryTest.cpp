@@ -13,11 +13,7 @@ namespace {
 
 class Registry : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // A child run (see ValuesSurviveARestartOfTheProcess) works in its parent's root.
-    const char* child = std::getenv("REGISTRY_CHILD");
-    setenv("SUITE_DEVICE_ROOT", child ? child : root_.path().c_str(), 1);
-  }
+  void SetUp() override { setenv("SUITE_DEVICE_ROOT", root_.path().c_str(), 1); }
   static DWORD ReadDword(HKEY root, const char16_t* path, const char16_t* name, LONG* status = nullptr) {
     HKEY k;
     DWORD v = 0xdeadbeef, type = 0, size = sizeof v;
@@ -44,6 +40,31 @@ class Registry : public ::testing::Test {
   }
   TempDir root_;
 };
+
+// The other process of ValuesSurviveARestartOfTheProcess: started with
+// REGISTRY_CHILD naming its parent's root, the program writes the values and
+// ends before any test runs. It is not a test of its own.
+bool WriteChildValues() {
+  HKEY k;
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\GPSControl", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                     nullptr) != ERROR_SUCCESS)
+    return false;
+  const DWORD one = 1;
+  const bool written = RegSetValueEx(k, u"AutoPowerOffGPS", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one),
+                                     sizeof one) == ERROR_SUCCESS;
+  RegCloseKey(k);
+  platform::SetRegistryKey(u"应用程序向导生成的本地应用程序");
+  platform::SetProfileApplicationName(u"Quillon");
+  return written && platform::WriteProfileString(u"Settings", u"LastProject", u"测试项目,1") &&
+         platform::WriteProfileInt(u"Settings", u"Count", 42);
+}
+
+[[maybe_unused]] const bool kRanAsChild = [] {
+  const char* root = std::getenv("REGISTRY_CHILD");
+  if (!root) return false;
+  setenv("SUITE_DEVICE_ROOT", root, 1);
+  std::exit(WriteChildValues() ? 0 : 1);
+}();
 
 }  // namespace
 
@@ -158,10 +179,9 @@ TEST_F(Registry, DeleteKeyTakesItsSubkeysAndInvalidatesHandles) {
 
 TEST_F(Registry, ValuesSurviveARestartOfTheProcess) {
   // The child is this same test program, run again with a filter.
-  if (std::getenv("REGISTRY_CHILD")) GTEST_SKIP() << "child run";
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   int status = 0;
-  std::string out = platform::testing::RunCommand("REGISTRY_CHILD='" + root_.path().string() + "' '" + self + "' --gtest_filter=Registry.ChildWrites 2>&1",
+  std::string out = platform::testing::RunCommand("REGISTRY_CHILD='" + root_.path().string() + "' '" + self + "' 2>&1",
                                                   &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, u"Software\\GPSControl", u"AutoPowerOffGPS"), 1u);
@@ -174,15 +194,6 @@ TEST_F(Registry, ValuesSurviveARestartOfTheProcess) {
   std::ifstream in(platform::RegistryFilePath());
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\"AutoPowerOffGPS\"=dword:1"), std::string::npos) << text;
-}
-
-TEST_F(Registry, ChildWrites) {
-  if (!std::getenv("REGISTRY_CHILD")) GTEST_SKIP() << "only as the child of ValuesSurviveARestartOfTheProcess";
-  ASSERT_EQ(WriteDword(HKEY_LOCAL_MACHINE, u"Software\\GPSControl", u"AutoPowerOffGPS", 1), ERROR_SUCCESS);
-  platform::SetRegistryKey(u"应用程序向导生成的本地应用程序");
-  platform::SetProfileApplicationName(u"Quillon");
-  ASSERT_TRUE(platform::WriteProfileString(u"Settings", u"LastProject", u"测试项目,1"));
-  ASSERT_TRUE(platform::WriteProfileInt(u"Settings", u"Count", 42));
 }
 
 TEST_F(Registry, ProfileDeletes) {
