@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The pre-release checks under the sanitizers, each in its own build folder:
+#   bash scripts/sanitize.sh asan   clang, AddressSanitizer + UndefinedBehaviorSanitizer
+#                                   (with float-cast-overflow), no recovery; the whole suite
+#   bash scripts/sanitize.sh tsan   ThreadSanitizer; the groups that run threads
+#   bash scripts/sanitize.sh        both
+# Reports inside Debian's (uninstrumented) Qt are suppressed by
+# scripts/sanitizers/*.supp, each with its reason; never a frame of ours.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+supp="$root/scripts/sanitizers"
+jobs="${JOBS:-$(nproc)}"
+bash "$root/scripts/install-deps.sh"
+export QT_QPA_PLATFORM=offscreen LC_NUMERIC=C
+
+# The groups whose tests run more than one thread.
+threaded="${TSAN_TESTS:-kernel_threads|kernel_messages|kernel_serial|kernel_sockets|kernel_shared|satwire_link|satwire_manager|satwire_sources|satwire_commands|quillon_common|platform_ui}"
+
+run_asan() {
+  local build="${ASAN_BUILD_DIR:-$root/build-asan}"
+  local flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  command -v clang++ >/dev/null || { echo "clang++ is needed (package clang)" >&2; exit 1; }
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_BUILD_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  cmake --build "$build" -j "$jobs"
+  (cd "$build" && UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp" \
+     LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+     ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+run_tsan() {
+  local build="${TSAN_BUILD_DIR:-$root/build-tsan}"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_BUILD_BENCH=OFF -DSUITE_TSAN=ON >/dev/null
+  cmake --build "$build" -j "$jobs"
+  (cd "$build" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
+     ctest --output-on-failure -j "$jobs" --timeout 600 -R "$threaded")
+}
+
+case "${1:-all}" in
+  asan) run_asan ;;
+  tsan) run_tsan ;;
+  all) run_asan; run_tsan ;;
+  *) echo "usage: $0 [asan|tsan]" >&2; exit 2 ;;
+esac
