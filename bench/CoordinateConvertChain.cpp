@@ -42,6 +42,28 @@ std::string GeoidFile() {
   return path.string();
 }
 
+// The same grid as a GTX file for PROJ's vgridshift: big-endian, rows from
+// the south.
+std::string GtxFile() {
+  const auto path = std::filesystem::temp_directory_path() / "bench-geoid.gtx";
+  std::vector<char> b;
+  auto put = [&](const void* v, size_t n) {
+    const char* p = static_cast<const char*>(v);
+    for (size_t k = n; k-- > 0;) b.push_back(p[k]);
+  };
+  const double hdr[] = {29.0, 115.0, 0.25, 0.25};
+  for (double d : hdr) put(&d, 8);
+  const int32_t rc[] = {49, 17};
+  for (int32_t v : rc) put(&v, 4);
+  for (int row = 48; row >= 0; --row)
+    for (int col = 0; col < 17; ++col) {
+      const float f = static_cast<float>(-5.0 + 0.01 * (row * 17 + col));
+      put(&f, 4);
+    }
+  std::ofstream(path, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
+  return path.string();
+}
+
 enum Chain { GaussOnly, Seven, SevenLinearFour, SevenGeoid };
 
 void Setup(CCoordinateConvert& c, Chain chain) {
@@ -93,6 +115,7 @@ std::string ProjPipeline(Chain chain) {
     }
     p += s;
   }
+  if (chain == SevenGeoid) p += " +step +proj=vgridshift +grids=" + GtxFile() + " +multiplier=-1";
   p += " +step +proj=tmerc +lon_0=117 +k_0=1 +x_0=500000 +y_0=0 +a=6378245 +rf=298.3";
   if (chain == SevenLinearFour) p += " +step +proj=affine +xoff=12.5 +yoff=-7.25 +s11=1 +s22=1";
   return p;
@@ -117,7 +140,7 @@ void BM_ProjPipeline(benchmark::State& state) {
   proj_destroy(P);
   proj_context_destroy(ctx);
 }
-BENCHMARK(BM_ProjPipeline)->Arg(GaussOnly)->Arg(Seven)->Arg(SevenLinearFour);
+BENCHMARK(BM_ProjPipeline)->Arg(GaussOnly)->Arg(Seven)->Arg(SevenLinearFour)->Arg(SevenGeoid);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,8 +1,12 @@
 #include "cartwell/CoordinateConvert.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cmath>
 
 #include "cartwell/CoordinateCalculate_SevenParameter.h"
+#include "platform/DevicePath.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -285,9 +289,42 @@ void CCoordinateConvert::xyh2xyhBack(double& x, double& y, double& h) const {
   xyh2xyh_ByFourParBack(x, y, h);
 }
 
+namespace {
+long long MonotonicNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Size and modification time of a geoid file; false when it is not there.
+bool GeoidFileStamp(const CString& path, long long& size, long long& modified) {
+  struct stat st;
+  if (stat(platform::MapDevicePath(path.str()).c_str(), &st) != 0) return false;
+  size = static_cast<long long>(st.st_size);
+  modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+}  // namespace
+
 bool CCoordinateConvert::GeoidUndulation(double B, double L, double& N) {
   if (m_GeoidPar.Use == 0) return false;
-  if (!m_Geoid.SetGeoidFile(m_GeoidPar.GeoidFile)) return false;
+  // The grid stays loaded while the file is the same one: same path, size
+  // and modification time. A changed file is loaded again, a vanished one
+  // gives no undulation, as reading it on every query would.
+  const long long now = MonotonicNs();
+  const bool samePath = m_GeoidLoaded && m_GeoidLoadedPath == m_GeoidPar.GeoidFile;
+  if (!samePath || now - m_GeoidCheckedAt >= kGeoidRecheckNs) {
+    long long size = -1, modified = 0;
+    const bool exists = GeoidFileStamp(m_GeoidPar.GeoidFile, size, modified);
+    if (!samePath || !exists || size != m_GeoidSize || modified != m_GeoidModified) {
+      m_GeoidLoaded = exists && m_Geoid.SetGeoidFile(m_GeoidPar.GeoidFile);
+      m_GeoidLoadedPath = m_GeoidPar.GeoidFile;
+      m_GeoidSize = size;
+      m_GeoidModified = modified;
+    }
+    m_GeoidCheckedAt = now;
+  }
+  if (!m_GeoidLoaded) return false;
   double value = 0.0;
   const int rc = m_Geoid.ResolveNewH(B, L, &value, m_GeoidPar.Mode);
   // A lookup that delivered no value leaves the other height steps standing.

@@ -30,6 +30,7 @@ void CCoordinateProject::SetEllipsoidPar(double a, double rf) {
   m_dE = std::sqrt(e2);
   m_dE2 = m_dE * m_dE;
   m_dRA = 1.0 / a;
+  PrepareGauss();
 }
 
 void CCoordinateProject::SetEllipsoidPar(CoordinateSystem_EllipsoidParameter par) {
@@ -40,6 +41,33 @@ void CCoordinateProject::SetProjectPar(CoordinateSystem_ProjectParameter par) {
   m_ProjectPar = par;
   if (par.Type == ProjectType_ObliqueMercator || par.Type == ProjectType_ObliqueMercatorRSO)
     m_dObliqueAngle = ConvertDMSAngle(par.ProjectionHeight, 1);
+  PrepareGauss();
+}
+
+void CCoordinateProject::PrepareGauss() {
+  const double f = 1.0 / m_dRF;
+  const double e2 = 2.0 * f - f * f;
+  const double e4 = e2 * e2, e6 = e4 * e2, e8 = e4 * e4;
+  m_Gauss.e2 = e2;
+  m_Gauss.A0 = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 + 11025.0 / 16384.0 * e8;
+  m_Gauss.b1 = -(3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8) / 2.0;
+  m_Gauss.b2 = (15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8) / 4.0;
+  m_Gauss.b3 = -(35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8) / 6.0;
+  m_Gauss.b4 = (315.0 / 16384.0 * e8) / 8.0;
+  const double B0 = m_ProjectPar.ReferenceLatitude;
+  m_Gauss.S0 = MeridianArc(B0, std::sin(B0), std::cos(B0));
+}
+
+// Meridian arc from the equator to B (sine s, cosine c), on the ellipsoid
+// enlarged to the projection height: the sin(2kB) series summed by Clenshaw's
+// recurrence on cos(2B), so one sine and cosine serve every term.
+double CCoordinateProject::MeridianArc(double B, double s, double c) const {
+  const double sin2 = 2.0 * s * c, x = 2.0 * (c - s) * (c + s);
+  const double u4 = m_Gauss.b4;
+  const double u3 = m_Gauss.b3 + x * u4;
+  const double u2 = m_Gauss.b2 + x * u3 - u4;
+  const double u1 = m_Gauss.b1 + x * u2 - u3;
+  return (m_dA + DeltaA(B)) * (1.0 - m_Gauss.e2) * (m_Gauss.A0 * B + u1 * sin2);
 }
 
 void CCoordinateProject::SetProjectPar(CoordinateSystem_ProjectType Type, double CentralMeridian,
@@ -163,21 +191,6 @@ double CCoordinateProject::DeltaA(double phi) const {
   return hp * (1.0 - e2 * s * s) / std::sqrt(1.0 - e2);
 }
 
-double CCoordinateProject::Gauss_BLtoxy_dMerDis(double f, double B) const {
-  const double e2 = 2.0 * f - f * f;
-  const double e4 = e2 * e2, e6 = e4 * e2, e8 = e4 * e4;
-  const double dA = DeltaA(B);
-  const double A0 = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 +
-                    11025.0 / 16384.0 * e8;
-  const double A2 = 3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8;
-  const double A4 = 15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8;
-  const double A6 = 35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8;
-  const double A8 = 315.0 / 16384.0 * e8;
-  return (m_dA + dA) * (1.0 - e2) *
-         (A0 * B - A2 / 2.0 * std::sin(2.0 * B) + A4 / 4.0 * std::sin(4.0 * B) -
-          A6 / 6.0 * std::sin(6.0 * B) + A8 / 8.0 * std::sin(8.0 * B));
-}
-
 double CCoordinateProject::dLatitudeF(double f, double S, double previousB) const {
   const double e2 = 2.0 * f - f * f;
   const double e4 = e2 * e2, e6 = e4 * e2, e8 = e4 * e4;
@@ -196,25 +209,23 @@ double CCoordinateProject::dLatitudeF(double f, double S, double previousB) cons
 }
 
 xyhCoord CCoordinateProject::Proj_Gauss_BLtoxy(BLHCoord blh) const {
-  const double f = 1.0 / m_dRF;
-  const double e2 = 2.0 * f - f * f;
+  const double e2 = m_Gauss.e2;
   const double B = blh.B;
   const double L0 = m_ProjectPar.CentralMeridian;
-  const double B0 = m_ProjectPar.ReferenceLatitude;
   const double k = m_ProjectPar.TK;
 
   const double l = blh.L - L0;
-  const double m = l * std::cos(B);
-  const double t = std::tan(B);
-  const double sB = std::sin(B);
+  const double sB = std::sin(B), cB = std::cos(B);  // one sincos
+  const double m = l * cB;
+  const double t = sB / cB;
   const double W2 = 1.0 - e2 * sB * sB;
   const double dA = DeltaA(B);
   const double W = std::sqrt(W2);
   const double N = (m_dA + dA) / W;
-  const double M = (m_dA + dA) * (1.0 - e2) / std::pow(W2, 1.5);
+  const double M = (m_dA + dA) * (1.0 - e2) / (W2 * W);
   const double psi = N / M;
-  const double S = Gauss_BLtoxy_dMerDis(f, B);
-  const double S0 = Gauss_BLtoxy_dMerDis(f, B0);
+  const double S = MeridianArc(B, sB, cB);
+  const double S0 = m_Gauss.S0;
 
   const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
   const double psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi2 * psi2;
@@ -242,7 +253,6 @@ BLHCoord CCoordinateProject::Proj_Gauss_xytoBL(xyhCoord xyh) const {
   const double f = 1.0 / m_dRF;
   const double e2 = 2.0 * f - f * f;
   const double L0 = m_ProjectPar.CentralMeridian;
-  const double B0 = m_ProjectPar.ReferenceLatitude;
   const double k = m_ProjectPar.TK;
   const double hp = m_ProjectPar.ProjectionHeight;
   const double X = (xyh.x - m_ProjectPar.Tx) / k;
@@ -252,8 +262,8 @@ BLHCoord CCoordinateProject::Proj_Gauss_xytoBL(xyhCoord xyh) const {
   double previousB = 20.0;  // radians; only feeds the projection-height rule
   BLHCoord r;
   r.H = xyh.h;
+  const double S0 = m_Gauss.S0;
   for (int pass = 1;; ++pass) {
-    const double S0 = Gauss_BLtoxy_dMerDis(f, B0);
     const double Bf = dLatitudeF(f, X + S0, previousB);
     const double t = std::tan(Bf);
     const double sBf = std::sin(Bf);

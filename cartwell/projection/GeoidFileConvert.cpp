@@ -14,6 +14,23 @@ constexpr double kTol = 0.00001;  // degrees
 // Geoid paths are device paths ("\Geoid\x.ggf") or host paths.
 std::filesystem::path ToPath(const CString& s) { return platform::MapDevicePath(s.str()); }
 
+// Grids up to this many nodes (256 MB) are read into memory when loaded.
+constexpr uintmax_t kMaxNodesInMemory = 64u * 1024u * 1024u;
+
+// The grid's nodes in file order; null when they cannot all be read.
+std::shared_ptr<const std::vector<float>> ReadGrid(const CString& path, int offset, const _SGFhdr& h) {
+  const uintmax_t nodes = static_cast<uintmax_t>(h.nRows) * static_cast<uintmax_t>(h.nCols);
+  if (nodes > kMaxNodesInMemory) return nullptr;
+  auto grid = std::make_shared<std::vector<float>>(static_cast<size_t>(nodes));
+  std::ifstream f(ToPath(path), std::ios::binary);
+  if (!f) return nullptr;
+  f.seekg(offset, std::ios::beg);
+  const std::streamsize bytes = static_cast<std::streamsize>(nodes * 4u);
+  f.read(reinterpret_cast<char*>(grid->data()), bytes);  // little-endian floats, like the host
+  if (f.gcount() != bytes) return nullptr;
+  return grid;
+}
+
 // Reads up to size bytes from the start of the file; returns the count read.
 size_t ReadHead(const CString& path, void* dst, size_t size) {
   std::ifstream f(ToPath(path), std::ios::binary);
@@ -55,7 +72,8 @@ CGeoidFileConvert::CGeoidFileConvert(const CGeoidFileConvert& other)
       m_nKey(other.m_nKey),
       m_strKey(other.m_strKey),
       m_strPath(other.m_strPath),
-      m_nMethod(other.m_nMethod) {}
+      m_nMethod(other.m_nMethod),
+      m_Grid(other.m_Grid) {}
 
 CGeoidFileConvert& CGeoidFileConvert::operator=(const CGeoidFileConvert& other) {
   if (this != &other) {
@@ -66,6 +84,7 @@ CGeoidFileConvert& CGeoidFileConvert::operator=(const CGeoidFileConvert& other) 
     m_strKey = other.m_strKey;
     m_strPath = other.m_strPath;
     m_nMethod = other.m_nMethod;
+    m_Grid = other.m_Grid;
   }
   return *this;
 }
@@ -124,7 +143,11 @@ int CGeoidFileConvert::SetGeoidFile(CString path) {
     if (hdr.cVersion == 0x33) return 0;
   }
   if (!Usable(hdr, offset, size)) return 0;
+  const uintmax_t nodes = static_cast<uintmax_t>(hdr.nRows) * static_cast<uintmax_t>(hdr.nCols);
+  auto grid = ReadGrid(path, offset, hdr);
+  if (!grid && nodes <= kMaxNodesInMemory) return 0;
 
+  m_Grid = std::move(grid);
   m_Header = hdr;
   if (offset == 146) m_GGFHeader = ggf;
   m_nDataOffset = offset;
@@ -142,6 +165,10 @@ bool CGeoidFileConvert::ReadNode(int row, int column, float& value) {
   if (column < 0) column += C;
   if (column > C - 1) column -= C;
   if (row < 0 || row >= R || column < 0 || column >= C) return false;
+  if (m_Grid) {
+    value = (*m_Grid)[static_cast<size_t>(row) * static_cast<size_t>(C) + static_cast<size_t>(column)];
+    return true;
+  }
   const std::streamoff pos = static_cast<std::streamoff>(m_nDataOffset) +
                              4 * (static_cast<std::streamoff>(row) * C + column);
   if (!m_pFile) return false;
@@ -185,9 +212,12 @@ int CGeoidFileConvert::ResolveNewH(double B, double L, double* N, int Mode) {
   if (h.cVersion == 0x32 && m_nMethod >= 1) method = m_nMethod;
   if (method < 0 || method > 3) return Resolve_NoMethod;
 
-  std::ifstream file(ToPath(m_strPath), std::ios::binary);
-  if (!file.is_open()) return Resolve_NoFile;
-  m_pFile = &file;
+  std::ifstream file;
+  if (!m_Grid) {
+    file.open(ToPath(m_strPath), std::ios::binary);
+    if (!file.is_open()) return Resolve_NoFile;
+    m_pFile = &file;
+  }
   double value = 0.0;
   int rc = -1;
   switch (method) {

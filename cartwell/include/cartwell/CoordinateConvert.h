@@ -119,4 +119,10 @@ class CCoordinateConvert {
   CoordinateSystem_SevenParameter m_SevenPar;
   CoordinateSystem_GeoidPar m_GeoidPar;
   CGeoidFileConvert m_Geoid;
+  // The geoid file m_Geoid holds, by path, size and modification time; looked
+  // at again at most every kGeoidRecheckNs, so a query costs no file access.
+  static constexpr long long kGeoidRecheckNs = 100'000'000;
+  bool m_GeoidLoaded = false;
+  CString m_GeoidLoadedPath;
+  long long m_GeoidSize = -1, m_GeoidModified = 0, m_GeoidCheckedAt = 0;
 };

@@ -30,9 +30,20 @@ class CCoordinateProject : public CProjectFamilies {
   bool Proj_xyhtoBLH(xyhCoord xyh, BLHCoord& blh);
 
  private:
+  // What the Gauss-Krueger formulas need that does not depend on the point,
+  // computed whenever the ellipsoid or the projection changes.
+  struct GaussConstants {
+    double e2 = 0.0;
+    double A0 = 0.0;                            // leading term of the meridian arc series
+    double b1 = 0.0, b2 = 0.0, b3 = 0.0, b4 = 0.0;  // its sin(2kB) terms
+    double S0 = 0.0;                            // meridian arc at the reference latitude
+  };
+  void PrepareGauss();
+  double MeridianArc(double B, double s, double c) const;
+
+  GaussConstants m_Gauss;
   xyhCoord Proj_Gauss_BLtoxy(BLHCoord blh) const;
   BLHCoord Proj_Gauss_xytoBL(xyhCoord xyh) const;
-  double Gauss_BLtoxy_dMerDis(double f, double B) const;
   double dLatitudeF(double f, double S, double previousB) const;
   double DeltaA(double phi) const;
 };

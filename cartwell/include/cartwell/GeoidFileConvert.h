@@ -1,9 +1,12 @@
-// Geoid undulation from a GGF or SGF grid file. The grid stays on disk:
-// every query opens the file and reads only the nodes it needs.
+// Geoid undulation from a GGF or SGF grid file. Loading a file reads its
+// grid into memory (shared by copies, never changed); a grid too large for
+// that stays on disk and every query reads only the nodes it needs.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "platform/CString.h"
 
@@ -81,5 +84,6 @@ class CGeoidFileConvert {
   CString m_strKey;
   CString m_strPath;
   int m_nMethod = 0;
-  std::ifstream* m_pFile = nullptr;  // open only during a query
+  std::ifstream* m_pFile = nullptr;  // open only during a query of a grid on disk
+  std::shared_ptr<const std::vector<float>> m_Grid;  // the nodes, row by row, when in memory
 };
