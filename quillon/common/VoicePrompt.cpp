@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 
@@ -49,21 +50,29 @@ CString NumberFile(int n) {
   return s;
 }
 
-// Counts the announcements in flight, for WaitIdle.
-std::mutex g_IdleMutex;
-std::condition_variable g_IdleChanged;
-int g_nRunning = 0;
+// Counts the announcements in flight, for WaitIdle. The announcement
+// threads are detached and may still be finishing while the program exits,
+// so the state they touch is never destroyed; and the count drops and the
+// waiters are told under one lock, so a waiter that saw 0 cannot return (and
+// its caller exit) while a worker is still inside the notification.
+struct IdleState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0;
+};
+IdleState& Idle() {
+  static IdleState* state = new IdleState;
+  return *state;
+}
 
 void WorkerStarted() {
-  std::lock_guard<std::mutex> lock(g_IdleMutex);
-  ++g_nRunning;
+  std::lock_guard<std::mutex> lock(Idle().mutex);
+  ++Idle().running;
 }
 void WorkerEnded() {
-  {
-    std::lock_guard<std::mutex> lock(g_IdleMutex);
-    --g_nRunning;
-  }
-  g_IdleChanged.notify_all();
+  std::lock_guard<std::mutex> lock(Idle().mutex);
+  --Idle().running;
+  Idle().changed.notify_all();
 }
 
 void PlaySync(const CString& file) { PlaySound(file, nullptr, SND_FILENAME); }
@@ -110,6 +119,10 @@ DWORD SpeakDistanceThread(LPVOID param) {
 }
 
 void StartWorker(LPTHREAD_START_ROUTINE routine, LPVOID param) {
+  // At exit the announcements still speaking finish (a few seconds at most)
+  // before static objects they use are destroyed.
+  static const bool drainAtExit = std::atexit([] { CVoicePrompt::WaitIdle(5000); }) == 0;
+  (void)drainAtExit;
   WorkerStarted();
   HANDLE thread = CreateThread(nullptr, 0, routine, param, CREATE_SUSPENDED, nullptr);
   if (!thread) {
@@ -181,6 +194,7 @@ std::vector<CString> CVoicePrompt::DistanceWords(double magnitude) {
 }
 
 bool CVoicePrompt::WaitIdle(int timeoutMs) {
-  std::unique_lock<std::mutex> lock(g_IdleMutex);
-  return g_IdleChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return g_nRunning == 0; });
+  IdleState& idle = Idle();
+  std::unique_lock<std::mutex> lock(idle.mutex);
+  return idle.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return idle.running == 0; });
 }

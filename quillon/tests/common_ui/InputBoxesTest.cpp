@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -111,12 +112,18 @@ TEST_F(InputBoxesTest, ComboOpensTheKeyboardOutsideItsDropDownStrip) {
     Press(k, IDOK);
   });
   QWidget* w = combo.GetWidget();
+  auto* q = qobject_cast<QComboBox*>(w);
+  ASSERT_NE(q, nullptr);
   CRect client;
   combo.GetClientRect(&client);
   commonui::Tap(w, client.right - 10, client.Height() / 2);  // the list's strip
-  commonui::Pump(50);
+  // The strip opens the list, not the keyboard. The edit is tapped only once
+  // the list is closed again: while it is up it takes every tap, and on a slow
+  // run (sanitizers) it comes up only after a fixed short wait.
+  EXPECT_TRUE(commonui::PumpUntil([&] { return q->view()->isVisible(); }));
   EXPECT_EQ(opened, 0);
-  if (auto* q = qobject_cast<QComboBox*>(w)) q->hidePopup();
+  q->hidePopup();
+  ASSERT_TRUE(commonui::PumpUntil([&] { return !q->view()->isVisible() && !QApplication::activePopupWidget(); }));
   QWidget* edit = w->findChild<QLineEdit*>();
   ASSERT_NE(edit, nullptr);
   commonui::Tap(edit, 5, 5);
