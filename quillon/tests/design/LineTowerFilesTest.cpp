@@ -138,3 +138,40 @@ TEST(NameCheck, RefusesSeparatorsAndClimbing) {
 }
 
 }  // namespace
+
+#include "design/LineImport.h"
+
+namespace {
+
+class PointFileImportTest : public DeviceRootTest {};
+
+TEST_F(PointFileImportTest, LinesBetweenConsecutivePointsAgainstPython) {
+  // GBK names, CR LF, a short line, a line without height, a last line
+  // without a line break.
+  platform::testing::TempDir tmp;
+  std::ofstream(tmp / "u.txt", std::ios::binary)
+      << "点1,100,200,5,TREE\r\nxx\r\nP9,1,2\r\nP2,130,240,6\r\nP3,130,300,7";
+  int status = 0;
+  platform::testing::RunCommand(
+      "iconv -f UTF-8 -t CP936 '" + (tmp / "u.txt").string() + "' > '" + Host("pts.dat").string() + "'", &status);
+  ASSERT_EQ(0, status) << "iconv is needed";
+  CArray<LineLibraryItem, LineLibraryItem> lines;
+  lines.Add(LineLibraryItem());
+  ASSERT_EQ(2, AppendPointFileLines(u"\\pts.dat", 5.0, lines));
+  ASSERT_EQ(3, lines.GetSize());
+  EXPECT_EQ(CString(u"点1-P2"), lines[1].Name);
+  EXPECT_EQ(CString(u"P2-P3"), lines[2].Name);
+  EXPECT_EQ(2, lines[2].Index);
+  EXPECT_EQ(CString(u"P2"), lines[2].StartPointName);
+  EXPECT_DOUBLE_EQ(7.0, lines[2].End.h);
+  const std::string out = platform::testing::RunCommand(
+      "python3 -c \"import math; print('%.10f' % (5 + math.hypot(30, 40)))\"", &status);
+  ASSERT_EQ(0, status);
+  EXPECT_NEAR(std::stod(out), lines[2].StartMileage, 1e-9);
+  EXPECT_DOUBLE_EQ(5.0, lines[1].StartMileage);
+  std::ofstream(Host("one.dat"), std::ios::binary) << "P1,1,2,3\r\n";
+  EXPECT_EQ(0, AppendPointFileLines(u"\\one.dat", 0, lines));
+  EXPECT_EQ(-1, AppendPointFileLines(u"\\none.dat", 0, lines));
+}
+
+}  // namespace
