@@ -20,6 +20,8 @@ VerCurveProfile SetUpProfile(const VerCurveProfile& entered) {
   return out;
 }
 
+VerCurveProfile GetFrameVerProfile() { return g_Profile; }
+
 void SetFrameVerProfile(const VerCurveProfile& entered) { g_Profile = SetUpProfile(entered); }
 
 }  // namespace design

@@ -11,6 +11,8 @@ int FrameWorkType();
 // Replaces the frame's vertical profile of road stakeout with set-up copies
 // of the entered elements.
 void SetFrameVerProfile(const VerCurveProfile& entered);
+// The profile of road stakeout as last handed over.
+VerCurveProfile GetFrameVerProfile();
 // Set-up copies of entered elements.
 VerCurveProfile SetUpProfile(const VerCurveProfile& entered);
 
