@@ -7,6 +7,7 @@
 #include "design/DesignDialogHelpers.h"
 #include "design/InputCircleMode1Dlg.h"
 #include "design/InputCurveExportDlg.h"
+#include "design/InputCurveMapDlg.h"
 #include "design/InputCurveNewCircleDlg.h"
 #include "design/InputCurveNewCircleModeDlg.h"
 #include "design/InputCurveNewCurveDlg.h"
@@ -198,7 +199,9 @@ void CInputCurveDlg::OnDelete() {
 void CInputCurveDlg::OnMap() {
   const int i = SelectedCurve();
   if (i < 0) return;
-  (void)i;  // the preview window comes with the map engine
+  CInputCurveMapDlg dlg(this);
+  dlg.SetCurve(m_CurveLibrary.Curves[i]);
+  dlg.DoModal();
 }
 
 void CInputCurveDlg::OnImport() {

@@ -47,11 +47,6 @@ class Libraries : public ::testing::Test {
   CString data_, config_;
 };
 
-int RowOf(CListCtrl& list, const char16_t* name) {
-  for (int i = 0; i < list.GetItemCount(); ++i)
-    if (list.GetItemText(i, 1) == CString(name)) return i;
-  return -1;
-}
 
 TEST_F(Libraries, LineFilterThenDeleteAndEditHitTheIntendedLines) {
   Lines("LineLibrary.SL", {"A1,0,0,0,0,10,0,0,,,", "b2,0,0,0,10,0,0,0,,,", "A3,0,0,0,3,4,0,0,,,", "c4,0,0,0,1,1,0,0,,,"});

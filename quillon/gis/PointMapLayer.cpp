@@ -1,0 +1,5 @@
+#include "gis/PointMapLayer.h"
+
+CPointMapLayer::CPointMapLayer() {}
+
+CPointMapLayer::~CPointMapLayer() {}
