@@ -127,25 +127,52 @@ DECODER_EXPORT int Transform(CGnssDecoder*, const TransformParameter* param, dou
   return decoder::TransformOnePoint(param, d1, d2, d3, out1, out2, out3, out4, out5);
 }
 
-DECODER_EXPORT int GenEphHeader(CGnssDecoder*, int, const double*, const double*, const char* const*, const char*) {
-  return 0;
+DECODER_EXPORT int GenEphHeader(CGnssDecoder* decoder, int kind, const double* ionAlpha, const double* ionBeta,
+                                const char* const* comments, const char* runBy) {
+  if (!decoder) return 0;
+  return decoder->m_writer.NavigationHeader(kind, ionAlpha, ionBeta, comments, runBy, decoder->m_buildDate);
 }
 
-DECODER_EXPORT int GenEph(CGnssDecoder*, int, const GnssEphemeris*, const GlonassEphemeris*) { return 0; }
-
-DECODER_EXPORT int GenEphMark(CGnssDecoder*, int, const EventMark*) { return 0; }
-
-DECODER_EXPORT int GenObsHeader(CGnssDecoder*, int, const ObservationTypeTable*, const char*, const char*,
-                                const char*, const char*, const char*, const char*, const char*, const char*, double,
-                                double, double, double, double, double, double, GnssTime, GnssTime,
-                                const char* const*, int) {
-  return 0;
+DECODER_EXPORT int GenEph(CGnssDecoder* decoder, int type, const GnssEphemeris* ephemeris,
+                          const GlonassEphemeris* glonass) {
+  if (!decoder) return 0;
+  return decoder->m_writer.NavigationRecord(type, ephemeris, glonass);
 }
 
-DECODER_EXPORT int GenObs(CGnssDecoder*, int, const ObservationTypeTable*, const GnssEpoch*, int) { return 0; }
+DECODER_EXPORT int GenEphMark(CGnssDecoder* decoder, int kind, const EventMark* mark) {
+  if (!decoder) return 0;
+  return decoder->m_writer.EventMarkOutput(kind, mark);
+}
 
-DECODER_EXPORT int GenSthHeader(CGnssDecoder*, const RawHeaderInput*) { return 0; }
+DECODER_EXPORT int GenObsHeader(CGnssDecoder* decoder, int version, const ObservationTypeTable* observationTypes,
+                                const char* markerName, const char* markerNumber, const char* runBy,
+                                const char* receiverNumber, const char* receiverType, const char* receiverVersion,
+                                const char* antennaNumber, const char* antennaType, double approxX, double approxY,
+                                double approxZ, double antennaDeltaH, double antennaDeltaE, double antennaDeltaN,
+                                double interval, GnssTime firstObs, GnssTime lastObs, const char* const* comments,
+                                int timeSystem) {
+  if (!decoder) return 0;
+  return decoder->m_writer.ObservationHeader(version, observationTypes, markerName, markerNumber, runBy,
+                                             receiverNumber, receiverType, receiverVersion, antennaNumber,
+                                             antennaType, approxX, approxY, approxZ, antennaDeltaH, antennaDeltaE,
+                                             antennaDeltaN, interval, firstObs, lastObs, comments, timeSystem,
+                                             decoder->m_buildDate);
+}
 
-DECODER_EXPORT int GenSthCmd(CGnssDecoder*, int, const void*, const int*) { return 0; }
+DECODER_EXPORT int GenObs(CGnssDecoder* decoder, int version, const ObservationTypeTable* observationTypes,
+                          const GnssEpoch* epoch, int options) {
+  if (!decoder) return 0;
+  return decoder->m_writer.ObservationOutput(version, observationTypes, epoch, options);
+}
+
+DECODER_EXPORT int GenSthHeader(CGnssDecoder* decoder, const RawHeaderInput* info) {
+  if (!decoder) return 0;
+  return decoder->m_writer.RawHeader(info);
+}
+
+DECODER_EXPORT int GenSthCmd(CGnssDecoder* decoder, int type, const void* data, const int* variant) {
+  if (!decoder) return 0;
+  return decoder->m_writer.RawRecord(type, data, variant);
+}
 
 }  // extern "C"

@@ -37,7 +37,9 @@ void Iterate(double X, double Y, double Z, double a, double e2, double e2a, doub
   for (int update = 1; update <= kMaxUpdates; ++update) {
     double s = std::sin(BCur);
     double N = a / std::sqrt(1.0 - e2 * s * s);
-    double hNew = p / std::cos(BCur) - N;
+    // p / cos B - N written so that it stays exact near the poles, where
+    // cos B vanishes; the two forms are equal.
+    double hNew = p * std::cos(BCur) + Z * s - N * (1.0 - e2 * s * s);
     double BNew = std::atan((Z / p) / (1.0 - e2 * N / (N + hNew)));
     bool done = update == kMaxUpdates ||
                 (std::fabs(BCur - BNew) <= kLatitudeTolerance && std::fabs(hCur - hNew) <= kHeightTolerance);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/BuildDate.h"
@@ -74,6 +75,45 @@ TEST(BuildDate, NumberFromTheDateText) {
   EXPECT_EQ(decoder::DateNumberFromText("Apr 17 2014"), 20140417);
   EXPECT_EQ(decoder::DateNumberFromText("Dec  1 2026"), 20261201);
   EXPECT_EQ(decoder::DateNumberFromText("Xyz 17 2014"), 20140017);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportTable, LeapSecondsBySystem) {
+  CGnssDecoder* d = nullptr;
+  ASSERT_EQ(dll.GetGpsDataPointer(&d, 0, nullptr, nullptr, nullptr, nullptr), 1);
+  int leap = -1;
+  int week = 1700;
+  double sow = 0.0;
+  EXPECT_EQ(dll.GetLeapSec(d, &week, &sow, 1, &leap), 1);
+  EXPECT_EQ(leap, 16);
+  week = 344;  // the same day in BDS weeks
+  EXPECT_EQ(dll.GetLeapSec(d, &week, &sow, 6, &leap), 1);
+  EXPECT_EQ(leap, 2);
+  EXPECT_EQ(dll.GetLeapSec(d, &week, &sow, 2, &leap), 1);
+  EXPECT_EQ(leap, 0);
+  week = 2400;
+  EXPECT_EQ(dll.GetLeapSec(d, &week, &sow, 1, &leap), 1);
+  EXPECT_EQ(leap, 18);
+  dll.FreeDataPointer(d);
+}
+
+TEST(LeapFileBesideTheProgram, ReadOnlyFileReplacesTheFirstEntries) {
+  ModuleFolder folder;
+  // Three dates that make 1990 already count 4 seconds.
+  folder.Write("leap.sec", "GPS leap seconds\nJulian dates\n2444000.0\n2445000.0\n2446000.0\n");
+  std::filesystem::permissions(folder.Path() / "leap.sec", std::filesystem::perms::owner_read);
+  DecoderModule dll;
+  ASSERT_TRUE(dll.Load());
+  CGnssDecoder* d = nullptr;
+  ASSERT_EQ(dll.GetGpsDataPointer(&d, 0, nullptr, nullptr, nullptr, nullptr), 1);
+  int week = 500, leap = 0;  // 1989
+  double sow = 0.0;
+  dll.GetLeapSec(d, &week, &sow, 1, &leap);
+  EXPECT_EQ(leap, 5);  // file entries 0..2, then built-in 3 (1987-12-31) up to 4 (1989-12-31)
+  dll.FreeDataPointer(d);
 }
 
 }  // namespace
