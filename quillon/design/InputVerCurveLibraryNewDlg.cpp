@@ -6,6 +6,7 @@
 #include "design/DesignFrameLink.h"
 #include "design/InputVerCurveLibraryNewAddDlg.h"
 #include "design/InputVerCurveLibraryNewCheckDlg.h"
+#include "design/InputVerCurveMapDlg.h"
 #include "res/CurveDialogs.h"
 #include "res/VerCurveDialogs.h"
 #include "shell/FrameServices.h"
@@ -149,6 +150,9 @@ void CInputVerCurveLibraryNewDlg::OnMap() {
     SaveVerCurveProfile(ProfilePath(), ProfileElements);
     Modified = FALSE;
   }
+  CInputVerCurveMapDlg preview(this);
+  preview.SetFilePath(ProfilePath());
+  preview.DoModal();
 }
 
 void CInputVerCurveLibraryNewDlg::OnOK() {

@@ -113,3 +113,46 @@ TEST(CurveMap, ZoomWithoutCurveOrLayersDoesNothing) {
 }
 
 }  // namespace
+
+#include "design/InputVerCurveMapDlg.h"
+#include "design/VerCurveElement.h"
+#include "design/VertricalCurveMap.h"
+
+namespace {
+
+TEST(ProfilePreview, OneHundredMetreCurveSampledAtFiveStations) {
+  dui::EnsureApp();
+  VerCurveProfile p;
+  VerCurveElement e;
+  e.Mileage = 1000;
+  e.Height = 50;
+  e.GradeIn = 2;
+  e.GradeOut = -1;
+  e.Radius = 100.0 / 0.03;
+  e.Length = 100;
+  e.LengthIn = e.LengthOut = 50;
+  e.Method = 1;
+  p.Add(e);
+  ASSERT_TRUE(SaveVerCurveProfile(u"\\one.VR", p));
+  CVertricalCurveMap map;
+  ASSERT_TRUE(map.LoadFile(u"\\one.VR"));
+  ASSERT_EQ(5, map.ProfilePoints.GetSize());
+  EXPECT_DOUBLE_EQ(950 * 0.05, map.ProfilePoints[0].East);
+  EXPECT_DOUBLE_EQ(1030 * 0.05, map.ProfilePoints[4].East);
+  EXPECT_FALSE(map.LoadFile(u"\\missing.VR"));
+  EXPECT_EQ(5, map.ProfilePoints.GetSize());
+
+  CInputVerCurveMapDlg dlg;
+  dlg.SetFilePath(u"\\one.VR");
+  dui::RunModal(dlg, [&] {
+    EXPECT_EQ(1, dlg.m_nRefits);
+    EXPECT_TRUE(dui::PumpUntil([&] { return dlg.m_nRefits == 2; }, 6000));
+    dui::Pump(100);
+    dui::SaveScreenshot(&dlg, "profile_map");
+    dui::Click(&dlg, 1010);
+    dui::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ(2, dlg.m_nRefits);
+}
+
+}  // namespace
