@@ -5,11 +5,10 @@
 #pragma once
 
 #include "platform/ui.h"
+#include "shell/FrameMessages.h"
 
 class CGPSManage;
 class CPromptDlg;
-
-#define WM_PROJECTION_SETTING (WM_USER + 911)
 
 struct FrameLink {
   CGPSManage* gpsManage = nullptr;       // CMainFrame::m_GPSManage

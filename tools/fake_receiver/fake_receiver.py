@@ -21,6 +21,12 @@ the controller's command queue:
   --delay CMD:SECONDS  answer CMD only this long after it arrived
   --getall FILE        answer "GETALL" with the acknowledgement and then
                        every line of FILE, each a reply line without "*hh"
+  --replay LOG         send a recorded NMEA log epoch by epoch (an epoch is
+                       the sentences up to the next change of the time of
+                       day); lines beginning with "#" are skipped
+  --rate HZ            epochs per second of the replay (default 1; 0 sends
+                       them back to back)
+  --raw-log PATH       append every received byte unchanged
 
 It stops on SIGTERM, at the end of --duration, or when the line closes.
 """
@@ -43,6 +49,42 @@ def gga_sentence(t):
     return "$%s*%02X\r\n" % (body, c)
 
 
+SENTENCE_TIME_FIELD = {"GGA": 1, "RMC": 1, "GNS": 1, "GLL": 5, "ZDA": 1, "GST": 1}
+
+
+def epoch_time(line):
+    """The time of day a sentence carries, or None."""
+    if not line.startswith(b"$") or len(line) < 7:
+        return None
+    fields = line.split(b"*")[0].split(b",")
+    index = SENTENCE_TIME_FIELD.get(fields[0][3:6].decode("latin-1"))
+    if index is None or index >= len(fields) or not fields[index]:
+        return None
+    return fields[index]
+
+
+def read_epochs(path):
+    """The log's lines grouped into epochs, each the bytes to write at once."""
+    epochs, current, current_time = [], b"", None
+    with open(path, "rb") as f:
+        for raw in f:
+            if raw.startswith(b"#"):
+                continue
+            line = raw.rstrip(b"\r\n")
+            if not line:
+                continue
+            t = epoch_time(line)
+            if t is not None and current_time is not None and t != current_time and current:
+                epochs.append(current)
+                current = b""
+            if t is not None:
+                current_time = t
+            current += line + b"\r\n"
+    if current:
+        epochs.append(current)
+    return epochs
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--device", required=True)
@@ -57,7 +99,11 @@ def main():
     ap.add_argument("--reply", action="append", default=[])
     ap.add_argument("--delay", action="append", default=[])
     ap.add_argument("--getall")
+    ap.add_argument("--replay")
+    ap.add_argument("--rate", type=float, default=1.0)
+    ap.add_argument("--raw-log")
     args = ap.parse_args()
+    epochs = read_epochs(args.replay) if args.replay else []
 
     replies = dict(item.split("=", 1) for item in args.reply)
     delays = {}
@@ -86,6 +132,8 @@ def main():
     if log:
         log.write("0.000 #ready\n")
     next_gga = start + args.nmea if args.nmea > 0 else None
+    raw_log = open(args.raw_log, "ab", buffering=0) if args.raw_log else None
+    next_epoch = start if epochs else None
     pending = b""
     eol = "\r" if args.cr_only else "\r\n"
 
@@ -108,8 +156,16 @@ def main():
 
     while running[0] and time.monotonic() - start < args.duration:
         timeout = 0.1
+        if next_epoch is not None:
+            timeout = max(0.0, min(timeout, next_epoch - time.monotonic()))
         ready, _, _ = select.select([fd], [], [], timeout)
         now = time.monotonic()
+        if next_epoch is not None and now >= next_epoch:
+            os.write(fd, epochs.pop(0))
+            if epochs:
+                next_epoch = next_epoch + 1.0 / args.rate if args.rate > 0 else now
+            else:
+                next_epoch = None
         for due in [item for item in later if item[0] <= now]:
             later.remove(due)
             send(due[1])
@@ -124,6 +180,8 @@ def main():
             break
         if not chunk:
             break
+        if raw_log:
+            raw_log.write(chunk)
         pending += chunk
         while True:
             cut = min([i for i in (pending.find(b"\n"), pending.find(b"\r")) if i >= 0], default=-1)

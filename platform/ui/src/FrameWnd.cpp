@@ -1,6 +1,7 @@
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
+#include "platform/ControlBar.h"
 #include "platform/Screen.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -58,7 +59,8 @@ void CFrameWnd::SetActiveView(CView* view, BOOL) { m_pViewActive = view; }
 
 CDocument* CFrameWnd::GetActiveDocument() const { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
 
-// The view fills the frame above the soft-key bar.
+// The soft-key bar takes the bottom, the docked bars their strips of what
+// remains, and the view the rest.
 void CFrameWnd::RecalcLayout(BOOL) {
   CRect r;
   GetClientRect(&r);
@@ -67,6 +69,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
     bar->MoveWindow(0, r.bottom - h, r.Width(), h, TRUE);
     r.bottom -= h;
   }
+  platform::LayoutControlBars(m_listControlBars, r);
   if (m_pViewActive && m_pViewActive->GetSafeHwnd()) m_pViewActive->MoveWindow(&r, TRUE);
 }
 

@@ -212,6 +212,7 @@ int AfxWinMain(int argc, char** argv) {
   if (!qApp) app = std::make_unique<QApplication>(s_argc, argv);
   platform::InitUiPlatform();
   platform::InstallQtMessageBoxes();
+  platform::InstallTerminationAsClose();
   CWinApp* a = AfxGetApp();
   if (!a) return 1;
   if (!a->InitApplication() || !a->InitInstance()) return a->ExitInstance();

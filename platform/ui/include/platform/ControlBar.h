@@ -1,0 +1,98 @@
+// Control bars docked along the frame's edges: CControlBar, the dialog bar
+// built from a template, and the command bar that carries the main menu.
+//
+// Our bars are child windows built from dialog templates, so CControlBar
+// rests on CDialog's template builder. The frame lays its visible bars out
+// as MFC does: in creation order each bar takes a strip of the space that
+// remains (the first top bar topmost, the first bottom bar lowest, the first
+// right bar rightmost); top and bottom bars span the width that remains.
+#pragma once
+
+#include "platform/Dialog.h"
+#include "platform/Menu.h"
+
+// Bar styles (alignment, borders, tips).
+#define CBRS_ALIGN_LEFT 0x1000u
+#define CBRS_ALIGN_TOP 0x2000u
+#define CBRS_ALIGN_RIGHT 0x4000u
+#define CBRS_ALIGN_BOTTOM 0x8000u
+#define CBRS_ALIGN_ANY 0xF000u
+#define CBRS_BORDER_LEFT 0x0100u
+#define CBRS_BORDER_TOP 0x0200u
+#define CBRS_BORDER_RIGHT 0x0400u
+#define CBRS_BORDER_BOTTOM 0x0800u
+#define CBRS_BORDER_ANY 0x0F00u
+#define CBRS_TOOLTIPS 0x0010u
+#define CBRS_FLYBY 0x0020u
+#define CBRS_SIZE_FIXED 0x0004u
+#define CBRS_TOP (CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM)
+#define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP)
+#define CBRS_RIGHT (CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT)
+#define AFX_IDW_TOOLBAR 0xE800u
+
+class CFrameWnd;
+
+class CControlBar : public CDialog {
+  DECLARE_DYNAMIC(CControlBar)
+ public:
+  CControlBar();
+  ~CControlBar() override;
+
+  DWORD GetBarStyle() const { return m_dwStyle; }
+  void SetBarStyle(DWORD style) { m_dwStyle = style; }
+  // Visible as a window (the frame lays out only these).
+  BOOL IsVisible() const;
+  // The bar's size along its edge: the template's height for top and bottom
+  // bars, its width for right and left bars.
+  virtual CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
+  CFrameWnd* GetDockingFrame() const { return m_pDockFrame; }
+
+  DWORD m_dwStyle = 0;
+  CSize m_sizeDefault{0, 0};
+
+ protected:
+  // Adds the bar to the frame's list (creation order is layout order).
+  void AttachToFrame(CWnd* parent);
+  void PostNcDestroy() override {}
+  void OnOK() override {}
+  void OnCancel() override {}
+
+  CFrameWnd* m_pDockFrame = nullptr;
+  DECLARE_MESSAGE_MAP()
+};
+
+class CDialogBar : public CControlBar {
+  DECLARE_DYNAMIC(CDialogBar)
+ public:
+  CDialogBar() = default;
+  // A child of the frame from the template; the id is the control id.
+  virtual BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT id);
+  using CDialog::Create;
+};
+
+// The bar at the top of the window that carries the main menu.
+class CCommandBar : public CControlBar {
+  DECLARE_DYNAMIC(CCommandBar)
+ public:
+  CCommandBar();
+  ~CCommandBar() override;
+  BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
+  using CDialog::Create;
+  // Loads the menu resource and shows its popups as the bar's items.
+  BOOL InsertMenuBar(UINT menuId, int button = 0);
+  BOOL AddAdornments(DWORD flags = 0);
+  CMenu* GetMenu() const { return menu_.get(); }
+  CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
+  // Opens the popup at the index under the bar (tests drive this).
+  void ShowPopup(int index);
+
+ private:
+  std::unique_ptr<CMenu> menu_;
+  int menuId_ = 0;
+};
+
+namespace platform {
+// Lays the visible bars out in the rectangle, in list order, and leaves in it
+// the space that remains for the view.
+void LayoutControlBars(const std::vector<CControlBar*>& bars, CRect& remaining);
+}  // namespace platform

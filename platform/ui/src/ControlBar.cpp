@@ -1,0 +1,147 @@
+// Control bars: template-built child windows docked along the frame's edges,
+// and the command bar with the main menu.
+#include "platform/ControlBar.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "UiInternal.h"
+#include "WndBridge.h"
+#include "platform/App.h"
+#include "platform/Screen.h"
+
+IMPLEMENT_DYNAMIC(CControlBar, CDialog)
+IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
+IMPLEMENT_DYNAMIC(CCommandBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CControlBar, CDialog)
+END_MESSAGE_MAP()
+
+CControlBar::CControlBar() = default;
+
+CControlBar::~CControlBar() {
+  if (m_pDockFrame) {
+    auto& bars = m_pDockFrame->m_listControlBars;
+    std::erase(bars, this);
+  }
+}
+
+BOOL CControlBar::IsVisible() const { return GetSafeHwnd() && IsWindowVisible(); }
+
+CSize CControlBar::CalcFixedLayout(BOOL, BOOL horizontal) {
+  return horizontal ? CSize(m_sizeDefault.cx, m_sizeDefault.cy) : CSize(m_sizeDefault.cx, m_sizeDefault.cy);
+}
+
+void CControlBar::AttachToFrame(CWnd* parent) {
+  auto* frame = dynamic_cast<CFrameWnd*>(parent);
+  if (!frame) return;
+  m_pDockFrame = frame;
+  frame->m_listControlBars.push_back(this);
+}
+
+BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
+  if (!parent) return FALSE;
+  m_dwStyle = style & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED);
+  if (!CDialog::Create(templateId, parent)) return FALSE;
+  SetDlgCtrlID(static_cast<int>(id));
+  CRect r;
+  GetWindowRect(&r);
+  m_sizeDefault = CSize(r.Width(), r.Height());
+  AttachToFrame(parent);
+  if (style & WS_VISIBLE) ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- command bar
+
+CCommandBar::CCommandBar() = default;
+CCommandBar::~CCommandBar() = default;
+
+BOOL CCommandBar::Create(CWnd* parent, DWORD style, UINT id) {
+  if (!parent || !parent->GetWidget()) return FALSE;
+  m_dwStyle = style & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED);
+  if (!(m_dwStyle & CBRS_ALIGN_ANY)) m_dwStyle |= CBRS_ALIGN_BOTTOM;
+  int h = platform::GetMenuBarHeight();
+  QWidget* pw = parent->GetWidget();
+  RECT r{0, pw->height() - h, pw->width(), pw->height()};
+  if (!CreateEx(0, nullptr, u"", (style & ~CBRS_ALIGN_ANY & 0xFFFF0000u) | WS_CHILD, r, parent, id)) return FALSE;
+  GetBridge()->background = GetSysColor(COLOR_BTNFACE);
+  m_sizeDefault = CSize(pw->width(), h);
+  AttachToFrame(parent);
+  return TRUE;
+}
+
+BOOL CCommandBar::InsertMenuBar(UINT menuId, int) {
+  if (!GetWidget()) return FALSE;
+  auto menu = std::make_unique<CMenu>();
+  if (!menu->LoadMenu(menuId)) return FALSE;
+  menu_ = std::move(menu);
+  menuId_ = static_cast<int>(menuId);
+  QWidget* w = GetWidget();
+  auto* layout = new QHBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(1);
+  for (int i = 0; i < menu_->GetMenuItemCount(); ++i) {
+    CString text;
+    menu_->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    auto* item = new QPushButton(platform::QStringOf(text).remove(QLatin1Char('&')), w);
+    item->setFocusPolicy(Qt::NoFocus);
+    item->setFlat(true);
+    item->setObjectName(QStringLiteral("commandbar%1").arg(i));
+    layout->addWidget(item);
+    QObject::connect(item, &QPushButton::clicked, w, [this, i] { ShowPopup(i); });
+  }
+  layout->addStretch(1);
+  return TRUE;
+}
+
+BOOL CCommandBar::AddAdornments(DWORD) { return TRUE; }
+
+CSize CCommandBar::CalcFixedLayout(BOOL, BOOL) { return CSize(m_sizeDefault.cx, platform::GetMenuBarHeight()); }
+
+void CCommandBar::ShowPopup(int index) {
+  if (!menu_) return;
+  CMenu* popup = menu_->GetSubMenu(index);
+  CWnd* target = m_pDockFrame ? static_cast<CWnd*>(m_pDockFrame) : GetParent();
+  if (!popup || !target) return;
+  CRect r;
+  GetWindowRect(&r);
+  int x = r.left;
+  if (QWidget* w = GetWidget()) {
+    if (auto* item = w->findChild<QPushButton*>(QStringLiteral("commandbar%1").arg(index)))
+      x = r.left + item->x();
+  }
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, x, r.top, target);
+}
+
+// ---------------------------------------------------------------- layout
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
+  if (!bar || !bar->GetSafeHwnd()) return;
+  bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (!delay) RecalcLayout();
+}
+
+void platform::LayoutControlBars(const std::vector<CControlBar*>& bars, CRect& r) {
+  for (CControlBar* bar : bars) {
+    if (!bar || !bar->IsVisible()) continue;
+    DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+    if (align & CBRS_ALIGN_TOP) {
+      int h = std::min<int>(bar->CalcFixedLayout(FALSE, TRUE).cy, std::max(0, r.Height()));
+      bar->MoveWindow(r.left, r.top, r.Width(), h, TRUE);
+      r.top += h;
+    } else if (align & CBRS_ALIGN_BOTTOM) {
+      int h = std::min<int>(bar->CalcFixedLayout(FALSE, TRUE).cy, std::max(0, r.Height()));
+      bar->MoveWindow(r.left, r.bottom - h, r.Width(), h, TRUE);
+      r.bottom -= h;
+    } else if (align & CBRS_ALIGN_RIGHT) {
+      int w = std::min<int>(bar->CalcFixedLayout(FALSE, FALSE).cx, std::max(0, r.Width()));
+      bar->MoveWindow(r.right - w, r.top, w, r.Height(), TRUE);
+      r.right -= w;
+    } else if (align & CBRS_ALIGN_LEFT) {
+      int w = std::min<int>(bar->CalcFixedLayout(FALSE, FALSE).cx, std::max(0, r.Width()));
+      bar->MoveWindow(r.left, r.top, w, r.Height(), TRUE);
+      r.left += w;
+    }
+  }
+}

@@ -1,0 +1,6 @@
+#include "receiver/DecoderLibrary.h"
+
+int CDecoderLibrary::Transform(const TransformParameter&, double, double, double, double&, double&, double&, double&,
+                               double&) {
+  return -1;
+}

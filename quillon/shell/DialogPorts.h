@@ -1,0 +1,67 @@
+// The dialogs of other subsystems that the frame opens, one typed function
+// each. Each owner's file in ports/ runs its dialogs modally and returns the
+// dialog's result (IDOK, IDCANCEL); until an owner's dialogs exist its file
+// answers as if the user cancelled (the project manager: OK, no project).
+#pragma once
+
+#include "cartwell/CoordinateSystem_Parameter.h"
+#include "platform/afx.h"
+#include "satwire/GPSConfig.h"
+
+struct WorkOption;
+class CMapManage;
+
+// ---- Projects and survey database (ports/project.cpp)
+INT_PTR RunProjectManageDlg(CString workTotalPath);
+INT_PTR RunProjectPropertyDlg();
+INT_PTR RunWorkRangeDlg();
+// tiltSensor: the receiver carries a tilt sensor. On IDOK the option holds
+// the user's values.
+INT_PTR RunWorkOptionDlg(WorkOption& option, BOOL tiltSensor);
+INT_PTR RunRecordFileExportDlg(CString dataFolder);
+INT_PTR RunRecordFileExportTransectDlg(CString dataFolder);
+
+// ---- Point recording and field accessories (ports/record.cpp)
+INT_PTR RunRecordSettingDlg();
+INT_PTR RunLaserRangerSettingDlg();
+
+// ---- Coordinate systems and localisation (ports/coordsys.cpp)
+INT_PTR RunConvertControlLibraryDlg();
+INT_PTR RunConvertCorrectDlg();
+INT_PTR RunConvertBaseChangeDlg();
+INT_PTR RunInputCoordinateLibDlg();
+// On IDOK the record holds the edited projection.
+INT_PTR RunCoordinateSystemProjectDlg(CoordinateSystem_ProjectParameter& projection);
+
+// ---- Receiver configuration and status (ports/receiver.cpp)
+INT_PTR RunDeviceBatteryDlg();
+INT_PTR RunInstrumentInfoDlg();
+INT_PTR RunGPSInfoDlg();
+// On IDOK the record holds the edited connection.
+INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par);
+INT_PTR RunDeviceBlisterDlg();
+INT_PTR RunDeviceCalibrateDlg();
+INT_PTR RunDeviceMagneticDeclinationDlg();
+
+// ---- Data links and network services (ports/datalink.cpp)
+INT_PTR RunDataLinkUDPCorsDlg();
+INT_PTR RunDataLinkGGACallbackDlg();
+INT_PTR RunNetFileDownloadDlg();
+INT_PTR RunNetFileUploadDlg();
+
+// ---- Design libraries (ports/design.cpp)
+INT_PTR RunInputLineLibraryDlg(CString dataFolder, CString configFolder);
+INT_PTR RunInputCurveDlg(CString dataFolder, CString configFolder);
+INT_PTR RunInputRoadLibraryDlg(CString dataFolder, CString configFolder);
+INT_PTR RunInputVerCurveDlg(CString dataFolder);
+
+// ---- Stakeout and calculation tools (ports/stakeout.cpp)
+// The coordinate geometry tools run without arguments; the id is the frame's
+// command (ID_COORDINATE_CONVERT, ID_SLOPE, ...).
+INT_PTR RunToolDlg(UINT commandId);
+
+// ---- Map layers and feature collection (ports/gis.cpp)
+INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);
+// changed: set when features were changed.
+INT_PTR RunEntityShowDlg(BOOL& changed);
+INT_PTR RunEntityPositionSettingDlg();

@@ -1,0 +1,10 @@
+// Information bar: the stakeout tool column on the right. Its items come with their own work;
+// here it is the docked bar of its template.
+#pragma once
+
+#include "platform/ui.h"
+
+class CInfoBarRightStakeoutDlg : public CDialogBar {
+ public:
+  enum { IDD = 30160 };
+};

@@ -1,0 +1,10 @@
+// Information bar: the top bar of the work types: status and view tools. Its items come with their own work;
+// here it is the docked bar of its template.
+#pragma once
+
+#include "platform/ui.h"
+
+class CInfoBarTopDlg : public CDialogBar {
+ public:
+  enum { IDD = 30157 };
+};

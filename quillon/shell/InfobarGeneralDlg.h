@@ -1,0 +1,10 @@
+// Information bar: the general readout bar at the bottom. Its items come with their own work;
+// here it is the docked bar of its template.
+#pragma once
+
+#include "platform/ui.h"
+
+class CInfobarGeneralDlg : public CDialogBar {
+ public:
+  enum { IDD = 130 };
+};

@@ -1,0 +1,216 @@
+// The frame's command table: which handler each menu command runs. The
+// handlers that open another subsystem's dialog go through its port.
+#include <algorithm>
+#include <iterator>
+
+#include "record/LaserRanger.h"
+#include "shell/DialogPorts.h"
+#include "shell/ExitDlg.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+using Handler = void (CMainFrame::*)();
+using RangeHandler = void (CMainFrame::*)(UINT);
+
+struct CommandEntry {
+  UINT id;
+  Handler handler;        // or
+  RangeHandler withId;    // the handler that takes the command id
+};
+
+}  // namespace
+
+#define FRAME_CMD(id, fn) {id, &CMainFrameCommands::fn, nullptr}
+#define FRAME_CMD_ID(id, fn) {id, nullptr, &CMainFrameCommands::fn}
+
+// Reaches the protected handlers for the table; never made.
+class CMainFrameCommands : public CMainFrame {
+ public:
+  static const CommandEntry* Find(UINT id) {
+    static const CommandEntry kTable[] = {
+        FRAME_CMD(ID_BATTERY_LEVEL, OnBatteryLevel),
+        FRAME_CMD(ID_ABOUT_INSTRUMENT, OnAboutInstrument),
+        FRAME_CMD(ID_PROJECT_MANAGE, OnProjectManage),
+        FRAME_CMD(ID_PROJECT_PROPERTY, OnProjectProperty),
+        FRAME_CMD(ID_VIEW_DATA, OnViewData),
+        FRAME_CMD(ID_NEW_DATA_FILE, OnNewDataFile),
+        FRAME_CMD(ID_OPEN_DATA_FILE, OnOpenDataFile),
+        FRAME_CMD(ID_EXPORT_DATA_FILE, OnExportDataFile),
+        FRAME_CMD(ID_EXPORT_TRANSECT, OnExportTransect),
+        FRAME_CMD(ID_IMPORT_FILE, OnImportRTKFile),
+        FRAME_CMD(ID_REFRESH_DATA, OnRefreshData),
+        FRAME_CMD(ID_GPS_STATE, OnGPSState),
+        FRAME_CMD(ID_DATALINK_STATE, OnDataLinkState),
+        FRAME_CMD(ID_CONNECT_LAST, OnConnectLast),
+        FRAME_CMD(ID_COMMUNICATION_SETTING, OnCommunicationSetting),
+        FRAME_CMD(ID_WORK_MODE, OnWorkMode),
+        FRAME_CMD(ID_DATALINK_SETTING, OnDataLinkSetting),
+        FRAME_CMD(ID_RANGEFINDER_SETTING, OnRangefinderSetting),
+        FRAME_CMD(ID_REPOSITION, OnReposition),
+        FRAME_CMD(ID_CALCULATE_PARAMETER, OnCalculateParameter),
+        FRAME_CMD(ID_CORRECT_PARAMETER, OnCorrectParameter),
+        FRAME_CMD(ID_STATION_ADJUST, OnStationAdjust),
+        FRAME_CMD(ID_NETWORK_CONVERT, OnNetworkConvert),
+        FRAME_CMD(ID_SENSOR_HORIZONTAL, OnSensorHorizontal),
+        FRAME_CMD(ID_SENSOR_AZIMUTH, OnSensorAzimuth),
+        FRAME_CMD(ID_SENSOR_DECLINATION, OnSensorDeclination),
+        FRAME_CMD_ID(ID_SURVEY, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_STAKEOUT_POINT, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_STAKEOUT_LINE, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_STAKEOUT_GEOLOGY, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_STAKEOUT_CURVE, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_STAKEOUT_ROAD, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_STAKEOUT_EXISTING_LINE, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_ELECTRIC_SURVEY, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_TOWER_STAKEOUT, OnWorkTypeCommand),
+        FRAME_CMD_ID(ID_PROPERTY_COLLECT, OnWorkTypeCommand),
+        FRAME_CMD(ID_WORK_RETURN, OnWorkReturn),
+        FRAME_CMD_ID(ID_RECORD_LANDFORM_POINT, OnRecordCommand),
+        FRAME_CMD_ID(ID_RECORD_CONTROL_POINT, OnRecordCommand),
+        FRAME_CMD_ID(ID_RECORD_QUICK_POINT, OnRecordCommand),
+        FRAME_CMD_ID(ID_RECORD_CONTINUE_POINT, OnRecordCommand),
+        FRAME_CMD(ID_OFFSET_POINT, OnOffsetPoint),
+        FRAME_CMD(ID_TOWER_BASE_POINT, OnTowerBasePoint),
+        FRAME_CMD(ID_COORDINATE_SYSTEM, OnCoordinateSystem),
+        FRAME_CMD(ID_MAP_CONFIGURE, OnMapConfigure),
+        FRAME_CMD(ID_RECORD_SETTING, OnRecordSetting),
+        FRAME_CMD(ID_SURVEY_RANGE_SETTING, OnSurveyRangeSetting),
+        FRAME_CMD(ID_SYSTEM_SETTING, OnSystemSetting),
+        FRAME_CMD(ID_HOTKEY_SETTING, OnHotkeySetting),
+        FRAME_CMD(ID_GGA_CALLBACK_SETTING, OnGGACallbackSetting),
+        FRAME_CMD_ID(ID_POINT_LIBRARY, OnLibraryCommand),
+        FRAME_CMD_ID(ID_LINE_LIBRARY, OnLibraryCommand),
+        FRAME_CMD_ID(ID_CURVE_LIBRARY, OnLibraryCommand),
+        FRAME_CMD_ID(ID_ROAD_LIBRARY, OnLibraryCommand),
+        FRAME_CMD(ID_VERTICAL_CURVE_LIBRARY, OnVerCurveLibrary),
+        FRAME_CMD_ID(ID_COORDINATE_CONVERT, OnToolCommand),
+        FRAME_CMD_ID(ID_ANGLE_TRANSFORM, OnToolCommand),
+        FRAME_CMD_ID(ID_CALCULATE_COORDINATE, OnToolCommand),
+        FRAME_CMD_ID(ID_DIRECTION_DISTANCE, OnToolCommand),
+        FRAME_CMD_ID(ID_OFFSET_ANGLE_DISTANCE, OnToolCommand),
+        FRAME_CMD_ID(ID_SPACING_DISTANCE, OnToolCommand),
+        FRAME_CMD_ID(ID_SLOPE, OnToolCommand),
+        FRAME_CMD_ID(ID_CROSS_ANGLE, OnToolCommand),
+        FRAME_CMD_ID(ID_PERIMETER_AREA, OnToolCommand),
+        FRAME_CMD_ID(ID_CALCULATE_DIRECTION_POINT, OnToolCommand),
+        FRAME_CMD_ID(ID_CALCULATE_OFFSET_POINT, OnToolCommand),
+        FRAME_CMD_ID(ID_CALCULATE_INTERSECT_POINT, OnToolCommand),
+        FRAME_CMD(ID_RADIO_DEFAULTS, OnRadioDefaults),
+        FRAME_CMD_ID(ID_EDIT_DATA_DICTIONARY, OnCompanionProgram),
+        FRAME_CMD_ID(ID_LINKDIAL, OnCompanionProgram),
+        FRAME_CMD_ID(ID_PORTSCRUB, OnCompanionProgram),
+        FRAME_CMD_ID(ID_JOLTER, OnCompanionProgram),
+        FRAME_CMD_ID(ID_NET_DOWNLOAD, OnNetFileCommand),
+        FRAME_CMD_ID(ID_NET_UPLOAD, OnNetFileCommand),
+        FRAME_CMD_ID(ID_NET_UPLOAD_HIDDEN, OnNetFileCommand),
+        FRAME_CMD_ID(ID_FEATURE_NEW, OnFeatureCommand),
+        FRAME_CMD_ID(ID_FEATURE_LOOK_OVER, OnFeatureCommand),
+        FRAME_CMD_ID(ID_COLLECT_POINT_FEATURE, OnFeatureCommand),
+        FRAME_CMD_ID(ID_COLLECT_LINE_FEATURE, OnFeatureCommand),
+        FRAME_CMD_ID(ID_COLLECT_PLANE_FEATURE, OnFeatureCommand),
+        FRAME_CMD_ID(ID_FEATURE_SETTING, OnFeatureCommand),
+        FRAME_CMD_ID(ID_FEATURE_POSITION, OnFeatureCommand),
+        FRAME_CMD_ID(ID_FEATURE_RETURN, OnFeatureCommand),
+        FRAME_CMD_ID(ID_FEATURE_FINISH, OnFeatureCommand),
+        FRAME_CMD(ID_APP_EXIT_PROMPT, OnExitPrompt),
+    };
+    auto it = std::find_if(std::begin(kTable), std::end(kTable), [id](const CommandEntry& e) { return e.id == id; });
+    return it == std::end(kTable) ? nullptr : it;
+  }
+};
+
+BOOL CMainFrame::HasCommandHandler(UINT id) { return CMainFrameCommands::Find(id) != nullptr; }
+
+BOOL CMainFrame::IsViewCommand(UINT id) {
+  // Zoom in, zoom out, whole map, pan, jump to the position, perimeter and
+  // area, feature query, select-point stakeout, display setting, options.
+  static const UINT kViewCommands[] = {32883, 32884, 32885, 32886, 32888, 32790, 32910, 32921, 32912, 32896};
+  return std::find(std::begin(kViewCommands), std::end(kViewCommands), id) != std::end(kViewCommands);
+}
+
+BOOL CMainFrame::OnFrameCommand(UINT id) {
+  const CommandEntry* e = CMainFrameCommands::Find(id);
+  if (!e) return FALSE;
+  if (e->handler)
+    (this->*(e->handler))();
+  else
+    (this->*(e->withId))(id);
+  return TRUE;
+}
+
+void CMainFrame::OnUpdateFrameCommand(CCmdUI* ui) {
+  if (!ui) return;
+  if (IsViewCommand(ui->m_nID)) return;
+  if (!HasCommandHandler(ui->m_nID)) ui->Enable(FALSE);
+}
+
+// Handlers whose work comes with the frame's command issues: each does what
+// the stand-in port does, which is nothing visible yet.
+void CMainFrame::OnBatteryLevel() { RunDeviceBatteryDlg(); }
+void CMainFrame::OnAboutInstrument() { RunInstrumentInfoDlg(); }
+void CMainFrame::OnProjectManage() {}
+void CMainFrame::OnProjectProperty() {}
+void CMainFrame::OnViewData() {}
+void CMainFrame::OnNewDataFile() {}
+void CMainFrame::OnOpenDataFile() {}
+void CMainFrame::OnExportDataFile() {}
+void CMainFrame::OnExportTransect() {}
+void CMainFrame::OnImportRTKFile() {}
+void CMainFrame::OnRefreshData() {}
+void CMainFrame::OnGPSState() { RunGPSInfoDlg(); }
+void CMainFrame::OnDataLinkState() {}
+void CMainFrame::OnConnectLast() {}
+void CMainFrame::OnCommunicationSetting() {}
+void CMainFrame::OnWorkMode() {}
+void CMainFrame::OnDataLinkSetting() {}
+void CMainFrame::OnRangefinderSetting() {}
+void CMainFrame::OnReposition() {}
+void CMainFrame::OnCalculateParameter() { RunConvertControlLibraryDlg(); }
+void CMainFrame::OnCorrectParameter() { RunConvertCorrectDlg(); }
+void CMainFrame::OnStationAdjust() { RunConvertBaseChangeDlg(); }
+void CMainFrame::OnNetworkConvert() { RunDataLinkUDPCorsDlg(); }
+void CMainFrame::OnSensorHorizontal() {}
+void CMainFrame::OnSensorAzimuth() {}
+void CMainFrame::OnSensorDeclination() {}
+void CMainFrame::OnWorkTypeCommand(UINT) {}
+void CMainFrame::OnWorkReturn() {}
+void CMainFrame::OnRecordCommand(UINT) {}
+void CMainFrame::OnOffsetPoint() {}
+void CMainFrame::OnTowerBasePoint() {}
+void CMainFrame::OnCoordinateSystem() {}
+void CMainFrame::OnMapConfigure() {}
+void CMainFrame::OnRecordSetting() { RunRecordSettingDlg(); }
+void CMainFrame::OnSurveyRangeSetting() {}
+void CMainFrame::OnSystemSetting() {}
+void CMainFrame::OnHotkeySetting() {}
+void CMainFrame::OnGGACallbackSetting() { RunDataLinkGGACallbackDlg(); }
+void CMainFrame::OnLibraryCommand(UINT) {}
+void CMainFrame::OnVerCurveLibrary() {}
+void CMainFrame::OnToolCommand(UINT id) { RunToolDlg(id); }
+void CMainFrame::OnRadioDefaults() {}
+void CMainFrame::OnCompanionProgram(UINT) {}
+void CMainFrame::OnNetFileCommand(UINT id) {
+  if (id == ID_NET_DOWNLOAD)
+    RunNetFileDownloadDlg();
+  else
+    RunNetFileUploadDlg();
+}
+void CMainFrame::OnFeatureCommand(UINT) {}
+// Exit: the prompt may switch the receiver off first; the text goes out
+// twice, 200 ms apart, before the port closes.
+void CMainFrame::OnExitPrompt() {
+  CExitDlg dlg;
+  if (dlg.DoModal() != IDOK) return;
+  if (m_GPSManage.IsOpen()) {
+    CGPSCommand* command = m_GPSManage.GetGPSCommand();
+    if (dlg.m_bCloseGPS && command) {
+      command->Send(CString(_T("SET,DEVICE.POWEROFF\r\n")));
+      Sleep(200);
+      command->Send(CString(_T("SET,DEVICE.POWEROFF\r\n")));
+    }
+    m_GPSManage.Close(0, 0);
+  }
+  if (m_LaserRanger.IsOpen()) m_LaserRanger.Close();
+  if (GetSafeHwnd()) SendMessage(WM_CLOSE);
+}

@@ -1,0 +1,3 @@
+#include "shell/QuillonDoc.h"
+
+IMPLEMENT_DYNCREATE(CQuillonDoc, CDocument)

@@ -1,0 +1,18 @@
+// Line stakeout. Smallest form: the guidance's mileage that the frame reads.
+#pragma once
+
+#include "stakeout/StakeoutTask.h"
+
+struct Stakeout_LineGuidance {
+  int Valid = 0;
+  int HasTarget = 0;
+  double Mileage = 0.0;  // m along the line
+};
+
+class CStakeoutTask_Line : public CStakeoutTask {
+ public:
+  Stakeout_LineGuidance GetGuidance() const { return m_Guidance; }
+
+ protected:
+  Stakeout_LineGuidance m_Guidance;
+};

@@ -1,0 +1,17 @@
+// Road stakeout. Smallest form: the guidance's mileage that the frame reads.
+#pragma once
+
+#include "stakeout/StakeoutTask.h"
+
+struct Stakeout_RoadGuidance {
+  int Valid = 0;
+  double Mileage = 0.0;  // m
+};
+
+class CStakeoutTask_Road : public CStakeoutTask {
+ public:
+  Stakeout_RoadGuidance GetGuidance() const { return m_Guidance; }
+
+ protected:
+  Stakeout_RoadGuidance m_Guidance;
+};

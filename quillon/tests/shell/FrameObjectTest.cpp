@@ -1,0 +1,157 @@
+// The frame as an object, made without a window: what its constructor sets,
+// the settings file, the screen metrics and UTC-to-local conversion.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "common/DeviceRootFixture.h"
+#include "project/PointData.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class FrameObjectTest : public DeviceRootTest {};
+
+TEST_F(FrameObjectTest, ConstructorSetsTheStartState) {
+  CMainFrame frame;
+  EXPECT_EQ(g_pMainFrame, &frame);
+  EXPECT_EQ(frame.m_strTitle, CString(u"Bellaro2.0"));
+  EXPECT_EQ(frame.m_nWorkType, 0);
+  EXPECT_EQ(frame.m_nWorkKind, 0);
+  EXPECT_TRUE(frame.m_bHotkeyEnable);
+  EXPECT_TRUE(frame.m_bMeridianChecked);
+  EXPECT_TRUE(frame.m_bViewFirstLayout);
+  EXPECT_EQ(frame.m_hWndView, nullptr);
+  EXPECT_EQ(frame.m_pPromptDlg, nullptr);
+  EXPECT_EQ(frame.m_strWorkTotalPath, CString(u"\\Application Data\\"));
+  EXPECT_TRUE(frame.m_strLastWorkFileName.IsEmpty());
+  EXPECT_EQ(frame.m_StatusText[PositionStatusText::Solution], CString(u"无效解"));
+  for (int i = 0; i < PositionStatusText::Solution; ++i) EXPECT_TRUE(frame.m_StatusText[i].IsEmpty()) << i;
+  for (int i = PositionStatusText::StoredHeightDifference; i < PositionStatusText::Count; ++i)
+    EXPECT_EQ(frame.m_StatusText[i], CString(u"?")) << i;
+  EXPECT_EQ(frame.m_SoftVersion.Database_Ver, CString(u"20141205"));
+  EXPECT_EQ(frame.m_SoftVersion.Soft_Ver, CString(u"Bellaro 2.0"));
+  EXPECT_EQ(frame.m_SoftVersion.Soft_Date, CString(u"2015-1-4"));
+  EXPECT_FALSE(frame.m_strProgramFolder.IsEmpty());
+  EXPECT_EQ(frame.m_ElectricLastPointName.szJname, CString(u"J0"));
+  EXPECT_EQ(frame.m_ElectricLastPointName.szSWName, CString(u"sw0"));
+}
+
+TEST_F(FrameObjectTest, DestructorClearsTheGlobalPointerOnlyWhenItIsItsOwn) {
+  auto first = std::make_unique<CMainFrame>();
+  {
+    CMainFrame second;
+    EXPECT_EQ(g_pMainFrame, &second);
+  }
+  EXPECT_EQ(g_pMainFrame, nullptr);
+  auto third = std::make_unique<CMainFrame>();
+  first.reset();
+  EXPECT_EQ(g_pMainFrame, third.get());
+  third.reset();
+  EXPECT_EQ(g_pMainFrame, nullptr);
+}
+
+TEST_F(FrameObjectTest, HotkeyTableOfTheSharedDialogsIsTheFramesWhileOneExists) {
+  CMainFrame frame;
+  EXPECT_EQ(&FrameHotkeyConfig(), &frame.m_HotkeyConfig);
+}
+
+TEST(ScreenMetrics, SmallSetUpTo240By320LargeAbove) {
+  struct Case {
+    int w, h;
+    int expected[7];
+  } cases[] = {
+      {240, 320, {24, 1, 1, 64, 64, 32, 32}},
+      {241, 321, {36, 2, 2, 128, 128, 64, 64}},
+      {480, 320, {24, 1, 1, 64, 64, 32, 32}},
+      {240, 640, {24, 1, 1, 64, 64, 32, 32}},
+      {480, 640, {36, 2, 2, 128, 128, 64, 64}},
+  };
+  for (const Case& c : cases) {
+    FillScreenMetrics(c.w, c.h);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(g_ScreenMetrics[i], c.expected[i]) << c.w << "x" << c.h << " #" << i;
+  }
+}
+
+TEST_F(FrameObjectTest, SystemConfigWithoutWorkTotalPathKeepsTheDefaultRoot) {
+  WriteAll(Host("Application Data/Bellaro.cfg"),
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<HEAD><SystemConfig><Ver>1.0.1.1</Ver>"
+           "<LastWorkFileName>\\Work\\A\\A.GSW</LastWorkFileName></SystemConfig></HEAD>");
+  CMainFrame frame;
+  EXPECT_EQ(frame.m_strWorkTotalPath, CString(u"\\Application Data\\"));
+  EXPECT_EQ(frame.m_strLastWorkFileName, CString(u"\\Work\\A\\A.GSW"));
+}
+
+TEST_F(FrameObjectTest, SystemConfigCutShortLeavesBothStrings) {
+  WriteAll(Host("Application Data/Bellaro.cfg"),
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<HEAD><SystemConfig><WorkTotalPath>\\Pro");
+  CMainFrame frame;
+  EXPECT_FALSE(frame.LoadSystemConfig());
+  EXPECT_EQ(frame.m_strWorkTotalPath, CString(u"\\Application Data\\"));
+  EXPECT_TRUE(frame.m_strLastWorkFileName.IsEmpty());
+}
+
+TEST_F(FrameObjectTest, SystemConfigSavedIsReadBack) {
+  {
+    CMainFrame frame;
+    frame.m_strWorkTotalPath = u"\\项目\\";
+    frame.m_strLastWorkFileName = u"\\项目\\P1\\P1.GSW";
+    ASSERT_TRUE(frame.SaveSystemConfig());
+  }
+  std::string text = ReadAll(Host("Application Data/Bellaro.cfg"));
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("<Ver>1.0.1.1</Ver>"), std::string::npos) << text;
+  CMainFrame frame;
+  EXPECT_EQ(frame.m_strWorkTotalPath, CString(u"\\项目\\"));
+  EXPECT_EQ(frame.m_strLastWorkFileName, CString(u"\\项目\\P1\\P1.GSW"));
+}
+
+struct UtcCase {
+  int y, mo, d, h, mi;
+  double s;
+  int zone;
+  int ret;
+  int ly, lmo, ld, lh, lmi;
+  double ls;
+};
+
+TEST(UtcToLocal, CasesOfTheCalendar) {
+  const UtcCase cases[] = {
+      {2014, 12, 31, 20, 0, 0.5, 8, 1, 2015, 1, 1, 4, 0, 0.0},
+      {2014, 12, 31, 20, 0, 0.5, 0, 1, 2014, 12, 31, 20, 0, 0.0},
+      {2015, 1, 1, 3, 0, 0.0, -5, 1, 2014, 12, 31, 22, 0, 0.0},
+      {2015, 1, 0, 3, 0, 0.0, 8, 0, -9, -9, -9, -9, -9, -9.0},
+      {1899, 1, 1, 3, 0, 0.0, 8, 0, -9, -9, -9, -9, -9, -9.0},
+      {2015, 1, 32, 3, 0, 0.0, 8, 1, 2015, 2, 1, 11, 0, 0.0},
+      {2015, 13, 1, 3, 0, 0.0, 8, 1, 2016, 1, 1, 11, 0, 0.0},
+      {2015, 2, 29, 3, 0, 0.0, 8, 1, 0, 0, 0, -1, -1, -1.0},
+      {2015, 2, 28, 25, 0, 0.0, 8, 1, 2015, 2, 28, 25, 0, 0.0},
+      {2016, 2, 29, 20, 30, 59.99, 8, 1, 2016, 3, 1, 4, 30, 59.0},
+  };
+  for (const UtcCase& c : cases) {
+    LocalDateOut date{-9, -9, -9};
+    LocalTimeOut time{-9, -9, -9.0};
+    int r = CMainFrame::UtcToLocal(c.y, c.mo, c.d, c.h, c.mi, c.s, date, time, c.zone, 0, 0.0);
+    SCOPED_TRACE(testing::Message() << c.y << "-" << c.mo << "-" << c.d << " " << c.h << " zone " << c.zone);
+    EXPECT_EQ(r, c.ret);
+    EXPECT_EQ(date.Year, c.ly);
+    EXPECT_EQ(date.Month, c.lmo);
+    EXPECT_EQ(date.Day, c.ld);
+    EXPECT_EQ(time.Hour, c.lh);
+    EXPECT_EQ(time.Minute, c.lmi);
+    EXPECT_DOUBLE_EQ(time.Second, c.ls);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "ShellTestSupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/testing/Paths.h"
+#include "platform/testing/Pump.h"
+#include "shell/FrameServices.h"
+#include "shell/MainFrame.h"
+
+namespace shelltest {
+
+namespace {
+std::atomic<long> g_sequence{0};
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+void EnsureApp() {
+  if (!qApp) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillon_shell";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    platform::InitUiPlatform();
+  }
+  platform::SetScreenSize(480, 640);
+  FillScreenMetrics(480, 640);
+}
+
+FixRecorder::FixRecorder(CMainFrame* relayTo) : relay_(relayTo) {
+  CreateEx(0, nullptr, u"recorder", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0);
+}
+
+FixRecorder::~FixRecorder() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+LRESULT FixRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_POSITION_UPDATE) {
+    order.push_back(++g_sequence);
+    if (lParam == POSITION_NEW_FIX && wParam) fixes.push_back(*reinterpret_cast<const CGPSPositionData*>(wParam));
+    if (lParam == POSITION_NEW_SATELLITES) ++satelliteUpdates;
+    return 0;
+  }
+  if (message == WM_VIEW_COMMAND) {
+    viewCommands.emplace_back(lParam, wParam);
+    return 0;
+  }
+  if (message == WM_RECEIVER_DATA && relay_) return relay_->OnReceiverData(wParam, lParam);
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+FakeReceiver::FakeReceiver(const std::string& device, const std::vector<std::string>& args) {
+  dir_ = std::filesystem::temp_directory_path() / ("fake_receiver_" + std::to_string(getpid()) + "_" +
+                                                    std::to_string(++g_sequence));
+  std::filesystem::create_directories(dir_);
+  const std::string script = std::string(SUITE_SOURCE_DIR) + "/tools/fake_receiver/fake_receiver.py";
+  std::vector<std::string> argv = {"/usr/bin/python3",
+                                   script,
+                                   "--device",
+                                   device,
+                                   "--log",
+                                   (dir_ / "lines.log").string(),
+                                   "--raw-log",
+                                   (dir_ / "raw.log").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  pid_ = fork();
+  if (pid_ == 0) {
+    std::vector<char*> c;
+    for (std::string& a : argv) c.push_back(a.data());
+    c.push_back(nullptr);
+    execv(c[0], c.data());
+    _exit(127);
+  }
+  if (pid_ < 0) {
+    error_ = "fork failed";
+    return;
+  }
+  started_ = platform::testing::PumpUntil(
+      [this] { return LineLog().find("#ready") != std::string::npos; }, 5000);
+  if (!started_) error_ = "fake_receiver did not start (python3 and tools/fake_receiver are needed)";
+}
+
+FakeReceiver::~FakeReceiver() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::string FakeReceiver::RawLog() const { return ReadFile(dir_ / "raw.log"); }
+std::string FakeReceiver::LineLog() const { return ReadFile(dir_ / "lines.log"); }
+
+std::string RunCommand(const std::string& command, int* status) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  int rc = pclose(p);
+  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+}  // namespace shelltest

@@ -1,0 +1,61 @@
+// Helpers of the shell's tests: windows that record the frame's traffic, the
+// scripted receiver on a pty, running a peer program.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "satwire/GPSPositionData.h"
+
+class CMainFrame;
+
+namespace shelltest {
+
+// QApplication (offscreen), the window layer, a 480 x 640 screen.
+void EnsureApp();
+
+// A hidden window that records what the frame sends it. With a frame it
+// relays receiver bytes (1912) to the frame's handler, as the frame's own
+// window would.
+class FixRecorder : public CWnd {
+ public:
+  explicit FixRecorder(CMainFrame* relayTo = nullptr);
+  ~FixRecorder() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  std::vector<CGPSPositionData> fixes;  // copies of each 1830 with lParam 1
+  std::vector<long> order;              // sequence numbers of each 1830
+  std::vector<std::pair<LPARAM, WPARAM>> viewCommands;
+  int satelliteUpdates = 0;
+
+ private:
+  CMainFrame* relay_;
+};
+
+// tools/fake_receiver on the peer end of a pty pair; stopped on destruction.
+class FakeReceiver {
+ public:
+  FakeReceiver(const std::string& device, const std::vector<std::string>& args);
+  ~FakeReceiver();
+  bool Started() const { return started_; }
+  const std::string& Error() const { return error_; }
+  // What the receiver received, byte for byte.
+  std::string RawLog() const;
+  // The line log ("<seconds> <line>").
+  std::string LineLog() const;
+
+ private:
+  pid_t pid_ = -1;
+  bool started_ = false;
+  std::string error_;
+  std::filesystem::path dir_;
+};
+
+// Runs a shell command; its standard output, and the exit status.
+std::string RunCommand(const std::string& command, int* status = nullptr);
+
+}  // namespace shelltest
