@@ -2,7 +2,7 @@
 // here it is the docked bar of its template.
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ControlBar.h"
 
 class CInfoBarRightDlg : public CDialogBar {
  public:

@@ -16,6 +16,8 @@
 #include "cartwell/CoordinateSystem.h"
 #include "common/ExtendRemarkList.h"
 #include "common/HotkeyConfig.h"
+#include "platform/ControlBar.h"
+#include "platform/Keyboard.h"
 #include "platform/ui.h"
 #include "project/PointData.h"
 #include "satwire/DeviceInfo_Getac.h"
@@ -113,6 +115,8 @@ class CMainFrame : public CFrameWnd {
   CMainFrame& operator=(const CMainFrame&) = delete;
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Shows or hides one of the frame's bars and lays the frame out again.
+  void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) { platform::ShowControlBar(this, bar, show, delay); }
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // ---- Start-up and settings

@@ -4,11 +4,23 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <map>
+#include <mutex>
 
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
 #include "platform/Screen.h"
+
+namespace {
+// The bars of each frame; frames and bars live on the window thread, the
+// lock only guards the table itself.
+std::mutex g_barsLock;
+std::map<const CFrameWnd*, std::vector<CControlBar*>>& BarTable() {
+  static std::map<const CFrameWnd*, std::vector<CControlBar*>> table;
+  return table;
+}
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CControlBar, CDialog)
 IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
@@ -20,10 +32,12 @@ END_MESSAGE_MAP()
 CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar() {
-  if (m_pDockFrame) {
-    auto& bars = m_pDockFrame->m_listControlBars;
-    std::erase(bars, this);
-  }
+  if (!m_pDockFrame) return;
+  std::lock_guard<std::mutex> g(g_barsLock);
+  auto it = BarTable().find(m_pDockFrame);
+  if (it == BarTable().end()) return;
+  std::erase(it->second, this);
+  if (it->second.empty()) BarTable().erase(it);
 }
 
 BOOL CControlBar::IsVisible() const { return GetSafeHwnd() && IsWindowVisible(); }
@@ -36,7 +50,8 @@ void CControlBar::AttachToFrame(CWnd* parent) {
   auto* frame = dynamic_cast<CFrameWnd*>(parent);
   if (!frame) return;
   m_pDockFrame = frame;
-  frame->m_listControlBars.push_back(this);
+  std::lock_guard<std::mutex> g(g_barsLock);
+  BarTable()[frame].push_back(this);
 }
 
 BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
@@ -116,14 +131,20 @@ void CCommandBar::ShowPopup(int index) {
 
 // ---------------------------------------------------------------- layout
 
-void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
-  if (!bar || !bar->GetSafeHwnd()) return;
-  bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
-  if (!delay) RecalcLayout();
+std::vector<CControlBar*> platform::ControlBarsOf(const CFrameWnd* frame) {
+  std::lock_guard<std::mutex> g(g_barsLock);
+  auto it = BarTable().find(frame);
+  return it == BarTable().end() ? std::vector<CControlBar*>() : it->second;
 }
 
-void platform::LayoutControlBars(const std::vector<CControlBar*>& bars, CRect& r) {
-  for (CControlBar* bar : bars) {
+void platform::ShowControlBar(CFrameWnd* frame, CControlBar* bar, BOOL show, BOOL delay) {
+  if (!bar || !bar->GetSafeHwnd()) return;
+  bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (!delay && frame) frame->RecalcLayout();
+}
+
+void platform::LayoutControlBars(const CFrameWnd* frame, CRect& r) {
+  for (CControlBar* bar : ControlBarsOf(frame)) {
     if (!bar || !bar->IsVisible()) continue;
     DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
     if (align & CBRS_ALIGN_TOP) {

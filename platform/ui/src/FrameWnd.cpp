@@ -69,7 +69,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
     bar->MoveWindow(0, r.bottom - h, r.Width(), h, TRUE);
     r.bottom -= h;
   }
-  platform::LayoutControlBars(m_listControlBars, r);
+  platform::LayoutControlBars(this, r);
   if (m_pViewActive && m_pViewActive->GetSafeHwnd()) m_pViewActive->MoveWindow(&r, TRUE);
 }
 

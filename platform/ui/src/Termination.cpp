@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/App.h"
+#include "platform/Termination.h"
 
 namespace {
 int g_pipe[2] = {-1, -1};

@@ -8,6 +8,7 @@
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
+#include "platform/Termination.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
 

@@ -12,7 +12,6 @@ class CView;
 class CFrameWnd;
 class CMenu;
 class CDocTemplate;
-class CControlBar;
 
 class CCommandLineInfo {
  public:
@@ -81,8 +80,6 @@ namespace platform {
 void InitUiPlatform();
 // Shows message boxes as Qt dialogs (installed by AfxWinMain).
 void InstallQtMessageBoxes();
-// SIGTERM becomes WM_CLOSE to the main window (installed by AfxWinMain).
-void InstallTerminationAsClose();
 // The Qt dialog for a box, built but not shown (tests take its picture).
 QWidget* CreateMessageBoxWidget(const MessageBoxRequest& request);
 }  // namespace platform
@@ -171,12 +168,7 @@ class CFrameWnd : public CWnd {
   void OnClose();
   void ActivateFrame(int cmdShow = -1);
 
-  // Shows or hides a bar and lays the frame out again (ControlBar.cpp).
-  void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
-
   CView* m_pViewActive = nullptr;
-  // The docked bars in creation order, which is their layout order.
-  std::vector<CControlBar*> m_listControlBars;
   // The soft-key bar at the bottom, when one was made.
   HWND m_hCommandBar = nullptr;
   DECLARE_MESSAGE_MAP()

@@ -8,6 +8,9 @@
 // right bar rightmost); top and bottom bars span the width that remains.
 #pragma once
 
+#include <vector>
+
+#include "platform/App.h"
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
 
@@ -92,7 +95,12 @@ class CCommandBar : public CControlBar {
 };
 
 namespace platform {
-// Lays the visible bars out in the rectangle, in list order, and leaves in it
-// the space that remains for the view.
-void LayoutControlBars(const std::vector<CControlBar*>& bars, CRect& remaining);
+// The bars docked in a frame, in creation order (their layout order).
+std::vector<CControlBar*> ControlBarsOf(const CFrameWnd* frame);
+// Lays the frame's visible bars out in the rectangle and leaves in it the
+// space that remains for the view.
+void LayoutControlBars(const CFrameWnd* frame, CRect& remaining);
+// Shows or hides a bar and, unless delayed, lays its frame out again; what
+// CFrameWnd::ShowControlBar does.
+void ShowControlBar(CFrameWnd* frame, CControlBar* bar, BOOL show, BOOL delay);
 }  // namespace platform

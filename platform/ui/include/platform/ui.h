@@ -2,12 +2,10 @@
 #pragma once
 
 #include "platform/App.h"
-#include "platform/ControlBar.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Gdi.h"
 #include "platform/Geometry.h"
-#include "platform/Keyboard.h"
 #include "platform/Menu.h"
 #include "platform/Resource.h"
 #include "platform/Screen.h"
