@@ -1,0 +1,96 @@
+// Reads a DXF drawing for the DXF map layer: a header pass for the
+// drawing's extents, and a full pass that hands every group to dxflib's
+// group processor, which reports the entities to the layer's callbacks.
+//
+// dxflib reads only from a stream, so the reader feeds it one group at a
+// time through a small stream buffer: the groups come from the engine's own
+// line reader, which gives the progress and lets the reader reject a
+// malformed group code line (counted, one line skipped) before dxflib sees
+// it.
+#pragma once
+
+#include <atomic>
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+#include "cartwell/TextFileReader.h"
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+class CMap_DXF;
+class DL_Dxf;
+
+// What the reader saw of one entity's groups, beside what dxflib reports.
+struct DxfEntityGroups {
+  std::string type;  // the entity's group 0 value
+  bool has50 = false, has11 = false, has21 = false;
+  int code70 = 0;
+  bool has74 = false;
+  int code74 = 0;
+  void Clear() { *this = DxfEntityGroups(); }
+};
+
+class CDxfGroupReader {
+ public:
+  CDxfGroupReader();
+  ~CDxfGroupReader();
+  CDxfGroupReader(const CDxfGroupReader&) = delete;
+  CDxfGroupReader& operator=(const CDxfGroupReader&) = delete;
+
+  // Header pass; extents in survey order (north = drawing Y, east = X).
+  BOOL ScanExtents(const CString& path, double& minNorth, double& minEast, double& maxNorth, double& maxEast);
+  BOOL Import(const CString& path, CMap_DXF* callbacks, HWND progress);
+  // One group; TRUE while the line reader is still open.
+  BOOL ReadGroup(const CString& path, CMap_DXF* callbacks, int* errors);
+  // Ends a running import after the group being processed (any thread).
+  void Stop() { m_bStop.store(true); }
+  // Ends the running import as failed, like a malformed group.
+  void Fail() {
+    m_nFailures.fetch_add(1);
+    m_bStop.store(true);
+  }
+
+  int GetLoadPos() const { return m_nLoadPos.load(); }
+  int GetLength() const { return m_nFileLength.load(); }
+
+  // The library version named by the last "999 dxflib ..." comment (0 until
+  // one is read; kept across files).
+  int GetLibVersion() const { return m_nLibVersion; }
+  // The groups of the entity dxflib is reporting now.
+  const DxfEntityGroups& ReportedEntity() const { return m_Reported; }
+  // Texts of AC1021 and later files are UTF-8, older ones the ANSI page.
+  CString Decode(const std::string& bytes) const;
+  bool IsUtf8() const { return m_bUtf8; }
+
+ private:
+  class GroupBuffer : public std::streambuf {
+   public:
+    void Set(int code, const char* value);
+
+   private:
+    char m_Data[32 + 1100];
+  };
+
+  void NewLibrary();
+  void Track(int code, const char* value, CMap_DXF* callbacks);
+  static bool ParseCode(const char* line, int* code);
+
+  std::unique_ptr<DL_Dxf> m_pDxf;
+  CTextFileReader m_Reader;
+  char m_szCode[1025] = {0};
+  int m_nCode = 0;
+  char m_szValue[1025] = {0};
+  std::atomic<int> m_nLoadPos{0};
+  std::atomic<int> m_nFileLength{0};
+  std::atomic<bool> m_bStop{false};
+  std::atomic<int> m_nFailures{0};
+  int m_nLibVersion = 0;
+  bool m_bUtf8 = false;
+  std::string m_strVariable;  // header variable being read
+  DxfEntityGroups m_Current;
+  DxfEntityGroups m_Reported;
+  GroupBuffer m_Buffer;
+  std::istream m_Stream;
+};

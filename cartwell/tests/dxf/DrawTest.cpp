@@ -1,0 +1,187 @@
+// Colour groups drawn on a test view: colours, the point pixel, the text
+// dash, clipped anchors and ellipse boxes; screenshots at both screen sizes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdlib>
+
+#include "DxfFixtures.h"
+#include "cartwell/MapConvert.h"
+#include "cartwell/Map_DXF.h"
+#include "platform/Gdi.h"
+#include "platform/testing/Paths.h"
+
+namespace {
+
+using namespace dxftest;
+
+void EnsureApp() {
+  if (!qApp) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "cartwell_dxf";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+  }
+}
+
+// A view of w x h pixels, 1 metre per pixel, world (0, 0) at the bottom left.
+struct View {
+  CMapConvert convert;
+  QImage image;
+  CDC dc;
+  View(int w, int h, COLORREF background = RGB(255, 255, 255)) : image(w, h, QImage::Format_RGB32) {
+    EnsureApp();
+    convert.SetScale(1.0);
+    convert.SetClientRect(CRect(0, 0, w, h));
+    convert.m_GraphPar.BackGroundColor = background;
+    image.fill(platform::ColorToQRgb(background));
+    dc.AttachImage(&image);
+  }
+  COLORREF At(int x, int y) const { return platform::QRgbToColor(image.pixel(x, y)); }
+  CPoint Screen(CVector p) {
+    long x = 0, y = 0;
+    convert.WorldToClient(p.x, p.y, x, y);
+    return CPoint(static_cast<int>(x), static_cast<int>(y));
+  }
+};
+
+TEST(DxfDrawTest, ColourIndicesAsScreenColours) {
+  const struct {
+    int index;
+    bool drawn;
+    COLORREF color;
+  } table[] = {{1, true, RGB(255, 0, 0)},     {8, true, RGB(127, 127, 127)}, {21, true, RGB(255, 159, 127)},
+               {250, true, RGB(84, 84, 84)},  {7, true, RGB(255, 255, 255)}, {256, true, RGB(255, 255, 255)},
+               {-3, false, 0},                {300, false, 0}};
+  for (const auto& row : table) {
+    COLORREF c = 1;
+    EXPECT_EQ(CMap_DXFLayer::ColorOf(row.index, &c), row.drawn) << row.index;
+    if (row.drawn) {
+      EXPECT_EQ(c, row.color) << row.index;
+    }
+  }
+}
+
+TEST(DxfDrawTest, PointsAreOnePixelLeftAndWhiteTurnsBlackOnWhite) {
+  View v(100, 100);
+  int east = 0;
+  for (int index : {1, 8, 21, 250, 7, 256, -3}) {
+    CMap_DXFLayer group(index);
+    group.SetConvert(&v.convert);
+    auto* p = new CMap_DXFPointData;
+    east += 10;
+    p->SetPoint(CVector(50, east));
+    const CPoint s = v.Screen(p->GetPoint());
+    group.AddData(p);
+    group.Draw(&v.dc, RGB(255, 255, 255));
+    COLORREF expected = 0;
+    if (!CMap_DXFLayer::ColorOf(index, &expected)) {
+      EXPECT_EQ(v.At(s.x - 1, s.y), RGB(255, 255, 255)) << "switched-off layer not drawn";
+      continue;
+    }
+    if (expected == RGB(255, 255, 255)) expected = 0;
+    EXPECT_EQ(v.At(s.x - 1, s.y), expected) << index;
+    EXPECT_EQ(v.At(s.x, s.y), RGB(255, 255, 255)) << index;
+  }
+}
+
+TEST(DxfDrawTest, SmallTextIsADashAndAnAnchorOutsideDrawsNothing) {
+  View v(100, 100);
+  CMap_DXFLayer group(1);
+  group.SetConvert(&v.convert);
+  auto* small = new CMap_DXFTextData(3.0, 0, 0, 0);
+  small->SetPos(CVector(50, 20));
+  small->SetText(u"Hidden");
+  group.AddData(small);
+  auto* outside = new CMap_DXFTextData(20.0, 0, 0, 0);
+  outside->SetPos(CVector(50, -2));  // one pixel left of the view
+  outside->SetText(u"WWWW");
+  group.AddData(outside);
+  group.Draw(&v.dc, RGB(255, 255, 255));
+  const CPoint s = v.Screen(CVector(50, 20));
+  EXPECT_EQ(v.At(s.x - 1, s.y), RGB(255, 0, 0));
+  EXPECT_EQ(v.At(s.x, s.y), RGB(255, 0, 0));
+  EXPECT_EQ(v.At(s.x + 1, s.y), RGB(255, 255, 255));
+  int red = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 15; ++x) red += v.At(x, y) == RGB(255, 0, 0);
+  EXPECT_EQ(red, 0) << "no glyph of the outside text";
+}
+
+TEST(DxfDrawTest, TurnedTextAndEllipseBoxes) {
+  View v(200, 200);
+  CMap_DXFLayer group(5);
+  group.SetConvert(&v.convert);
+  auto* text = new CMap_DXFTextData(16.0, 90, 0, 0);
+  text->SetPos(CVector(100, 100));
+  text->SetText(u"WWWWWW");
+  group.AddData(text);
+  auto* ellipse = new CMap_DXFEllipseData;
+  ellipse->SetCenter(CVector(30, 40));
+  ellipse->SetRadius(10, 5);
+  group.AddData(ellipse);
+  v.dc.SelectStockObject(NULL_BRUSH);
+  group.Draw(&v.dc, RGB(255, 255, 255));
+  // The text turned by 90 degrees runs up from its anchor.
+  int minX = 999, maxX = -1, minY = 999, maxY = -1;
+  for (int y = 0; y < 130; ++y)
+    for (int x = 80; x < 140; ++x)
+      if (v.At(x, y) == RGB(0, 0, 255)) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  ASSERT_GE(maxX, 0);
+  EXPECT_GT(maxY - minY, 2 * (maxX - minX));
+  EXPECT_LE(maxY, 101);
+  // The ellipse in its box (centre +- 10 east-west, +- 5 north-south),
+  // exactly as the device draws that box.
+  const CPoint c = v.Screen(CVector(30, 40));
+  View expected(200, 200);
+  CPen pen(PS_SOLID, 0, RGB(0, 0, 255));
+  expected.dc.SelectObject(&pen);
+  expected.dc.SelectStockObject(NULL_BRUSH);
+  expected.dc.Ellipse(c.x - 10, c.y - 5, c.x + 10, c.y + 5);
+  for (int y = c.y - 20; y < c.y + 20; ++y)
+    for (int x = c.x - 20; x < c.x + 20; ++x) ASSERT_EQ(v.At(x, y), expected.At(x, y)) << x << "," << y;
+  EXPECT_EQ(v.At(c.x, c.y), RGB(255, 255, 255)) << "hollow";
+}
+
+TEST(DxfDrawTest, DrawingOnTheTestViewAtBothScreenSizes) {
+  platform::testing::TempDir dir;
+  const std::string entities =
+      Groups({{"0", "SOLID"}, {"8", "0"}, {"62", "3"}, {"10", "10"}, {"20", "10"}, {"11", "60"}, {"21", "10"},
+              {"12", "10"}, {"22", "40"}, {"13", "60"}, {"23", "40"}, {"0", "CIRCLE"}, {"8", "0"}, {"62", "1"},
+              {"10", "120"}, {"20", "120"}, {"40", "40"}, {"0", "ARC"}, {"8", "0"}, {"62", "5"}, {"10", "120"},
+              {"20", "120"}, {"40", "60"}, {"50", "0"}, {"51", "200"}, {"0", "LWPOLYLINE"}, {"8", "0"}, {"62", "7"},
+              {"90", "3"}, {"70", "1"}, {"10", "150"}, {"20", "10"}, {"10", "230"}, {"20", "10"}, {"10", "190"},
+              {"20", "80"}, {"0", "TEXT"}, {"8", "0"}, {"62", "21"}, {"10", "20"}, {"20", "200"}, {"40", "20"},
+              {"50", "12.34"}, {"1", "DXF 12.34"}, {"0", "TEXT"}, {"8", "0"}, {"62", "250"}, {"10", "220"},
+              {"20", "150"}, {"40", "18"}, {"50", "90"}, {"1", "North"}, {"0", "POINT"}, {"8", "0"}, {"62", "1"},
+              {"10", "100"}, {"20", "250"}, {"0", "ELLIPSE"}, {"8", "0"}, {"62", "8"}, {"10", "60"}, {"20", "260"},
+              {"11", "40"}, {"21", "20"}, {"40", "0.4"}, {"41", "0"}, {"42", "6.283185307179586"}});
+  const auto p = Write(dir / "view.dxf", Header(0, 0, 240, 320) + Entities(entities));
+  for (auto [w, h] : {std::pair{480, 640}, std::pair{240, 320}}) {
+    View v(w, h);
+    v.convert.SetScale(240.0 / w);
+    CMap_DXF dxf;
+    MapConfigItem item;
+    item.FullPathName = PathText(p);
+    dxf.SetMapItem(item);
+    dxf.SetConvert(&v.convert);
+    ASSERT_TRUE(dxf.Open());
+    ASSERT_TRUE(dxf.Import());
+    dxf.Draw(&v.dc);
+    // Colour 7 on white draws black; the solid is filled green.
+    const CPoint solid = v.Screen(CVector(25, 35));
+    EXPECT_EQ(v.At(solid.x, solid.y), RGB(0, 255, 0));
+    QDir().mkpath(QStringLiteral("screenshots"));
+    v.image.save(QStringLiteral("screenshots/dxf_view_%1x%2.png").arg(w).arg(h));
+  }
+}
+
+}  // namespace

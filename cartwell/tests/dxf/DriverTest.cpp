@@ -1,0 +1,178 @@
+// The import driver: the header pass, the group reader over dxflib, the
+// progress messages and the error count.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <numbers>
+
+#include "DxfFixtures.h"
+#include "cartwell/Map_DXF.h"
+#include "platform/Message.h"
+#include "platform/testing/Paths.h"
+
+namespace {
+
+using namespace dxftest;
+using platform::testing::TempDir;
+
+struct Extents {
+  BOOL ok;
+  double minN, minE, maxN, maxE;
+};
+
+Extents Scan(const std::filesystem::path& p) {
+  CDxfGroupReader reader;
+  Extents e{FALSE, -1, -1, -1, -1};
+  e.ok = reader.ScanExtents(PathText(p), e.minN, e.minE, e.maxN, e.maxE);
+  return e;
+}
+
+TEST(DxfDriverTest, HeaderPassFindsTheExtents) {
+  TempDir dir;
+  const auto full = Write(dir / "a.dxf", Header(1.5, 2.5, 11.5, 12.5) + Entities(""));
+  Extents e = Scan(full);
+  EXPECT_TRUE(e.ok);
+  EXPECT_EQ(e.minN, 2.5);
+  EXPECT_EQ(e.minE, 1.5);
+  EXPECT_EQ(e.maxN, 12.5);
+  EXPECT_EQ(e.maxE, 11.5);
+
+  // The last variable of the header, right before ENDSEC, still counts.
+  const auto last = Write(dir / "b.dxf",
+                          Groups({{"0", "SECTION"}, {"2", "HEADER"}, {"9", "$EXTMIN"}, {"10", "1"}, {"20", "2"},
+                                  {"9", "$EXTMAX"}, {"10", "3"}, {"20", "4"}, {"0", "ENDSEC"}}) +
+                              Entities(""));
+  e = Scan(last);
+  EXPECT_TRUE(e.ok);
+  EXPECT_EQ(e.maxN, 4);
+  EXPECT_EQ(e.maxE, 3);
+
+  const struct {
+    const char* name;
+    std::string text;
+  } refused[] = {
+      {"empty header", Groups({{"0", "SECTION"}, {"2", "HEADER"}, {"0", "ENDSEC"}}) + Entities("")},
+      {"no header", Entities(Groups({{"0", "POINT"}, {"10", "1"}, {"20", "2"}}))},
+      {"only EXTMIN", Groups({{"0", "SECTION"}, {"2", "HEADER"}, {"9", "$EXTMIN"}, {"10", "1"}, {"20", "2"},
+                              {"9", "$LIMMIN"}, {"0", "ENDSEC"}})},
+      {"empty file", ""},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(Scan(Write(dir / "r.dxf", row.text)).ok);
+  }
+  Extents missing = Scan(dir / "missing.dxf");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.minN, -1) << "outputs untouched";
+}
+
+// Records every progress message.
+struct ProgressLog {
+  std::vector<std::pair<WPARAM, LPARAM>> messages;
+  CString path;
+  platform::MessageWindow window{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_USER + 809) {
+      if (l == 1) path = reinterpret_cast<const char16_t*>(w);
+      messages.emplace_back(l == 1 ? 1000 : w, l);
+    }
+    return 0;
+  }};
+};
+
+TEST(DxfDriverTest, SmallFileSendsOnlyTheTwoStartMessages) {
+  TempDir dir;
+  std::string text = Header() + Entities(Groups({{"0", "POINT"}, {"10", "1"}, {"20", "2"}, {"8", "0"}}));
+  ASSERT_LT(text.size(), 1024u);
+  const auto p = Write(dir / "small.dxf", text);
+  CMap_DXF dxf;
+  ProgressLog log;
+  MapConfigItem item;
+  item.FullPathName = PathText(p);
+  dxf.SetMapItem(item);
+  dxf.SetProgressHWND(log.window);
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  ASSERT_EQ(log.messages.size(), 2u);
+  EXPECT_EQ(log.messages[0].second, 1);
+  EXPECT_EQ(log.path, PathText(p));
+  EXPECT_EQ(log.messages[1], (std::pair<WPARAM, LPARAM>{0, 0}));
+}
+
+TEST(DxfDriverTest, LargerFileReportsGrowingPercentages) {
+  TempDir dir;
+  std::string body;
+  for (int i = 0; i < 4000; ++i)
+    body += Groups({{"0", "LINE"}, {"8", "0"}, {"10", std::to_string(i)}, {"20", "0"}, {"11", "1"}, {"21", "1"}});
+  const auto p = Write(dir / "big.dxf", Header() + Entities(body));
+  CMap_DXF dxf;
+  ProgressLog log;
+  MapConfigItem item;
+  item.FullPathName = PathText(p);
+  dxf.SetMapItem(item);
+  dxf.SetProgressHWND(log.window);
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  ASSERT_GT(log.messages.size(), 3u);
+  int last = 0;
+  for (size_t i = 2; i < log.messages.size(); ++i) {
+    EXPECT_GT(static_cast<int>(log.messages[i].first), last);
+    last = static_cast<int>(log.messages[i].first);
+  }
+  EXPECT_EQ(last, 100);
+  EXPECT_EQ(dxf.GetLength(), static_cast<int>(std::filesystem::file_size(p) / 1024));
+  EXPECT_EQ(dxf.GetLoadPos(), dxf.GetLength());
+}
+
+TEST(DxfDriverTest, MalformedCodeLineFailsTheImportWithItsCount) {
+  TempDir dir;
+  const std::string body = Groups({{"0", "POINT"}, {"8", "0"}, {"1O", "1"}, {"20", "2"}, {"-5", "x"}, {"0", "POINT"},
+                                   {"10", "3"}, {"20", "4"}});
+  const auto p = Write(dir / "bad.dxf", Header() + Entities(body));
+  CMap_DXF dxf;
+  MapConfigItem item;
+  item.FullPathName = PathText(p);
+  dxf.SetMapItem(item);
+  ASSERT_TRUE(dxf.Open());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(dxf.Import());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "DXF Filter: There have been 2 errors. The drawing might be incomplete / incorrect.\n");
+  EXPECT_TRUE(dxf.GetColorGroups().empty()) << "nothing remains of a failed import";
+}
+
+TEST(DxfDriverTest, CodeLinesOfDigitsAndOnePointAreValid) {
+  TempDir dir;
+  // "10.0" is code 10; a comma is the decimal point of a value.
+  const std::string body = Groups({{"0", "POINT"}, {"8", "0"}, {"10.0", "1,5"}, {"20", "2"}});
+  const auto p = Write(dir / "codes.dxf", Header() + Entities(body));
+  CMap_DXF dxf;
+  MapConfigItem item;
+  item.FullPathName = PathText(p);
+  dxf.SetMapItem(item);
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  ASSERT_EQ(dxf.GetColorGroups().size(), 1u);
+  ASSERT_EQ(dxf.GetColorGroups()[0]->Points().size(), 1u);
+  EXPECT_EQ(dxf.GetColorGroups()[0]->Points()[0]->GetPoint(), CVector(2, 1.5));
+}
+
+TEST(DxfDriverTest, RealsIgnoreTheUsersLocale) {
+  // dxflib reads reals with the global C++ locale; the library never sets it.
+  EXPECT_EQ(std::locale().name(), "C");
+  const char* old = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  TempDir dir;
+  const auto p = Write(dir / "locale.dxf",
+                       Header() + Entities(Groups({{"0", "POINT"}, {"8", "0"}, {"10", "1.25"}, {"20", "2.5"}})));
+  CMap_DXF dxf;
+  MapConfigItem item;
+  item.FullPathName = PathText(p);
+  dxf.SetMapItem(item);
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  std::setlocale(LC_ALL, old ? old : "C");
+  ASSERT_EQ(dxf.GetColorGroups().size(), 1u);
+  EXPECT_EQ(dxf.GetColorGroups()[0]->Points()[0]->GetPoint(), CVector(2.5, 1.25));
+}
+
+}  // namespace
