@@ -31,14 +31,15 @@ DECODER_EXPORT int FreeDataPointer(CGnssDecoder* decoder) {
   return 1;
 }
 
-DECODER_EXPORT int AppendData(CGnssDecoder* decoder, const unsigned char*, int) {
+DECODER_EXPORT int AppendData(CGnssDecoder* decoder, const unsigned char* bytes, int length) {
   if (!decoder) return 0;
-  return 0;
+  return decoder->Append(bytes, length);
 }
 
-DECODER_EXPORT int DeGpsData(CGnssDecoder* decoder, std::intptr_t, int*, DecodeResultPointers*) {
+DECODER_EXPORT int DeGpsData(CGnssDecoder* decoder, std::intptr_t textBuffer, int* textLength,
+                             DecodeResultPointers* results) {
   if (!decoder) return 0;
-  return 0;
+  return decoder->Decode(reinterpret_cast<char*>(textBuffer), textLength, results);
 }
 
 DECODER_EXPORT void SetDecoderNema0183(CGnssDecoder* decoder, int on) {
@@ -73,10 +74,9 @@ DECODER_EXPORT int CopyTOGnssEpoch40(CGnssDecoder* decoder, EpochStore* source, 
   return 1;
 }
 
-DECODER_EXPORT int CopyRtcmv3TOGnssData(CGnssDecoder* decoder, int, Rtcm3Message* message) {
+DECODER_EXPORT int CopyRtcmv3TOGnssData(CGnssDecoder* decoder, int command, Rtcm3Message* message) {
   if (!decoder) return 0;
-  if (message) message->epoch = &decoder->m_store;
-  return 1;
+  return HandOverRtcm3(decoder, command, message);
 }
 
 DECODER_EXPORT int GetLeapSec(CGnssDecoder* decoder, const int* week, const double* secondsOfWeek, int timeSystem,

@@ -41,6 +41,22 @@ class CGnssDecoder : public CGnssEpochBuilder {
 
   int DescriptionLine(char* buffer, int index);
 
+  // One decoding pass (DeGpsData) and the append of received bytes.
+  int Decode(char* text, int* textLength, DecodeResultPointers* results);
+  int Append(const unsigned char* bytes, int length);
+
+  // NMEA 0183: the queue pass, the dispatcher and the sentence decoders.
+  int DecodeNmeaQueue(CByteFifo* queue, char* text, int* textLength);
+  int DispatchNmeaSentence(const char* sentence);
+  int DecodeGga();
+  int DecodeGsa();
+  int DecodeGsv();
+  int DecodeZda();
+  int DecodeGst();
+  int DecodeVtg();
+  int DecodeRmc();
+  int DecodeGll();
+
   CGnssOutputWriter m_writer;
   DecodeStatus m_status{};
   EpochSummary m_summary{};
@@ -69,6 +85,19 @@ class CGnssDecoder : public CGnssEpochBuilder {
  private:
   void LoadLeapSeconds();
 };
+
+// Decoded RTCM 3 messages into the working epoch (-1 reset, -2 complete,
+// else the GPS week). Always 1.
+int HandOverRtcm3(CGnssDecoder* d, int command, Rtcm3Message* message);
+
+namespace decoder {
+const std::string& FieldAt(const std::vector<std::string>& fields, size_t i);
+int FieldToInt(const std::string& field);
+double FieldToDouble(const std::string& field);
+// Cuts the sentence at its "*"; true when the checksum after it is right.
+bool VerifyNmeaChecksum(char* sentence);
+void SplitNmeaFields(const std::string& text, const std::string& separator, std::vector<std::string>* out);
+}  // namespace decoder
 
 // Holds the decoder lock for a scope.
 class DecoderLockGuard {

@@ -49,7 +49,8 @@ bool FormatDField(double value, int width, int digits, char* slot, int slotSize)
   int n = std::snprintf(buf, sizeof buf, " %*.*E", width - 1, digits, value);
   if (n != width) return false;  // a three-digit exponent widens the field
   char* e = std::strchr(buf, 'E');
-  if (e) *e = 'D';
+  if (!e || std::strlen(e) != 4) return false;  // the exponent has two digits
+  *e = 'D';
   if (n >= slotSize) return false;
   std::memcpy(slot, buf, n + 1);
   return true;

@@ -19,7 +19,7 @@ ModuleFolder::ModuleFolder() {
 ModuleFolder::~ModuleFolder() {
   unsetenv("SUITE_PROGRAM_DIR");
   std::error_code ec;
-  fs::remove_all(dir_, ec);
+  if (!std::getenv("DECODER_KEEP_TEST_FOLDER")) fs::remove_all(dir_, ec);
 }
 
 void ModuleFolder::Write(const std::string& name, const std::string& content) const {
