@@ -1,14 +1,15 @@
 #include "design/DesignFrameLink.h"
 
+#include "shell/MainFrame.h"
+
 namespace design {
 
 namespace {
-// Until the main frame is built the design libraries keep the profile here.
+// Without a frame (tests of the dialogs alone) the profile is kept here.
 VerCurveProfile g_Profile;
-int g_WorkType = 0;
 }  // namespace
 
-int FrameWorkType() { return g_WorkType; }
+int FrameWorkType() { return g_pMainFrame ? g_pMainFrame->m_nWorkType : 0; }
 
 VerCurveProfile SetUpProfile(const VerCurveProfile& entered) {
   VerCurveProfile out;
@@ -20,8 +21,13 @@ VerCurveProfile SetUpProfile(const VerCurveProfile& entered) {
   return out;
 }
 
-VerCurveProfile GetFrameVerProfile() { return g_Profile; }
+VerCurveProfile GetFrameVerProfile() { return g_pMainFrame ? g_pMainFrame->m_VerCurveProfile : g_Profile; }
 
-void SetFrameVerProfile(const VerCurveProfile& entered) { g_Profile = SetUpProfile(entered); }
+void SetFrameVerProfile(const VerCurveProfile& entered) {
+  if (g_pMainFrame)
+    g_pMainFrame->m_VerCurveProfile = SetUpProfile(entered);
+  else
+    g_Profile = SetUpProfile(entered);
+}
 
 }  // namespace design
