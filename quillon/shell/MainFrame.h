@@ -387,7 +387,6 @@ class CMainFrame : public CFrameWnd {
   void OnCompanionProgram(UINT id);
   void OnNetFileCommand(UINT id);
   void OnFeatureCommand(UINT id);
-  void OnExitPrompt();
   // Runs the handler of a command of the frame's table; FALSE for others.
   BOOL OnFrameCommand(UINT id);
   // One update rule for every command: enables and checks by the tables;
@@ -395,6 +394,8 @@ class CMainFrame : public CFrameWnd {
   void OnUpdateFrameCommand(CCmdUI* ui);
 
  public:
+  // Exit (32806): the prompt, the receiver's switch-off, the window closed.
+  void OnExitPrompt();
   // TRUE when the frame's command table has a handler for the id.
   static BOOL HasCommandHandler(UINT id);
   // The commands that the view handles itself.

@@ -8,6 +8,7 @@
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
+#include "platform/ScreenEnvironment.h"
 #include "platform/Termination.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
@@ -212,6 +213,7 @@ int AfxWinMain(int argc, char** argv) {
   std::unique_ptr<QApplication> app;
   if (!qApp) app = std::make_unique<QApplication>(s_argc, argv);
   platform::InitUiPlatform();
+  platform::ApplyScreenEnvironment();
   platform::InstallQtMessageBoxes();
   platform::InstallTerminationAsClose();
   CWinApp* a = AfxGetApp();

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "Harness.h"
+#include "support/UiHarness.h"
 #include "common/ButtonEx.h"
 #include "common/ColorButton.h"
 #include "common/IconButton.h"
@@ -26,7 +26,7 @@ class CCounter : public CWnd {
 class ButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    commonui::EnsureApp();
+    uitest::EnsureApp();
     ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 400}, nullptr, 0));
   }
   void TearDown() override { host.DestroyWindow(); }
@@ -60,7 +60,7 @@ TEST_F(ButtonsTest, IconButtonPressedIsGreenWithMagentaText) {
   EXPECT_EQ(down.pixel(150, 5), qRgb(0, 255, 0));
   EXPECT_TRUE(Has(down, qRgb(255, 0, 255), QRect(64, 3, 130, 74))) << "magenta caption";
   EXPECT_FALSE(Has(up, qRgb(255, 0, 255), QRect(0, 0, 200, 80)));
-  commonui::Screenshot(ok.GetWidget(), "icon_button_pressed");
+  uitest::Screenshot(ok.GetWidget(), "icon_button_pressed");
   ok.SetState(FALSE);
   EXPECT_FALSE(ok.SetIcon(4711, 32, 32)) << "an unknown icon";
   ok.UnsubclassWindow();
@@ -119,7 +119,7 @@ TEST_F(ButtonsTest, ButtonExCaptionMovesAndDefaultFrame) {
   EXPECT_EQ(framed.pixel(0, 0), qRgb(0, 0, 0)) << "a default button not flat shows the black frame";
   // A double-click counts as a second press.
   int before = host.clicks;
-  commonui::DoubleTap(ex.GetWidget(), 20, 20);
+  uitest::DoubleTap(ex.GetWidget(), 20, 20);
   EXPECT_EQ(host.clicks - before, 2);
   ex.UnsubclassWindow();
 }

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "Harness.h"
+#include "support/UiHarness.h"
 #include "common/ComboBoxInput_Char.h"
 #include "common/ComboBoxInput_Number.h"
 #include "common/EditInput_Char.h"
@@ -25,7 +25,7 @@ void Press(CInputDlg& k, int id) { k.SendMessage(WM_COMMAND, MAKEWPARAM(static_c
 class InputBoxesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    commonui::EnsureApp();
+    uitest::EnsureApp();
     setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
     platform::SetRegistryKey(u"Tests");
     platform::SetProfileApplicationName(u"CommonUi");
@@ -50,7 +50,7 @@ TEST_F(InputBoxesTest, EditOpensTheKeyboardOnceAndTakesTheResultOnOk) {
   edit.SetWindowText(u"BASE");
   int opened = 0;
   bool numberOnly = true;
-  commonui::OnNextKeyboard([&](CInputDlg& k) {
+  uitest::OnNextKeyboard([&](CInputDlg& k) {
     ++opened;
     numberOnly = k.numberOnly;
     k.activeEdit->SetSel(4, 4);
@@ -59,8 +59,8 @@ TEST_F(InputBoxesTest, EditOpensTheKeyboardOnceAndTakesTheResultOnOk) {
     Press(k, IDOK);
   });
   edit.SetFocus();
-  ASSERT_TRUE(commonui::PumpUntil([&] { return opened == 1; }));
-  commonui::Pump(100);
+  ASSERT_TRUE(uitest::PumpUntil([&] { return opened == 1; }));
+  uitest::Pump(100);
   CString text;
   edit.GetWindowText(text);
   EXPECT_EQ(text, CString(u"BASE1q").Left(0) + CString(u"BASE1q"));
@@ -76,7 +76,7 @@ TEST_F(InputBoxesTest, CancelKeepsTheTextAndReadOnlyBoxesNeverOpen) {
   int opened = 0;
   int mode = -1;
   bool onlyNumbers = false;
-  commonui::OnNextKeyboard([&](CInputDlg& k) {
+  uitest::OnNextKeyboard([&](CInputDlg& k) {
     ++opened;
     mode = k.inputMode;
     onlyNumbers = k.numberOnly;
@@ -84,8 +84,8 @@ TEST_F(InputBoxesTest, CancelKeepsTheTextAndReadOnlyBoxesNeverOpen) {
     Press(k, IDCANCEL);
   });
   number.SetFocus();
-  ASSERT_TRUE(commonui::PumpUntil([&] { return opened == 1; }));
-  commonui::Pump(50);
+  ASSERT_TRUE(uitest::PumpUntil([&] { return opened == 1; }));
+  uitest::Pump(50);
   CString text;
   number.GetWindowText(text);
   EXPECT_EQ(text, CString(u"2.5"));
@@ -96,7 +96,7 @@ TEST_F(InputBoxesTest, CancelKeepsTheTextAndReadOnlyBoxesNeverOpen) {
   CEditInput_Char readOnly;
   Make(readOnly, u"EDIT", ES_READONLY, RECT{0, 40, 200, 70}, 1040);
   readOnly.SetFocus();
-  commonui::Pump(100);
+  uitest::Pump(100);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   readOnly.UnsubclassWindow();
 }
@@ -106,7 +106,7 @@ TEST_F(InputBoxesTest, ComboOpensTheKeyboardOutsideItsDropDownStrip) {
   Make(combo, u"COMBOBOX", CBS_DROPDOWN, RECT{0, 0, 200, 150}, 1097);
   combo.AddString(u"1");
   int opened = 0;
-  commonui::OnNextKeyboard([&](CInputDlg& k) {
+  uitest::OnNextKeyboard([&](CInputDlg& k) {
     ++opened;
     Press(k, 1116);
     Press(k, IDOK);
@@ -116,18 +116,18 @@ TEST_F(InputBoxesTest, ComboOpensTheKeyboardOutsideItsDropDownStrip) {
   ASSERT_NE(q, nullptr);
   CRect client;
   combo.GetClientRect(&client);
-  commonui::Tap(w, client.right - 10, client.Height() / 2);  // the list's strip
+  uitest::Tap(w, client.right - 10, client.Height() / 2);  // the list's strip
   // The strip opens the list, not the keyboard. The edit is tapped only once
   // the list is closed again: while it is up it takes every tap, and on a slow
   // run (sanitizers) it comes up only after a fixed short wait.
-  EXPECT_TRUE(commonui::PumpUntil([&] { return q->view()->isVisible(); }));
+  EXPECT_TRUE(uitest::PumpUntil([&] { return q->view()->isVisible(); }));
   EXPECT_EQ(opened, 0);
   q->hidePopup();
-  ASSERT_TRUE(commonui::PumpUntil([&] { return !q->view()->isVisible() && !QApplication::activePopupWidget(); }));
+  ASSERT_TRUE(uitest::PumpUntil([&] { return !q->view()->isVisible() && !QApplication::activePopupWidget(); }));
   QWidget* edit = w->findChild<QLineEdit*>();
   ASSERT_NE(edit, nullptr);
-  commonui::Tap(edit, 5, 5);
-  ASSERT_TRUE(commonui::PumpUntil([&] { return opened == 1; }));
+  uitest::Tap(edit, 5, 5);
+  ASSERT_TRUE(uitest::PumpUntil([&] { return opened == 1; }));
   CString text;
   combo.GetWindowText(text);
   EXPECT_EQ(text, CString(u"w"));

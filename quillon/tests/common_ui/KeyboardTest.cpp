@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "Harness.h"
+#include "support/UiHarness.h"
 #include "common/InputDlg.h"
 
 namespace {
@@ -20,7 +20,7 @@ CString BoxText(CInputDlg& dlg) {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { commonui::EnsureApp(); }
+  void SetUp() override { uitest::EnsureApp(); }
 };
 
 TEST_F(KeyboardTest, KeysInsertReplaceAndDelete) {
@@ -28,7 +28,7 @@ TEST_F(KeyboardTest, KeysInsertReplaceAndDelete) {
   dlg.SetText(u"abc");
   CString seen1, seen2, seen3;
   int s = 0, e = 0;
-  commonui::OnNextKeyboard([&](CInputDlg& k) {
+  uitest::OnNextKeyboard([&](CInputDlg& k) {
     k.activeEdit->SetSel(1, 3);
     Press(k, 1117);  // "e" replaces the selection "bc"
     seen1 = BoxText(k);
@@ -40,7 +40,7 @@ TEST_F(KeyboardTest, KeysInsertReplaceAndDelete) {
     Press(k, 1127);
     Press(k, 1128);  // space
     seen3 = BoxText(k);
-    commonui::Screenshot(k.GetWidget(), "keyboard_letters_480x640");
+    uitest::Screenshot(k.GetWidget(), "keyboard_letters_480x640");
     Press(k, IDOK);
   });
   ASSERT_EQ(dlg.DoModal(), IDOK);
@@ -57,7 +57,7 @@ TEST_F(KeyboardTest, ShiftAndTheNumberPadRelabelKeys) {
   CInputDlg dlg;
   CString abcLabel, letterAfter, typed;
   bool padShown = false, lettersHidden = false;
-  commonui::OnNextKeyboard([&](CInputDlg& k) {
+  uitest::OnNextKeyboard([&](CInputDlg& k) {
     Press(k, 1111);  // Shift
     Press(k, 1013);  // "Q"
     Press(k, 1112);  // "123"
@@ -83,14 +83,14 @@ TEST_F(KeyboardTest, NumberOnlyOpensOnThePadWithLettersOutOfReach) {
   CInputDlg dlg;
   dlg.numberOnly = TRUE;
   bool padShown = false, abcEnabled = true, lettersShown = true;
-  commonui::OnNextKeyboard([&](CInputDlg& k) {
+  uitest::OnNextKeyboard([&](CInputDlg& k) {
     padShown = k.GetDlgItem(1133)->IsWindowVisible();
     abcEnabled = k.GetDlgItem(1114)->IsWindowEnabled();
     lettersShown = k.GetDlgItem(1013)->IsWindowVisible();
     Press(k, 1133);
     Press(k, 1134);
     Press(k, 1092);
-    commonui::Screenshot(k.GetWidget(), "keyboard_pad_480x640");
+    uitest::Screenshot(k.GetWidget(), "keyboard_pad_480x640");
     Press(k, IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -106,7 +106,7 @@ TEST_F(KeyboardTest, PasswordModeMasksAndReturnsThePasswordBuffer) {
   dlg.SetText(u"");
   bool textHidden = false;
   bool masked = false;
-  commonui::OnNextKeyboard([&](CInputDlg& k) {
+  uitest::OnNextKeyboard([&](CInputDlg& k) {
     textHidden = !k.GetDlgItem(1018)->IsWindowVisible();
     Press(k, 1091);
     Press(k, 1105);
@@ -124,14 +124,14 @@ TEST_F(KeyboardTest, PasswordModeMasksAndReturnsThePasswordBuffer) {
 TEST_F(KeyboardTest, ClearThenCancelOrOk) {
   CInputDlg cancel;
   cancel.SetText(u"keep");
-  commonui::OnNextKeyboard([](CInputDlg& k) {
+  uitest::OnNextKeyboard([](CInputDlg& k) {
     Press(k, 1130);
     Press(k, IDCANCEL);
   });
   EXPECT_EQ(cancel.DoModal(), IDCANCEL);
   CInputDlg ok;
   ok.SetText(u"gone");
-  commonui::OnNextKeyboard([](CInputDlg& k) {
+  uitest::OnNextKeyboard([](CInputDlg& k) {
     Press(k, 1130);
     Press(k, IDOK);
   });
@@ -163,17 +163,17 @@ TEST_F(KeyboardTest, HardwareEnterAcceptsOnce) {
 }
 
 TEST_F(KeyboardTest, SmallScreenPicture) {
-  commonui::EnsureApp(240, 320);
+  uitest::EnsureApp(240, 320);
   CInputDlg dlg;
   dlg.SetText(u"GPS_01");
-  commonui::OnNextKeyboard([](CInputDlg& k) {
-    commonui::Screenshot(k.GetWidget(), "keyboard_letters_240x320");
+  uitest::OnNextKeyboard([](CInputDlg& k) {
+    uitest::Screenshot(k.GetWidget(), "keyboard_letters_240x320");
     Press(k, 1112);
-    commonui::Screenshot(k.GetWidget(), "keyboard_pad_240x320");
+    uitest::Screenshot(k.GetWidget(), "keyboard_pad_240x320");
     Press(k, IDCANCEL);
   });
   dlg.DoModal();
-  commonui::EnsureApp(480, 640);
+  uitest::EnsureApp(480, 640);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "Harness.h"
+#include "support/UiHarness.h"
 #include "common/ColorListCtrl.h"
 #include "common/GraphBlister.h"
 #include "common/ListCtrlEx.h"
@@ -16,7 +16,7 @@ namespace {
 class ListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    commonui::EnsureApp();
+    uitest::EnsureApp();
     ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 400}, nullptr, 0));
   }
   void TearDown() override { host.DestroyWindow(); }
@@ -65,7 +65,7 @@ TEST_F(ListsTest, SwatchListPaintsColumnOneAsBoxes) {
   ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell));
   EXPECT_EQ(img.pixel(cell.CenterPoint().x, cell.CenterPoint().y), qRgb(255, 0, 0));
   EXPECT_EQ(img.pixel(cell.left + 1, cell.CenterPoint().y), qRgb(0, 0, 0)) << "framed in the DC's pen";
-  commonui::Screenshot(list.GetWidget(), "swatch_list");
+  uitest::Screenshot(list.GetWidget(), "swatch_list");
 }
 
 TEST_F(ListsTest, TabPagesRegisterCreateAndSwitch) {
@@ -140,7 +140,7 @@ TEST_F(GaugeTest, BubblePlacesAndIcons) {
   // No arcsine: beyond the scale.
   g.SetTilt(80, 80, 0);
   EXPECT_EQ(g.PlaceBubble().iconId, 317u);
-  commonui::Screenshot(g.GetWidget(), "bubble_gauge");
+  uitest::Screenshot(g.GetWidget(), "bubble_gauge");
   g.UnsubclassWindow();
 }
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "Harness.h"
+#include "support/UiHarness.h"
 #include "common/FrameLink.h"
 #include "common/ProgressDlg.h"
 #include "common/Progress_SimpleDlg.h"
@@ -14,7 +14,7 @@ namespace {
 
 class ProgressTest : public ::testing::Test {
  protected:
-  void SetUp() override { commonui::EnsureApp(); }
+  void SetUp() override { uitest::EnsureApp(); }
 };
 
 // Sends a record as the receiver manager does (synchronously, by pointer).
@@ -53,7 +53,7 @@ TEST_F(ProgressTest, RepeatedMessagesCountAndFailuresAreRed) {
     doneColour = dlg.m_list.GetItemBkColor(3);
     okShown = dlg.m_ok.IsWindowVisible();
     cancelHidden = !dlg.m_cancel.IsWindowVisible();
-    commonui::Screenshot(dlg.GetWidget(), "progress_dialog_480x640");
+    uitest::Screenshot(dlg.GetWidget(), "progress_dialog_480x640");
     dlg.EndDialog(IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -130,7 +130,7 @@ TEST_F(ProgressTest, SimpleProgressShowsTheCount) {
   EXPECT_EQ(count, CString(u"37%"));
   EXPECT_EQ(status, CString(u"正在刷新数据..."));
   EXPECT_TRUE(dlg->GetStyle() & WS_CAPTION) << "keeps its caption";
-  commonui::Screenshot(dlg->GetWidget(), "progress_simple_480x640");
+  uitest::Screenshot(dlg->GetWidget(), "progress_simple_480x640");
   dlg->DestroyWindow();
   delete dlg;
 }
@@ -154,10 +154,10 @@ TEST_F(ProgressTest, PromptClosingPostsTheProjectionSettingsOnlyForThatWarning) 
     CString text;
     prompt->GetDlgItemText(1035, text);
     EXPECT_EQ(text, CString(u"中央子午线设置错误，请检查！"));
-    if (warning) commonui::Screenshot(prompt->GetWidget(), "prompt_480x640");
+    if (warning) uitest::Screenshot(prompt->GetWidget(), "prompt_480x640");
     prompt->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(link.promptDlg, nullptr);
-    commonui::Pump(30);
+    uitest::Pump(30);
   }
   EXPECT_EQ(posted, 1);
   link.frame = nullptr;

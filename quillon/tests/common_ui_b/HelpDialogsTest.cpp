@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "UiFixture.h"
+#include "support/UiHarness.h"
 #include "common/HelpDlg.h"
 #include "common/InputDlg.h"
 #include "common/Help_TowerDlg.h"
@@ -20,16 +20,16 @@ namespace {
 // Runs act inside the dialog's modal loop once it is shown.
 void WhenOpen(CDialog& dlg, std::function<void()> act) {
   QTimer::singleShot(0, qApp, [&dlg, act] {
-    uib::PumpUntil([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible(); }, 3000);
-    uib::Pump(20);
+    uitest::PumpUntil([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible(); }, 3000);
+    uitest::Pump(20);
     act();
   });
 }
 
 bool Enabled(CDialog& dlg, int id) { return dlg.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 void TapItem(CDialog& dlg, int id) {
-  uib::Tap(dlg.GetDlgItem(id)->GetWidget());
-  uib::Pump(10);
+  uitest::Tap(dlg.GetDlgItem(id)->GetWidget());
+  uitest::Pump(10);
 }
 void SetText(CDialog& dlg, int id, const char16_t* text) { dlg.GetDlgItem(id)->SetWindowText(text); }
 
@@ -56,8 +56,8 @@ class KeyboardCanceller {
 
 class HelpDialogs : public ::testing::Test {
  protected:
-  void SetUp() override { uib::EnsureApp(); }
-  void TearDown() override { uib::UseScreen(480, 640); }
+  void SetUp() override { uitest::EnsureApp(); }
+  void TearDown() override { uitest::UseScreen(480, 640); }
 };
 
 TEST_F(HelpDialogs, DisplaySettingsEnableTheEditOfTheChosenWay) {
@@ -84,7 +84,7 @@ TEST_F(HelpDialogs, DisplaySettingsEnableTheEditOfTheChosenWay) {
     seen.push_back({Enabled(dlg, 1156), Enabled(dlg, 1019)});
     TapItem(dlg, 1090);
     seen.push_back({Enabled(dlg, 1156), Enabled(dlg, 1019)});
-    uib::SaveScreenshot(dlg.GetWidget(), "view_setting_480x640");
+    uitest::SaveScreenshot(dlg.GetWidget(), "view_setting_480x640");
     TapItem(dlg, IDOK);
   });
   ASSERT_EQ(dlg.DoModal(), IDOK);
@@ -116,7 +116,7 @@ TEST_F(HelpDialogs, CountOutsideZeroToHundredKeepsTheDialogOpen) {
   WhenOpen(dlg, [&] {
     SetText(dlg, 1019, u"101");
     TapItem(dlg, IDOK);
-    uib::PumpUntil([&] { return keyboards.Count() > 0; }, 2000);
+    uitest::PumpUntil([&] { return keyboards.Count() > 0; }, 2000);
     openAfter101 = dlg.GetSafeHwnd() && dlg.IsWindowVisible();
     SetText(dlg, 1019, u"100");
     TapItem(dlg, IDOK);
@@ -181,7 +181,7 @@ TEST_F(HelpDialogs, HelpTextScrollsAndCannotBeChanged) {
     edit->GetWindowText(afterTyping);
     for (QScrollBar* bar : edit->GetWidget()->findChildren<QScrollBar*>())
       if (bar->orientation() == Qt::Vertical) scrollMax = std::max(scrollMax, bar->maximum());
-    uib::SaveScreenshot(dlg.GetWidget(), "help_480x640");
+    uitest::SaveScreenshot(dlg.GetWidget(), "help_480x640");
     TapItem(dlg, IDCANCEL);
   });
   ASSERT_EQ(dlg.DoModal(), IDCANCEL);
@@ -198,7 +198,7 @@ TEST_F(HelpDialogs, TowerHelpShowsItsPictureAndCloses) {
   QImage shot;
   WhenOpen(dlg, [&] {
     shot = dlg.GetWidget()->grab().toImage();
-    uib::SaveScreenshot(dlg.GetWidget(), "help_tower_480x640");
+    uitest::SaveScreenshot(dlg.GetWidget(), "help_tower_480x640");
     TapItem(dlg, IDCANCEL);
   });
   ASSERT_EQ(dlg.DoModal(), IDCANCEL);
@@ -212,12 +212,12 @@ TEST_F(HelpDialogs, TowerHelpShowsItsPictureAndCloses) {
 }
 
 TEST_F(HelpDialogs, SmallScreenScreenshots) {
-  uib::UseScreen(240, 320);
+  uitest::UseScreen(240, 320);
   {
     CViewSettingDlg dlg;
     dlg.m_par.Type = 2;
     WhenOpen(dlg, [&] {
-      uib::SaveScreenshot(dlg.GetWidget(), "view_setting_240x320");
+      uitest::SaveScreenshot(dlg.GetWidget(), "view_setting_240x320");
       TapItem(dlg, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -226,7 +226,7 @@ TEST_F(HelpDialogs, SmallScreenScreenshots) {
     CHelpDlg dlg;
     dlg.m_strHelpText = u"里程：按米输入。\r\n角度：度.分秒。";
     WhenOpen(dlg, [&] {
-      uib::SaveScreenshot(dlg.GetWidget(), "help_240x320");
+      uitest::SaveScreenshot(dlg.GetWidget(), "help_240x320");
       TapItem(dlg, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -234,7 +234,7 @@ TEST_F(HelpDialogs, SmallScreenScreenshots) {
   {
     CHelp_TowerDlg dlg;
     WhenOpen(dlg, [&] {
-      uib::SaveScreenshot(dlg.GetWidget(), "help_tower_240x320");
+      uitest::SaveScreenshot(dlg.GetWidget(), "help_tower_240x320");
       TapItem(dlg, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

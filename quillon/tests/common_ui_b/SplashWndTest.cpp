@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "UiFixture.h"
+#include "support/UiHarness.h"
 #include "common/SplashChecksum.h"
 #include "common/SplashWnd.h"
 #include "platform/testing/Paths.h"
@@ -43,17 +43,17 @@ TEST(SplashChecksum, TheLoopIsAReflectedCyclicCheckWithOurOwnConstants) {
 class Splash : public ::testing::Test {
  protected:
   void SetUp() override {
-    uib::EnsureApp();
+    uitest::EnsureApp();
     ASSERT_NE(RunCommand("convert -version 2>/dev/null").find("ImageMagick"), std::string::npos)
         << "ImageMagick's convert is missing: run scripts/install-deps.sh";
     setenv("SUITE_PROGRAM_DIR", dir_.path().c_str(), 1);
   }
   void TearDown() override {
     if (CSplashWnd* s = CSplashWnd::GetSplash()) s->DestroyWindow();
-    uib::Pump(20);
+    uitest::Pump(20);
     CSplashWnd::SetEnabled(FALSE);
     unsetenv("SUITE_PROGRAM_DIR");
-    uib::UseScreen(480, 640);
+    uitest::UseScreen(480, 640);
   }
   // A picture of our own: coloured bands and a caption.
   std::filesystem::path Picture(int w, int h) {
@@ -157,25 +157,25 @@ TEST_F(Splash, ShowsThePictureFullScreenForFourSeconds) {
   EXPECT_EQ(r.Width(), 480);
   EXPECT_EQ(r.Height(), 640);
   EXPECT_TRUE(splash->IsWindowVisible());
-  uib::Pump(50);
+  uitest::Pump(50);
   QImage pic = splash->GetWidget()->grab().toImage();
-  uib::SaveScreenshot(splash->GetWidget(), "splash_480x640");
+  uitest::SaveScreenshot(splash->GetWidget(), "splash_480x640");
   // The picture is stretched five times: its top band is red, its bottom
   // row nearly the gradient's end colour.
   EXPECT_EQ(pic.pixel(240, 20) & 0xffffff, 0xc03020u);
   EXPECT_EQ(pic.pixel(5, 635) & 0xffffff, QImage(QString::fromStdString((dir_ / "picture.bmp").string())).pixel(1, 127) & 0xffffff);
 
   // A tap does not close it early.
-  uib::Tap(splash->GetWidget());
-  uib::Pump(50);
+  uitest::Tap(splash->GetWidget());
+  uitest::Pump(50);
   EXPECT_EQ(CSplashWnd::GetSplash(), splash);
-  ASSERT_TRUE(uib::PumpUntil([] { return CSplashWnd::GetSplash() == nullptr; }, 6000));
+  ASSERT_TRUE(uitest::PumpUntil([] { return CSplashWnd::GetSplash() == nullptr; }, 6000));
   EXPECT_GE(shown.elapsed(), 3900);
   EXPECT_LE(shown.elapsed(), 5500);
 }
 
 TEST_F(Splash, SmallScreenPictureAndBrokenPictures) {
-  uib::UseScreen(240, 320);
+  uitest::UseScreen(240, 320);
   ASSERT_EQ(Tool(Q(Picture(96, 128)) + " 'Small' " + Q(SplashFile())), 0);
   CSplashWnd::SetEnabled(TRUE);
   CSplashWnd::ShowSplash(nullptr);
@@ -185,10 +185,10 @@ TEST_F(Splash, SmallScreenPictureAndBrokenPictures) {
   splash->GetWindowRect(&r);
   EXPECT_EQ(r.Width(), 240);
   EXPECT_EQ(r.Height(), 320);
-  uib::Pump(50);
-  uib::SaveScreenshot(splash->GetWidget(), "splash_240x320");
+  uitest::Pump(50);
+  uitest::SaveScreenshot(splash->GetWidget(), "splash_240x320");
   splash->DestroyWindow();
-  uib::Pump(20);
+  uitest::Pump(20);
   EXPECT_EQ(CSplashWnd::GetSplash(), nullptr);
 
   // A valid trailer on a broken picture: the title is taken, nothing shown.

@@ -4,14 +4,15 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "UiHarness.h"
+#include "HostDialog.h"
+#include "support/UiHarness.h"
 #include "platform/CodePage.h"
 
 namespace {
 
-using harness::CHostDlg;
-using harness::Click;
-using harness::KeyboardWatch;
+using uitest::CHostDlg;
+using uitest::Click;
+using uitest::KeyboardWatch;
 
 std::string U8(const CString& s) { return platform::ToUtf8(std::u16string_view(s.GetString(), s.GetLength())); }
 
@@ -25,7 +26,7 @@ CString TextOf(CWnd& w) {
 void WithHost(CHostDlg& host, const std::function<void()>& body) {
   QTimer::singleShot(30, qApp, [&] {
     // Taps come once the dialog is in front.
-    harness::PumpUntil([&] { return CWnd::GetActiveWindow() == &host; }, 2000);
+    uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &host; }, 2000);
     body();
     Click(&host, IDCANCEL);
   });
@@ -41,8 +42,8 @@ struct Seen {
 
 class Boxes : public ::testing::Test {
  protected:
-  void SetUp() override { harness::EnsureApp(); }
-  void TearDown() override { harness::UseScreen(480, 640); }
+  void SetUp() override { uitest::EnsureApp(); }
+  void TearDown() override { uitest::UseScreen(480, 640); }
 };
 
 TEST_F(Boxes, AnEditOpensTheKeyboardOnceAndNotAgainWhenTheFocusComesBack) {
@@ -64,7 +65,7 @@ TEST_F(Boxes, AnEditOpensTheKeyboardOnceAndNotAgainWhenTheFocusComesBack) {
     host.charEdit.SetFocus();
     // The dialog comes back to the front and its box gets the focus again.
     host.SetActiveWindow();
-    harness::Pump(400);
+    uitest::Pump(400);
     text = TextOf(host.charEdit);
     focusBack = CWnd::GetFocus() == &host.charEdit;
   });
@@ -83,7 +84,7 @@ TEST_F(Boxes, ATapOnAnEditOpensTheKeyboardAfterItClosedOnce) {
                       static_cast<CWnd*>(&host.charEdit)}) {
       box->SetFocus();
       host.SetActiveWindow();
-      harness::Pump(200);
+      uitest::Pump(200);
     }
   });
   EXPECT_EQ(watch.Openings(), 3);
@@ -112,7 +113,7 @@ TEST_F(Boxes, EachBoxOpensItsKindOfKeyboard) {
     });
     WithHost(host, [&] {
       (host.*c.box).SetFocus();
-      harness::Pump(150);
+      uitest::Pump(150);
     });
     EXPECT_EQ(watch.Openings(), 1) << c.name;
     EXPECT_EQ(seen.numberOnly, c.numberOnly) << c.name;
@@ -129,7 +130,7 @@ TEST_F(Boxes, AReadOnlyBoxNeverOpensTheKeyboard) {
   KeyboardWatch watch([&](CInputDlg* kb) { Click(kb, IDCANCEL); });
   WithHost(host, [&] {
     host.readOnlyEdit.SetFocus();
-    harness::Pump(200);
+    uitest::Pump(200);
   });
   EXPECT_EQ(watch.Openings(), 0);
 }
@@ -153,26 +154,26 @@ TEST_F(Boxes, AComboOpensTheKeyboardOnItsEditPartAndTheListOnItsRightmost32Pixel
     host.charCombo.GetClientRect(&r);
     const int y = r.Height() / 2;
     host.charCombo.SetWindowText(u"ab");
-    harness::PenDown(host.charCombo.GetWidget(), 3, y);
-    harness::PenUp(host.charCombo.GetWidget(), 3, y);
-    harness::Pump(100);
+    uitest::PenDown(host.charCombo.GetWidget(), 3, y);
+    uitest::PenUp(host.charCombo.GetWidget(), 3, y);
+    uitest::Pump(100);
     charText = TextOf(host.charCombo);
     // Just inside the strip: the list, not the keyboard.
-    harness::PenDown(host.charCombo.GetWidget(), r.right - 31, y);
-    harness::Pump(100);
+    uitest::PenDown(host.charCombo.GetWidget(), r.right - 31, y);
+    uitest::Pump(100);
     droppedByStrip = host.charCombo.GetDroppedState();
     host.charCombo.ShowDropDown(FALSE);
-    harness::Pump(50);
-    harness::PenDown(host.charCombo.GetWidget(), r.right - 2, y);
-    harness::Pump(100);
+    uitest::Pump(50);
+    uitest::PenDown(host.charCombo.GetWidget(), r.right - 2, y);
+    uitest::Pump(100);
     droppedByEdge = host.charCombo.GetDroppedState();
     host.charCombo.ShowDropDown(FALSE);
-    harness::Pump(50);
+    uitest::Pump(50);
     openingsAfterStrip = watch.Openings();
     host.numberCombo.SetWindowText(u"12");
-    harness::PenDown(host.numberCombo.GetWidget(), 3, y);
-    harness::PenUp(host.numberCombo.GetWidget(), 3, y);
-    harness::Pump(100);
+    uitest::PenDown(host.numberCombo.GetWidget(), 3, y);
+    uitest::PenUp(host.numberCombo.GetWidget(), 3, y);
+    uitest::Pump(100);
     numberText = TextOf(host.numberCombo);
   });
   EXPECT_EQ(U8(charText), "abk");
@@ -190,11 +191,11 @@ TEST_F(Boxes, DisabledAndDropListCombosNeverOpenTheKeyboard) {
   KeyboardWatch watch([&](CInputDlg* kb) { Click(kb, IDCANCEL); });
   WithHost(host, [&] {
     host.charCombo.EnableWindow(FALSE);
-    harness::PenDown(host.charCombo.GetWidget(), 3, 5);
-    harness::PenUp(host.charCombo.GetWidget(), 3, 5);
-    harness::PenDown(host.dropListCombo.GetWidget(), 3, 5);
-    harness::PenUp(host.dropListCombo.GetWidget(), 3, 5);
-    harness::Pump(150);
+    uitest::PenDown(host.charCombo.GetWidget(), 3, 5);
+    uitest::PenUp(host.charCombo.GetWidget(), 3, 5);
+    uitest::PenDown(host.dropListCombo.GetWidget(), 3, 5);
+    uitest::PenUp(host.dropListCombo.GetWidget(), 3, 5);
+    uitest::Pump(150);
     host.dropListCombo.ShowDropDown(FALSE);
   });
   EXPECT_EQ(watch.Openings(), 0);
@@ -202,7 +203,7 @@ TEST_F(Boxes, DisabledAndDropListCombosNeverOpenTheKeyboard) {
 
 TEST_F(Boxes, Screenshots) {
   for (auto [w, h] : {std::pair{480, 640}, std::pair{240, 320}}) {
-    harness::UseScreen(w, h);
+    uitest::UseScreen(w, h);
     CHostDlg host;
     std::string shot;
     WithHost(host, [&] {
@@ -213,8 +214,8 @@ TEST_F(Boxes, Screenshots) {
       host.readOnlyEdit.SetWindowText(u"read only");
       host.numberCombo.AddToHistory(u"2101");
       host.numberCombo.AddToHistory(u"8002");
-      harness::Pump(50);
-      shot = harness::SaveScreenshot(host.GetWidget(),
+      uitest::Pump(50);
+      shot = uitest::SaveScreenshot(host.GetWidget(),
                                      "dialog_input_boxes_" + std::to_string(w) + "x" + std::to_string(h));
     });
     EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());

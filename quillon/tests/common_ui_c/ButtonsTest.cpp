@@ -6,13 +6,14 @@
 #include <QImage>
 #include <QWidget>
 
-#include "UiHarness.h"
+#include "HostDialog.h"
+#include "support/UiHarness.h"
 #include "platform/testing/Paths.h"
 #include "shell/FrameServices.h"
 
 namespace {
 
-using harness::CHostDlg;
+using uitest::CHostDlg;
 
 struct Box {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
@@ -60,8 +61,8 @@ QImage Draw(CWnd& button, UINT state, int w, int h) {
 class Buttons : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness::EnsureApp();
-    ASSERT_TRUE(dlg.Create(harness::kHostDialog));
+    uitest::EnsureApp();
+    ASSERT_TRUE(dlg.Create(uitest::kHostDialog));
   }
   void TearDown() override { dlg.DestroyWindow(); }
   CHostDlg dlg;
@@ -277,7 +278,7 @@ TEST_F(Buttons, ButtonExHoverLightsOnceAndNeverGoesOut) {
   CButtonEx& b = dlg.exButton;
   b.hoverFace = RGB(10, 20, 200);
   dlg.ShowWindow(SW_SHOW);
-  harness::Pump();
+  uitest::Pump();
   // The pointer over the button, as the move messages say.
   QCursor::setPos(b.GetWidget()->mapToGlobal(QPoint(5, 5)));
   b.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -293,21 +294,21 @@ TEST_F(Buttons, ButtonExHoverLightsOnceAndNeverGoesOut) {
 
 TEST_F(Buttons, ButtonExDoubleTapCountsTwoPresses) {
   dlg.ShowWindow(SW_SHOW);
-  harness::Pump();
-  harness::PenDoubleTap(dlg.exButton.GetWidget(), 5, 5);
-  harness::Pump();
-  EXPECT_EQ(dlg.clicks[harness::kExButton], 2);
+  uitest::Pump();
+  uitest::PenDoubleTap(dlg.exButton.GetWidget(), 5, 5);
+  uitest::Pump();
+  EXPECT_EQ(dlg.clicks[uitest::kExButton], 2);
 }
 
 TEST_F(Buttons, PenDownShowsThePushedLookAtOnce) {
   dlg.ShowWindow(SW_SHOW);
-  harness::Pump();
-  harness::PenDown(dlg.toolButton.GetWidget(), 5, 5);
+  uitest::Pump();
+  uitest::PenDown(dlg.toolButton.GetWidget(), 5, 5);
   EXPECT_TRUE(dlg.toolButton.GetState() & BST_PUSHED);
-  harness::PenUp(dlg.toolButton.GetWidget(), 5, 5);
-  harness::Pump();
+  uitest::PenUp(dlg.toolButton.GetWidget(), 5, 5);
+  uitest::Pump();
   EXPECT_FALSE(dlg.toolButton.GetState() & BST_PUSHED);
-  EXPECT_EQ(dlg.clicks[harness::kToolButton], 1);
+  EXPECT_EQ(dlg.clicks[uitest::kToolButton], 1);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "UiHarness.h"
+#include "HostDialog.h"
+#include "support/UiHarness.h"
 #include "common/HistoryCombo.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
@@ -34,13 +35,13 @@ CString Key(const char16_t* prefix, int n) {
 class History : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness::EnsureApp();
-    ASSERT_TRUE(host.Create(harness::kHostDialog));
+    uitest::EnsureApp();
+    ASSERT_TRUE(host.Create(uitest::kHostDialog));
     section_.Format(u"History%d", ++counter_);
   }
   void TearDown() override { host.DestroyWindow(); }
   CComboBoxInput_Number& combo() { return host.numberCombo; }
-  harness::CHostDlg host;
+  uitest::CHostDlg host;
   CString section_;
   static int counter_;
 };
@@ -101,8 +102,8 @@ TEST_F(History, SavingAddsTheCurrentTextAndRestoresIt) {
   EXPECT_EQ(U8(platform::GetProfileString(section_, u"HistoryItem1")), "2101");
   EXPECT_EQ(U8(platform::GetProfileString(section_, u"HistoryItem")), "8002");
 
-  harness::CHostDlg other;
-  ASSERT_TRUE(other.Create(harness::kHostDialog));
+  uitest::CHostDlg other;
+  ASSERT_TRUE(other.Create(uitest::kHostDialog));
   other.numberCombo.LoadFromProfile(section_, u"HistoryItem", TRUE);
   EXPECT_EQ(Items(other.numberCombo), (std::vector<std::string>{"8002", "2101"}));
   EXPECT_EQ(other.numberCombo.GetCurSel(), 0);
@@ -131,7 +132,7 @@ TEST_F(History, TypingTheStartOfAnEntryCompletesAndHighlightsTheRest) {
   combo().AddToHistory(u"192.168.1.10");
   combo().SetWindowText(u"");
   host.ShowWindow(SW_SHOW);
-  harness::Pump();
+  uitest::Pump();
   auto text = [&] {
     CString s;
     combo().GetWindowText(s);

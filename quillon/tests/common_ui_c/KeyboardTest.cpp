@@ -6,13 +6,14 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "UiHarness.h"
+#include "HostDialog.h"
+#include "support/UiHarness.h"
 #include "platform/CodePage.h"
 
 namespace {
 
-using harness::Click;
-using harness::KeyboardWatch;
+using uitest::Click;
+using uitest::KeyboardWatch;
 
 CString TextOf(CWnd* w) {
   CString s;
@@ -32,8 +33,8 @@ int LetterIndex(char16_t letter) {
 
 void Tap(CWnd& key) {
   QWidget* w = key.GetWidget();
-  harness::PenDown(w, 4, 4);
-  harness::PenUp(w, 4, 4);
+  uitest::PenDown(w, 4, 4);
+  uitest::PenUp(w, 4, 4);
 }
 
 void PressEnter(CWnd* target) {
@@ -45,8 +46,8 @@ void PressEnter(CWnd* target) {
 
 class Keyboard : public ::testing::Test {
  protected:
-  void SetUp() override { harness::EnsureApp(); }
-  void TearDown() override { harness::UseScreen(480, 640); }
+  void SetUp() override { uitest::EnsureApp(); }
+  void TearDown() override { uitest::UseScreen(480, 640); }
 };
 
 TEST_F(Keyboard, AKeyReplacesTheSelectionAndLeavesTheCaretAfterIt) {
@@ -58,7 +59,7 @@ TEST_F(Keyboard, AKeyReplacesTheSelectionAndLeavesTheCaretAfterIt) {
     ASSERT_EQ(kb->activeEdit, &kb->textEdit);
     kb->textEdit.SetSel(0, 5);
     Tap(kb->letterKeys[LetterIndex(u'j')]);  // the pen moves the focus to the key
-    harness::Pump();
+    uitest::Pump();
     during = TextOf(&kb->textEdit);
     kb->textEdit.GetSel(start, end);
     Click(kb, IDOK);
@@ -168,7 +169,7 @@ TEST_F(Keyboard, PasswordModeTypesIntoTheMaskedBoxOnly) {
     k.SetFocus();
     focusOnKey = CWnd::GetFocus() == &k;
     Click(kb, 1099);  // k
-    harness::Pump();
+    uitest::Pump();
     Click(kb, IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -180,7 +181,7 @@ TEST_F(Keyboard, PasswordModeTypesIntoTheMaskedBoxOnly) {
 
 TEST_F(Keyboard, ClearThenCancelKeepsTheBoxAndClearThenOkEmptiesIt) {
   for (bool ok : {false, true}) {
-    harness::CHostDlg host;
+    uitest::CHostDlg host;
     int openings = 0;
     CString inKeyboardAfterClear = u"?";
     KeyboardWatch watch([&](CInputDlg* kb) {
@@ -191,10 +192,10 @@ TEST_F(Keyboard, ClearThenCancelKeepsTheBoxAndClearThenOkEmptiesIt) {
     });
     CString after;
     QTimer::singleShot(30, qApp, [&] {
-      harness::PumpUntil([&] { return CWnd::GetActiveWindow() == &host; }, 2000);
+      uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &host; }, 2000);
       host.charEdit.SetWindowText(u"keep me");
       host.charEdit.SetFocus();
-      harness::Pump(100);
+      uitest::Pump(100);
       host.charEdit.GetWindowText(after);
       Click(&host, IDCANCEL);
     });
@@ -206,7 +207,7 @@ TEST_F(Keyboard, ClearThenCancelKeepsTheBoxAndClearThenOkEmptiesIt) {
 }
 
 TEST_F(Keyboard, HardwareEnterAcceptsOnceAndGoesNoFurther) {
-  harness::CHostDlg host;
+  uitest::CHostDlg host;
   KeyboardWatch watch([&](CInputDlg* kb) {
     Click(kb, 1014);  // 1
     PressEnter(kb->activeEdit);
@@ -214,9 +215,9 @@ TEST_F(Keyboard, HardwareEnterAcceptsOnceAndGoesNoFurther) {
   CString after;
   int okBeforeClosing = -1;
   QTimer::singleShot(30, qApp, [&] {
-    harness::PumpUntil([&] { return CWnd::GetActiveWindow() == &host; }, 2000);
+    uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &host; }, 2000);
     host.numberEdit.SetFocus();
-    harness::Pump(150);
+    uitest::Pump(150);
     host.numberEdit.GetWindowText(after);
     okBeforeClosing = host.okCount;
     Click(&host, IDCANCEL);
@@ -229,20 +230,20 @@ TEST_F(Keyboard, HardwareEnterAcceptsOnceAndGoesNoFurther) {
 
 TEST_F(Keyboard, Screenshots) {
   for (auto [w, h] : {std::pair{480, 640}, std::pair{240, 320}}) {
-    harness::UseScreen(w, h);
+    uitest::UseScreen(w, h);
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     CInputDlg dlg;
     dlg.SetText(u"Base 01");
     std::vector<std::string> shots;
     KeyboardWatch watch([&](CInputDlg* kb) {
-      harness::Pump(50);
-      shots.push_back(harness::SaveScreenshot(kb->GetWidget(), "keyboard_30343_letters_" + size));
+      uitest::Pump(50);
+      shots.push_back(uitest::SaveScreenshot(kb->GetWidget(), "keyboard_30343_letters_" + size));
       Click(kb, 1111);
-      harness::Pump(50);
-      shots.push_back(harness::SaveScreenshot(kb->GetWidget(), "keyboard_30343_shift_" + size));
+      uitest::Pump(50);
+      shots.push_back(uitest::SaveScreenshot(kb->GetWidget(), "keyboard_30343_shift_" + size));
       Click(kb, 1112);
-      harness::Pump(50);
-      shots.push_back(harness::SaveScreenshot(kb->GetWidget(), "keyboard_30343_pad_" + size));
+      uitest::Pump(50);
+      shots.push_back(uitest::SaveScreenshot(kb->GetWidget(), "keyboard_30343_pad_" + size));
       // Every key lies inside the keyboard.
       CRect client;
       kb->GetClientRect(&client);

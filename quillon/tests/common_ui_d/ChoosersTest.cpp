@@ -5,13 +5,13 @@
 #include <fstream>
 #include <vector>
 
-#include "Harness.h"
+#include "support/UiHarness.h"
 #include "common/SelectFileDlg.h"
 #include "common/SelectFolderDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "res/ChooserDialogs.h"
 
-using namespace dharness;
+using namespace uitest;
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Harness.h"
+#include "support/UiHarness.h"
 #include "common/WorkHotkeyOptionDlg.h"
 #include "common/WorkHotkeyStakeoutOptionDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "shell/FrameServices.h"
 
-using namespace dharness;
+using namespace uitest;
 namespace fs = std::filesystem;
 
 namespace {

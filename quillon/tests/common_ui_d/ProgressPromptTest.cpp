@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "Harness.h"
+#include "support/UiHarness.h"
 #include "common/FrameLink.h"
 #include "common/ProgressDlg.h"
 #include "common/Progress_SimpleDlg.h"
 #include "common/PromptDlg.h"
 #include "shell/FramePrompt.h"
 
-using namespace dharness;
+using namespace uitest;
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -105,6 +109,35 @@ FakeReceiver::~FakeReceiver() {
 
 std::string FakeReceiver::RawLog() const { return ReadFile(dir_ / "raw.log"); }
 std::string FakeReceiver::LineLog() const { return ReadFile(dir_ / "lines.log"); }
+
+void OnNextActive(const std::function<bool(CWnd*)>& act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    CWnd* active = CWnd::GetActiveWindow();
+    if (!active || !active->GetSafeHwnd() || !active->IsWindowVisible()) return;
+    timer->stop();
+    if (!act(active)) {
+      timer->start();
+      return;
+    }
+    timer->deleteLater();
+  });
+  timer->start();
+}
+
+void Click(CWnd* dialog, int id) {
+  CWnd* control = dialog->GetDlgItem(id);
+  ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(control ? control->GetSafeHwnd() : nullptr));
+}
+
+std::string Screenshot(CWnd* w, const std::string& name) {
+  QDir().mkpath(QStringLiteral("screenshots"));
+  const QString path = QDir::current().filePath(QStringLiteral("screenshots/%1.png").arg(name.c_str()));
+  w->GetWidget()->grab().save(path);
+  return path.toStdString();
+}
 
 std::string RunCommand(const std::string& command, int* status) {
   std::string out;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,23 @@ class FakeReceiver {
   std::string error_;
   std::filesystem::path dir_;
 };
+
+// Runs act on the next visible active window that is a T, from inside its
+// modal loop; act must end the dialog.
+void OnNextActive(const std::function<bool(CWnd*)>& act);
+template <class T>
+void OnNextDialog(const std::function<void(T&)>& act) {
+  OnNextActive([act](CWnd* w) {
+    T* t = dynamic_cast<T*>(w);
+    if (!t) return false;
+    act(*t);
+    return true;
+  });
+}
+// Presses a button of a dialog as a tap does (BN_CLICKED to its parent).
+void Click(CWnd* dialog, int id);
+// Saves a window's picture as screenshots/<name>.png in the working folder.
+std::string Screenshot(CWnd* w, const std::string& name);
 
 // Runs a shell command; its standard output, and the exit status.
 std::string RunCommand(const std::string& command, int* status = nullptr);

@@ -1,0 +1,137 @@
+// The program on a fresh machine: scripts/run.sh under Xvfb with an empty
+// home and device root shows the main window, seeds the device root, writes
+// the power values, and ends with code 0 on a terminate request.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "ShellTestSupport.h"
+#include "platform/testing/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Have(const char* program) {
+  int status = -1;
+  shelltest::RunCommand(std::string("command -v ") + program + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+// Polls a condition every 100 ms for a program that runs in another process.
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return cond();
+}
+
+struct Display {
+  pid_t pid = -1;
+  std::string name;
+};
+
+Display StartXvfb(int width, int height) {
+  Display d;
+  for (int n = 90 + (getpid() % 50); n < 190; ++n) {
+    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      continue;
+    d.name = ":" + std::to_string(n);
+    break;
+  }
+  d.pid = fork();
+  if (d.pid == 0) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", d.name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+    _exit(127);
+  }
+  WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + d.name.substr(1)); }, 10000);
+  return d;
+}
+
+void Stop(pid_t pid, int* status = nullptr) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int s = 0;
+  waitpid(pid, &s, 0);
+  if (status) *status = s;
+}
+
+TEST(RunScript, FreshMachineShowsTheWindowAndEndsCleanlyOnTerminate) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    ASSERT_TRUE(Have(tool)) << tool << " is needed (scripts/install-deps.sh)";
+  const fs::path exe = fs::current_path() / ".." / "bin" / "quillon";
+  ASSERT_TRUE(fs::exists(exe)) << exe;
+  for (auto size : {std::pair{480, 640}, std::pair{240, 320}}) {
+    platform::testing::TempDir home, device;
+    Display x = StartXvfb(size.first, size.second);
+    ASSERT_FALSE(x.name.empty());
+    const std::string env = "env -i PATH=/usr/bin:/bin HOME='" + home.path().string() + "' DISPLAY=" + x.name +
+                            " SUITE_SKIP_BUILD=1 SUITE_SOUND_DEVICE=none SUITE_SCREEN=" +
+                            std::to_string(size.first) + "x" + std::to_string(size.second) +
+                            " SUITE_DEVICE_ROOT='" + device.path().string() + "' BUILD_DIR='" +
+                            (fs::current_path() / "..").string() + "'";
+    pid_t program = fork();
+    if (program == 0) {
+      setpgid(0, 0);
+      const std::string command = "exec " + env + " bash '" + std::string(SUITE_SOURCE_DIR) + "/scripts/run.sh'";
+      execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+      _exit(127);
+    }
+    const std::string search = "DISPLAY=" + x.name + " xdotool search --name Bellaro2.0 2>/dev/null";
+    bool found = WaitFor([&] { return !shelltest::RunCommand(search).empty(); }, 30000);
+    EXPECT_TRUE(found) << "no window named Bellaro2.0 at " << size.first << "x" << size.second;
+    // Let the first tick pass (the project choice of the stand-in answers at once).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string shot = (fs::current_path() / "screenshots").string();
+    fs::create_directories(shot);
+    const std::string png = shot + "/run_" + std::to_string(size.first) + "x" + std::to_string(size.second) + ".png";
+    shelltest::RunCommand("DISPLAY=" + x.name + " import -window root '" + png + "'");
+    EXPECT_TRUE(fs::exists(png));
+
+    EXPECT_TRUE(fs::exists(device.path() / "Application Data"));
+    EXPECT_TRUE(fs::exists(device.path() / "ports.cfg"));
+    const std::string registry = ReadAll(device.path() / "registry.dat");
+    for (const char* value : {"BatteryTimeoutUnchecked", "BatteryTimeout", "BattSuspendTimeoutChecked",
+                              "BattSuspendTimeout"})
+      EXPECT_NE(registry.find(value), std::string::npos) << value << " missing from registry.dat:\n" << registry;
+
+    int status = -1;
+    Stop(program, &status);
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Stop(x.pid);
+  }
+}
+
+TEST(RunScript, SeedingNeverOverwrites) {
+  platform::testing::TempDir device;
+  fs::create_directories(device.path() / "Application Data");
+  {
+    std::ofstream out(device.path() / "ports.cfg");
+    out << "COM1=/dev/ttyUSB7\n";
+  }
+  int status = -1;
+  shelltest::RunCommand("bash '" + std::string(SUITE_SOURCE_DIR) + "/scripts/seed-device-root.sh' quillon '" +
+                            device.path().string() + "' '" + (fs::current_path() / "..").string() + "'",
+                        &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadAll(device.path() / "ports.cfg"), "COM1=/dev/ttyUSB7\n");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The one-second tick, the exit prompt and the about box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <regex>
+
+#include "ShellTestSupport.h"
+#include "common/DeviceRootFixture.h"
+#include "platform/testing/PtyPair.h"
+#include "platform/testing/Pump.h"
+#include "project/Project.h"
+#include "receiver/GPSConfig.h"
+#include "res/ShellResources.h"
+#include "shell/AboutBox.h"
+#include "shell/ExitDlg.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+class TimerTest : public DeviceRootTest {
+ protected:
+  void SetUp() override {
+    DeviceRootTest::SetUp();
+    shelltest::EnsureApp();
+  }
+};
+
+TEST_F(TimerTest, FirstTickRunsTheStartWorkOnce) {
+  CMainFrame frame;
+  EXPECT_EQ(frame.m_nStartTicks, 0);
+  frame.TimerHeartbeat();
+  EXPECT_EQ(frame.m_nStartTicks, 11);
+  frame.TimerHeartbeat();
+  EXPECT_EQ(frame.m_nStartTicks, 11);
+}
+
+TEST_F(TimerTest, SilenceIsReportedAtSevenAndElevenTicks) {
+  CMainFrame frame;
+  shelltest::FixRecorder view;
+  frame.m_hWndView = view.GetSafeHwnd();
+  frame.m_nStartTicks = 11;
+  frame.m_CurrentPosition.Valid = 1;
+  for (int tick = 1; tick <= 6; ++tick) frame.TimerHeartbeat();
+  EXPECT_EQ(frame.m_CurrentPosition.Valid, 1);
+  EXPECT_TRUE(view.order.empty());
+  frame.TimerHeartbeat();  // 7
+  EXPECT_EQ(frame.m_StatusText[PositionStatusText::Solution], CString(u"无数据"));
+  EXPECT_EQ(frame.m_CurrentPosition.Valid, 0);
+  EXPECT_EQ(view.order.size(), 1u);
+  for (int tick = 8; tick <= 10; ++tick) frame.TimerHeartbeat();
+  EXPECT_EQ(view.order.size(), 1u);  // reported once per silent period
+  frame.TimerHeartbeat();            // 11
+  EXPECT_EQ(frame.m_StatusText[PositionStatusText::Solution], CString(u"无效数据"));
+  EXPECT_EQ(view.order.size(), 2u);
+  for (int tick = 12; tick <= 30; ++tick) frame.TimerHeartbeat();
+  EXPECT_EQ(view.order.size(), 2u);
+}
+
+TEST_F(TimerTest, BytesEverySecondKeepTheCounterLow) {
+  CMainFrame frame;
+  frame.m_nStartTicks = 11;
+  for (int tick = 0; tick < 20; ++tick) {
+    frame.m_nNoDataSeconds = 0;  // what OnReceiverData does
+    frame.TimerHeartbeat();
+    EXPECT_LE(frame.m_nNoDataSeconds, 1);
+  }
+  EXPECT_NE(frame.m_StatusText[PositionStatusText::Solution], CString(u"无数据"));
+}
+
+TEST_F(TimerTest, ClockIsSetOnceAndNeverFor2011Or2050) {
+  CMainFrame frame;
+  frame.m_nStartTicks = 11;
+  for (int year : {2011, 2050}) {
+    frame.m_CurrentPosition.UTCDate = DateData{year, 6, 1};
+    frame.TimerHeartbeat();
+    EXPECT_FALSE(frame.m_bClockSet) << year;
+  }
+  SYSTEMTIME before{};
+  GetSystemTime(&before);
+  frame.m_CurrentPosition.UTCDate = DateData{2019, 4, 12};
+  frame.m_CurrentPosition.UTCTime = TimeData{0, 39, 56.0};
+  frame.TimerHeartbeat();
+  EXPECT_TRUE(frame.m_bClockSet);
+  SYSTEMTIME now{};
+  GetSystemTime(&now);
+  EXPECT_EQ(now.wYear, 2019);
+  EXPECT_EQ(now.wMonth, 4);
+  frame.m_CurrentPosition.UTCDate = DateData{2020, 1, 1};
+  frame.TimerHeartbeat();
+  GetSystemTime(&now);
+  EXPECT_EQ(now.wYear, 2019);  // once only
+  SetSystemTime(&before);      // the process clock back for the other tests
+}
+
+// A receiver of the program's own family on a pty, as the exit prompt and
+// the meridian check see it.
+class OpenReceiverTest : public TimerTest {
+ protected:
+  void SetUp() override {
+    TimerTest::SetUp();
+    ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();
+    setenv("SUITE_PORT_COM9", pair.PortDevice().c_str(), 1);
+    frame = std::make_unique<CMainFrame>();
+    Config_GPSParameter par;
+    par.InstrumentType = 0;
+    par.CommunicatePar.SerialPort.Port = 9;
+    par.CommunicatePar.SerialPort.Baud = 115200;
+    frame->m_GPSConfig.SetGPSParameter(par);
+    ASSERT_EQ(frame->m_GPSManage.SetGPSPar(par), 1);
+    receiver = std::make_unique<shelltest::FakeReceiver>(pair.PeerDevice(), std::vector<std::string>{});
+    ASSERT_TRUE(receiver->Started()) << receiver->Error();
+    ASSERT_EQ(frame->m_GPSManage.Open(), 1);
+  }
+  void TearDown() override {
+    if (frame) frame->m_GPSManage.Close(1, 0);
+    frame.reset();
+    receiver.reset();
+    unsetenv("SUITE_PORT_COM9");
+    TimerTest::TearDown();
+  }
+  platform::testing::PtyPair pair;
+  std::unique_ptr<CMainFrame> frame;
+  std::unique_ptr<shelltest::FakeReceiver> receiver;
+};
+
+TEST_F(OpenReceiverTest, SwitchOffBoxIsOfferedWhileTheReceiverSpokeLessThanTenSecondsAgo) {
+  for (auto size : {std::pair{480, 640}, std::pair{240, 320}}) {
+    platform::SetScreenSize(size.first, size.second);
+    FillScreenMetrics(size.first, size.second);
+    for (int silent : {9, 10}) {
+      frame->m_nNoDataSeconds = silent;
+      CExitDlg dlg;
+      bool shown = true;
+      int checked = -1;
+      shelltest::OnNextDialog<CExitDlg>([&](CExitDlg& d) {
+        shown = d.GetDlgItem(1077)->IsWindowVisible();
+        checked = static_cast<int>(d.IsDlgButtonChecked(1077));
+        shelltest::Screenshot(&d, "exit_" + std::to_string(size.first) + "_" + std::to_string(silent));
+        shelltest::Click(&d, IDCANCEL);
+      });
+      EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+      EXPECT_EQ(shown, silent == 9) << silent;
+      EXPECT_EQ(checked, 0);
+    }
+  }
+  platform::SetScreenSize(480, 640);
+  FillScreenMetrics(480, 640);
+}
+
+TEST_F(OpenReceiverTest, TickedExitSendsThePowerOffTextTwiceBeforeThePortCloses) {
+  frame->m_nNoDataSeconds = 0;
+  shelltest::OnNextDialog<CExitDlg>([](CExitDlg& d) {
+    d.CheckDlgButton(1077, BST_CHECKED);
+    shelltest::Click(&d, IDOK);
+  });
+  frame->OnExitPrompt();
+  EXPECT_FALSE(frame->m_GPSManage.IsOpen());
+  ASSERT_TRUE(platform::testing::PumpUntil(
+      [&] {
+        const std::string log = receiver->LineLog();
+        return log.find("SET,DEVICE.POWEROFF") != log.rfind("SET,DEVICE.POWEROFF");
+      },
+      3000))
+      << receiver->LineLog();
+  const std::string log = receiver->LineLog();
+  std::regex line(R"((\d+\.\d+) SET,DEVICE\.POWEROFF)");
+  std::vector<double> times;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    times.push_back(std::stod((*it)[1]));
+  ASSERT_EQ(times.size(), 2u) << log;
+  EXPECT_GE(times[1] - times[0], 0.19);
+  EXPECT_NE(receiver->RawLog().find("SET,DEVICE.POWEROFF\r\nSET,DEVICE.POWEROFF\r\n"), std::string::npos);
+}
+
+TEST_F(TimerTest, AboutBoxAtBothSizes) {
+  CMainFrame frame;
+  for (auto size : {std::pair{480, 640}, std::pair{240, 320}}) {
+    platform::SetScreenSize(size.first, size.second);
+    FillScreenMetrics(size.first, size.second);
+    CAboutDlg about;
+    CString version, date;
+    shelltest::OnNextDialog<CAboutDlg>([&](CAboutDlg& d) {
+      d.GetDlgItemText(1080, version);
+      d.GetDlgItemText(1113, date);
+      shelltest::Screenshot(&d, "about_" + std::to_string(size.first));
+      shelltest::Click(&d, IDOK);
+    });
+    EXPECT_EQ(about.DoModal(), IDOK);
+    EXPECT_EQ(version, CString(u"Bellaro 2.0"));
+    EXPECT_EQ(date, CString(u"编译日期:2015-1-4"));
+  }
+  platform::SetScreenSize(480, 640);
+  FillScreenMetrics(480, 640);
+}
+
+}  // namespace
