@@ -2,6 +2,7 @@
 // that the frame reads on every fix. Smallest form: what the frame needs.
 #pragma once
 
+#include "platform/DevicePath.h"
 #include "platform/afx.h"
 
 struct ProjectInfo {
@@ -34,6 +35,8 @@ class CProject {
   virtual ~CProject() = default;
 
   BOOL IsOpen() const { return m_bOpen; }
+  // Smallest form: the project counts as open when its ".GSW" file exists.
+  BOOL Open(CString path);
   WorkOption GetWorkOption() const { return m_WorkOption; }
   void SetWorkOption(WorkOption option) { m_WorkOption = option; }
   DataOption GetDataOption() const { return m_DataOption; }

@@ -3,7 +3,12 @@
 
 #include <QApplication>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
+#include <ctime>
+
+#include "common/PromptDlg.h"
 
 #include "ShellTestSupport.h"
 #include "common/DeviceRootFixture.h"
@@ -192,6 +197,100 @@ TEST_F(TimerTest, AboutBoxAtBothSizes) {
   }
   platform::SetScreenSize(480, 640);
   FillScreenMetrics(480, 640);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpenReceiverTest, MeridianFarFromThePositionIsPromptedOncePerProject) {
+  {
+    std::ofstream gsw(Host("P1.GSW"));
+    gsw << "<HEAD/>";
+  }
+  ASSERT_TRUE(frame->m_Project.Open(u"\\P1.GSW"));
+  CoordinateSystem_Parameter cs = frame->m_CoordinateSystem.GetCoordinateSystemPar();
+  cs.ProjectPar.CentralMeridian = 114.0 * 0.017453292519943295;
+  frame->m_CoordinateSystem.SetCoordinateSystemPar(cs);
+  frame->m_nStartTicks = 11;
+  frame->m_nNoDataSeconds = 0;
+  CGPSPositionData& fix = frame->m_CurrentPosition;
+  fix.Valid = 1;
+  fix.PosType = 4;
+  fix.Position.L = 120.5;
+  frame->TimerHeartbeat();
+  EXPECT_EQ(frame->m_pPromptDlg, nullptr);  // checked only after a project was opened
+  frame->m_bMeridianChecked = FALSE;        // what creating or opening a project does
+  frame->m_nNoDataSeconds = 0;
+  frame->TimerHeartbeat();
+  EXPECT_TRUE(frame->m_bMeridianPromptOpen);
+  ASSERT_NE(frame->m_pPromptDlg, nullptr);
+  CPromptDlg* first = frame->m_pPromptDlg;
+  frame->m_nNoDataSeconds = 0;
+  frame->TimerHeartbeat();
+  EXPECT_EQ(frame->m_pPromptDlg, first);  // no second prompt
+  fix.Position.L = 119.9;                 // within 6 degrees
+  frame->m_bMeridianChecked = FALSE;
+  frame->m_bMeridianPromptOpen = FALSE;
+  frame->m_nNoDataSeconds = 0;
+  frame->TimerHeartbeat();
+  EXPECT_FALSE(frame->m_bMeridianPromptOpen);
+}
+
+TEST_F(OpenReceiverTest, WorkingModeReplyAsksATiltSensorForOneOutputPerSecondWithCrLf) {
+  frame->m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent = 1;
+  frame->OnWorkingModeReply();
+  EXPECT_TRUE(frame->SetSensorFrequency(5));
+  ASSERT_TRUE(platform::testing::PumpUntil(
+      [&] { return receiver->RawLog().find("SET,SENSOR.FREQUENCY,5\r\n") != std::string::npos; }, 3000))
+      << receiver->RawLog();
+  EXPECT_NE(receiver->RawLog().find("SET,SENSOR.FREQUENCY,1\r\n"), std::string::npos);
+  frame->m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent = 0;
+  EXPECT_FALSE(frame->SetSensorFrequency(1));
+}
+
+// Python's datetime is the peer; the host's zone must not matter.
+TEST(UtcToLocalPeer, AgreesWithPythonUnderTwoHostZones) {
+  const std::string cases = "2014 12 31 20 0 0.5 8\n2015 1 1 3 0 0 -5\n2016 2 29 23 59 59.9 8\n"
+                            "2015 6 30 16 30 12.2 8\n2015 3 1 2 0 0 -5\n2020 12 31 23 0 0 1\n";
+  const std::string script =
+      "import sys,datetime\n"
+      "for l in sys.stdin:\n"
+      " y,mo,d,h,mi,s,z=l.split()\n"
+      " t=datetime.datetime(int(y),int(mo),int(d),int(h),int(mi),int(float(s)))\n"
+      " t=t+datetime.timedelta(hours=int(z)) if int(z)>=1 else t-datetime.timedelta(hours=abs(int(z)))\n"
+      " print(t.year,t.month,t.day,t.hour,t.minute,t.second)\n";
+  int status = -1;
+  const std::string expected = shelltest::RunCommand(
+      "printf '" + cases + "' | python3 -c '" + script + "'", &status);
+  ASSERT_EQ(status, 0) << "python3 is needed";
+  const char* saved = std::getenv("TZ");
+  const std::string old = saved ? saved : "";
+  for (const char* tz : {"Asia/Shanghai", "America/New_York"}) {
+    setenv("TZ", tz, 1);
+    tzset();
+    std::istringstream in(cases), want(expected);
+    int y, mo, d, h, mi, z;
+    double s;
+    while (in >> y >> mo >> d >> h >> mi >> s >> z) {
+      LocalDateOut date;
+      LocalTimeOut time;
+      ASSERT_EQ(CMainFrame::UtcToLocal(y, mo, d, h, mi, s, date, time, z, 0, 0.0), 1);
+      int ey, emo, ed, eh, emi, es;
+      want >> ey >> emo >> ed >> eh >> emi >> es;
+      EXPECT_EQ(date.Year, ey) << tz;
+      EXPECT_EQ(date.Month, emo) << tz;
+      EXPECT_EQ(date.Day, ed) << tz;
+      EXPECT_EQ(time.Hour, eh) << tz;
+      EXPECT_EQ(time.Minute, emi) << tz;
+      EXPECT_EQ(time.Second, es) << tz;
+    }
+  }
+  if (old.empty())
+    unsetenv("TZ");
+  else
+    setenv("TZ", old.c_str(), 1);
+  tzset();
 }
 
 }  // namespace
