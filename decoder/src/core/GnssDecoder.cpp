@@ -47,15 +47,13 @@ CGnssDecoder::CGnssDecoder() {
   m_status.OffendingByteCount = 0;
   m_gsvLastNumber = 0;
   m_gsvTaken = 0;
-  // 10: plug-ins arrive with the stream decoding.
+  // 10: plug-ins.
+  LoadPlugins();
 }
 
 CGnssDecoder::~CGnssDecoder() {
   if (m_lock) WaitForSingleObject(m_lock, INFINITE);
-  for (auto& [id, desc] : m_plugins) {
-    if (desc.UserData && desc.Release) desc.Release(desc.UserData);
-  }
-  m_plugins.clear();
+  UnloadPlugins();
   m_passThrough.reset();
   m_binary.reset();
   m_nmeaText.reset();

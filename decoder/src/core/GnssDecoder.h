@@ -71,6 +71,7 @@ class CGnssDecoder : public CGnssEpochBuilder {
   std::atomic<int> m_binaryOn{1};
   DecoderPluginDesc m_scratch{};
   std::map<int, DecoderPluginDesc> m_plugins;
+  std::map<int, void*> m_pluginModules;  // the handle each registered plug-in was loaded with
   std::int32_t m_frameCounter = 0;
   double m_leapTable[kLeapTableSize] = {};
   Rtcm2Framing m_rtcm2;
@@ -81,6 +82,9 @@ class CGnssDecoder : public CGnssEpochBuilder {
   std::int32_t m_gsvNumber = 0;
   std::int32_t m_gsvLastNumber = 0;
   std::int32_t m_gsvTaken = 0;
+
+  void LoadPlugins();
+  void UnloadPlugins();
 
  private:
   void LoadLeapSeconds();
