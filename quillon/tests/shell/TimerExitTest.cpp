@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "common/PromptDlg.h"
+#include "satwire/SocketClient.h"
 
 #include "ShellTestSupport.h"
 #include "common/DeviceRootFixture.h"
@@ -291,6 +292,117 @@ TEST(UtcToLocalPeer, AgreesWithPythonUnderTwoHostZones) {
   else
     setenv("TZ", old.c_str(), 1);
   tzset();
+}
+
+}  // namespace
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+// A TCP listener on 127.0.0.1 that the test polls from its loop.
+struct Listener {
+  int fd = -1;
+  int client = -1;
+  int port = 0;
+  std::string received;
+  Listener() {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    port = ntohs(a.sin_port);
+    listen(fd, 4);
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+  }
+  ~Listener() {
+    if (client >= 0) close(client);
+    if (fd >= 0) close(fd);
+  }
+  void Poll() {
+    if (client < 0) {
+      client = accept(fd, nullptr, nullptr);
+      if (client >= 0) fcntl(client, F_SETFL, O_NONBLOCK);
+    }
+    if (client >= 0) {
+      char buffer[1024];
+      ssize_t n;
+      while ((n = read(client, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<size_t>(n));
+    }
+  }
+};
+
+TEST_F(OpenReceiverTest, GgaGoesToTheCallbackLinkEveryIntervalPlusOneTicksAfterItReconnects) {
+  Listener server;
+  CallbackPar callback;
+  callback.AutoConn = 1;
+  callback.bGGACallback = 1;
+  callback.Network.Ntrip.TCPPar.Address = u"127.0.0.1";
+  callback.Network.Ntrip.TCPPar.Port = server.port;
+  callback.Network.UploadGGAInterval = 5;
+  frame->m_GPSConfig.SetCallbackPar(callback);
+  frame->m_nStartTicks = 11;
+  CGPSPositionData& fix = frame->m_CurrentPosition;
+  fix.Valid = 1;
+  fix.PosType = 4;
+  fix.SatellitesLocked = 12;
+  fix.HDOP = 0.64;
+  fix.Position = BLHCoord{-45.877567167, 170.500111333, 16.0};
+  fix.UTCDate = DateData{2019, 4, 12};
+  fix.UTCTime = TimeData{0, 39, 56.0};
+  frame->m_bClockSet = TRUE;
+  auto tick = [&] {
+    frame->m_nNoDataSeconds = 0;
+    frame->m_nNoFixSeconds = 0;
+    frame->TimerHeartbeat();
+    fix.UTCTime.Second += 1.0;  // one fix a second
+  };
+  for (int i = 1; i <= 9; ++i) tick();
+  EXPECT_FALSE(frame->m_SocketClientGGA.IsConnected());
+  tick();  // the tenth tick asks for the connection
+  ASSERT_TRUE(platform::testing::PumpUntil(
+      [&] {
+        server.Poll();
+        return frame->m_SocketClientGGA.IsConnected() && server.client >= 0;
+      },
+      5000));
+  for (int i = 0; i < 13; ++i) tick();  // sends on the 1st, 7th and 13th
+  ASSERT_TRUE(platform::testing::PumpUntil(
+      [&] {
+        server.Poll();
+        size_t count = 0;
+        for (size_t p = server.received.find("GGA"); p != std::string::npos; p = server.received.find("GGA", p + 1))
+          ++count;
+        return count >= 3;
+      },
+      3000))
+      << server.received;
+  size_t count = 0;
+  for (size_t p = server.received.find("GGA"); p != std::string::npos; p = server.received.find("GGA", p + 1))
+    ++count;
+  EXPECT_EQ(count, 3u) << server.received;
+  // Each sentence carries the fix and a checksum that an NMEA reader accepts.
+  std::istringstream lines(server.received);
+  std::string line;
+  int sentences = 0;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    ++sentences;
+    const size_t star = line.find('*');
+    ASSERT_NE(star, std::string::npos) << line;
+    unsigned sum = 0;
+    for (size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    EXPECT_EQ(std::stoul(line.substr(star + 1), nullptr, 16), sum) << line;
+    EXPECT_NE(line.find(",4552.65403,S,17030.00668,E,"), std::string::npos) << line;
+  }
+  EXPECT_EQ(sentences, 3);
 }
 
 }  // namespace
