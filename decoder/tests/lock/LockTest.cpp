@@ -3,8 +3,10 @@
 // test while they run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "core/GnssDecoder.h"
@@ -98,6 +100,40 @@ TEST(DecoderLock, CopyWaitsWithoutLimit) {
   EXPECT_EQ(out->time.week, 2000);
   ASSERT_EQ(out->satellites.size(), 1u);
   EXPECT_EQ(out->satellites.at(5).values.size(), 1u);
+  FreeDataPointer(d);
+}
+
+}  // namespace
+
+namespace {
+
+// One thread appends NMEA text in chunks while another polls and switches;
+// every sentence arrives once (run under ThreadSanitizer as well).
+TEST(DecoderLock, AppendOnOneThreadWhileAnotherPolls) {
+  CGnssDecoder* d = Make();
+  SetDecoderBin(d, 0);
+  SetDecoderNema0183(d, 1);
+  std::string sentence = "$GPZDA,201530.00,04,07,2002,00,00*60\r\n";
+  const int kSentences = 300;
+  std::atomic<bool> done{false};
+  std::thread appender([&] {
+    std::string all;
+    for (int i = 0; i < kSentences; ++i) all += sentence;
+    for (size_t at = 0; at < all.size(); at += 37)
+      AppendData(d, reinterpret_cast<const unsigned char*>(all.data() + at),
+                 static_cast<int>(std::min<size_t>(37, all.size() - at)));
+    done = true;
+  });
+  int results = 0;
+  DecodeResultPointers pointers{};
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (results < kSentences && std::chrono::steady_clock::now() < deadline) {
+    if (DeGpsData(d, 0, nullptr, &pointers) == 1) ++results;
+    else if (done) std::this_thread::yield();
+  }
+  appender.join();
+  while (DeGpsData(d, 0, nullptr, &pointers) == 1) ++results;
+  EXPECT_EQ(results, kSentences);
   FreeDataPointer(d);
 }
 
