@@ -155,3 +155,47 @@ TEST(UtcToLocal, CasesOfTheCalendar) {
 }
 
 }  // namespace
+
+#include "shell/FixFields.h"
+
+namespace {
+
+// Past UTC midnight the elapsed seconds count on from the day before.
+TEST_F(FrameObjectTest, RelationAndSpeedSpanUtcMidnight) {
+  CMainFrame frame;
+  CGPSPositionData last;
+  last.Valid = 1;
+  last.Grid = xyhCoord{1000.0, 2000.0, 10.0};
+  last.UTCTime = TimeData{23, 59, 59.0};
+  frame.m_LastStoredPosition = last;
+  frame.m_PreviousFix = last;
+  CGPSPositionData& fix = frame.m_CurrentPosition;
+  fix.Valid = 1;
+  fix.Grid = xyhCoord{1003.0, 2004.0, 11.0};
+  fix.UTCTime = TimeData{0, 0, 1.0};
+  ASSERT_EQ(frame.CompleteFix(), 1);
+  EXPECT_EQ(FixStoredRelationValid(fix), 1);
+  EXPECT_EQ(FixStoredElapsedSeconds(fix), 2);
+  EXPECT_FLOAT_EQ(FixStoredHorizontalDistance(fix), 5.0F);
+  EXPECT_FLOAT_EQ(FixStoredHeightDifference(fix), 1.0F);
+  EXPECT_FLOAT_EQ(FixRunningDistance(fix), 5.0F);
+  EXPECT_FLOAT_EQ(FixComputedSpeed(fix), 2.5F);  // 5 m in 2 s
+  EXPECT_NEAR(FixComputedCourse(fix), 53.130102, 1e-4);
+  EXPECT_FLOAT_EQ(fix.Velocity, 2.5F);
+}
+
+TEST_F(FrameObjectTest, FirstFixHasNoCourseOfItsOwnAndNoRelation) {
+  CMainFrame frame;
+  CGPSPositionData& fix = frame.m_CurrentPosition;
+  fix.Valid = 1;
+  fix.Grid = xyhCoord{1.0, 2.0, 3.0};
+  ASSERT_EQ(frame.CompleteFix(), 1);
+  EXPECT_EQ(FixStoredRelationValid(fix), 0);
+  EXPECT_FLOAT_EQ(FixRunningDistance(fix), 0.0F);
+  EXPECT_FLOAT_EQ(FixComputedSpeed(fix), 0.0F);
+  EXPECT_EQ(frame.m_PreviousFix.Valid, 1);
+  frame.UpdatePositionStatusText();
+  EXPECT_EQ(frame.m_StatusText[PositionStatusText::Solution], CString(u"无效解"));  // no satellites: reset
+}
+
+}  // namespace
