@@ -199,3 +199,65 @@ TEST_F(FrameObjectTest, FirstFixHasNoCourseOfItsOwnAndNoRelation) {
 }
 
 }  // namespace
+
+#include "common/AngleText.h"
+#include "receiver/GPSConfig.h"
+
+namespace {
+
+TEST_F(FrameObjectTest, StatusTextsOfAUsableFix) {
+  CMainFrame frame;
+  CGPSPositionData& fix = frame.m_CurrentPosition;
+  fix.Valid = 1;
+  fix.PosType = 4;
+  fix.PosState = u"固定解";
+  fix.SatellitesLocked = 12;
+  fix.SatellitesTracked = 20;
+  fix.PDOP = 1.05;
+  fix.HDOP = 0.64;
+  fix.VDOP = 0.83;
+  fix.HRMS = 0.01234;
+  fix.VRMS = 0.02;
+  fix.PosDelay = 0;
+  fix.CorrectedPosition = BLHCoord{-45.877567, 170.500111, 16.0};
+  fix.Grid = xyhCoord{4918427.1234, 500000.5, 14.2};
+  fix.UTCDate = DateData{2019, 4, 12};
+  fix.UTCTime = TimeData{0, 39, 56.0};
+  fix.LocalDate = DateData{2019, 4, 12};
+  fix.LocalTime = TimeData{8, 39, 56.0};
+  fix.Direction = 0.0F;
+  fix.Velocity = 0.5F;
+  Config_WorkingMode mode;
+  mode.Option.DifferentialType = 10;
+  frame.m_GPSConfig.SetWorkingMode(mode);
+  frame.UpdatePositionStatusText();
+  using T = PositionStatusText;
+  const PositionStatusText& s = frame.m_StatusText;
+  EXPECT_EQ(s[T::Solution], CString(u"固定解(12/20)"));
+  EXPECT_EQ(s[T::CorrectionFormat], CString(u"UNKNOW"));
+  EXPECT_EQ(s[T::CorrectionAge], CString(u"无差分信号"));
+  EXPECT_EQ(s[T::SatellitesInView], CString(u"20"));
+  EXPECT_EQ(s[T::SatellitesUsed], CString(u"12"));
+  EXPECT_EQ(s[T::PDOP], CString(u"1.05"));
+  EXPECT_EQ(s[T::HDOP], CString(u"0.64"));
+  EXPECT_EQ(s[T::VDOP], CString(u"0.83"));
+  EXPECT_EQ(s[T::GridNorth], CString(u"4918427.123m"));
+  EXPECT_EQ(s[T::LocalDate], CString(u"2019-04-12"));
+  EXPECT_EQ(s[T::UtcTime], CString(u"00:39:56.00"));
+  EXPECT_EQ(s[T::HorizontalAccuracy], CString(u"0.0123"));
+  EXPECT_EQ(s[T::Course], AngleToString(0.0, ANGLE_FORMAT_SYMBOL_DMS, 2));
+  EXPECT_EQ(s[T::Speed], CString(u"0.50m/s"));
+  EXPECT_EQ(s[T::StoredSlopeDistance], CString(u"?"));
+  EXPECT_EQ(s[T::BaseDistance], CString(u"?"));
+  fix.Velocity = 0.0F;
+  fix.PosDelay = 3;
+  mode.Option.DifferentialType = 0;
+  frame.m_GPSConfig.SetWorkingMode(mode);
+  frame.UpdatePositionStatusText();
+  EXPECT_EQ(s[T::Course], CString(u"?"));
+  EXPECT_EQ(s[T::Speed], CString(u"?"));
+  EXPECT_EQ(s[T::CorrectionAge], CString(u"3"));
+  EXPECT_EQ(s[T::CorrectionFormat], CString(u"RTCM3"));
+}
+
+}  // namespace
