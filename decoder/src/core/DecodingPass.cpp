@@ -50,19 +50,43 @@ int CGnssDecoder::Decode(char* text, int* textLength, DecodeResultPointers* resu
   m_epoch.resultCount = 0;
   m_correction.DataKind = 0;
   for (int w : {0, 11, 12, 13}) m_nav.words[w] = 0;
+  DecodeResultPointers own{&m_store, &m_epoch.resultCount, &m_nav, &m_correction.DataKind,
+                           &m_status,  &m_summary,          &m_nmea, &m_epoch};
   int r = 0;
   if (m_binaryOn != 0) {
     if (m_status.DataType != 0) {
-      // No decoder for the recognised type here: forget it.
-      m_status.DataType = 0;
-      if (m_status.SkipCount >= 2048) ResetSignalHistory();
+      auto plugin = m_plugins.find(m_status.DataType);
+      if (plugin != m_plugins.end()) {
+        r = RunFrameEngine(plugin->second, text, textLength, &own);
+        if (r == 1 && m_status.ResultKind == 1) {
+          RegisterObservationTypes();
+          if (m_summary.EpochOptions & kOptionLossOfLock) TrackLossOfLock();
+          if (m_summary.EpochOptions & kOptionClockCorrection) CorrectClockOffset(&m_summary);
+          CopyEpoch(m_store, m_summary);
+        }
+      } else {
+        // RTCM 2.x is not decoded here: the type is forgotten.
+        m_status.DataType = 0;
+      }
+      if (m_status.SkipCount >= 2048) {
+        m_status.DataType = 0;
+        ResetSignalHistory();
+      }
     } else {
-      // Recognition: nothing recognised without plug-ins.
-      if (m_binary && m_binary->GetSize() >= 4096) {
-        m_binary->Clear();
-        m_status.ResultKind = -1;
+      r = DetectStream(&own);
+      if (r == 0 || m_status.DataType == 0) {
+        if (m_binary && m_binary->GetSize() >= 4096) {
+          m_binary->Clear();
+          m_status.ResultKind = -1;
+        }
+        r = 0;
       }
       ResetSignalHistory();
+      if (r == 1) {
+        ResetEpochStore();
+        m_store.epochMarker = 0;
+        if (m_nmeaText) m_nmeaText->Clear();
+      }
     }
   }
   if (r == 0 && m_nmeaOn == 1) {

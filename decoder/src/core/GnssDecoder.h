@@ -85,6 +85,9 @@ class CGnssDecoder : public CGnssEpochBuilder {
 
   void LoadPlugins();
   void UnloadPlugins();
+  int DetectStream(DecodeResultPointers* results);
+  int ProbePlugin(DecoderPluginDesc& desc, DecodeResultPointers* results);
+  int RunFrameEngine(DecoderPluginDesc& desc, char* text, int* textLength, DecodeResultPointers* results);
 
  private:
   void LoadLeapSeconds();

@@ -3,10 +3,15 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "exports/ModuleFolder.h"
+#include "support/Peers.h"
 
 namespace {
 
@@ -52,6 +57,76 @@ TEST(Plugins, LoadedByNameFirstTypeIdWinsAndFreedOnce) {
   alpha = dlopen((folder.Path() / "EDeAlphaR.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_EQ(alpha, nullptr);  // freed exactly once: no longer loaded
   if (alpha) dlclose(alpha);
+}
+
+}  // namespace
+
+namespace {
+
+std::uint32_t Crc24q(const unsigned char* p, size_t n) {
+  std::uint32_t crc = 0;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= static_cast<std::uint32_t>(p[i]) << 16;
+    for (int k = 0; k < 8; ++k) {
+      crc <<= 1;
+      if (crc & 0x1000000) crc ^= 0x1864CFB;
+    }
+  }
+  return crc & 0xFFFFFF;
+}
+
+// Frames a checksum-checking scan finds, as the reference count.
+int CountFrames(const std::string& s) {
+  int frames = 0;
+  for (size_t i = 0; i + 6 <= s.size();) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
+    if (p[0] == 0xD3) {
+      size_t n = ((p[1] & 3) << 8) | p[2];
+      if (i + n + 6 <= s.size()) {
+        std::uint32_t crc = (p[n + 3] << 16) | (p[n + 4] << 8) | p[n + 5];
+        if (Crc24q(p, n + 3) == crc) {
+          ++frames;
+          i += n + 6;
+          continue;
+        }
+      }
+    }
+    ++i;
+  }
+  return frames;
+}
+
+TEST(Plugins, Rtcm3StreamRecognisedAndFramed) {
+  ModuleFolder folder;
+  Place(folder, PLUGIN_R_FILE, "EDeRtcm3R.so");
+  DecoderModule dll;
+  ASSERT_TRUE(dll.Load());
+  CGnssDecoder* d = nullptr;
+  DecodeStatus* status = nullptr;
+  ASSERT_EQ(dll.GetGpsDataPointer(&d, 0, &status, nullptr, nullptr, nullptr), 1);
+  std::ifstream in(decodertest::SharedData() + "/rtklib/testglo.rtcm3", std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string bytes = "noise" + all.str();
+  bytes[1000] ^= 0x55;  // one damaged frame
+  int expected = CountFrames(bytes);
+  int frames = 0, verifyErrors = 0;
+  DecodeResultPointers results{};
+  for (size_t at = 0; at < bytes.size(); at += 1000) {
+    dll.AppendData(d, reinterpret_cast<const unsigned char*>(bytes.data() + at),
+                   static_cast<int>(std::min<size_t>(1000, bytes.size() - at)));
+    int length = 0;
+    while (dll.DeGpsData(d, 0, &length, &results) == 1) {
+      ++frames;
+      if (status->StatusCode == 1 || status->StatusCode == 4) ++verifyErrors;
+    }
+  }
+  EXPECT_EQ(status->DataType, 40);
+  // The recognition pass leaves its frame in place; every frame is then one pass.
+  EXPECT_EQ(frames, expected + 1);
+  EXPECT_GE(verifyErrors, 1);  // the damaged frame: rejected, its rest reported as bytes in front
+  EXPECT_STREQ(status->StatusText, "");
+  dll.FreeDataPointer(d);
 }
 
 }  // namespace
