@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "exports/ModuleFolder.h"
 #include "support/Peers.h"
@@ -126,6 +127,40 @@ TEST(Plugins, Rtcm3StreamRecognisedAndFramed) {
   EXPECT_EQ(frames, expected + 1);
   EXPECT_GE(verifyErrors, 1);  // the damaged frame: rejected, its rest reported as bytes in front
   EXPECT_STREQ(status->StatusText, "");
+  dll.FreeDataPointer(d);
+}
+
+TEST(Plugins, Rtcm3MessageNumbersFollowGpsdecode) {
+  ASSERT_TRUE(decodertest::HavePeer("gpsdecode")) << "gpsd's gpsdecode (gpsd-tools) is needed";
+  std::string file = decodertest::SharedData() + "/rtklib/testglo.rtcm3";
+  std::vector<int> expected;
+  std::istringstream json(decodertest::RunCommand("gpsdecode -j < " + file + " 2>/dev/null"));
+  std::string line;
+  while (std::getline(json, line)) {
+    size_t at = line.find("\"type\":");
+    if (at != std::string::npos) expected.push_back(std::atoi(line.c_str() + at + 7));
+  }
+  ModuleFolder folder;
+  Place(folder, PLUGIN_R_FILE, "EDeRtcm3R.so");
+  DecoderModule dll;
+  ASSERT_TRUE(dll.Load());
+  CGnssDecoder* d = nullptr;
+  ASSERT_EQ(dll.GetGpsDataPointer(&d, 0, nullptr, nullptr, nullptr, nullptr), 1);
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string bytes = all.str();
+  dll.AppendData(d, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  std::vector<int> ours;
+  unsigned char text[8192];
+  DecodeResultPointers results{};
+  for (;;) {
+    int length = sizeof text;
+    text[0] = 0;  // the recognition pass hands out no frame
+    if (dll.DeGpsData(d, reinterpret_cast<std::intptr_t>(text), &length, &results) != 1) break;
+    if (text[0] == 0xD3 && length >= 6) ours.push_back((text[3] << 4) | (text[4] >> 4));
+  }
+  EXPECT_EQ(ours, expected);
   dll.FreeDataPointer(d);
 }
 

@@ -29,9 +29,13 @@ int Verify(void*, int, const unsigned char* f, int size, char* text) {
   return 1;
 }
 
-int Decode(const unsigned char*, int size, int, char*, int*, int* counter, DecodeResultPointers*, const double*,
-           void*) {
-  if (counter) *counter += size;
+// Copies the frame into the caller's text buffer when it has room.
+int Decode(const unsigned char* frame, int size, int, char* text, int* textLength, int* counter,
+           DecodeResultPointers*, const double*, void*) {
+  if (text && textLength && counter && *counter + size <= *textLength) {
+    std::memcpy(text + *counter, frame, size);
+    *counter += size;
+  }
   return size > 0 ? 1 : 0;
 }
 
