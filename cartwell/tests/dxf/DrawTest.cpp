@@ -184,4 +184,51 @@ TEST(DxfDrawTest, DrawingOnTheTestViewAtBothScreenSizes) {
   }
 }
 
+TEST(DxfDrawTest, InsertsHatchAndAngularDimensionAtBothScreenSizes) {
+  platform::testing::TempDir dir;
+  auto blockGroups = Groups({{"0", "BLOCK"}, {"8", "0"}, {"2", "ARROW"}, {"70", "0"}, {"10", "0"}, {"20", "0"},
+                             {"0", "LINE"}, {"8", "0"}, {"62", "0"}, {"10", "0"}, {"20", "0"}, {"11", "30"}, {"21", "0"},
+                             {"0", "SOLID"}, {"8", "0"}, {"62", "0"}, {"10", "30"}, {"20", "-5"}, {"11", "30"},
+                             {"21", "5"}, {"12", "40"}, {"22", "0"}, {"13", "40"}, {"23", "0"}, {"0", "CIRCLE"},
+                             {"8", "0"}, {"62", "0"}, {"10", "0"}, {"20", "0"}, {"40", "6"}, {"0", "ENDBLK"},
+                             {"8", "0"}});
+  const std::string blocks = Groups({{"0", "SECTION"}, {"2", "BLOCKS"}}) + blockGroups + Groups({{"0", "ENDSEC"}});
+  std::string entities;
+  const struct {
+    int x, y, angle, color;
+  } inserts[] = {{40, 250, 0, 1}, {40, 250, 45, 3}, {40, 250, 90, 5}, {40, 250, 135, 6}};
+  for (const auto& i : inserts)
+    entities += Groups({{"0", "INSERT"}, {"8", "0"}, {"62", std::to_string(i.color)}, {"2", "ARROW"},
+                        {"10", std::to_string(i.x)}, {"20", std::to_string(i.y)}, {"41", "2"}, {"42", "1"},
+                        {"50", std::to_string(i.angle)}});
+  entities += Groups({{"0", "HATCH"}, {"8", "0"}, {"62", "30"}, {"2", "SOLID"}, {"70", "1"}, {"71", "0"}, {"91", "1"},
+                      {"92", "1"}, {"93", "2"}, {"72", "1"}, {"10", "140"}, {"20", "200"}, {"11", "220"}, {"21", "200"},
+                      {"72", "2"}, {"10", "180"}, {"20", "200"}, {"40", "40"}, {"50", "0"}, {"51", "180"}, {"73", "1"},
+                      {"97", "0"}, {"75", "0"}, {"76", "1"}, {"98", "0"}});
+  entities += Groups({{"0", "DIMENSION"}, {"8", "0"}, {"62", "1"}, {"2", "*DNONE"}, {"10", "60"}, {"20", "40"},
+                      {"11", "90"}, {"21", "90"}, {"70", "2"}, {"1", ""}, {"13", "70"}, {"23", "30"}, {"14", "120"},
+                      {"24", "30"}, {"15", "60"}, {"25", "90"}, {"16", "100"}, {"26", "70"}});
+  const auto p = Write(dir / "blocks.dxf",
+                       Header(0, 0, 240, 320, Groups({{"9", "$DIMTXT"}, {"40", "12"}})) + blocks + Entities(entities));
+  for (auto [w, h] : {std::pair{480, 640}, std::pair{240, 320}}) {
+    View v(w, h);
+    v.convert.SetScale(240.0 / w);
+    CMap_DXF dxf;
+    MapConfigItem item;
+    item.FullPathName = PathText(p);
+    dxf.SetMapItem(item);
+    dxf.SetConvert(&v.convert);
+    ASSERT_TRUE(dxf.Open());
+    ASSERT_TRUE(dxf.Import());
+    dxf.Draw(&v.dc);
+    // Inside the half disc of the hatch: its colour (ACI 30).
+    COLORREF hatch = 0;
+    ASSERT_TRUE(CMap_DXFLayer::ColorOf(30, &hatch));
+    const CPoint inside = v.Screen(CVector(215, 180));
+    EXPECT_EQ(v.At(inside.x, inside.y), hatch);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    v.image.save(QStringLiteral("screenshots/dxf_blocks_%1x%2.png").arg(w).arg(h));
+  }
+}
+
 }  // namespace
