@@ -42,7 +42,7 @@ fs::path OgrDrawing(bool polygons) {
   std::uniform_real_distribution<double> pos(0, 100000), step(-50, 50);
   std::ofstream out(csv);
   out.precision(10);
-  out << "WKT\n";
+  out << "WKT,id\n";
   for (int i = 0; i < 100000; ++i) {
     double x = pos(rng), y = pos(rng);
     out << (polygons ? "\"POLYGON ((" : "\"LINESTRING (");
@@ -53,9 +53,9 @@ fs::path OgrDrawing(bool polygons) {
       y += step(rng);
     }
     if (polygons)
-      out << x0 << " " << y0 << "))\"\n";
+      out << x0 << " " << y0 << "))\"," << i << "\n";
     else
-      out << x << " " << y << ")\"\n";
+      out << x << " " << y << ")\"," << i << "\n";
   }
   out.close();
   const std::string cmd = "ogr2ogr -f DXF '" + dxf.string() + "' '" + csv.string() +
