@@ -12,7 +12,7 @@ packages=(
   proj-bin libproj-dev geographiclib-tools gdal-bin libxml2-utils python3-numpy python3-scipy python3-mpmath python3-ezdxf libjpeg-turbo-progs
   socat gpsd-tools rtklib locales-all gpsbabel gpsd gpsd-clients python3-nmea2
   imagemagick espeak-ng sox libasound2-dev
-  python3-shapely
+  python3-shapely python3-fonttools fonts-dejavu-core fontconfig
   xvfb xdotool
 )
 

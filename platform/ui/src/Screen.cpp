@@ -1,6 +1,7 @@
 #include "platform/Screen.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <atomic>
 #include <cmath>
@@ -32,7 +33,10 @@ const char* CjkFontFamily() { return "WenQuanYi Micro Hei"; }
 QFont FontFromLogFont(const LOGFONT& lf) {
   QString face = QString::fromUtf16(lf.lfFaceName);
   bool mono = face.contains(QLatin1String("Courier"), Qt::CaseInsensitive) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
-  QFont f(QString::fromLatin1(mono ? "WenQuanYi Micro Hei Mono" : CjkFontFamily()));
+  // An installed face (the symbol fonts) is used as named; unknown faces
+  // fall back to the CJK face, which holds every glyph of the texts.
+  bool installed = !face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive);
+  QFont f(installed ? face : QString::fromLatin1(mono ? "WenQuanYi Micro Hei Mono" : CjkFontFamily()));
   f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
   f.setHintingPreference(QFont::PreferFullHinting);
   int height = lf.lfHeight == 0 ? GetSystemFontHeight() : lf.lfHeight;
