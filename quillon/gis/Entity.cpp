@@ -69,6 +69,26 @@ CEntity::~CEntity() {
   }
 }
 
+RangeData& CEntity::GetRange(RangeData& range) const {
+  range = RangeData{};
+  bool first = true;
+  for (INT_PTR i = 0; i < m_Vertices.GetSize(); ++i) {
+    const PointGPSData* v = m_Vertices[i];
+    if (!v) continue;
+    if (first) {
+      range.MinX = range.MaxX = v->North;
+      range.MinY = range.MaxY = v->East;
+      first = false;
+      continue;
+    }
+    if (v->North < range.MinX) range.MinX = v->North;
+    if (v->North > range.MaxX) range.MaxX = v->North;
+    if (v->East < range.MinY) range.MinY = v->East;
+    if (v->East > range.MaxY) range.MaxY = v->East;
+  }
+  return range;
+}
+
 double CEntity::GetLength() const {
   double length = 0.0;
   const PointGPSData* first = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "cartwell/RangeData.h"
 #include "gis/EntityAttribute.h"
 #include "platform/afx.h"
 #include "project/PointData.h"
@@ -51,27 +52,8 @@ class CEntity {
   CEntity& operator=(const CEntity&) = delete;
 
   // Smallest and largest x (north) and y (east) over the vertices; all 0
-  // without vertices. Any range record with MinX, MaxX, MinY, MaxY serves.
-  template <class Range>
-  Range& GetRange(Range& range) const {
-    range.MinX = range.MaxX = range.MinY = range.MaxY = 0;
-    bool first = true;
-    for (INT_PTR i = 0; i < m_Vertices.GetSize(); ++i) {
-      const PointGPSData* v = m_Vertices[i];
-      if (!v) continue;
-      if (first) {
-        range.MinX = range.MaxX = v->North;
-        range.MinY = range.MaxY = v->East;
-        first = false;
-        continue;
-      }
-      if (v->North < range.MinX) range.MinX = v->North;
-      if (v->North > range.MaxX) range.MaxX = v->North;
-      if (v->East < range.MinY) range.MinY = v->East;
-      if (v->East > range.MaxY) range.MaxY = v->East;
-    }
-    return range;
-  }
+  // without vertices.
+  RangeData& GetRange(RangeData& range) const;
   // Plane length of the vertex chain, closed for areas.
   double GetLength() const;
   // Plane area of the closed vertex ring, whatever its direction.

@@ -12,10 +12,6 @@
 
 namespace {
 
-struct Range {
-  double MinX, MaxX, MinY, MaxY;
-};
-
 void AddVertex(CEntity& e, double north, double east) {
   auto* v = new PointGPSData;
   v->North = north;
@@ -40,7 +36,7 @@ TEST(EntityGeometry, HandCases) {
   EXPECT_DOUBLE_EQ(line.GetLength(), 30.0);
 
   CEntity empty;
-  Range r{1, 2, 3, 4};
+  RangeData r{1, 2, 3, 4};
   empty.GetRange(r);
   EXPECT_EQ(r.MinX, 0);
   EXPECT_EQ(r.MaxY, 0);
