@@ -30,11 +30,20 @@ struct Placement {
 
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-8; }
 
-size_t VerticesOf(const CMap_DXFBlock& b) {
+// A block circle placed with this turn and these scales stays a circle
+// (or an axis-aligned ellipse) unless it has to be traced.
+bool Traced(double theta, double sx, double sy, double rx, double ry) {
+  if (Near(theta, std::numbers::pi / 2) || Near(theta, 3 * std::numbers::pi / 2)) return false;
+  if (Near(theta, 0) || Near(theta, std::numbers::pi)) return false;
+  return std::fabs(rx * sx) != std::fabs(ry * sy);
+}
+
+// What one insert of the block stores.
+size_t VerticesOf(const CMap_DXFBlock& b, double theta, double sx, double sy) {
   size_t n = b.Points().size() + b.Texts().size();
   for (const auto& l : b.Lines()) n += l->GetPoints().size();
   for (const auto& p : b.Planes()) n += p->GetPoints().size();
-  n += b.Ellipses().size() * 316;  // at most a traced outline each
+  for (const auto& e : b.Ellipses()) n += Traced(theta, sx, sy, e->GetRadius1(), e->GetRadius2()) ? 316 : 1;
   return n;
 }
 }  // namespace
@@ -68,9 +77,9 @@ void CMap_DXF::InsertBlock(const DL_InsertData& d) {
   GetLayerColor(CurrentLayerName(), &insertLayerColor);
   const CMap_DXFBlock* block = GetBlock(m_Reader.Decode(d.name));
   if (!block || block == m_pActiveBlock) return;
-  if (!ChargeInsert(VerticesOf(*block))) return;
-
   const double theta = d.angle / kDegreesPerRadian;
+  if (!ChargeInsert(VerticesOf(*block, theta, d.sx, d.sy))) return;
+
   const Placement place{d.ipx, d.ipy, d.sx, d.sy, theta, std::cos(theta), std::sin(theta)};
   int blockColor = block->GetColor();
   if (blockColor < 1 || blockColor > 255) blockColor = 7;
