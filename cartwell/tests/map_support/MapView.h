@@ -100,11 +100,19 @@ class CMapTestView : public CWnd {
     Picture().save(QStringLiteral("screenshots/%1.png").arg(QString::fromStdString(name)));
   }
   // Pumps until the passes asked for so far are drawn and painted.
+  // A paint can itself start a pass (a new client rectangle): settled when
+  // a paint started none.
   bool Settle() {
-    map.WaitForDrawing();
-    const int before = paints;
-    Invalidate(FALSE);
-    return PumpUntil([&] { return paints > before; });
+    for (int round = 0; round < 4; ++round) {
+      map.WaitForDrawing();
+      const long drawn = map.GetDrawnPassCount();
+      const int before = paints;
+      Invalidate(FALSE);
+      if (!PumpUntil([&] { return paints > before; })) return false;
+      map.WaitForDrawing();
+      if (map.GetDrawnPassCount() == drawn) return true;
+    }
+    return false;
   }
   DECLARE_MESSAGE_MAP()
 };
