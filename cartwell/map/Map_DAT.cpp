@@ -1,6 +1,7 @@
 #include "cartwell/Map_DAT.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "cartwell/MapConvert.h"
@@ -29,6 +30,18 @@ std::vector<CString> SplitFields(const CString& line) {
     start = comma + 1;
   }
   return fields;
+}
+
+// Most lines are plain ASCII: they need no trip through the code-page
+// converter.
+CString LineText(const char* line) {
+  const size_t n = std::strlen(line);
+  bool ascii = true;
+  for (size_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(line[i]) < 0x80;
+  if (!ascii) return CString(platform::FromMultiByte(line, CP_ACP));
+  std::u16string wide(n, u'\0');
+  for (size_t i = 0; i < n; ++i) wide[i] = static_cast<char16_t>(static_cast<unsigned char>(line[i]));
+  return CString(wide);
 }
 
 }  // namespace
@@ -84,7 +97,7 @@ int CMap_DAT::ImportData(HWND progressWnd) {
   CMapProgress progress(progressWnd, m_MapItem.FullPathName);
   char line[CTextFileReader::kLineLimit + 1];
   while (m_Reader.ReadLine(line, CTextFileReader::kLineLimit)) {
-    const CString text(platform::FromMultiByte(line, CP_ACP));
+    const CString text = LineText(line);
     if (text.IsEmpty()) continue;
     const std::vector<CString> f = SplitFields(text);
     auto field = [&](size_t i) { return i < f.size() ? f[i] : CString(); };
