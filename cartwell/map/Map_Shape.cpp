@@ -342,6 +342,31 @@ int CMap_Shape::GetRange_Survey(double& minX, double& maxX, double& minY, double
   return 1;
 }
 
+int CMap_Shape::GetRangeShapeByID(long fid, double& minX, double& maxX, double& minY, double& maxY) {
+  OGRLayer* layer =
+      (m_pDataSource && m_pDataSource->GetLayerCount() > 0) ? m_pDataSource->GetLayer(0) : nullptr;
+  if (!layer) return 0;
+  QuietGdal quiet;
+  FeaturePtr f{layer->GetFeature(fid)};
+  if (!f || !f->GetGeometryRef()) return 0;
+  OGREnvelope e;
+  f->GetGeometryRef()->getEnvelope(&e);
+  if (e.MinX == 0 && e.MaxX == 0 && e.MinY == 0 && e.MaxY == 0) return 0;
+  minX = e.MinY;
+  maxX = e.MaxY;
+  minY = e.MinX;
+  maxY = e.MaxX;
+  return 1;
+}
+
+int CMap_Shape::GetRangeSurveyByID(long fid, double& minX, double& maxX, double& minY, double& maxY) {
+  double a, b, c, d;
+  if (!GetRangeShapeByID(fid, a, b, c, d)) return 0;
+  m_ShapeConvert.ShapeToSurvey(a, c, minX, minY);
+  m_ShapeConvert.ShapeToSurvey(b, d, maxX, maxY);
+  return 1;
+}
+
 void CMap_Shape::SetMapItem(MapConfigItem item) {
   if (item.Select != m_MapItem.Select) ClearSelectEntity();
   const int style = m_MapItem.Style;

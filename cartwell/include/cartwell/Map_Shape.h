@@ -47,6 +47,12 @@ class CMap_Shape : public CObject {
   int GetCatchCoordinate(CPoint point, SurveyCoord& result);
   int GetRange_Shape(double& minX, double& maxX, double& minY, double& maxY);
   int GetRange_Survey(double& minX, double& maxX, double& minY, double& maxY);
+  // One feature's envelope in file coordinates (x north); 0 and the outputs
+  // untouched for no such feature, no geometry or an all-zero envelope.
+  int GetRangeShapeByID(long fid, double& minX, double& maxX, double& minY, double& maxY);
+  int GetRangeSurveyByID(long fid, double& minX, double& maxX, double& minY, double& maxY);
+  // 1 when the layer has features.
+  int IsEmpty() const { return m_nEntityCount > 0 ? 1 : 0; }
   void SetMapItem(MapConfigItem item);
   MapConfigItem GetMapItem() const { return m_MapItem; }
   void SetProgressHWND(HWND wnd) { m_hProgressWnd = wnd; }

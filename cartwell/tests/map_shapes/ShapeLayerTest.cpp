@@ -290,9 +290,19 @@ TEST_F(Shapes, SelectionSnappingAndDrawingOnTheMap) {
   SurveyCoord caught;
   ASSERT_EQ(line->GetCatchCoordinate(at, caught), 1);
   EXPECT_EQ(caught.Code, CString(u"Line_3"));
+  EXPECT_EQ(caught.Name, CString(u"0"));
   EXPECT_EQ(caught.Coord.x, 2010);
   EXPECT_EQ(caught.Coord.y, 1030);
   EXPECT_EQ(line->IsSelected(), 0);
+  double a = 1, b = 1, cc = 1, d = 1;
+  ASSERT_EQ(line->GetMapShape()->GetRangeShapeByID(0, a, b, cc, d), 1);  // shapefile FIDs count records from 0
+  EXPECT_EQ(a, 2000);
+  EXPECT_EQ(b, 2010);
+  EXPECT_EQ(cc, 1000);
+  EXPECT_EQ(d, 1040);
+  double e = 5;
+  EXPECT_EQ(line->GetMapShape()->GetRangeShapeByID(99, e, e, e, e), 0);
+  EXPECT_EQ(e, 5);
 
   // Drawn into a memory surface: the line in its outline colour.
   MapConfigItem item = line->GetMapItem();
