@@ -93,8 +93,13 @@ TEST_F(DrawingThread, QuickChangesEndInTheLastState) {
     EXPECT_EQ(slow.seen.back(), 200);
   }
   // A burst: outdated requests merge, the last picture is of the last state.
+  // The burst is queued while the drawing lock is held, so how many passes a
+  // loaded machine lets start between two pans does not decide the count.
   const long before = view.map.GetDrawnPassCount();
-  for (int i = 1; i <= 30; ++i) view.map.Move(CPoint(50, 50), CPoint(50, 51));
+  {
+    auto guard = CMapManage::LockDrawing();
+    for (int i = 1; i <= 30; ++i) view.map.Move(CPoint(50, 50), CPoint(50, 51));
+  }
   view.map.WaitForDrawing();
   EXPECT_LE(view.map.GetDrawnPassCount() - before, 3);
   {
