@@ -18,7 +18,7 @@ constexpr double kTurnPerPiece = 0.5;
 // evaluation (exact up to 16 rad of turn, far beyond any road's spiral; a
 // pathological spiral is merely less exact) and evaluations per foot search.
 constexpr int kMaxPieces = 32;
-constexpr int kMaxEvaluations = 128;
+constexpr int kMaxEvaluations = 64;
 
 struct Interval {
   double a, ga, b, gb;

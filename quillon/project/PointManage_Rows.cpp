@@ -60,8 +60,8 @@ BOOL CPointManage::InsertPoint(PointData& point, CString& statement) {
   statement.Format(u"insert into Point values(%s);", values);
   try {
     Exec(statement);
-    CppSQLite3Query q = m_DB.execQuery("select max(ID) from Point;");
-    if (!q.eof()) point.ID = Int(q, 0);
+    // ID is the row id: the row just inserted has it, without a query.
+    point.ID = static_cast<int>(m_DB.lastRowId());
   } catch (CppSQLite3Exception&) {
     return FALSE;
   }
