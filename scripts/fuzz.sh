@@ -27,8 +27,11 @@ while IFS='|' read -r name corpus seeds; do
   if [ $# -gt 0 ] && [[ ! " $* " == *" $name "* ]]; then continue; fi
   work="$build/corpus/$name"
   mkdir -p "$work"
-  existing=()
-  for s in $corpus ${seeds//;/ }; do [ -e "$s" ] && existing+=("$s"); done
+  # libFuzzer takes folders: the shared data files are linked into one, not copied.
+  links="$build/seeds/$name"
+  rm -rf "$links" && mkdir -p "$links"
+  for s in ${seeds//;/ }; do [ -f "$s" ] && ln -s "$s" "$links/"; done
+  existing=("$corpus" "$links")
   echo "== $name: replay, then ${seconds}s of fuzzing"
   if ! "$build/fuzz-bin/fuzz_$name" -runs=0 -rss_limit_mb=4096 -artifact_prefix="$build/crashes/$name-" \
       "${existing[@]}" >"$build/crashes/$name.log" 2>&1; then
