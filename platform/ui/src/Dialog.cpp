@@ -78,23 +78,26 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
 
   // The template's font sets the dialog units.
   font_ = std::make_unique<CFont>();
-  LOGFONT lf{};
-  lf.lfHeight = -MulDiv(t->fontPoints > 0 ? t->fontPoints : 8, platform::GetLogPixels(), 72);
-  lf.lfWeight = FW_NORMAL;
-  if (t->fontFace)
-    for (int i = 0; i < LF_FACESIZE - 1 && t->fontFace[i]; ++i) lf.lfFaceName[i] = t->fontFace[i];
+  LOGFONT lf = platform::DialogLogFont(t->fontFace, t->fontPoints);
   font_->CreateFontIndirect(&lf);
   SIZE base = platform::DialogBaseUnits(t->fontFace, t->fontPoints);
   RECT size = platform::MapDialogUnits(RECT{0, 0, t->cx, t->cy}, base);
 
   auto* w = new platform::WndWidget(parentWidget);
   if (!child) {
-    // The controller's dialogs have no frame; they open at the top left of the screen.
+    // The controller's dialogs have no frame.
     w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     if (modal) w->setWindowModality(Qt::ApplicationModal);
   }
   w->setFont(font_->GetQFont());
-  w->setGeometry(0, 0, size.right, size.bottom);
+  if (child) {
+    w->setGeometry(0, 0, size.right, size.bottom);
+  } else {
+    // At the top left of the work area, and never larger than it.
+    RECT area = platform::GetWorkArea();
+    w->setGeometry(area.left, area.top, size.right, size.bottom);
+    platform::KeepWithinWorkArea(w);
+  }
   auto* b = new WndBridge(w, this, t->style & ~WS_VISIBLE, 0, 0);
   b->customDrawn = true;
   b->background = RGB(255, 255, 255);

@@ -21,7 +21,39 @@ Registry& Reg() {
   static Registry r;
   return r;
 }
+
+struct Tables {
+  std::mutex lock;
+  std::vector<void (*)()> pending;
+};
+Tables& AnnouncedTables() {
+  static Tables t;
+  return t;
+}
 }  // namespace
+
+ResourceTable::ResourceTable(void (*registerTables)()) {
+  if (!registerTables) return;
+  std::lock_guard<std::mutex> g(AnnouncedTables().lock);
+  AnnouncedTables().pending.push_back(registerTables);
+}
+
+void RegisterAllResourceTables() {
+  // Taken out first: a registration function may look templates up itself.
+  std::vector<void (*)()> run;
+  {
+    std::lock_guard<std::mutex> g(AnnouncedTables().lock);
+    run.swap(AnnouncedTables().pending);
+  }
+  for (auto f : run) f();
+}
+
+std::vector<UINT> RegisteredDialogTemplates() {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  std::vector<UINT> ids;
+  for (const auto& [id, t] : Reg().dialogs) ids.push_back(id);
+  return ids;
+}
 
 void RegisterDialogTemplate(const DlgTemplate& t) {
   std::lock_guard<std::mutex> g(Reg().lock);
@@ -32,10 +64,18 @@ void RegisterDialogTemplates(std::initializer_list<DlgTemplate> ts) {
   for (const auto& t : ts) RegisterDialogTemplate(t);
 }
 
-const DlgTemplate* FindDialogTemplate(UINT id) {
+namespace {
+const DlgTemplate* FindRegistered(UINT id) {
   std::lock_guard<std::mutex> g(Reg().lock);
   auto it = Reg().dialogs.find(id);
   return it == Reg().dialogs.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+const DlgTemplate* FindDialogTemplate(UINT id) {
+  if (const DlgTemplate* t = FindRegistered(id)) return t;
+  RegisterAllResourceTables();
+  return FindRegistered(id);
 }
 
 void RegisterMenuTemplate(const MenuTemplate& t) {
@@ -72,13 +112,7 @@ std::string FindResourceFile(UINT id) {
 }
 
 SIZE DialogBaseUnits(const char16_t* face, int points) {
-  LOGFONT lf{};
-  lf.lfHeight = -MulDiv(points > 0 ? points : 8, GetLogPixels(), 72);
-  lf.lfWeight = FW_NORMAL;
-  if (face) {
-    for (int i = 0; i < LF_FACESIZE - 1 && face[i]; ++i) lf.lfFaceName[i] = face[i];
-  }
-  QFontMetrics fm(FontFromLogFont(lf));
+  QFontMetrics fm(FontFromLogFont(DialogLogFont(face, points)));
   // Windows' rule: the average width of the 52 Latin letters, rounded, and the cell height.
   int w = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   int cx = (w / 26 + 1) / 2;

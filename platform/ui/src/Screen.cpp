@@ -1,11 +1,6 @@
 #include "platform/Screen.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QStringList>
 #include <atomic>
-#include <cmath>
 
 namespace platform {
 namespace {
@@ -27,45 +22,15 @@ int GetLogPixels() { return 96 * GetScreenScale(); }
 
 int GetMenuBarHeight() { return 26 * GetScreenScale(); }
 
-int GetSystemFontHeight() { return -13 * GetScreenScale(); }
+int GetTitleBarHeight() { return 26 * GetScreenScale(); }
 
-const char* CjkFontFamily() { return "WenQuanYi Micro Hei"; }
-
-QFont FontFromLogFont(const LOGFONT& lf) {
-  QString face = QString::fromUtf16(lf.lfFaceName);
-  bool mono = face.contains(QLatin1String("Courier"), Qt::CaseInsensitive) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
-  // An installed face (the symbol fonts) is used as named; unknown faces
-  // fall back to the CJK face, which holds every glyph of the texts.
-  bool installed = !face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive);
-  QFont f(installed ? face : QString::fromLatin1(mono ? "WenQuanYi Micro Hei Mono" : CjkFontFamily()));
-  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-  f.setHintingPreference(QFont::PreferFullHinting);
-  int height = lf.lfHeight == 0 ? GetSystemFontHeight() : lf.lfHeight;
-  if (height < 0) {
-    // A negative height is the character height (the em).
-    f.setPixelSize(-height);
-  } else {
-    // A positive height is the cell height: find the em whose cell fits.
-    f.setPixelSize(height);
-    QFontMetrics fm(f);
-    int cell = fm.ascent() + fm.descent();
-    if (cell > 0 && cell != height) {
-      int em = static_cast<int>(std::lround(static_cast<double>(height) * height / cell));
-      f.setPixelSize(em > 0 ? em : 1);
-    }
-  }
-  int weight = lf.lfWeight <= 0 ? FW_NORMAL : (lf.lfWeight > 1000 ? 1000 : lf.lfWeight);
-  f.setWeight(static_cast<QFont::Weight>(weight));
-  f.setItalic(lf.lfItalic != 0);
-  f.setUnderline(lf.lfUnderline != 0);
-  f.setStrikeOut(lf.lfStrikeOut != 0);
-  if (lf.lfWidth > 0) {
-    QFontMetrics fm(f);
-    int avg = fm.averageCharWidth();
-    if (avg > 0) f.setStretch(std::clamp(lf.lfWidth * 100 / avg, 1, 4000));
-  }
-  return f;
+RECT GetWorkArea() {
+  SIZE s = GetScreenSize();
+  return RECT{0, GetTitleBarHeight(), s.cx, s.cy - GetMenuBarHeight()};
 }
+
+// The controller's system font is its Chinese 9-point face.
+int GetSystemFontHeight() { return -MulDiv(9, GetLogPixels(), 72); }
 
 }  // namespace platform
 

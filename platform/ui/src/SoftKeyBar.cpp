@@ -108,8 +108,12 @@ BOOL SHFullScreen(HWND wnd, DWORD state) {
   if (!w || !w->GetWidget()) return FALSE;
   QWidget* q = w->GetWidget();
   if (q->isWindow() && (state & SHFS_HIDETASKBAR)) {
-    // Without a task bar the window starts at the top of the screen.
-    q->move(0, 0);
+    // Without a title bar the window starts at the top of the screen; one
+    // that took the area below the bar takes the bar's height too.
+    QRect g = q->geometry();
+    if (g.top() == platform::GetTitleBarHeight()) g.setTop(0);
+    g.moveTop(0);
+    q->setGeometry(g);
   }
   return TRUE;
 }
@@ -120,9 +124,11 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
   if (!w || !w->GetWidget()) return FALSE;
   if ((info->dwMask & SHIDIM_FLAGS) &&
       (info->dwFlags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR))) {
-    SIZE s = platform::GetScreenSize();
-    int h = (info->dwFlags & SHIDIF_FULLSCREENNOMENUBAR) ? s.cy : s.cy - platform::GetMenuBarHeight();
-    w->GetWidget()->setGeometry(0, 0, s.cx, h);
+    // Full-screen dialogs take the area below the title bar and above the
+    // soft-key bar (down to the screen's foot when they have no menu bar).
+    RECT area = platform::GetWorkArea();
+    if (info->dwFlags & SHIDIF_FULLSCREENNOMENUBAR) area.bottom = platform::GetScreenSize().cy;
+    w->GetWidget()->setGeometry(area.left, area.top, area.right - area.left, area.bottom - area.top);
   }
   return TRUE;
 }

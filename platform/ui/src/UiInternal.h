@@ -24,6 +24,10 @@ std::vector<WndBridge*> ChildBridges(QWidget* w);
 QString WidgetText(QWidget* w, WndBridge* b);
 void SetWidgetText(QWidget* w, WndBridge* b, const QString& text);
 
+// A top-level window larger than the screen's work area is sized to it, and
+// one that lies partly outside is moved in, as the controller's shell does.
+void KeepWithinWorkArea(QWidget* w);
+
 // Standard window classes by name ("BUTTON", "Edit", "SysListView32", ...).
 bool ControlClassFromName(const char16_t* name, DlgClass* cls);
 // The Qt widget of a standard control with the given style.

@@ -115,7 +115,7 @@ QWidget* CreateMessageBoxWidget(const MessageBoxRequest& req) {
   auto* box = new QMessageBox(parent);
   box->setWindowTitle(QStringOf(req.caption.GetString()));
   box->setText(QStringOf(req.text.GetString()));
-  box->setFont(QFont(QString::fromLatin1(CjkFontFamily())));
+  box->setFont(SystemQFont());
   switch (req.type & MB_ICONMASK) {
     case MB_ICONHAND:
       box->setIcon(QMessageBox::Critical);
@@ -200,9 +200,7 @@ void InitUiPlatform() {
   std::setlocale(LC_NUMERIC, "C");
   InstallMessagePump();
   if (qApp) {
-    QFont f(QString::fromLatin1(CjkFontFamily()));
-    f.setPixelSize(-GetSystemFontHeight());
-    QApplication::setFont(f);
+    QApplication::setFont(SystemQFont());
   }
 }
 

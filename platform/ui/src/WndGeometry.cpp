@@ -190,15 +190,32 @@ void CWnd::CenterWindow(CWnd* alternate) {
     QWidget* a = alternate->GetWidget();
     area = QRect(a->mapToGlobal(QPoint(0, 0)), a->size());
   } else {
-    SIZE s = platform::GetScreenSize();
-    area = QRect(0, 0, s.cx, s.cy);
+    RECT r = platform::GetWorkArea();
+    area = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
   // As Windows does it: a window as big as the area stays at its corner
   // (QRect::center() would put it one pixel up and left).
   QPoint c(area.left() + (area.width() - w->width()) / 2, area.top() + (area.height() - w->height()) / 2);
   if (!w->isWindow() && w->parentWidget()) c = w->parentWidget()->mapFromGlobal(c);
   w->move(c);
+  if (w->isWindow()) platform::KeepWithinWorkArea(w);
 }
+
+namespace platform {
+void KeepWithinWorkArea(QWidget* w) {
+  if (!w || !w->isWindow()) return;
+  RECT r = GetWorkArea();
+  QRect area(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  QRect g = w->geometry();
+  if (g.width() > area.width()) g.setWidth(area.width());
+  if (g.height() > area.height()) g.setHeight(area.height());
+  if (g.right() > area.right()) g.moveRight(area.right());
+  if (g.bottom() > area.bottom()) g.moveBottom(area.bottom());
+  if (g.left() < area.left()) g.moveLeft(area.left());
+  if (g.top() < area.top()) g.moveTop(area.top());
+  if (g != w->geometry()) w->setGeometry(g);
+}
+}  // namespace platform
 
 CWnd* CWnd::SetCapture() {
   if (QWidget* w = GetWidget()) w->grabMouse();

@@ -110,7 +110,22 @@ inline DlgItem Control(const char16_t* text, int id, DlgClass cls, DWORD style, 
 
 void RegisterDialogTemplate(const DlgTemplate& t);
 void RegisterDialogTemplates(std::initializer_list<DlgTemplate> ts);
+// A template not registered yet is looked for in the announced tables too.
 const DlgTemplate* FindDialogTemplate(UINT id);
+// Ids of every dialog template registered so far, in increasing order.
+std::vector<UINT> RegisteredDialogTemplates();
+
+// A family of resource tables (one res/ file's dialogs, menus or strings)
+// announces the function that registers it, as a namespace-scope object
+// beside that function:
+//   const platform::ResourceTable kTables(RegisterCommonDialogs);
+// The tables of a program are then all within reach of FindDialogTemplate
+// and of whoever walks every template.
+struct ResourceTable {
+  explicit ResourceTable(void (*registerTables)());
+};
+// Runs every announced registration function (each once).
+void RegisterAllResourceTables();
 
 // Dialog base units of a font (face, points at the screen's dots per inch):
 // the average width of the 52 Latin letters and the cell height.

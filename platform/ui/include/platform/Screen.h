@@ -35,10 +35,27 @@ int GetLogPixels();
 int GetScreenScale();
 // Height of the soft-key bar at the bottom of the screen.
 int GetMenuBarHeight();
-// lfHeight of the system font.
+// Height of the title bar at the top of the screen.
+int GetTitleBarHeight();
+// The area windows are placed in: below the title bar, above the soft-key bar.
+RECT GetWorkArea();
+// lfHeight of the system font (the Chinese 9-point face).
 int GetSystemFontHeight();
-// The face every font maps to (a CJK font shipped by Debian).
+// The CJK face every font falls back to for Chinese text (shipped by Debian).
 const char* CjkFontFamily();
+
+// What a face name of a template or LOGFONT stands for: the Debian face
+// whose metrics match the controller's, and the face Chinese text falls
+// back to. systemSize: the face is the system font, which comes in one size.
+struct FontFace {
+  const char* family;
+  const char* fallback;
+  bool systemSize;
+};
+// Unknown faces go to the face of their pitch and family, else the system face.
+const FontFace& MapFontFace(const char16_t* faceName, BYTE pitchAndFamily = 0);
+// The LOGFONT of a dialog template's font (points at the screen's dots per inch).
+LOGFONT DialogLogFont(const char16_t* faceName, int points);
 
 }  // namespace platform
 
@@ -46,6 +63,8 @@ class QFont;
 namespace platform {
 // The Qt font a LOGFONT stands for (pixel sizes, no anti-aliasing).
 QFont FontFromLogFont(const LOGFONT& lf);
+// The system font at the configured screen.
+QFont SystemQFont();
 }  // namespace platform
 
 int GetSystemMetrics(int index);

@@ -49,13 +49,9 @@ CRect RectInDialog(CWnd* dlg, CWnd* ctl) {
 }
 
 TEST_F(DialogTest, DialogBaseUnitsFollowWindowsRuleForTheDialogFont) {
-  // "System" 10 points at the 480 x 640 screen's 192 dots per inch.
+  // "System" at the 480 x 640 screen's 192 dots per inch: the system font.
   SIZE base = platform::DialogBaseUnits(u"System", 10);
-  QFont f(QString::fromLatin1(platform::CjkFontFamily()));
-  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-  f.setHintingPreference(QFont::PreferFullHinting);
-  f.setPixelSize(MulDiv(10, 192, 72));
-  QFontMetrics fm(f);
+  QFontMetrics fm(platform::FontFromLogFont(platform::DialogLogFont(u"System", 10)));
   int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   EXPECT_EQ(base.cx, (letters / 26 + 1) / 2);
   EXPECT_EQ(base.cy, fm.ascent() + fm.descent());

@@ -115,3 +115,7 @@ void RegisterTestTemplates() {
 }
 
 }  // namespace uitest
+
+namespace {
+const platform::ResourceTable kTestTables(uitest::RegisterTestTemplates);
+}  // namespace

@@ -1,0 +1,198 @@
+// Windows within their screen: every template the layer's tests register,
+// placement by CenterWindow and the shell calls, the dialog base units of
+// the templates' fonts beside the controller's, and text that fits its
+// control at both screens.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+#include "dialogs/Templates.h"
+#include "platform/DialogFit.h"
+#include "platform/ui.h"
+#include "support/UiTest.h"
+
+namespace {
+
+class FitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApp();
+    uitest::RegisterTestTemplates();
+    platform::SetResourceLanguage(LANG_ZH_CN);
+  }
+  void TearDown() override { platform::SetScreenSize(480, 640); }
+};
+
+struct Screen {
+  int w, h;
+};
+const Screen kScreens[] = {{480, 640}, {240, 320}};
+
+TEST_F(FitTest, EveryRegisteredTemplateFitsTheWorkAreaAtBothScreens) {
+  for (const Screen& s : kScreens) {
+    platform::SetScreenSize(s.w, s.h);
+    auto fits = platform::testing::WalkDialogTemplates("screenshots");
+    EXPECT_GE(fits.size(), 5u);
+    for (const auto& fit : fits)
+      for (const std::string& fault : fit.faults)
+        ADD_FAILURE() << "dialog " << fit.id << " at " << s.w << "x" << s.h << ": " << fault;
+  }
+}
+
+// The controller's dialog fonts, from the faces' own metrics: "System" is
+// the system font, the Chinese 9-point Song face, whatever size a template
+// names; its Latin glyphs are half an em wide and its cell is one em. Nine
+// points are 12 pixels at 96 dots per inch (240 x 320) and 24 at 192
+// (480 x 640), so Windows' rule (average of the 52 Latin letters, and the
+// cell height) gives 6 x 12 and 12 x 24.
+TEST_F(FitTest, DialogBaseUnitsMatchTheControllersFonts) {
+  struct Row {
+    const char16_t* face;
+    int points;
+    Screen screen;
+    SIZE controller;
+  } rows[] = {
+      {u"System", 8, {240, 320}, {6, 12}},  {u"System", 8, {480, 640}, {12, 24}},
+      {u"System", 10, {240, 320}, {6, 12}}, {u"System", 10, {480, 640}, {12, 24}},
+      {u"System", 12, {240, 320}, {6, 12}}, {u"System", 12, {480, 640}, {12, 24}},
+      {u"宋体", 9, {240, 320}, {6, 12}},    {u"宋体", 9, {480, 640}, {12, 24}},
+  };
+  for (const Row& r : rows) {
+    platform::SetScreenSize(r.screen.w, r.screen.h);
+    SIZE base = platform::DialogBaseUnits(r.face, r.points);
+    EXPECT_EQ(base.cx, r.controller.cx) << r.points << " points at " << r.screen.w;
+    EXPECT_EQ(base.cy, r.controller.cy) << r.points << " points at " << r.screen.w;
+  }
+}
+
+TEST_F(FitTest, FaceNamesMapToInstalledFacesWithChineseFallback) {
+  QStringList families = QFontDatabase::families();
+  for (const char16_t* face : {u"System", u"宋体", u"Tahoma", u"MS Sans Serif", u"Arial", u"Courier New", u"Arical"}) {
+    const platform::FontFace& f = platform::MapFontFace(face);
+    EXPECT_TRUE(families.contains(QString::fromLatin1(f.family)))
+        << f.family << " is missing: install its Debian package (scripts/install-deps.sh)";
+    EXPECT_TRUE(families.contains(QString::fromLatin1(f.fallback))) << f.fallback << " is missing";
+  }
+  // Latin faces keep their metric-compatible widths: Arial and Tahoma alike.
+  EXPECT_STREQ(platform::MapFontFace(u"arial").family, platform::MapFontFace(u"Tahoma").family);
+  // An unknown face of the fixed pitch goes to the fixed face.
+  EXPECT_STREQ(platform::MapFontFace(u"Terminal", FIXED_PITCH).family, platform::MapFontFace(u"Courier New").family);
+}
+
+// The ink of a text drawn in a font, measured in pixels.
+int InkWidth(const QString& text, const QFont& font) {
+  QFontMetrics fm(font);
+  QImage img(fm.horizontalAdvance(text) + 40, fm.height() + 10, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(20, 5 + fm.ascent(), text);
+  }
+  int left = img.width(), right = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return right < 0 ? 0 : right - left + 1;
+}
+
+bool FaceHasGlyphs(const QFont& font, const QString& text) {
+  for (const QString& family : font.families()) {
+    QFont f(family);
+    QFontMetrics fm(f);
+    bool all = true;
+    for (QChar c : text)
+      if (c.unicode() >= 0x2E80 && !fm.inFont(c)) all = false;
+    if (all) return true;
+  }
+  return false;
+}
+
+TEST_F(FitTest, ChineseAndLatinTextFitsItsControlsAtBothScreens) {
+  for (const Screen& s : kScreens) {
+    platform::SetScreenSize(s.w, s.h);
+    CDialog dlg(uitest::kAllControlsDialog);
+    int checked = 0;
+    QTimer::singleShot(0, qApp, [&] {
+      for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+        QWidget* w = c->GetWidget();
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        CString t;
+        c->GetWindowText(t);
+        text = QString::fromUtf16(t.GetString(), t.GetLength());
+        if (text.isEmpty() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                                w->metaObject()->className() == QByteArray("platform::StaticWidget")))
+          continue;
+        ++checked;
+        EXPECT_TRUE(FaceHasGlyphs(w->font(), text)) << "no glyphs for " << text.toStdString();
+        EXPECT_LE(InkWidth(text, w->font()), w->width()) << text.toStdString() << " at " << s.w;
+        QFontMetrics fm(w->font());
+        EXPECT_LE(fm.ascent() + fm.descent(), w->height() + 2) << text.toStdString() << " at " << s.w;
+      }
+      uitest::SaveScreenshot(dlg.GetWidget(),
+                             "dialog_all_controls_" + std::to_string(s.w) + "x" + std::to_string(s.h));
+      dlg.EndDialog(IDOK);
+    });
+    dlg.DoModal();
+    EXPECT_GE(checked, 3) << "texts checked at " << s.w;
+  }
+}
+
+TEST_F(FitTest, CenterWindowKeepsAWindowLargerThanTheScreenWithinIt) {
+  // A popup larger than the screen, centred on the screen and on a window
+  // near the edge, stays within the work area.
+  CWnd big;
+  ASSERT_TRUE(big.CreateEx(0, nullptr, u"big", WS_POPUP | WS_VISIBLE, RECT{0, 0, 700, 900}, nullptr, 0));
+  big.CenterWindow();
+  CRect r;
+  big.GetWindowRect(&r);
+  RECT area = platform::GetWorkArea();
+  EXPECT_EQ(r, CRect(area));
+  CWnd small;
+  ASSERT_TRUE(small.CreateEx(0, nullptr, u"small", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+  CWnd corner;
+  ASSERT_TRUE(corner.CreateEx(0, nullptr, u"corner", WS_POPUP | WS_VISIBLE, RECT{440, 600, 480, 640}, nullptr, 0));
+  small.CenterWindow(&corner);
+  small.GetWindowRect(&r);
+  EXPECT_LE(r.right, area.right);
+  EXPECT_LE(r.bottom, area.bottom);
+  EXPECT_EQ(r.Width(), 200);
+  small.DestroyWindow();
+  corner.DestroyWindow();
+  big.DestroyWindow();
+}
+
+TEST_F(FitTest, FullScreenDialogsTakeTheWorkArea) {
+  for (const Screen& s : kScreens) {
+    platform::SetScreenSize(s.w, s.h);
+    CDialog dlg(uitest::kPlainDialog);
+    CRect sized, noMenu;
+    QTimer::singleShot(0, qApp, [&] {
+      SHINITDLGINFO sh{SHIDIM_FLAGS, dlg.m_hWnd, SHIDIF_SIZEDLGFULLSCREEN};
+      SHInitDialog(&sh);
+      dlg.GetWindowRect(&sized);
+      sh.dwFlags = SHIDIF_FULLSCREENNOMENUBAR;
+      SHInitDialog(&sh);
+      dlg.GetWindowRect(&noMenu);
+      dlg.EndDialog(IDOK);
+    });
+    dlg.DoModal();
+    RECT area = platform::GetWorkArea();
+    EXPECT_EQ(sized, CRect(area)) << s.w;
+    EXPECT_EQ(noMenu, CRect(0, area.top, s.w, s.h)) << s.w;
+  }
+}
+
+}  // namespace
