@@ -53,3 +53,6 @@ void RegisterChooserDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kChooserDialogsTables(RegisterChooserDialogs);

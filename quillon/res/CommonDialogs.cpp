@@ -104,3 +104,6 @@ void RegisterCommonDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kCommonDialogsTables(RegisterCommonDialogs);

@@ -164,3 +164,6 @@ void RegisterCurveDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kCurveDialogsTables(RegisterCurveDialogs);

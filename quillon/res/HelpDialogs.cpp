@@ -56,3 +56,6 @@ void RegisterHelpDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kHelpDialogsTables(RegisterHelpDialogs);

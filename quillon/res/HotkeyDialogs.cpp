@@ -78,3 +78,6 @@ void RegisterHotkeyDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kHotkeyDialogsTables(RegisterHotkeyDialogs);

@@ -34,3 +34,6 @@ void RegisterInputCoordinateDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kInputCoordinateDialogsTables(RegisterInputCoordinateDialogs);
