@@ -37,6 +37,9 @@ void CheckDialog(CDialog& dlg, const DlgTemplate& t, const RECT& area, DialogFit
   for (size_t i = 0; i < children.size(); ++i) {
     const DlgItem& item = t.items[i];
     if (item.hidden || !InsideTemplate(t, item) || !children[i]->IsWindowVisible()) continue;
+    // A picture takes its image's size and is clipped by its dialog.
+    DWORD type = item.style & SS_TYPEMASK;
+    if (item.cls == DlgClass::Static && (type == SS_BITMAP || type == SS_ICON)) continue;
     CRect r;
     children[i]->GetWindowRect(&r);
     if (!Inside(r, area) || !Inside(r, w))
