@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "UiInternal.h"
@@ -185,20 +186,34 @@ void CWnd::BringWindowToTop() {
 void CWnd::CenterWindow(CWnd* alternate) {
   QWidget* w = GetWidget();
   if (!w) return;
+  RECT wa = platform::GetWorkArea();
+  QRect work(wa.left, wa.top, wa.right - wa.left, wa.bottom - wa.top);
+  SIZE ss = platform::GetScreenSize();
+  QRect screen(0, 0, ss.cx, ss.cy);
+  bool fitsWork = w->width() <= work.width() && w->height() <= work.height();
   QRect area;
   if (alternate && alternate->GetWidget()) {
     QWidget* a = alternate->GetWidget();
     area = QRect(a->mapToGlobal(QPoint(0, 0)), a->size());
   } else {
-    RECT r = platform::GetWorkArea();
-    area = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // A window made for the whole screen (a splash picture) keeps it.
+    area = fitsWork || !w->isWindow() ? work : screen;
   }
   // As Windows does it: a window as big as the area stays at its corner
   // (QRect::center() would put it one pixel up and left).
   QPoint c(area.left() + (area.width() - w->width()) / 2, area.top() + (area.height() - w->height()) / 2);
   if (!w->isWindow() && w->parentWidget()) c = w->parentWidget()->mapFromGlobal(c);
   w->move(c);
-  if (w->isWindow()) platform::KeepWithinWorkArea(w);
+  if (!w->isWindow()) return;
+  if (fitsWork || w->width() > screen.width() || w->height() > screen.height()) {
+    platform::KeepWithinWorkArea(w);
+  } else {
+    // Larger than the work area, within the screen: kept on the screen.
+    QRect g = w->geometry();
+    g.moveLeft(std::clamp(g.left(), 0, screen.width() - g.width()));
+    g.moveTop(std::clamp(g.top(), 0, screen.height() - g.height()));
+    w->move(g.topLeft());
+  }
 }
 
 namespace platform {
