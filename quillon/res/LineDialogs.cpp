@@ -82,3 +82,6 @@ void RegisterLineDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kLineDialogsTables(RegisterLineDialogs);

@@ -129,3 +129,6 @@ void RegisterTowerDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kTowerDialogsTables(RegisterTowerDialogs);

@@ -97,3 +97,6 @@ void RegisterVerCurveDialogs() {
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kVerCurveDialogsTables(RegisterVerCurveDialogs);
