@@ -154,6 +154,12 @@ void RegisterShellResources(UINT language) {
   };
   platform::RegisterStringTable(LANG_ZH_CN, chinese);
   platform::RegisterStringTable(LANG_EN_GB, englishStrings);
+  RegisterShellDialogTemplates();
+}
+
+// The bar, exit and about templates are the same in every language, so they
+// may be registered on their own whenever a template is looked for.
+void RegisterShellDialogTemplates() {
   platform::RegisterDialogTemplates({
       Bar(201, 136, 115, 9, true),
       Bar(130, 136, 36, 9, true),
@@ -202,3 +208,5 @@ void RegisterShellResources(UINT language) {
                               PushButton(u"关闭", IDOK, 4, 129, 130, 20),
                           }});
 }
+
+const platform::ResourceTable kShellDialogTables(RegisterShellDialogTemplates);

@@ -10,3 +10,5 @@
 // Registers everything below for the given language (2052 or 2057); the
 // menu is registered in that language. Safe to call again.
 void RegisterShellResources(UINT language = 2052);
+// The bar, exit and about dialog templates alone.
+void RegisterShellDialogTemplates();
