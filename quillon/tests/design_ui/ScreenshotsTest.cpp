@@ -14,6 +14,7 @@
 #include "design/InputCurveNewCircleDlg.h"
 #include "design/InputCurveNewCircleModeDlg.h"
 #include "design/InputCurveNewCurveDlg.h"
+#include "design/InputCurveNewElementDlg.h"
 #include "design/InputCurveNewLineDlg.h"
 #include "design/InputCurveNewReferenceDlg.h"
 #include "design/InputGeologyLibraryDlg.h"
@@ -62,7 +63,7 @@ TEST_P(Screens, EveryDialogFitsAndIsShot) {
       E<CWorkStakeoutGeologyLineSettingDlg>("30349"), E<CInputVerCurveDlg>("30352"),
       E<CInputVerCurveLibraryNewDlg>("30353"),    E<CInputVerCurveLibraryNewAddDlg>("30354"),
       E<CInputVerCurveLibraryNewCheckDlg>("30355"), E<CInputVerCurveMapDlg>("30356"),
-      E<CInputCoordinateDlg>("30168"),
+      E<CInputCoordinateDlg>("30168"),           E<CInputCurveNewElementDlg>("30375"),
   };
   for (const Entry& e : entries) {
     std::unique_ptr<CDialog> dlg = e.make();

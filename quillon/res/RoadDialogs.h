@@ -1,0 +1,8 @@
+// Dialog templates of the road library.
+#pragma once
+
+#include "platform/Types.h"
+
+#define IDD_INPUT_CURVE_NEW_ELEMENT 30375
+
+void RegisterRoadDialogs();
