@@ -6,6 +6,8 @@
 
 #include "common/AngleText.h"
 #include "common/NameCheck.h"
+#include "cartwell/RoadDesign.h"
+#include "design/RoadLibrary.h"
 #include "design/DesignText.h"
 #include "platform/Numbers.h"
 
@@ -143,4 +145,31 @@ void CLineElementFile::ToElementDesign(CRoadDesign_Element& design) const {
     }
   }
   design.Elements.Add(Piece(2, last, 0.0, 0.0, 0.0));
+}
+
+CString ComputeLineElementRoad(CLineElementFile& road, const CString& dataFolder, RoadLibraryItem& item,
+                               CRoadDesign_Element& design, CRoadDesign& alignment) {
+  road.RoadName.Trim();
+  if (road.RoadName.IsEmpty()) return u"线名不能为空，请重新输入！";
+  if (!IsValidName(road.RoadName)) return kInvalidNameText;
+  CString lePath;
+  lePath.Format(u"%s\\%s.LE", dataFolder, road.RoadName);
+  // Re-reading an old file after a failed write would drop the user's edits.
+  if (!road.Write(lePath) || !road.Read(lePath)) return u"线路文件保存失败！";
+  design.RoadName = road.RoadName;
+  design.StartMileage = road.StartMileage;
+  if (!design.LibraryFile_Read(CLineElementFile::ElementPath(lePath))) return u"线路文件保存失败！";
+  const INT_PTR n = design.Elements.GetSize();
+  if (n < 2) return u"线路元素不能小于2个，请检查！";
+  if (design.Elements[0].Type != 1) return u"第一元素必须为点，请检查！";
+  if (design.Elements[1].Type != 2) return u"第二元素必须为直线，请检查！";
+  if (design.Elements[n - 1].Type != 2) return u"最后元素必须为直线，请检查！";
+  alignment.UnLoad();
+  if (!alignment.LoadRoadData(&design)) return u"线路计算错误，请检查！";
+  if (!design.REToTDFE(lePath + u".TDFE")) return u"线路计算错误，请检查！";
+  item.Name = road.RoadName;
+  item.StartMileage = road.StartMileage;
+  item.FilePath = lePath;
+  item.Length = design.TotalLength;
+  return CString();
 }

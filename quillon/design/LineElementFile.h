@@ -42,3 +42,14 @@ class CLineElementFile : public CObject {
   double StartMileage = 0.0;
   CArray<Road_LineElement, Road_LineElement> Elements;
 };
+
+class CRoadDesign;
+struct RoadLibraryItem;
+
+// Files the line elements as "<dataFolder>\<name>.LE", converts them into
+// "<name>.RE", reads that into `design`, checks its sequence, builds the
+// alignment and writes "<FilePath>.TDFE"; on success the entry takes the
+// name, station, ".LE" path and length. Returns the text to show, empty on
+// success; a failed write or a failed build is a failure, never a success.
+CString ComputeLineElementRoad(CLineElementFile& road, const CString& dataFolder, RoadLibraryItem& item,
+                               CRoadDesign_Element& design, CRoadDesign& alignment);

@@ -1,4 +1,4 @@
-// The line element entry (30375).
+// The line element entry (30375) and the line-element road (30376).
 #include "res/RoadDialogs.h"
 
 #include "platform/Resource.h"
@@ -41,11 +41,34 @@ DlgTemplate LineElementTemplate() {
   return t;
 }
 
+DlgTemplate LineElementRoadTemplate() {
+  DlgTemplate t{IDD_INPUT_ROAD_LIBRARY_NEW_LINE_ELEMENT, u"线元库", 138, 146, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"线路名称:", IDC_STATIC, 4, 4, 40, 10));
+  c.push_back(EditText(1006, 44, 2, 90, 13));
+  c.push_back(LText(u"起点里程:", IDC_STATIC, 4, 19, 40, 10));
+  c.push_back(EditText(1007, 44, 17, 90, 13, kNumber));
+  c.push_back(RadioButton(u"线路", 1211, 4, 32, 36, 11, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"标志点", 1212, 44, 32, 44, 11));
+  c.push_back(RadioButton(u"计算点", 1213, 90, 32, 44, 11));
+  c.push_back(Control(u"", 1128, DlgClass::ListView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_GROUP,
+                      2, 45, 134, 60));
+  c.push_back(PushButton(u"增加", 1062, 2, 108, 32, 16));
+  c.push_back(PushButton(u"编辑", 1031, 36, 108, 32, 16));
+  c.push_back(PushButton(u"删除", 1045, 70, 108, 32, 16));
+  c.push_back(PushButton(u"地图", 1118, 104, 108, 32, 16));
+  c.push_back(PushButton(u"导出", 1024, 2, 126, 32, 16));
+  c.push_back(PushButton(u"加桩", 1132, 36, 126, 32, 16));
+  c.push_back(DefPushButton(u"确定", IDOK, 70, 126, 32, 16));
+  c.push_back(PushButton(u"取消", IDCANCEL, 104, 126, 32, 16));
+  return t;
+}
+
 }  // namespace
 
 void RegisterRoadDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({LineElementTemplate()});
+    RegisterDialogTemplates({LineElementTemplate(), LineElementRoadTemplate()});
     return true;
   }();
   (void)done;

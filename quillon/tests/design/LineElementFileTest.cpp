@@ -9,7 +9,9 @@
 
 #include "cartwell/RoadDesign_Element.h"
 #include "common/DeviceRootFixture.h"
+#include "cartwell/RoadDesign.h"
 #include "design/LineElementFile.h"
+#include "design/RoadLibrary.h"
 
 namespace {
 
@@ -176,6 +178,46 @@ TEST_F(LineElementFileTest, FailuresAreReported) {
   EXPECT_FALSE(missing.Read(u"\\nothing.LE"));
   EXPECT_EQ(CString(u"kept"), missing.RoadName);
   EXPECT_EQ(CString(u"\\D\\ROUTE.RE"), CLineElementFile::ElementPath(u"\\D\\ROUTE.LE"));
+}
+
+TEST_F(LineElementFileTest, ComputeReportsFailedWritesAndBuilds) {
+  std::filesystem::create_directories(Host("Data"));
+  CLineElementFile road;
+  road.RoadName = u" R1 ";
+  road.StartMileage = 1000;
+  road.Elements.Add(Start(0, 0, 1000, 90.0, 100));
+  road.Elements.Add(Element(2, -1, -1, -1, 100));
+  RoadLibraryItem item;
+  item.Name = u"old";
+  CRoadDesign_Element design;
+  CRoadDesign alignment;
+  EXPECT_EQ(CString(), ComputeLineElementRoad(road, u"\\Data", item, design, alignment));
+  EXPECT_EQ(CString(u"\\Data\\R1.LE"), item.FilePath);
+  EXPECT_EQ(CString(u"R1"), item.Name);
+  EXPECT_NEAR(100.0002, item.Length, 1e-9);
+  EXPECT_TRUE(std::filesystem::exists(Host("Data/R1.LE.TDFE")));
+
+  // The ".LE" cannot be written: reported, and the edits stay.
+  std::filesystem::create_directories(Host("Data/R2.LE"));
+  road.RoadName = u"R2";
+  road.Elements.Add(Element(3, 1, 200, 200, 30));
+  road.Elements.Add(Element(2, -1, -1, -1, 10));
+  const RoadLibraryItem before = item;
+  EXPECT_EQ(CString(u"线路文件保存失败！"), ComputeLineElementRoad(road, u"\\Data", item, design, alignment));
+  EXPECT_EQ(4, road.Elements.GetSize());
+  EXPECT_EQ(3, road.Elements[2].Type);
+  EXPECT_EQ(before.FilePath, item.FilePath);
+
+  // A curve of radius 0 cannot be built: reported, the entry keeps its values.
+  road.RoadName = u"R1";
+  road.Elements[2] = Element(3, 1, 0, 0, 30);
+  EXPECT_EQ(CString(u"线路计算错误，请检查！"), ComputeLineElementRoad(road, u"\\Data", item, design, alignment));
+  EXPECT_NEAR(100.0002, item.Length, 1e-9);
+
+  road.RoadName = u"a,b";
+  EXPECT_EQ(CString(u"名称含有非法字符，请重新输入！"), ComputeLineElementRoad(road, u"\\Data", item, design, alignment));
+  road.RoadName = u"  ";
+  EXPECT_EQ(CString(u"线名不能为空，请重新输入！"), ComputeLineElementRoad(road, u"\\Data", item, design, alignment));
 }
 
 }  // namespace

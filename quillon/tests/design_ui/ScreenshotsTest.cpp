@@ -21,6 +21,7 @@
 #include "design/InputGeologyLibraryNewDlg.h"
 #include "design/InputGeologyLibraryOptionDlg.h"
 #include "design/InputLineLibraryDlg.h"
+#include "design/InputRoadLibraryNewLineElementDlg.h"
 #include "design/InputLineLibraryImportDlg.h"
 #include "design/InputLineLibraryNewDlg.h"
 #include "design/InputLineLibraryOptionDlg.h"
@@ -64,6 +65,7 @@ TEST_P(Screens, EveryDialogFitsAndIsShot) {
       E<CInputVerCurveLibraryNewDlg>("30353"),    E<CInputVerCurveLibraryNewAddDlg>("30354"),
       E<CInputVerCurveLibraryNewCheckDlg>("30355"), E<CInputVerCurveMapDlg>("30356"),
       E<CInputCoordinateDlg>("30168"),           E<CInputCurveNewElementDlg>("30375"),
+      E<CInputRoadLibraryNewLineElementDlg>("30376"),
   };
   for (const Entry& e : entries) {
     std::unique_ptr<CDialog> dlg = e.make();
