@@ -1,91 +1,25 @@
 #include "design/DesignText.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-#include <unistd.h>
-
 #include "platform/CodePage.h"
-#include "platform/DevicePath.h"
+#include "platform/TextFiles.h"
 
 namespace design {
 
-bool FileExists(const CString& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(platform::MapDevicePath(path), ec);
-}
+bool FileExists(const CString& path) { return platform::TextFileExists(path); }
 
 bool ReadAnsiText(const CString& path, CString& text) {
-  const std::filesystem::path host = platform::MapDevicePath(path);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(host, ec)) return false;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes)) return false;
   text = CString(platform::FromMultiByte(bytes, CP_ACP));
   return true;
 }
 
-bool ReplaceFile(const CString& path, const std::string& bytes) {
-  const std::filesystem::path host = platform::MapDevicePath(path);
-  if (host.empty() || !host.has_filename()) return false;
-  std::filesystem::path tmp = host;
-  tmp += ".tmp" + std::to_string(static_cast<long>(::getpid()));
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, host, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
-}
+bool ReplaceFile(const CString& path, const std::string& bytes) { return platform::ReplaceWholeFile(path, bytes); }
 
-std::vector<CString> SplitLines(const CString& text) {
-  std::vector<CString> lines;
-  const std::u16string& s = text.str();
-  size_t pos = 0;
-  while (pos < s.size()) {
-    size_t end = s.find(u'\n', pos);
-    if (end == std::u16string::npos) end = s.find(u'\r', pos);
-    if (end == std::u16string::npos) end = s.size();
-    std::u16string line = s.substr(pos, end - pos);
-    const size_t cr = line.find(u'\r');
-    if (cr != std::u16string::npos) line.resize(cr);
-    lines.emplace_back(std::move(line));
-    pos = end + 1;
-  }
-  return lines;
-}
+std::vector<CString> SplitLines(const CString& text) { return platform::SplitTextLines(text); }
 
 std::vector<CString> SplitFields(const CString& line, size_t minCount) {
-  std::vector<CString> fields;
-  const std::u16string& s = line.str();
-  size_t pos = 0;
-  while (true) {
-    const size_t comma = s.find(u',', pos);
-    if (comma == std::u16string::npos) {
-      fields.emplace_back(s.substr(pos));
-      break;
-    }
-    fields.emplace_back(s.substr(pos, comma - pos));
-    pos = comma + 1;
-  }
-  while (fields.size() < minCount) fields.emplace_back();
-  return fields;
+  return platform::SplitCommaFields(line, minCount);
 }
 
 void AppendAnsi(std::string& out, const CString& line) { out += platform::ToMultiByte(line.str(), CP_ACP); }
