@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cartwell/MapConvert.h"
@@ -16,33 +18,42 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 constexpr int kSelectLimit = 20;  // the selection stops once it holds more
 
-// Comma-separated fields, not trimmed; missing ones are empty.
-std::vector<CString> SplitFields(const CString& line) {
-  std::vector<CString> fields;
-  int start = 0;
-  for (;;) {
-    const int comma = line.Find(u',', start);
-    if (comma < 0) {
-      fields.push_back(line.Mid(start));
+// Comma-separated fields of the raw line, not trimmed; missing ones are
+// empty. A CP936 trail byte is never a comma, so splitting the bytes splits
+// the converted text at the same places.
+struct LineFields {
+  std::string_view field[5];
+};
+
+LineFields SplitFields(const char* line) {
+  LineFields f;
+  const char* start = line;
+  for (int i = 0; i < 5; ++i) {
+    const char* end = std::strchr(start, ',');
+    if (!end) {
+      f.field[i] = std::string_view(start);
       break;
     }
-    fields.push_back(line.Mid(start, comma - start));
-    start = comma + 1;
+    f.field[i] = std::string_view(start, static_cast<size_t>(end - start));
+    start = end + 1;
   }
-  return fields;
+  return f;
 }
 
-// Most lines are plain ASCII: they need no trip through the code-page
+// Most fields are plain ASCII: they need no trip through the code-page
 // converter.
-CString LineText(const char* line) {
-  const size_t n = std::strlen(line);
+CString FieldText(std::string_view bytes) {
   bool ascii = true;
-  for (size_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(line[i]) < 0x80;
-  if (!ascii) return CString(platform::FromMultiByte(line, CP_ACP));
-  std::u16string wide(n, u'\0');
-  for (size_t i = 0; i < n; ++i) wide[i] = static_cast<char16_t>(static_cast<unsigned char>(line[i]));
-  return CString(wide);
+  for (size_t i = 0; i < bytes.size() && ascii; ++i) ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+  if (!ascii) return CString(platform::FromMultiByte(bytes, CP_ACP));
+  std::u16string wide(bytes.size(), u'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+  return CString(std::move(wide));
 }
+
+// A number field read where it stands: the comma after it stops the
+// conversion as the field's end would.
+double FieldNumber(std::string_view bytes) { return bytes.data() ? platform::AtoF(bytes.data()) : 0.0; }
 
 }  // namespace
 
@@ -97,20 +108,16 @@ int CMap_DAT::ImportData(HWND progressWnd) {
   CMapProgress progress(progressWnd, m_MapItem.FullPathName);
   char line[CTextFileReader::kLineLimit + 1];
   while (m_Reader.ReadLine(line, CTextFileReader::kLineLimit)) {
-    const CString text = LineText(line);
-    if (text.IsEmpty()) continue;
-    const std::vector<CString> f = SplitFields(text);
-    auto field = [&](size_t i) { return i < f.size() ? f[i] : CString(); };
+    if (!*line) continue;
+    const LineFields f = SplitFields(line);
+    const double x = FieldNumber(f.field[1]), y = FieldNumber(f.field[2]);
+    if (std::fabs(x) < 0.0001 || std::fabs(y) < 0.0001) continue;
     auto* point = new CMap_DATPoint();
-    point->m_Name = field(0);
-    point->m_Point.x = _tstof(field(1));
-    point->m_Point.y = _tstof(field(2));
-    point->m_Point.h = _tstof(field(3));
-    point->m_Mark = field(4);
-    if (std::fabs(point->m_Point.x) < 0.0001 || std::fabs(point->m_Point.y) < 0.0001) {
-      delete point;
-      continue;
-    }
+    point->m_Name = FieldText(f.field[0]);
+    point->m_Point.x = x;
+    point->m_Point.y = y;
+    point->m_Point.h = FieldNumber(f.field[3]);
+    point->m_Mark = FieldText(f.field[4]);
     AddPoint(point);
     if (progressWnd) progress.Report(m_Reader.GetProgress());
   }

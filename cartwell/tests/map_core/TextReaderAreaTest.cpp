@@ -1,6 +1,7 @@
 // The buffered line reader and the area/perimeter of a vertex list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -69,6 +70,63 @@ TEST(TextFileReader, ProgressAndPositions) {
   EXPECT_EQ(big.GetFileSizeKB(), 48);
   big.Close();  // text still buffered is dropped
   EXPECT_FALSE(big.ReadLine(line, 1024));
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// The lines the reader hands out equal those of a Python model of its
+// chunk, NUL, piece and trim rules, on hand-made and random files.
+TEST(TextFileReader, AgreesWithAPythonModel) {
+  TempDir dir;
+  const std::string model = std::string(SUITE_SOURCE_DIR) + "/cartwell/tests/map_core/reader_model.py";
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"empty", ""},
+      {"crlf", "A\r\nB\r\n"},
+      {"cr_only", "A\rB\rC"},
+      {"no_last_lf", "one\ntwo"},
+      {"long3000", std::string(3000, 'x') + "\n" + std::string(1024, 'y') + "\nz\n"},
+      {"blanks", " \t \r\n\r\n\t lead  inner \t\r\n"},
+      {"nul_mid", "a\nb" + std::string(1, '\0') + "hidden\n" + std::string(20000, 'q') + "\nafter\n"},
+  };
+  std::string big;
+  while (big.size() < 50000) big += "PT" + std::to_string(big.size()) + ",1.5,2.5,3\r\n";
+  files.emplace_back("big50000", big.substr(0, 50000));
+  std::mt19937 rng(7);
+  const std::string alphabet = "ab ,\t\r\n\n\n";
+  for (int k = 0; k < 4; ++k) {
+    std::string bytes;
+    const size_t size = 40000 + rng() % 30000;
+    while (bytes.size() < size) {
+      if (rng() % 97 == 0) bytes += std::string(rng() % 2500, 'L');  // long lines across pieces and chunks
+      bytes += alphabet[rng() % alphabet.size()];
+      if (k == 3 && rng() % 20000 == 0) bytes += '\0';
+    }
+    files.emplace_back("random" + std::to_string(k), bytes);
+  }
+  std::string command = "/usr/bin/python3 '" + model + "'", got;
+  for (const auto& [name, bytes] : files) {
+    maptest::WriteFile(dir / name, bytes);
+    for (int capacity : {1024, 100}) {
+      command += " '" + (dir / name).string() + "' " + std::to_string(capacity);
+      CTextFileReader r;
+      ASSERT_TRUE(r.Open(Host(dir / name)));
+      for (const std::string& line : ReadAll(r, capacity)) got += Hex(line) + "\n";
+      got += "--\n";
+    }
+  }
+  int status = 0;
+  const std::string expected = platform::testing::RunCommand(command, &status);
+  ASSERT_EQ(status, 0) << "the Python model did not run";
+  ASSERT_EQ(std::count(got.begin(), got.end(), '-'), 2 * 2 * static_cast<long>(files.size()));
+  EXPECT_EQ(got, expected);
 }
 
 TEST(TextFileReader, Refusals) {
