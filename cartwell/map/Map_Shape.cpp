@@ -161,6 +161,7 @@ void CMap_Shape::ReadPROJParameter() {
   OGRLayer* layer =
       (m_pDataSource && m_pDataSource->GetLayerCount() > 0) ? m_pDataSource->GetLayer(0) : nullptr;
   if (!layer) return;
+  QuietGdal quiet;
   const OGRSpatialReference* srs = layer->GetSpatialRef();
   if (srs) {
     const char* spheroid = srs->GetAttrValue("SPHEROID");
@@ -197,6 +198,9 @@ void CMap_Shape::ReadPROJParameter() {
       }
       double standardParallel = 0.0;
       bool haveStandardParallel = false;
+      // Angles stand in the geographic system's unit (grads in some French
+      // systems), not always degrees.
+      const double angle = r.AngularUnits > 0 ? r.AngularUnits : kDegToRad;
       for (int i = 0; i < projcs->GetChildCount(); ++i) {
         const OGR_SRSNode* child = projcs->GetChild(i);
         if (std::string(child->GetValue()) != "PARAMETER" || child->GetChildCount() < 2) continue;
@@ -205,13 +209,13 @@ void CMap_Shape::ReadPROJParameter() {
         CoordinateSystem_ProjectParameter& q = r.Projection;
         if (key == "false_easting") q.Ty = v;
         else if (key == "false_northing") q.Tx = v;
-        else if (key == "latitude_of_origin") q.ReferenceLatitude = v * kDegToRad;
-        else if (key == "central_meridian") q.CentralMeridian = v * kDegToRad;
+        else if (key == "latitude_of_origin") q.ReferenceLatitude = v * angle;
+        else if (key == "central_meridian") q.CentralMeridian = v * angle;
         else if (key == "standard_parallel_1") {
-          q.Parallel1 = v * kDegToRad;
-          standardParallel = v * kDegToRad;
+          q.Parallel1 = v * angle;
+          standardParallel = v * angle;
           haveStandardParallel = true;
-        } else if (key == "standard_parallel_2") q.Parallel2 = v * kDegToRad;
+        } else if (key == "standard_parallel_2") q.Parallel2 = v * angle;
         else if (key == "scale_factor") q.TK = v;
         else if (key == "satellite_height") q.ProjectionHeight = v;
       }

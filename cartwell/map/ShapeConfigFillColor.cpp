@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kBusyMs = 200;
+
 void Warn(const char16_t* text) { ::MessageBox(nullptr, text, u"Warning", MB_OK | MB_ICONEXCLAMATION); }
 
 // Statement text goes to the database in the device's code page, as the
@@ -55,6 +57,9 @@ void CShapeConfigFillColor::LoadShapeConfig(CString path, OGRLayer*, HWND) {
   const CString shc = path.Left(path.GetLength() - 4) + u".shc";
   if (GetFileAttributes(shc) == INVALID_FILE_ATTRIBUTES) return;
   const std::string host = platform::MapDevicePath(shc).string();
+  // Calls come from the user-interface thread: a database another program
+  // holds locked is reported at once instead of freezing the screen.
+  m_DB.setBusyTimeout(kBusyMs);
   try {
     m_DB.open(host.c_str());
   } catch (CppSQLite3Exception&) {

@@ -5,6 +5,7 @@
 #include "platform/Gdi.h"
 #include "map_support/MapTestSupport.h"
 #include "platform/CodePage.h"
+#include "platform/CppSQLite3.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
 namespace {
@@ -168,6 +169,27 @@ TEST_F(ShapeColours, CorruptDatabaseWarns) {
   for (const auto& box : boxes.Shown()) warned = warned || (box.caption == CString(u"Warning"));
   EXPECT_TRUE(warned || !cfg->IsValid());
   EXPECT_EQ(Colours(*shape), (std::vector<long>{-1, -1, -1}));
+}
+
+// Another program holding the database locked: the change is refused with
+// its box, and nothing waits long.
+TEST_F(ShapeColours, LockedDatabaseWarns) {
+  const auto file = Make("l", 0);
+  auto shape = Open(file);
+  CShapeConfigFillColor* cfg = shape->GetShapeConfigFillColor();
+  ASSERT_EQ(cfg->IsValid(), 1);
+  ASSERT_GT(cfg->GetFiledColorCount(), 0);
+  CppSQLite3DB holder;
+  holder.open((dir / "l.shc").string().c_str());
+  holder.execDML("begin exclusive;");
+  platform::testing::MessageBoxRecorder boxes;
+  EXPECT_EQ(cfg->SetFiledColor(0, 123), 0);
+  EXPECT_EQ(boxes.Texts(), (std::vector<CString>{u"修改颜色出错!", u"!"}));
+  boxes.Clear();
+  EXPECT_EQ(cfg->SetConfigFiledIndex(1), 0);
+  EXPECT_EQ(boxes.Texts(), (std::vector<CString>{u"保存配置文件出错!"}));
+  for (const auto& box : boxes.Shown()) EXPECT_EQ(box.caption, CString(u"Warning"));
+  holder.execDML("rollback;");
 }
 
 }  // namespace
