@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,7 +236,10 @@ TEST_F(BinaryPeers, HemisphereBin1AgainstConvbin) {
 TEST_F(BinaryPeers, HemisphereCorruptFirstBlock) {
   std::string bytes = Encode("hemis", "corrupt-first");
   std::string trace = Trace("hemis", 3);
-  EXPECT_EQ(LinesWith(trace, "checksum error").size(), 1u) << trace;
+  // convbin reads the file once to scan it and once to convert; whether the scan's
+  // trace lines reach the file varies, so count distinct complaints.
+  auto complaints = LinesWith(trace, "checksum error");
+  EXPECT_EQ(std::set<std::string>(complaints.begin(), complaints.end()).size(), 1u) << trace;
   CGPSParse_Hemisphere h;
   EXPECT_EQ(Feed(h, bytes), 0);
   EXPECT_FALSE(h.IsHavingPosData());
