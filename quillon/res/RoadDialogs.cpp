@@ -1,4 +1,5 @@
-// The line element entry (30375) and the line-element road (30376).
+// The road list (30196), the stake entry (30206), the line element entry
+// (30375) and the line-element road (30376).
 #include "res/RoadDialogs.h"
 
 #include "platform/Resource.h"
@@ -9,6 +10,33 @@ using namespace platform;
 
 constexpr DWORD kStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kNumber = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+
+DlgTemplate ListTemplate() {
+  DlgTemplate t{IDD_INPUT_ROAD_LIBRARY, u"线路库", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Control(u"", 1127, DlgClass::ListView,
+                      LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 2, 2, 134, 112));
+  c.push_back(PushButton(u"新建", 1044, 2, 116, 32, 16));
+  c.push_back(PushButton(u"导入", 1003, 36, 116, 32, 16));
+  c.push_back(PushButton(u"编辑", 1031, 70, 116, 32, 16));
+  c.push_back(PushButton(u"删除", 1045, 104, 116, 32, 16));
+  c.push_back(PushButton(u"放样", 1013, 2, 134, 66, 16));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 70, 134, 66, 16));
+  return t;
+}
+
+DlgTemplate AddStakeTemplate() {
+  DlgTemplate t{IDD_INPUT_ROAD_LIBRARY_NEW_ADD_STAKE, u"圆曲", 138, 90, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"加桩", IDC_STATIC, 4, 2, 130, 46));
+  c.push_back(LText(u"里程:", IDC_STATIC, 10, 16, 30, 10));
+  c.push_back(EditText(1136, 42, 14, 86, 13, kNumber));
+  c.push_back(LText(u"偏距:", IDC_STATIC, 10, 32, 30, 10));
+  c.push_back(EditText(1126, 42, 30, 86, 13, kNumber));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 56, 58, 22));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 56, 58, 22));
+  return t;
+}
 
 DlgTemplate LineElementTemplate() {
   DlgTemplate t{IDD_INPUT_CURVE_NEW_ELEMENT, u"线元法", 138, 150, u"System", 10, kStyle, {}};
@@ -68,8 +96,28 @@ DlgTemplate LineElementRoadTemplate() {
 
 void RegisterRoadDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({LineElementTemplate(), LineElementRoadTemplate()});
+    RegisterDialogTemplates({ListTemplate(), AddStakeTemplate(), LineElementTemplate(), LineElementRoadTemplate()});
+    RegisterMenuTemplate({IDR_MENU_ROAD_LIBRARY,
+                          {{u"线路设计",
+                            0,
+                            {{u"元素模式线路", ID_ROAD_NEW_ELEMENT},
+                             {u"交点模式线路", ID_ROAD_NEW_CROSSPOINT},
+                             {u"线元模式线路", ID_ROAD_NEW_LINE_ELEMENT}}},
+                           {u"线路放样",
+                            0,
+                            {{u"线路放样", ID_ROAD_STAKE_ROAD},
+                             {u"逐点放样", ID_ROAD_STAKE_POINTS},
+                             {u"测横断面", ID_ROAD_STAKE_SECTION},
+                             {u"施工放样", ID_ROAD_STAKE_BUILD}}}}});
+    RegisterMenuTemplate({IDR_MENU_ROAD,
+                          {{u"增加要素", 0, {{u"直线", 32908}, {u"圆曲", 32909}, {u"缓曲", 32910}}},
+                           {u"导出",
+                            0,
+                            {{u"导出线路文件", ID_ROAD_EXPORT_FILE}, {u"导出中桩文件", ID_ROAD_EXPORT_COORDINATES}}}}});
     return true;
   }();
   (void)done;
 }
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kRoadDialogsTables(RegisterRoadDialogs);

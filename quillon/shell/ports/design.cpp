@@ -1,6 +1,7 @@
 // The design library dialogs the frame opens.
 #include "design/InputCurveDlg.h"
 #include "design/InputLineLibraryDlg.h"
+#include "design/InputRoadLibraryDlg.h"
 #include "design/InputVerCurveDlg.h"
 #include "shell/DialogPorts.h"
 
@@ -18,8 +19,12 @@ INT_PTR RunInputCurveDlg(CString dataFolder, CString configFolder) {
   return dlg.DoModal();
 }
 
-// The road library dialogs are not built yet: answered as if cancelled.
-INT_PTR RunInputRoadLibraryDlg(CString, CString) { return IDCANCEL; }
+INT_PTR RunInputRoadLibraryDlg(CString dataFolder, CString configFolder) {
+  CInputRoadLibraryDlg dlg;
+  dlg.SetDataPath(dataFolder);
+  dlg.SetConfigPath(configFolder);
+  return dlg.DoModal();
+}
 
 INT_PTR RunInputVerCurveDlg(CString dataFolder) {
   CInputVerCurveDlg dlg;
