@@ -1,7 +1,9 @@
 #include "design/DesignDialogHelpers.h"
 
 #include "common/AngleText.h"
+#include "cartwell/RoadDesign.h"
 #include "coordsys/InputCoordinateDlg.h"
+#include "design/DesignText.h"
 #include "platform/Numbers.h"
 #include "shell/FrameServices.h"
 
@@ -44,6 +46,46 @@ BOOL PickPlanePoint(CWnd* parent, SurveyCoord& point, BOOL set) {
 
 int Warn(CWnd* parent, const char16_t* text) {
   return parent->MessageBox(text, u"Warning", MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL ShowRoadPoints(CWnd* parent, CListCtrl& list, const CString& roadPath, BOOL computed) {
+  CRoadDesign road;
+  if (road.LoadTDFEFile(roadPath + u".TDFE") != 1) {
+    Warn(parent, u"线路加载错误，不能计算！");
+    return FALSE;
+  }
+  list.DeleteAllItems();
+  while (list.DeleteColumn(0)) {
+  }
+  const int scale = g_ScreenMetrics[1];
+  struct Column {
+    const char16_t* title;
+    int width;
+  };
+  const Column keyColumns[] = {{u"序号", 58}, {u"点名", 100}, {u"里程", 100}, {u"北坐标", 120}, {u"东坐标", 120}};
+  const Column pointColumns[] = {{u"序号", 58}, {u"里程", 100}, {u"北坐标", 120}, {u"东坐标", 120}};
+  const Column* columns = computed ? pointColumns : keyColumns;
+  const int count = computed ? 4 : 5;
+  for (int c = 0; c < count; ++c) list.InsertColumn(c, columns[c].title, LVCFMT_LEFT, columns[c].width * scale);
+  const CString txt = roadPath + u".txt";
+  CString text;
+  if (road.Export(txt, computed ? 20.0 : 200.0, 0.0, 0) != 1 || !ReadAnsiText(txt, text)) return TRUE;
+  // Fields: name, north, east, height, station, kind.
+  const int cells[2][4] = {{0, 4, 1, 2}, {4, 1, 2, -1}};
+  list.SetRedraw(FALSE);
+  CString number;
+  for (const CString& line : SplitLines(text)) {
+    if (line.GetLength() < 5) continue;
+    const std::vector<CString> f = SplitFields(line, 6);
+    if (f[5] != (computed ? u"2" : u"0")) continue;
+    const int row = list.GetItemCount();
+    number.Format(u"%d", row + 1);
+    list.InsertItem(row, number);
+    for (int c = 0; c < 4 && cells[computed ? 1 : 0][c] >= 0; ++c)
+      list.SetItemText(row, c + 1, f[cells[computed ? 1 : 0][c]]);
+  }
+  list.SetRedraw(TRUE);
+  return TRUE;
 }
 
 void SetIcons(CIconButton& ok, CIconButton& cancel) {

@@ -21,6 +21,11 @@ void ShowPointButton(CIconButton& button, const SurveyCoord& point, BOOL set, co
 BOOL PickPlanePoint(CWnd* parent, SurveyCoord& point, BOOL set);
 
 int Warn(CWnd* parent, const char16_t* text);
+
+// The key points (200 m, type "0") or computed points (20 m, type "2") of
+// a computed road, exported to "<roadPath>.txt" and read back into the
+// list; FALSE after telling the user when the alignment does not load.
+BOOL ShowRoadPoints(CWnd* parent, CListCtrl& list, const CString& roadPath, BOOL computed);
 void SetIcons(CIconButton& ok, CIconButton& cancel);
 
 }  // namespace design

@@ -1,6 +1,8 @@
 #include "design/InputRoadLibraryNewLineElementDlg.h"
 
+#include "common/SelectFileDlg.h"
 #include "design/DesignDialogHelpers.h"
+#include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputCurveNewElementDlg.h"
 #include "res/CurveDialogs.h"
 #include "res/RoadDialogs.h"
@@ -11,6 +13,11 @@ BEGIN_MESSAGE_MAP(CInputRoadLibraryNewLineElementDlg, CDialog)
   ON_BN_CLICKED(1031, OnEdit)
   ON_BN_CLICKED(1045, OnDelete)
   ON_BN_CLICKED(1211, OnListElements)
+  ON_BN_CLICKED(1212, OnListKeyPoints)
+  ON_BN_CLICKED(1213, OnListComputedPoints)
+  ON_BN_CLICKED(1024, OnExport)
+  ON_BN_CLICKED(1132, OnAddStake)
+  ON_COMMAND(ID_ROAD_EXPORT_FILE, OnExportRoadFile)
 END_MESSAGE_MAP()
 
 CInputRoadLibraryNewLineElementDlg::CInputRoadLibraryNewLineElementDlg(CWnd* parent)
@@ -201,4 +208,48 @@ BOOL CInputRoadLibraryNewLineElementDlg::SaveAndCompute() {
 
 void CInputRoadLibraryNewLineElementDlg::OnOK() {
   if (SaveAndCompute()) EndDialog(IDOK);
+}
+
+void CInputRoadLibraryNewLineElementDlg::ShowPoints(BOOL computed) {
+  if (!UpdateData(TRUE) || !SaveAndCompute()) return;
+  design::ShowRoadPoints(this, m_List, m_RoadItem.FilePath, computed);
+  UpdateData(FALSE);
+}
+
+void CInputRoadLibraryNewLineElementDlg::OnListKeyPoints() { ShowPoints(FALSE); }
+
+void CInputRoadLibraryNewLineElementDlg::OnListComputedPoints() { ShowPoints(TRUE); }
+
+void CInputRoadLibraryNewLineElementDlg::OnExport() {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_ROAD)) return;
+  CMenu* popup = menu.GetSubMenu(1);
+  if (!popup) return;
+  CRect r;
+  m_btnExport.GetWindowRect(&r);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, r.left - 6, r.bottom + 10, this);
+}
+
+void CInputRoadLibraryNewLineElementDlg::OnExportRoadFile() {
+  if (!SaveAndCompute()) {
+    design::Warn(this, u"线路计算错误，不能导出！");
+    return;
+  }
+  CSelectFileDlg files(this);
+  files.SetSaveMode(1);
+  files.AddFilter(u"*.RE");
+  files.SetDefaultExt(u".RE");
+  if (files.DoModal() != IDOK || files.GetFilePath().IsEmpty()) return;
+  if (m_Design.LibraryFile_Save(files.GetFilePath()) == 1)
+    MessageBox(u"线路文件保存成功！", u"Info", MB_OK | MB_ICONINFORMATION);
+  else
+    design::Warn(this, u"线路文件保存失败！");
+}
+
+void CInputRoadLibraryNewLineElementDlg::OnAddStake() {
+  if (!SaveAndCompute()) {
+    design::Warn(this, u"线路计算错误，不能加桩！");
+    return;
+  }
+  design::AddRoadStake(this, m_Road, m_strName);
 }

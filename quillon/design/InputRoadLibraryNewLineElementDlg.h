@@ -26,6 +26,11 @@ class CInputRoadLibraryNewLineElementDlg : public CDialog {
   void OnEdit();
   void OnDelete();
   void OnListElements();
+  void OnListKeyPoints();
+  void OnListComputedPoints();
+  void OnExport();
+  void OnExportRoadFile();
+  void OnAddStake();
   // Files and computes the road; FALSE after telling the user why.
   BOOL SaveAndCompute();
 
@@ -55,4 +60,5 @@ class CInputRoadLibraryNewLineElementDlg : public CDialog {
   void FillList();
   void ShowRow(int row, const Road_LineElement& e, bool insert);
   int SelectedRow() const;
+  void ShowPoints(BOOL computed);
 };

@@ -21,6 +21,8 @@
 #include "design/InputGeologyLibraryNewDlg.h"
 #include "design/InputGeologyLibraryOptionDlg.h"
 #include "design/InputLineLibraryDlg.h"
+#include "design/InputRoadLibraryDlg.h"
+#include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadLibraryNewLineElementDlg.h"
 #include "design/InputLineLibraryImportDlg.h"
 #include "design/InputLineLibraryNewDlg.h"
@@ -65,7 +67,8 @@ TEST_P(Screens, EveryDialogFitsAndIsShot) {
       E<CInputVerCurveLibraryNewDlg>("30353"),    E<CInputVerCurveLibraryNewAddDlg>("30354"),
       E<CInputVerCurveLibraryNewCheckDlg>("30355"), E<CInputVerCurveMapDlg>("30356"),
       E<CInputCoordinateDlg>("30168"),           E<CInputCurveNewElementDlg>("30375"),
-      E<CInputRoadLibraryNewLineElementDlg>("30376"),
+      E<CInputRoadLibraryNewLineElementDlg>("30376"), E<CInputRoadLibraryDlg>("30196"),
+      E<CInputRoadLibraryNewAddStakeDlg>("30206"),
   };
   for (const Entry& e : entries) {
     std::unique_ptr<CDialog> dlg = e.make();

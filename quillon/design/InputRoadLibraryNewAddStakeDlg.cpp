@@ -1,0 +1,65 @@
+#include "design/InputRoadLibraryNewAddStakeDlg.h"
+
+#include <cmath>
+
+#include "res/RoadDialogs.h"
+#include "project/PointManage.h"
+#include "shell/MainFrame.h"
+
+CInputRoadLibraryNewAddStakeDlg::CInputRoadLibraryNewAddStakeDlg(CWnd* parent)
+    : CDialog(IDD_INPUT_ROAD_LIBRARY_NEW_ADD_STAKE, parent) {
+  RegisterRoadDialogs();
+}
+
+void CInputRoadLibraryNewAddStakeDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, 1136, m_editMileage);
+  DDX_Control(dx, 1126, m_editOffset);
+  DDX_Text(dx, 1136, StakeMileage);
+  DDX_Text(dx, 1126, StakeOffset);
+}
+
+namespace design {
+
+BOOL AddRoadStake(CWnd* parent, CRoadDesign& road, const CString& roadName) {
+  CInputRoadLibraryNewAddStakeDlg dlg(parent);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  double x = 0.0, y = 0.0, azimuth = 0.0;
+  if (road.GetAngleAndXY(dlg.StakeMileage, x, y, azimuth, dlg.StakeOffset) != 1) {
+    parent->MessageBox(u"加桩计算错误，不在里程范围内！", u"Warning", MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  CString question;
+  question.Format(u"计算结果:\r\n坐标x:%.4f\r\n坐标y:%.4f\r\n\r\n是否将该坐标加入坐标点库？", x, y);
+  if (parent->MessageBox(question, u"Prompt", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return FALSE;
+  PointData point;
+  point.NAME.Format(u"%s_%.4f", roadName, dlg.StakeMileage);
+  point.CODE = u"AddStake";
+  point.North = x;
+  point.East = y;
+  point.Height = 0.0;
+  point.CoordinateType = 0;
+  point.PointType = 4;
+  point.DeleteSign = 0;
+  if (g_pMainFrame) {
+    BLHCoord blh;
+    g_pMainFrame->m_CoordinateConvert.xyhToBLH(xyhCoord{x, y, 0.0}, blh);
+    point.Latitude = blh.B;
+    point.Longitude = blh.L;
+    point.Altitude = blh.H;
+    // The converter reports no failure: a stake it cannot place is not stored.
+    if (!std::isfinite(point.Latitude) || !std::isfinite(point.Longitude) || !std::isfinite(point.Altitude) ||
+        std::fabs(point.Latitude) > 90.0 || std::fabs(point.Longitude) > 180.0) {
+      parent->MessageBox(u"坐标转换错误，请检查！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+      return FALSE;
+    }
+  }
+  if (g_pMainFrame && g_pMainFrame->m_PointManage.AddPoint(point)) {
+    parent->MessageBox(u"存入坐标点库成功！", u"Prompt", MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+  }
+  parent->MessageBox(u"存入坐标点库失败！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+  return FALSE;
+}
+
+}  // namespace design
