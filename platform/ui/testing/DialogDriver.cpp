@@ -1,0 +1,77 @@
+#include "platform/DialogDriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+
+namespace platform::testing {
+
+void EnsureDialogApp() {
+  if (!qApp) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char* argv[] = {program_invocation_short_name, nullptr};
+    new QApplication(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+  }
+  static const bool once = [] {
+    platform::InitUiPlatform();
+    platform::SetScreenSize(480, 640);
+    return true;
+  }();
+  (void)once;
+}
+
+void UseScreen(int width, int height) { platform::SetScreenSize(width, height); }
+
+INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
+  bool ran = false;
+  QTimer timer;
+  timer.setInterval(10);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (ran || !dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
+    timer.stop();
+    ran = true;
+    act();
+    if (dlg.GetSafeHwnd() && dlg.IsWindowVisible()) dlg.EndDialog(-3);
+  });
+  timer.start();
+  const INT_PTR r = dlg.DoModal();
+  return ran ? r : -2;
+}
+
+void Click(CWnd* dialog, int id) {
+  CWnd* control = dialog->GetDlgItem(id);
+  ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(control ? control->GetSafeHwnd() : nullptr));
+}
+
+void ChooseCombo(CWnd* dialog, int id, int index) {
+  auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
+  combo->SetCurSel(index);
+  ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+}
+
+void TypeText(CWnd* dialog, int id, const char16_t* text) { dialog->SetDlgItemText(id, text); }
+
+CString ControlText(CWnd* dialog, int id) {
+  CString s;
+  dialog->GetDlgItemText(id, s);
+  return s;
+}
+
+std::string SaveWindowPicture(CWnd* wnd, const std::string& name) {
+  QDir().mkpath(QStringLiteral("screenshots"));
+  const QString path = QDir::current().filePath(QStringLiteral("screenshots/%1.png").arg(QString::fromStdString(name)));
+  QWidget* w = wnd ? wnd->GetWidget() : nullptr;
+  if (w) w->window()->grab().save(path);
+  return path.toStdString();
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,33 @@
+// Drives a program's dialogs in tests as a user does: the offscreen Qt
+// application, the screen size, a modal dialog with an action run inside its
+// loop, button presses, combo choices, typed text and pictures.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace platform::testing {
+
+// QApplication (offscreen unless a platform is set) with the C numeric
+// locale and the window layer; safe to call from every test.
+void EnsureDialogApp();
+// The controller's screen for the windows opened next.
+void UseScreen(int width, int height);
+
+// Runs dlg.DoModal(); act runs once inside its loop after the dialog is up.
+// A dialog the action leaves open is ended with -3; -2 when act never ran.
+INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act);
+// Presses a control of a dialog as a tap does (BN_CLICKED to its parent).
+void Click(CWnd* dialog, int id);
+// Chooses a combo entry (CBN_SELCHANGE to the parent).
+void ChooseCombo(CWnd* dialog, int id, int index);
+// Replaces the text of an edit or an editable combo.
+void TypeText(CWnd* dialog, int id, const char16_t* text);
+CString ControlText(CWnd* dialog, int id);
+
+// The whole window of wnd as <working folder>/screenshots/<name>.png; the path.
+std::string SaveWindowPicture(CWnd* wnd, const std::string& name);
+
+}  // namespace platform::testing
