@@ -96,7 +96,9 @@ void CRadioSerialPort::ClosePort() {
   SetCommMask(m_hPort, 0);  // releases the reader's pending wait
   PurgeComm(m_hPort, PURGE_RXABORT | PURGE_RXCLEAR);
   SetEvent(m_hWriterStop);
-  PurgeComm(m_hPort, PURGE_TXABORT | PURGE_TXCLEAR);
+  // What was written goes out before the line closes ("exit config" is
+  // written just before the close): drained, not purged.
+  FlushFileBuffers(m_hPort);
   JoinThread(m_hReader);
   JoinThread(m_hWriter);
   CloseHandle(m_hReaderStop);
@@ -138,7 +140,9 @@ void CRadioSerialPort::DeliverQueuedBytes() {
 
 DWORD CRadioSerialPort::ReaderThread(LPVOID param) {
   auto* self = static_cast<CRadioSerialPort*>(param);
-  PurgeComm(self->m_hPort, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+  // Only the input: the open purged both queues already, and a command
+  // written right after the open must not be thrown away here.
+  PurgeComm(self->m_hPort, PURGE_RXABORT | PURGE_RXCLEAR);
   SetCommMask(self->m_hPort, kReaderEvents);
   // The stop is looked at before every wait too: a close that clears the
   // mask just before the wait would otherwise leave it waiting.

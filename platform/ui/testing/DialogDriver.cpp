@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -28,6 +29,16 @@ void EnsureDialogApp() {
 }
 
 void UseScreen(int width, int height) { platform::SetScreenSize(width, height); }
+
+bool PumpUiUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > timeoutMs) return done();
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
 
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
   bool ran = false;

@@ -16,6 +16,10 @@ void EnsureDialogApp();
 // The controller's screen for the windows opened next.
 void UseScreen(int width, int height);
 
+// Runs the Qt loop (and with it the window messages and timers) until
+// done() holds or the time is up; done()'s last answer.
+bool PumpUiUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
 // Runs dlg.DoModal(); act runs once inside its loop after the dialog is up.
 // A dialog the action leaves open is ended with -3; -2 when act never ran.
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act);
