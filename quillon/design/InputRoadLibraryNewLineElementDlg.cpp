@@ -3,6 +3,8 @@
 #include "common/SelectFileDlg.h"
 #include "design/DesignDialogHelpers.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
+#include "design/InputRoadLibraryNewExportDlg.h"
+#include "design/InputRoadMapDlg.h"
 #include "design/InputCurveNewElementDlg.h"
 #include "res/CurveDialogs.h"
 #include "res/RoadDialogs.h"
@@ -17,7 +19,9 @@ BEGIN_MESSAGE_MAP(CInputRoadLibraryNewLineElementDlg, CDialog)
   ON_BN_CLICKED(1213, OnListComputedPoints)
   ON_BN_CLICKED(1024, OnExport)
   ON_BN_CLICKED(1132, OnAddStake)
+  ON_BN_CLICKED(1118, OnMap)
   ON_COMMAND(ID_ROAD_EXPORT_FILE, OnExportRoadFile)
+  ON_COMMAND(ID_ROAD_EXPORT_COORDINATES, OnExportCoordinates)
 END_MESSAGE_MAP()
 
 CInputRoadLibraryNewLineElementDlg::CInputRoadLibraryNewLineElementDlg(CWnd* parent)
@@ -252,4 +256,36 @@ void CInputRoadLibraryNewLineElementDlg::OnAddStake() {
     return;
   }
   design::AddRoadStake(this, m_Road, m_strName);
+}
+
+void CInputRoadLibraryNewLineElementDlg::OnExportCoordinates() {
+  if (!SaveAndCompute()) {
+    design::Warn(this, u"线路计算错误，不能导出坐标数据！");
+    return;
+  }
+  Road_Calculate_Option option = m_Design.GetOption();
+  CInputRoadLibraryNewExportDlg options(this);
+  options.m_CalculateMode = option.CalculateMode;
+  options.m_Interval = option.Interval;
+  if (options.DoModal() != IDOK) return;
+  option.CalculateMode = options.m_CalculateMode;
+  option.Interval = options.m_Interval;
+  m_Design.SetOption(option);
+  CSelectFileDlg files(this);
+  files.SetSaveMode(1);
+  files.AddFilter(u"*.dat");
+  files.SetDefaultExt(u".dat");
+  if (files.DoModal() != IDOK || files.GetFilePath().IsEmpty()) return;
+  // Centre stakes: the side offset of the options takes no part here.
+  if (m_Road.Export(files.GetFilePath(), option.Interval, 0.0, option.CalculateMode) == 1)
+    MessageBox(u"坐标数据导出完毕！", u"Info.", MB_OK | MB_ICONINFORMATION);
+  else
+    design::Warn(this, u"线路计算错误，不能导出坐标数据！");
+}
+
+void CInputRoadLibraryNewLineElementDlg::OnMap() {
+  if (!SaveAndCompute()) return;
+  CInputRoadMapDlg map(this);
+  map.LoadRoad(m_RoadItem.FilePath + u".TDFE");
+  map.DoModal();
 }

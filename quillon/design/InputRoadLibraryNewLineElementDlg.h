@@ -30,6 +30,8 @@ class CInputRoadLibraryNewLineElementDlg : public CDialog {
   void OnListComputedPoints();
   void OnExport();
   void OnExportRoadFile();
+  void OnExportCoordinates();
+  void OnMap();
   void OnAddStake();
   // Files and computes the road; FALSE after telling the user why.
   BOOL SaveAndCompute();

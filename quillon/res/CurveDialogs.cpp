@@ -136,8 +136,10 @@ DlgTemplate ExportTemplate() {
   return t;
 }
 
-DlgTemplate MapTemplate() {
-  DlgTemplate t{IDD_INPUT_CURVE_MAP, u"Dialog", 138, 153, u"System", 10, kStyle, {}};
+}  // namespace
+
+DlgTemplate DesignMapTemplate(UINT id, const char16_t* caption) {
+  DlgTemplate t{id, caption, 138, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
   // The map window takes the client area above the buttons.
   c.push_back(PushButton(u"", 1010, 2, 130, 25, 20));
@@ -148,14 +150,12 @@ DlgTemplate MapTemplate() {
   return t;
 }
 
-}  // namespace
-
 void RegisterCurveDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({LineTemplate(), TurnTemplate(IDD_INPUT_CURVE_NEW_CIRCLE, u"圆曲", false),
                              TurnTemplate(IDD_INPUT_CURVE_NEW_CURVE, u"缓曲", true), CircleMode1Template(),
                              CircleModeTemplate(), ReferenceTemplate(), ListTemplate(), ExportTemplate(),
-                             MapTemplate()});
+                             DesignMapTemplate(IDD_INPUT_CURVE_MAP, u"Dialog")});
     RegisterMenuTemplate({IDR_MENU_CURVE_ADD,
                           {{u"增加要素",
                             0,

@@ -22,3 +22,10 @@
 #define IDB_CURVE_TYPES 131
 
 void RegisterCurveDialogs();
+
+namespace platform {
+struct DlgTemplate;
+}
+// The design previews' form: five 20-unit buttons along the bottom (zoom
+// in 1010, zoom out 1011, fit 1009, pan 1012, close), the map above them.
+platform::DlgTemplate DesignMapTemplate(UINT id, const char16_t* caption);

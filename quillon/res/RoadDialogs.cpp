@@ -3,6 +3,7 @@
 #include "res/RoadDialogs.h"
 
 #include "platform/Resource.h"
+#include "res/CurveDialogs.h"
 
 namespace {
 
@@ -35,6 +36,21 @@ DlgTemplate AddStakeTemplate() {
   c.push_back(EditText(1126, 42, 30, 86, 13, kNumber));
   c.push_back(DefPushButton(u"确定", IDOK, 8, 56, 58, 22));
   c.push_back(PushButton(u"取消", IDCANCEL, 72, 56, 58, 22));
+  return t;
+}
+
+DlgTemplate ExportTemplate() {
+  DlgTemplate t{IDD_INPUT_ROAD_LIBRARY_NEW_EXPORT, u"圆曲", 138, 120, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"选项", IDC_STATIC, 4, 2, 130, 40));
+  c.push_back(RadioButton(u"按照整桩号计算", 1133, 10, 12, 120, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"按照整桩距计算", 1134, 10, 26, 120, 12));
+  c.push_back(LText(u"加桩间隔:", IDC_STATIC, 6, 50, 40, 10, WS_GROUP));
+  c.push_back(EditText(1135, 48, 48, 84, 13, kNumber));
+  c.push_back(LText(u"边桩偏距:", IDC_STATIC, 6, 66, 40, 10));
+  c.push_back(EditText(1045, 48, 64, 84, 13, kNumber));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 88, 58, 22));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 88, 58, 22));
   return t;
 }
 
@@ -96,7 +112,8 @@ DlgTemplate LineElementRoadTemplate() {
 
 void RegisterRoadDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({ListTemplate(), AddStakeTemplate(), LineElementTemplate(), LineElementRoadTemplate()});
+    RegisterDialogTemplates({ListTemplate(), DesignMapTemplate(IDD_INPUT_ROAD_MAP, u"图形"), AddStakeTemplate(),
+                             ExportTemplate(), LineElementTemplate(), LineElementRoadTemplate()});
     RegisterMenuTemplate({IDR_MENU_ROAD_LIBRARY,
                           {{u"线路设计",
                             0,

@@ -3,6 +3,8 @@
 // preview (30356).
 #include "res/VerCurveDialogs.h"
 
+#include "res/CurveDialogs.h"
+
 #include "platform/Resource.h"
 
 namespace {
@@ -77,22 +79,11 @@ DlgTemplate CheckTemplate() {
   return t;
 }
 
-DlgTemplate MapTemplate() {
-  DlgTemplate t{IDD_INPUT_VERCURVE_MAP, u"竖曲线预览", 138, 153, u"System", 10, kStyle, {}};
-  auto& c = t.items;
-  c.push_back(PushButton(u"", 1010, 2, 130, 25, 20));
-  c.push_back(PushButton(u"", 1011, 29, 130, 25, 20));
-  c.push_back(PushButton(u"", 1009, 56, 130, 25, 20));
-  c.push_back(PushButton(u"", 1012, 83, 130, 25, 20));
-  c.push_back(PushButton(u"", IDCANCEL, 110, 130, 26, 20));
-  return t;
-}
-
 }  // namespace
 
 void RegisterVerCurveDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({ListTemplate(), ProfileTemplate(), AddTemplate(), CheckTemplate(), MapTemplate()});
+    RegisterDialogTemplates({ListTemplate(), ProfileTemplate(), AddTemplate(), CheckTemplate(), DesignMapTemplate(IDD_INPUT_VERCURVE_MAP, u"竖曲线预览")});
     return true;
   }();
   (void)done;

@@ -12,7 +12,10 @@
 #include "cartwell/RoadDesign_Element.h"
 #include "common/SelectFileDlg.h"
 #include "platform/Menu.h"
+#include "cartwell/MapManage.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
+#include "design/InputRoadLibraryNewExportDlg.h"
+#include "design/InputRoadMapDlg.h"
 #include "design/InputRoadLibraryNewLineElementDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
@@ -185,6 +188,111 @@ TEST_F(RoadStake, RoadFileExportedFromTheExportMenu) {
   CRoadDesign_Element back;
   ASSERT_EQ(1, back.LibraryFile_Read(u"\\Stake\\Out.RE"));
   EXPECT_EQ(4, back.Elements.GetSize());
+}
+
+TEST_F(RoadStake, PreviewFitsTheRoadAndZoomsAboutTheCentre) {
+  for (auto screen : {std::make_pair(480, 640), std::make_pair(240, 320)}) {
+    dui::UseScreen(screen.first, screen.second);
+    CInputRoadLibraryNewLineElementDlg dlg;
+    dlg.SetDataPath(u"\\Stake");
+    RoadLibraryItem item;
+    item.FilePath = u"\\Stake\\R1.LE";
+    dlg.SetRoadItem(item);
+    dui::RunModal(dlg, [&] {
+      dui::OnNextDialog<CInputRoadMapDlg>([&](CInputRoadMapDlg& map) {
+        EXPECT_EQ(1, map.m_nRefits);
+        CRect client, window;
+        map.GetClientRect(&client);
+        map.m_RoadMap.GetWindowRect(&window);
+        EXPECT_EQ(client.Height() - 65, window.Height());
+        // The road's middle lies at the middle of the view.
+        CMapConvert& convert = map.m_RoadMap.m_pMapManage->m_MapConvert;
+        CPoint middle;
+        convert.WorldToClient(xyhCoord{3400000.0, 500150.0, 0.0}, middle);
+        CRect view;
+        map.m_RoadMap.GetClientRect(&view);
+        EXPECT_NEAR(view.Width() / 2.0, middle.x, 2.0);
+        EXPECT_NEAR(view.Height() / 2.0, middle.y, 2.0);
+        const double fitted = convert.GetScale();
+        EXPECT_NEAR(300.0002 * 1.1 / view.Width(), fitted, 1e-9);
+        // Zooming keeps the view's middle where it was.
+        dui::Click(&map, 1010);
+        EXPECT_LT(convert.GetScale(), fitted);
+        dui::Click(&map, 1011);
+        dui::Click(&map, 1011);
+        EXPECT_GT(convert.GetScale(), fitted);
+        convert.WorldToClient(xyhCoord{3400000.0, 500150.0, 0.0}, middle);
+        EXPECT_NEAR(view.Width() / 2.0, middle.x, 2.0);
+        EXPECT_NEAR(view.Height() / 2.0, middle.y, 2.0);
+        EXPECT_TRUE(dui::PumpUntil([&] { return map.m_nRefits == 2; }, 6000));
+        EXPECT_NEAR(fitted, convert.GetScale(), fitted * 1e-9);
+        dui::Pump(100);
+        dui::SaveScreenshot(&map, "30205_" + std::to_string(screen.first));
+        dui::Click(&map, IDCANCEL);
+      });
+      dui::Click(&dlg, 1118);
+      dui::Click(&dlg, IDCANCEL);
+    });
+  }
+  dui::UseScreen(480, 640);
+}
+
+TEST_F(RoadStake, CentreStakesExportedWithTheChosenInterval) {
+  MessageBoxRecorder boxes;
+  platform::SetPopupMenuRunner([](CMenu&, POINT, UINT, CWnd*) -> UINT { return 32812; });
+  CInputRoadLibraryNewLineElementDlg dlg;
+  dlg.SetDataPath(u"\\Stake");
+  RoadLibraryItem item;
+  item.FilePath = u"\\Stake\\R1.LE";
+  dlg.SetRoadItem(item);
+  dui::RunModal(dlg, [&] {
+    dui::OnNextDialog<CInputRoadLibraryNewExportDlg>([&](CInputRoadLibraryNewExportDlg& d) {
+      // Zero refused; the side offset takes no part in centre stakes.
+      dui::Type(&d, 1135, u"0");
+      dui::Click(&d, IDOK);
+      EXPECT_EQ(CString(u"间隔输入错误，请重新输入！"), boxes.Texts().back());
+      dui::Type(&d, 1135, u"100");
+      dui::Type(&d, 1045, u"5");
+      dui::Click(&d, IDOK);
+      dui::OnNextDialog<CSelectFileDlg>([](CSelectFileDlg& f) {
+        f.m_strPath = u"\\Stake\\centre.dat";
+        f.EndDialog(IDOK);
+      });
+    });
+    dui::Click(&dlg, 1024);
+    dui::PumpUntil([&] { return boxes.Texts().size() == 2; });
+    dui::Click(&dlg, IDCANCEL);
+  });
+  platform::SetPopupMenuRunner(nullptr);
+  EXPECT_EQ(std::vector<CString>({u"间隔输入错误，请重新输入！", u"坐标数据导出完毕！"}), boxes.Texts());
+  std::ifstream in(dir_ / "centre.dat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, text.find(",3400000.0000,500100.0000,0.0000,1100.0000,")) << text;
+  EXPECT_EQ(std::string::npos, text.find("3400005.0000")) << text;
+}
+
+TEST(RoadExportDlg, CancelKeepsTheCallersValues) {
+  dui::EnsureApp();
+  MessageBoxRecorder boxes;
+  CInputRoadLibraryNewExportDlg d;
+  d.m_CalculateMode = 1;
+  d.m_Interval = 20;
+  dui::RunModal(d, [&] {
+    dui::ChooseRadio(&d, 1133, 1134, 1133);
+    dui::Type(&d, 1135, u"0.000001");
+    dui::Click(&d, IDCANCEL);
+  });
+  EXPECT_EQ(1, d.m_CalculateMode);
+  EXPECT_EQ(20.0, d.m_Interval);
+  dui::RunModal(d, [&] {
+    EXPECT_DOUBLE_EQ(20.0, _tstof(dui::Text(&d, 1135)));
+    dui::ChooseRadio(&d, 1133, 1134, 1133);
+    dui::Type(&d, 1135, u"0.000001");
+    dui::Click(&d, IDOK);
+  });
+  EXPECT_EQ(0, d.m_CalculateMode);
+  EXPECT_EQ(0.000001, d.m_Interval);
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "design/InputLineLibraryDlg.h"
 #include "design/InputRoadLibraryDlg.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
+#include "design/InputRoadLibraryNewExportDlg.h"
+#include "design/InputRoadMapDlg.h"
 #include "design/InputRoadLibraryNewLineElementDlg.h"
 #include "design/InputLineLibraryImportDlg.h"
 #include "design/InputLineLibraryNewDlg.h"
@@ -68,7 +70,8 @@ TEST_P(Screens, EveryDialogFitsAndIsShot) {
       E<CInputVerCurveLibraryNewCheckDlg>("30355"), E<CInputVerCurveMapDlg>("30356"),
       E<CInputCoordinateDlg>("30168"),           E<CInputCurveNewElementDlg>("30375"),
       E<CInputRoadLibraryNewLineElementDlg>("30376"), E<CInputRoadLibraryDlg>("30196"),
-      E<CInputRoadLibraryNewAddStakeDlg>("30206"),
+      E<CInputRoadLibraryNewAddStakeDlg>("30206"), E<CInputRoadMapDlg>("30205"),
+      E<CInputRoadLibraryNewExportDlg>("30207"),
   };
   for (const Entry& e : entries) {
     std::unique_ptr<CDialog> dlg = e.make();
