@@ -1,10 +1,8 @@
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 
-#include <cmath>
-
 #include "res/RoadDialogs.h"
-#include "project/PointManage.h"
-#include "shell/MainFrame.h"
+#include "project/PointData.h"
+#include "stakeout/tools/ToolDialogHelpers.h"
 
 CInputRoadLibraryNewAddStakeDlg::CInputRoadLibraryNewAddStakeDlg(CWnd* parent)
     : CDialog(IDD_INPUT_ROAD_LIBRARY_NEW_ADD_STAKE, parent) {
@@ -38,28 +36,7 @@ BOOL AddRoadStake(CWnd* parent, CRoadDesign& road, const CString& roadName) {
   point.North = x;
   point.East = y;
   point.Height = 0.0;
-  point.CoordinateType = 0;
-  point.PointType = 4;
-  point.DeleteSign = 0;
-  if (g_pMainFrame) {
-    BLHCoord blh;
-    g_pMainFrame->m_CoordinateConvert.xyhToBLH(xyhCoord{x, y, 0.0}, blh);
-    point.Latitude = blh.B;
-    point.Longitude = blh.L;
-    point.Altitude = blh.H;
-    // The converter reports no failure: a stake it cannot place is not stored.
-    if (!std::isfinite(point.Latitude) || !std::isfinite(point.Longitude) || !std::isfinite(point.Altitude) ||
-        std::fabs(point.Latitude) > 90.0 || std::fabs(point.Longitude) > 180.0) {
-      parent->MessageBox(u"坐标转换错误，请检查！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
-      return FALSE;
-    }
-  }
-  if (g_pMainFrame && g_pMainFrame->m_PointManage.AddPoint(point)) {
-    parent->MessageBox(u"存入坐标点库成功！", u"Prompt", MB_OK | MB_ICONINFORMATION);
-    return TRUE;
-  }
-  parent->MessageBox(u"存入坐标点库失败！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
-  return FALSE;
+  return tools::StoreCalculatedPoint(parent, point);
 }
 
 }  // namespace design

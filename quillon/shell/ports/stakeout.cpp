@@ -1,4 +1,33 @@
-// Stand-in until the calculation tools exist: each answers as if cancelled.
+// The calculation tools the frame's commands open; tools not yet in the
+// program answer as if cancelled.
 #include "shell/DialogPorts.h"
+#include "shell/FrameMessages.h"
+#include "stakeout/tools/ToolCalculateDirectionDistanceDlg.h"
+#include "stakeout/tools/ToolCalculateDirectionPointDlg.h"
+#include "stakeout/tools/ToolCalculateInterSpaceDistanceDlg.h"
+#include "stakeout/tools/ToolCalculateIntersectPointDlg.h"
 
-INT_PTR RunToolDlg(UINT) { return IDCANCEL; }
+INT_PTR RunToolDlg(UINT commandId) {
+  switch (commandId) {
+    case ID_DIRECTION_DISTANCE: {
+      CToolCalculateDirectionDistanceDlg dlg;
+      return dlg.DoModal();
+    }
+    case ID_CALCULATE_DIRECTION_POINT: {
+      CToolCalculateDirectionPointDlg dlg;
+      return dlg.DoModal();
+    }
+    case ID_CALCULATE_INTERSECT_POINT: {
+      CToolCalculateIntersectPointDlg dlg;
+      return dlg.DoModal();
+    }
+    case ID_SPACING_DISTANCE:
+    case ID_SLOPE: {
+      CToolCalculateInterSpaceDistanceDlg dlg;
+      dlg.SetPlaneMode(commandId == ID_SLOPE);
+      return dlg.DoModal();
+    }
+    default:
+      return IDCANCEL;
+  }
+}

@@ -1,0 +1,74 @@
+// The calculation tools: direction point (30130), inverse (30134),
+// intersection (30139) and spatial distance or slope (30143). Each fills the
+// 138 x 153 form: point buttons in rows, "计算" and "关闭" at the bottom.
+#include "res/ToolDialogs.h"
+
+#include "platform/Resource.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr DWORD kStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kNumber = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+
+// A "请设置" point button under its label, as wide as the form so that the
+// point's coordinates fit; rows are 30 units apart.
+void PointRow(std::vector<DlgItem>& c, const char16_t* label, int id, int y) {
+  c.push_back(LText(label, IDC_STATIC, 4, y, 60, 10));
+  c.push_back(PushButton(u"请设置", id, 4, y + 10, 130, 18));
+}
+
+void CalculateClose(std::vector<DlgItem>& c) {
+  c.push_back(DefPushButton(u"计算", IDOK, 4, 128, 64, 22));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 70, 128, 64, 22));
+}
+
+DlgTemplate TwoPointTemplate(UINT id, const char16_t* caption) {
+  DlgTemplate t{id, caption, 138, 153, u"System", 10, kStyle, {}};
+  PointRow(t.items, u"起点:", 1114, 4);
+  PointRow(t.items, u"终点:", 1115, 34);
+  CalculateClose(t.items);
+  return t;
+}
+
+DlgTemplate DirectionPointTemplate() {
+  DlgTemplate t{IDD_TOOL_DIRECTION_POINT, u"计算方位坐标", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"参数", IDC_STATIC, 4, 2, 130, 62));
+  const struct {
+    const char16_t* label;
+    int id;
+  } rows[] = {{u"方位角:", 1345}, {u"距  离:", 1312}, {u"高  差:", 1153}};
+  for (int i = 0; i < 3; ++i) {
+    c.push_back(LText(rows[i].label, IDC_STATIC, 10, 16 + 16 * i, 32, 10));
+    c.push_back(EditText(rows[i].id, 44, 14 + 16 * i, 84, 13, kNumber));
+  }
+  PointRow(c, u"起点:", 1114, 68);
+  CalculateClose(c);
+  return t;
+}
+
+DlgTemplate IntersectTemplate() {
+  DlgTemplate t{IDD_TOOL_INTERSECT_POINT, u"计算交会点", 138, 153, u"System", 10, kStyle, {}};
+  PointRow(t.items, u"直线1起点:", 1116, 2);
+  PointRow(t.items, u"直线1终点:", 1117, 32);
+  PointRow(t.items, u"直线2起点:", 1002, 62);
+  PointRow(t.items, u"直线2终点:", 1003, 92);
+  CalculateClose(t.items);
+  return t;
+}
+
+}  // namespace
+
+void RegisterToolDialogs() {
+  static const bool done = [] {
+    RegisterDialogTemplates({DirectionPointTemplate(), TwoPointTemplate(IDD_TOOL_DIRECTION_DISTANCE, u"计算方位距离"),
+                             IntersectTemplate(), TwoPointTemplate(IDD_TOOL_INTERSPACE_DISTANCE, u"计算空间距离")});
+    return true;
+  }();
+  (void)done;
+}
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kToolDialogsTables(RegisterToolDialogs);

@@ -1,0 +1,120 @@
+#include "stakeout/tools/ToolDialogHelpers.h"
+
+#include <cmath>
+
+#include "common/AngleText.h"
+#include "coordsys/InputCoordinateDlg.h"
+#include "project/PointManage.h"
+#include "shell/FrameServices.h"
+#include "shell/MainFrame.h"
+
+namespace tools {
+
+void SetUpToolFrame(CDialog& dlg, CIconButton& ok, CIconButton& cancel) {
+  dlg.ModifyStyle(WS_CAPTION, 0x00010000, SWP_FRAMECHANGED);
+  SHDoneButton(dlg.GetSafeHwnd(), 2);
+  ok.SetIcon(211, g_ScreenMetrics[5], g_ScreenMetrics[6]);
+  cancel.SetIcon(209, g_ScreenMetrics[5], g_ScreenMetrics[6]);
+}
+
+void ShowUnsetPoint(CIconButton& button) {
+  button.SetWindowText(u"请设置");
+  button.SetIcon(185, g_ScreenMetrics[5], g_ScreenMetrics[6]);
+}
+
+namespace {
+
+BOOL PickPoint(CDialog& dlg, int type, double& a, double& b, double& c, CString& name, BOOL& set) {
+  dlg.UpdateData(TRUE);
+  CInputCoordinateDlg entry;
+  entry.SetCoordinateType(type);
+  if (set) entry.SetCoordinate(name, a, b, c);
+  if (entry.DoModal() != IDOK) return FALSE;
+  const InputCoordinate p = entry.GetCoordinate();
+  name = p.Name;
+  a = p.x;
+  b = p.y;
+  c = p.h;
+  set = TRUE;
+  return TRUE;
+}
+
+void ShowSetPoint(CIconButton& button, const CString& text) {
+  button.SetWindowText(text);
+  button.SetIcon(184, g_ScreenMetrics[5], g_ScreenMetrics[6]);
+  button.Invalidate();
+}
+
+}  // namespace
+
+BOOL PickPlanePoint(CDialog& dlg, SurveyCoord& point, BOOL& set, CIconButton& button) {
+  if (!PickPoint(dlg, 0, point.Coord.x, point.Coord.y, point.Coord.h, point.Name, set)) return FALSE;
+  CString text;
+  text.Format(u"(%.4f, %.4f)", point.Coord.x, point.Coord.y);
+  ShowSetPoint(button, text);
+  return TRUE;
+}
+
+BOOL PickGeodeticPoint(CDialog& dlg, SurveyCoord& point, BLHCoord& blh, BOOL& set, CIconButton& button) {
+  if (!PickPoint(dlg, 1, blh.B, blh.L, blh.H, point.Name, set)) return FALSE;
+  CString text;
+  text.Format(u"(%s, %s)", AngleToString(blh.B, 0, 6), AngleToString(blh.L, 0, 6));
+  ShowSetPoint(button, text);
+  return TRUE;
+}
+
+double Azimuth(double dx, double dy) {
+  double a = std::atan2(dy, dx) * 57.29577951308232;
+  if (a < 1e-9) a += 360.0;
+  return a;
+}
+
+CString AzimuthText(double degrees) { return AngleToString(degrees, 0, 6); }
+
+int ShowResult(CWnd* parent, const CString& text) {
+  return parent->MessageBox(text, u"Prompt", MB_OK | MB_ICONINFORMATION);
+}
+
+int Warn(CWnd* parent, const CString& text) { return parent->MessageBox(text, u"Warning", MB_OK | MB_ICONWARNING); }
+
+BOOL OfferResultPoint(CWnd* parent, double x, double y, double h, const CString& firstName, const char16_t* suffix,
+                      const char16_t* code) {
+  CString question;
+  question.Format(u"计算结果:\r\n坐标x:%.4f\r\n坐标y:%.4f\r\n坐标h:%.4f\r\n\r\n是否将该坐标加入坐标点库？", x, y, h);
+  if (parent->MessageBox(question, u"Prompt", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return FALSE;
+  PointData point;
+  point.NAME = firstName + suffix;
+  point.CODE = code;
+  point.North = x;
+  point.East = y;
+  point.Height = h;
+  return StoreCalculatedPoint(parent, point);
+}
+
+BOOL StoreCalculatedPoint(CWnd* parent, PointData& point) {
+  point.CoordinateType = 0;
+  point.PointType = 4;
+  point.DeleteSign = 0;
+  if (g_pMainFrame) {
+    BLHCoord blh;
+    g_pMainFrame->m_CoordinateConvert.xyhToBLH(xyhCoord{point.North, point.East, point.Height}, blh);
+    // The converter reports no failure of its own: a point it cannot place
+    // is refused here.
+    if (!std::isfinite(blh.B) || !std::isfinite(blh.L) || !std::isfinite(blh.H) || std::fabs(blh.B) > 90.0 ||
+        std::fabs(blh.L) > 180.0) {
+      Warn(parent, u"坐标转换错误，请检查！");
+      return FALSE;
+    }
+    point.Latitude = blh.B;
+    point.Longitude = blh.L;
+    point.Altitude = blh.H;
+  }
+  if (g_pMainFrame && g_pMainFrame->m_PointManage.AddPoint(point)) {
+    parent->MessageBox(u"存入坐标点库成功！", u"Prompt", MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+  }
+  Warn(parent, u"存入坐标点库失败！");
+  return FALSE;
+}
+
+}  // namespace tools

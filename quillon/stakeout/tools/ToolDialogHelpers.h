@@ -1,0 +1,45 @@
+// What the calculation tool dialogs share: the caption-less frame, the
+// point-pick step, azimuths, the result boxes and the store of a computed
+// point as a calculated point of the open data file.
+#pragma once
+
+#include "cartwell/CoordinateRecord.h"
+#include "cartwell/SurveyCoord.h"
+#include "common/IconButton.h"
+#include "platform/ui.h"
+
+struct PointData;
+
+namespace tools {
+
+// The tool fills the screen without a title bar; "计算" and "关闭" get
+// their icons.
+void SetUpToolFrame(CDialog& dlg, CIconButton& ok, CIconButton& cancel);
+
+// Asks for a plane point in the point entry dialog (preset when set); on
+// OK the point, its flag and its button ("(%.4f, %.4f)", icon 184).
+BOOL PickPlanePoint(CDialog& dlg, SurveyCoord& point, BOOL& set, CIconButton& button);
+// The same for a geodetic point: the name goes to `point`, latitude,
+// longitude (degrees) and height to `blh`.
+BOOL PickGeodeticPoint(CDialog& dlg, SurveyCoord& point, BLHCoord& blh, BOOL& set, CIconButton& button);
+// "请设置" and icon 185 until set.
+void ShowUnsetPoint(CIconButton& button);
+
+// Azimuth of (dx north, dy east) in degrees; due north (and no direction at
+// all) is 360, never 0.
+double Azimuth(double dx, double dy);
+CString AzimuthText(double degrees);
+
+int ShowResult(CWnd* parent, const CString& text);
+int Warn(CWnd* parent, const CString& text);
+
+// Asks "是否将该坐标加入坐标点库？" for the computed point and stores it as
+// "<name><suffix>" with the tool's code; TRUE when stored.
+BOOL OfferResultPoint(CWnd* parent, double x, double y, double h, const CString& firstName, const char16_t* suffix,
+                      const char16_t* code);
+// Fills the geodetic values from the frame's converter and adds the
+// calculated point to the frame's data file, telling the user the outcome.
+// A point the converter cannot place is not stored.
+BOOL StoreCalculatedPoint(CWnd* parent, PointData& point);
+
+}  // namespace tools
