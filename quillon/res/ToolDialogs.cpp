@@ -1,5 +1,6 @@
 // The calculation tools: direction point (30130), inverse (30134),
-// intersection (30139) and spatial distance or slope (30143). Each fills the
+// deviation (30136), offset point (30138), intersection (30139), spatial
+// distance or slope (30143) and two-line angle (30243). Each fills the
 // 138 x 153 form: point buttons in rows, "计算" and "关闭" at the bottom.
 #include "res/ToolDialogs.h"
 
@@ -49,8 +50,32 @@ DlgTemplate DirectionPointTemplate() {
   return t;
 }
 
-DlgTemplate IntersectTemplate() {
-  DlgTemplate t{IDD_TOOL_INTERSECT_POINT, u"计算交会点", 138, 153, u"System", 10, kStyle, {}};
+DlgTemplate DeviationTemplate() {
+  DlgTemplate t{IDD_TOOL_OFFSET_ANGLE_DISTANCE, u"计算偏角偏距", 138, 153, u"System", 10, kStyle, {}};
+  PointRow(t.items, u"起点:", 1114, 4);
+  PointRow(t.items, u"终点:", 1115, 34);
+  PointRow(t.items, u"偏点:", 1116, 64);
+  CalculateClose(t.items);
+  return t;
+}
+
+DlgTemplate OffsetPointTemplate() {
+  DlgTemplate t{IDD_TOOL_OFFSET_POINT, u"计算偏点", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  PointRow(c, u"起点:", 1114, 2);
+  PointRow(c, u"终点:", 1115, 32);
+  c.push_back(GroupBox(u"参数", IDC_STATIC, 4, 62, 130, 62));
+  c.push_back(LText(u"距离:", IDC_STATIC, 10, 76, 24, 10));
+  c.push_back(EditText(1418, 36, 74, 92, 13, kNumber));
+  c.push_back(LText(u"偏角:", IDC_STATIC, 10, 92, 24, 10));
+  c.push_back(EditText(1422, 36, 90, 92, 13, kNumber));
+  c.push_back(LText(u"说明:  偏角格式为dd.mmssssss，左负右正。", IDC_STATIC, 10, 106, 120, 16));
+  CalculateClose(c);
+  return t;
+}
+
+DlgTemplate TwoLineTemplate(UINT id, const char16_t* caption) {
+  DlgTemplate t{id, caption, 138, 153, u"System", 10, kStyle, {}};
   PointRow(t.items, u"直线1起点:", 1116, 2);
   PointRow(t.items, u"直线1终点:", 1117, 32);
   PointRow(t.items, u"直线2起点:", 1002, 62);
@@ -64,7 +89,9 @@ DlgTemplate IntersectTemplate() {
 void RegisterToolDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({DirectionPointTemplate(), TwoPointTemplate(IDD_TOOL_DIRECTION_DISTANCE, u"计算方位距离"),
-                             IntersectTemplate(), TwoPointTemplate(IDD_TOOL_INTERSPACE_DISTANCE, u"计算空间距离")});
+                             TwoLineTemplate(IDD_TOOL_INTERSECT_POINT, u"计算交会点"),
+                             TwoPointTemplate(IDD_TOOL_INTERSPACE_DISTANCE, u"计算空间距离"), DeviationTemplate(),
+                             OffsetPointTemplate(), TwoLineTemplate(IDD_TOOL_TWO_LINE_ANGLE, u"计算两线夹角")});
     return true;
   }();
   (void)done;

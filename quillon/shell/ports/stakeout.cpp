@@ -6,6 +6,9 @@
 #include "stakeout/tools/ToolCalculateDirectionPointDlg.h"
 #include "stakeout/tools/ToolCalculateInterSpaceDistanceDlg.h"
 #include "stakeout/tools/ToolCalculateIntersectPointDlg.h"
+#include "stakeout/tools/ToolCalculateOffsetAngleDistanceDlg.h"
+#include "stakeout/tools/ToolCalculateOffsetPointDlg.h"
+#include "stakeout/tools/ToolCalculateTwoLineAngleDlg.h"
 
 INT_PTR RunToolDlg(UINT commandId) {
   switch (commandId) {
@@ -25,6 +28,18 @@ INT_PTR RunToolDlg(UINT commandId) {
     case ID_SLOPE: {
       CToolCalculateInterSpaceDistanceDlg dlg;
       dlg.SetPlaneMode(commandId == ID_SLOPE);
+      return dlg.DoModal();
+    }
+    case ID_OFFSET_ANGLE_DISTANCE: {
+      CToolCalculateOffsetAngleDistanceDlg dlg;
+      return dlg.DoModal();
+    }
+    case ID_CALCULATE_OFFSET_POINT: {
+      CToolCalculateOffsetPointDlg dlg;
+      return dlg.DoModal();
+    }
+    case ID_CROSS_ANGLE: {
+      CToolCalculateTwoLineAngleDlg dlg;
       return dlg.DoModal();
     }
     default:

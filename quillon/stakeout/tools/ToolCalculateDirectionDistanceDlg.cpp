@@ -6,8 +6,7 @@
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 BEGIN_MESSAGE_MAP(CToolCalculateDirectionDistanceDlg, CDialog)
-  ON_BN_CLICKED(1114, OnStartPoint)
-  ON_BN_CLICKED(1115, OnEndPoint)
+  ON_COMMAND_RANGE(1114, 1115, OnPoint)
 END_MESSAGE_MAP()
 
 CToolCalculateDirectionDistanceDlg::CToolCalculateDirectionDistanceDlg(CWnd* parent)
@@ -32,14 +31,9 @@ BOOL CToolCalculateDirectionDistanceDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CToolCalculateDirectionDistanceDlg::OnStartPoint() {
-  if (tools::PickPlanePoint(*this, m_StartPoint, m_bStartSet, m_btnStart)) m_btnOK.EnableWindow(m_bStartSet && m_bEndSet);
-  UpdateData(FALSE);
-}
-
-void CToolCalculateDirectionDistanceDlg::OnEndPoint() {
-  if (tools::PickPlanePoint(*this, m_EndPoint, m_bEndSet, m_btnEnd)) m_btnOK.EnableWindow(m_bStartSet && m_bEndSet);
-  UpdateData(FALSE);
+void CToolCalculateDirectionDistanceDlg::OnPoint(UINT id) {
+  tools::PointSlot slots[] = {{1114, &m_StartPoint, &m_bStartSet, &m_btnStart}, {1115, &m_EndPoint, &m_bEndSet, &m_btnEnd}};
+  tools::PickPointOfSlot(*this, id, slots, m_btnOK);
 }
 
 void CToolCalculateDirectionDistanceDlg::OnOK() {

@@ -12,8 +12,7 @@ class CToolCalculateDirectionDistanceDlg : public CDialog {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnStartPoint();
-  void OnEndPoint();
+  void OnPoint(UINT id);
 
   BOOL m_bStartSet = FALSE, m_bEndSet = FALSE;
   SurveyCoord m_StartPoint, m_EndPoint;

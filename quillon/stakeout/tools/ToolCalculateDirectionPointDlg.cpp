@@ -37,8 +37,8 @@ BOOL CToolCalculateDirectionPointDlg::OnInitDialog() {
 }
 
 void CToolCalculateDirectionPointDlg::OnStartPoint() {
-  if (tools::PickPlanePoint(*this, m_StartPoint, m_bStartSet, m_btnStart)) m_btnOK.EnableWindow(m_bStartSet);
-  UpdateData(FALSE);
+  tools::PointSlot slots[] = {{1114, &m_StartPoint, &m_bStartSet, &m_btnStart}};
+  tools::PickPointOfSlot(*this, 1114, slots, m_btnOK);
 }
 
 void CToolCalculateDirectionPointDlg::OnOK() {

@@ -38,22 +38,11 @@ BOOL CToolCalculateIntersectPointDlg::OnInitDialog() {
 }
 
 void CToolCalculateIntersectPointDlg::OnPoint(UINT id) {
-  struct Slot {
-    UINT id;
-    SurveyCoord* point;
-    BOOL* set;
-    CIconButton* button;
-  };
-  const Slot slots[] = {{1116, &m_Line1Start, &m_bLine1StartSet, &m_btnLine1Start},
-                        {1117, &m_Line1End, &m_bLine1EndSet, &m_btnLine1End},
-                        {1002, &m_Line2Start, &m_bLine2StartSet, &m_btnLine2Start},
-                        {1003, &m_Line2End, &m_bLine2EndSet, &m_btnLine2End}};
-  for (const Slot& s : slots) {
-    if (s.id != id) continue;
-    if (tools::PickPlanePoint(*this, *s.point, *s.set, *s.button))
-      m_btnOK.EnableWindow(m_bLine1StartSet && m_bLine1EndSet && m_bLine2StartSet && m_bLine2EndSet);
-    UpdateData(FALSE);
-  }
+  tools::PointSlot slots[] = {{1116, &m_Line1Start, &m_bLine1StartSet, &m_btnLine1Start},
+                              {1117, &m_Line1End, &m_bLine1EndSet, &m_btnLine1End},
+                              {1002, &m_Line2Start, &m_bLine2StartSet, &m_btnLine2Start},
+                              {1003, &m_Line2End, &m_bLine2EndSet, &m_btnLine2End}};
+  tools::PickPointOfSlot(*this, id, slots, m_btnOK);
 }
 
 void CToolCalculateIntersectPointDlg::OnOK() {

@@ -63,6 +63,18 @@ BOOL PickGeodeticPoint(CDialog& dlg, SurveyCoord& point, BLHCoord& blh, BOOL& se
   return TRUE;
 }
 
+void PickPointOfSlot(CDialog& dlg, UINT id, PointSlot* slots, size_t count, CIconButton& ok) {
+  for (size_t i = 0; i < count; ++i) {
+    if (slots[i].id != id) continue;
+    if (PickPlanePoint(dlg, *slots[i].point, *slots[i].set, *slots[i].button)) {
+      BOOL all = TRUE;
+      for (size_t k = 0; k < count; ++k) all = all && *slots[k].set;
+      ok.EnableWindow(all);
+    }
+    dlg.UpdateData(FALSE);
+  }
+}
+
 double Azimuth(double dx, double dy) {
   double a = std::atan2(dy, dx) * 57.29577951308232;
   if (a < 1e-9) a += 360.0;

@@ -22,6 +22,21 @@ BOOL PickPlanePoint(CDialog& dlg, SurveyCoord& point, BOOL& set, CIconButton& bu
 // The same for a geodetic point: the name goes to `point`, latitude,
 // longitude (degrees) and height to `blh`.
 BOOL PickGeodeticPoint(CDialog& dlg, SurveyCoord& point, BLHCoord& blh, BOOL& set, CIconButton& button);
+// One input point of a tool: its button id, the point, its flag, its button.
+struct PointSlot {
+  UINT id;
+  SurveyCoord* point;
+  BOOL* set;
+  CIconButton* button;
+};
+// The point-pick step for the slot of button `id`; "计算" is enabled once
+// every slot is set.
+void PickPointOfSlot(CDialog& dlg, UINT id, PointSlot* slots, size_t count, CIconButton& ok);
+template <size_t N>
+void PickPointOfSlot(CDialog& dlg, UINT id, PointSlot (&slots)[N], CIconButton& ok) {
+  PickPointOfSlot(dlg, id, slots, N, ok);
+}
+
 // "请设置" and icon 185 until set.
 void ShowUnsetPoint(CIconButton& button);
 
