@@ -50,7 +50,7 @@ int CMapLayer_SHP::Open() {
     m_bLoad = 0;
     return 0;
   }
-  m_bLoad = 1;
+  m_bLoad = m_MapShape.LoadShapeData();
   return m_bLoad;
 }
 

@@ -1,19 +1,46 @@
 // A Shapefile or MapInfo TAB layer read through GDAL/OGR: extent, feature
-// count, geometry kind, the ".prj" read and written, drawing of the features
-// in view, selection and snapping. File coordinates enter the map as
-// x = file Y (north), y = file X (east).
+// count, geometry kind, the ".prj" read and written, a small table of every
+// feature's box (cached beside the file) from which each redraw loads only
+// the features of the view, drawing with labels, selection, snapping and
+// red-line analysis. File coordinates enter the map as x = file Y (north),
+// y = file X (east).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
+#include "cartwell/AnalyseResult.h"
 #include "cartwell/MapConfigItem.h"
+#include "cartwell/Map_ShapeEntity.h"
 #include "cartwell/Map_ShapeConvert.h"
 #include "cartwell/RangeData.h"
 #include "cartwell/ShapeConfigFillColor.h"
 #include "cartwell/SurveyCoord.h"
 #include "platform/Collections.h"
 #include "platform/Geometry.h"
+#include "platform/MemMapFile.h"
+
+// One feature in the table and in the cache file beside the layer
+// (little-endian, 28 bytes): its FID (-1 without geometry), its box in file
+// coordinates with x north, a size key (half the box perimeter; 0 in the
+// spread order) and whether its entities are loaded (0 in the file).
+struct ShapeEntityInfo {
+  int32_t FID;
+  float MinX;
+  float MinY;
+  float MaxX;
+  float MaxY;
+  float Size;
+  int32_t Loaded;
+};
+static_assert(sizeof(ShapeEntityInfo) == 28, "the cache file's record");
 
 class CDC;
 class GDALDataset;
+class OGRFeature;
+class OGRGeometry;
+class OGRLinearRing;
+class OGRPolygon;
 class OGRSpatialReference;
 
 class CMap_Shape : public CObject {
@@ -25,7 +52,14 @@ class CMap_Shape : public CObject {
 
   int Open();
   int IsOpen() const { return m_bOpen; }
+  // Builds the feature table, from the cache file when it is sound; 1 on
+  // success, 0 on failure or when stopped.
+  int LoadShapeData();
+  // Drops every loaded entity and label and writes the cache file when it
+  // is missing; the table stays.
   void Clear();
+  // Ends a table rebuild after the feature being read; any thread.
+  void StopLoading() { m_bStopLoading = 1; }
   void ReadPROJParameter();
   OGRSpatialReference* GetSpatialRef();
   // Writes "<base>.prj" beside a ".shp"; the old file stays when the
@@ -58,6 +92,10 @@ class CMap_Shape : public CObject {
   void SetProgressHWND(HWND wnd) { m_hProgressWnd = wnd; }
   int GetEntityCount() const { return m_nEntityCount; }
   CMap_ShapeConvert* GetShapeConvert() { return &m_ShapeConvert; }
+  // The polygon features a boundary (file coordinates, X east) cuts, with
+  // the chosen fields and the overlap area; 0 when refused.
+  int RedLineAnalyse(OGRPolygon* boundary, CAnalyseResult* result, int withOutline,
+                     CArray<unsigned int, unsigned int>* mask);
   CShapeConfigFillColor* GetShapeConfigFillColor() { return &m_ShapeConfigFillColor; }
 
   int m_bOpen = 0;
@@ -71,11 +109,54 @@ class CMap_Shape : public CObject {
   CShapeConfigFillColor m_ShapeConfigFillColor;
   CMap_ShapeConvert m_ShapeConvert;
 
+  ShapeEntityInfo* m_pEntityInfo = nullptr;
+  int m_bBigEntityFile = 0;
+  int m_nLoadCount = 0;
+  RangeData m_LastLoadRange;
+  std::atomic<int> m_bStopLoading{0};
+  CArray<CMap_ShapePoint*, CMap_ShapePoint*> m_arPoint;
+  CArray<CMap_ShapeLine*, CMap_ShapeLine*> m_arLine;
+  CArray<CMap_ShapePlane*, CMap_ShapePlane*> m_arPlane;
+  CArray<CMap_ShapeText*, CMap_ShapeText*> m_arText;
+  // When the heap has no room for the table: a shared block of this
+  // layer's own name, so that two layers never wait on each other.
+  CMemMapFile m_MemMapFile;
+  // Tests force the shared block this way.
+  bool m_bRefuseHeapTable = false;
+
  protected:
   void UpdateParameter();
+  int TestIsBigEntityFile();
+  int LoadDataOfRect(RangeData view);
+  int GetCountInRect(RangeData range) const;
+  int EntityInRect(int index, RangeData range) const;
+  int PointInEntity(int index, double x, double y) const;
+  void RemoveEntity(long fid);
+  void LoadFieldData(RangeData view);
+  int LoadGeometry(OGRFeature* feature, OGRGeometry* geometry, int vertexLimit);
+  int LoadPoint(long fid, OGRGeometry* geometry);
+  int LoadLineString(long fid, OGRGeometry* geometry);
+  int LoadPolygon(OGRFeature* feature, OGRGeometry* geometry, int vertexLimit);
+  void QSortInfoForSize(int low, int high);
+  int Partition(int low, int high);
+  void CoalitionSortData(int low, int mid, int high);
 
  private:
   void CloseDataSource();
-  // Draws the features of the view whose FID is in `only` (all when null).
-  void DrawFeatures(CDC* dc, const CArray<long, long>* only, int sizeExtra, bool highlight);
+  void ReleaseTable();
+  void DropTable();
+  int AllocateTable();
+  int ReadCacheFile(const CString& cache);
+  void WriteCacheFile();
+  int RebuildTable();
+  void SortTable();
+  // Loads one table record's feature; -1 when the feature has no geometry
+  // (the view load ends), 0 when nothing could be loaded.
+  int LoadRecord(int index, int vertexLimit);
+  void UnloadRecord(int index);
+  void ReleaseSpareCapacity();
+  void ReportMemoryFailure();
+  CString m_strCachePath;  // the cache file of the table in memory
+  std::atomic<int> m_bMemoryFailed{0};
+  int m_nTableSerial = 0;
 };

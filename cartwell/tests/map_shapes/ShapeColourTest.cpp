@@ -69,11 +69,14 @@ class ShapeColours : public ::testing::Test {
     item.clrFill = RGB(1, 2, 3);
     item.Size = 0;
     shape.SetMapItem(item);
+    if (!shape.m_pEntityInfo) shape.LoadShapeData();
     CDC dc;
     CBitmap bitmap;
     dc.CreateCompatibleDC(nullptr);
     bitmap.CreateCompatibleBitmap(&dc, 200, 100);
     dc.SelectObject(&bitmap);
+    CRect all(0, 0, 200, 100);
+    dc.FillSolidRect(&all, 0xFFFFFF);  // a see-through fill over white keeps its colour
     shape.Draw(&dc);
     std::vector<long> out;
     for (int i = 0; i < 3; ++i) {

@@ -50,6 +50,7 @@ class Shapes : public ::testing::Test {
     item.Visible = 1;
     item.DisplayField = -1;
     layer->SetMapItem(item);
+    layer->Open();
     return layer;
   }
   TempDir dir;
@@ -280,6 +281,12 @@ TEST_F(Shapes, SelectionSnappingAndDrawingOnTheMap) {
   view.SetStartCor(xyhCoord{1950, 950, 0});
   view.SetScale(1.0);
   pts->SetConvert(&view);
+  CDC first;
+  CBitmap firstBitmap;
+  first.CreateCompatibleDC(nullptr);
+  firstBitmap.CreateCompatibleBitmap(&first, 200, 200);
+  first.SelectObject(&firstBitmap);
+  pts->DrawAll(&first, 0);  // selection works on what the view has loaded
   EXPECT_EQ(pts->SelectEntity(CPoint(0, 0), CPoint(199, 199)), 1);
   EXPECT_EQ(pts->GetSelectFIDArray()->GetSize(), 21);
 

@@ -116,7 +116,9 @@ TEST_F(ShapePeers, RealEsriTextsReadAsProjinfoSays) {
     } else {
       EXPECT_NEAR(r.Projection.TK, k, 1e-12) << code;
     }
-    if (keys.count("pm")) EXPECT_NEAR(r.PrimeMeridian, 2.33722917, 1e-8) << code;
+    if (keys.count("pm")) {
+      EXPECT_NEAR(r.PrimeMeridian, 2.33722917, 1e-8) << code;
+    }
   }
 }
 
