@@ -45,6 +45,7 @@ int CMap_Shape::RedLineAnalyse(OGRPolygon* boundary, CAnalyseResult* result, int
     int type = -1;
     switch (definition->GetFieldDefn(i)->GetType()) {
       case OFTInteger:
+      case OFTInteger64:  // what GDAL makes of wide DBF numbers
         type = 0;
         break;
       case OFTReal:
@@ -57,7 +58,7 @@ int CMap_Shape::RedLineAnalyse(OGRPolygon* boundary, CAnalyseResult* result, int
         type = 2;
         break;
       default:
-        break;  // 64-bit integers and lists get no column
+        break;  // lists and binaries get no column
     }
     if (type < 0) continue;
     fields.push_back(i);

@@ -140,6 +140,8 @@ class CMap_Shape : public CObject {
   void QSortInfoForSize(int low, int high);
   int Partition(int low, int high);
   void CoalitionSortData(int low, int mid, int high);
+  // Size order: sorted in equal parts, merged pairwise.
+  void SortTable();
 
  private:
   void CloseDataSource();
@@ -149,7 +151,6 @@ class CMap_Shape : public CObject {
   int ReadCacheFile(const CString& cache);
   void WriteCacheFile();
   int RebuildTable();
-  void SortTable();
   // Loads one table record's feature; -1 when the feature has no geometry
   // (the view load ends), 0 when nothing could be loaded.
   int LoadRecord(int index, int vertexLimit);
