@@ -1,0 +1,1 @@
+#include "map_support/MapViewMessages.inc"
