@@ -11,6 +11,7 @@
 #include <fstream>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "MapText.h"
 #include "ShapeSupport.h"
@@ -204,6 +205,18 @@ int CMap_Shape::RebuildTable() {
   OGRLayer* layer = Layer0(m_pDataSource);
   Trace(u"MemMap--3\r\n");
   QuietGdal quiet;
+  // Only geometries are needed: the attributes are left unread meanwhile.
+  struct AttributesUnread {
+    explicit AttributesUnread(OGRLayer* l) : layer(l) {
+      OGRFeatureDefn* d = layer->GetLayerDefn();
+      std::vector<const char*> names;
+      for (int i = 0; i < d->GetFieldCount(); ++i) names.push_back(d->GetFieldDefn(i)->GetNameRef());
+      names.push_back(nullptr);
+      layer->SetIgnoredFields(names.data());
+    }
+    ~AttributesUnread() { layer->SetIgnoredFields(nullptr); }
+    OGRLayer* layer;
+  } unread(layer);
   layer->ResetReading();
   const int count = m_nEntityCount;
   const bool spread = m_MapItem.Style == 1 || count > kSpreadAbove;

@@ -16,6 +16,18 @@ bool IsNegative(COLORREF c) { return static_cast<int32_t>(c) < 0; }
 
 }  // namespace
 
+POINT* CMap_ShapePlane::ScreenRing(CMap_ShapeConvert* convert) const {
+  POINT* screen = new (std::nothrow) POINT[static_cast<size_t>(m_nPointNum)];
+  if (!screen) return nullptr;
+  for (int i = 0; i + 1 < m_nPointNum; ++i) {
+    long px = 0, py = 0;
+    convert->ShapeToClient(m_pPoints[i].x, m_pPoints[i].y, px, py);
+    screen[i] = POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
+  }
+  screen[m_nPointNum - 1] = screen[0];  // the closing vertex is the first one
+  return screen;
+}
+
 int CMap_ShapePlane::ThinScreenRing(CMap_ShapeConvert* convert, POINT* points) const {
   const CRect view = convert->GetClientRect();
   const int count = m_nPointNum - 1;
@@ -45,14 +57,8 @@ int CMap_ShapePlane::ThinScreenRing(CMap_ShapeConvert* convert, POINT* points) c
 
 void CMap_ShapePlane::Draw(CDC* dc, CMap_ShapeConvert* convert, int semiTransparent) {
   if (!dc || !convert || m_nPointNum < 1) return;
-  POINT* screen = new (std::nothrow) POINT[static_cast<size_t>(m_nPointNum)];
+  POINT* screen = ScreenRing(convert);
   if (!screen) return;
-  for (int i = 0; i + 1 < m_nPointNum; ++i) {
-    long px = 0, py = 0;
-    convert->ShapeToClient(m_pPoints[i].x, m_pPoints[i].y, px, py);
-    screen[i] = POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
-  }
-  screen[m_nPointNum - 1] = screen[0];  // the closing vertex is the first one
   CBrush own;
   CBrush* previous = nullptr;
   if (!IsNegative(m_FillColor)) {
@@ -80,14 +86,8 @@ void CMap_ShapePlane::Draw(CDC* dc, CMap_ShapeConvert* convert, int semiTranspar
 
 void CMap_ShapePlane::DrawNoFill(CDC* dc, CMap_ShapeConvert* convert) {
   if (!dc || !convert || m_nPointNum < 1) return;
-  POINT* screen = new (std::nothrow) POINT[static_cast<size_t>(m_nPointNum)];
+  POINT* screen = ScreenRing(convert);
   if (!screen) return;
-  for (int i = 0; i + 1 < m_nPointNum; ++i) {
-    long px = 0, py = 0;
-    convert->ShapeToClient(m_pPoints[i].x, m_pPoints[i].y, px, py);
-    screen[i] = POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
-  }
-  screen[m_nPointNum - 1] = screen[0];
   int count = m_nPointNum;
   if (m_nPointNum >= kThinFrom) count = ThinScreenRing(convert, screen) + 1;
   dc->Polyline(screen, count);

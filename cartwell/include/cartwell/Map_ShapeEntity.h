@@ -53,6 +53,9 @@ class CMap_ShapePlane : public CMap_ShapeLine {
   int PointInPlane(double x, double y) const;
 
  private:
+  // The ring in screen points (new[], the caller frees it); its last point
+  // is a copy of the first. Null when memory ran out.
+  POINT* ScreenRing(CMap_ShapeConvert* convert) const;
   // The screen ring thinned for drawing: clamped to a band around the view,
   // duplicates and inner points of long axis-parallel runs dropped, closed.
   int ThinScreenRing(CMap_ShapeConvert* convert, POINT* points) const;

@@ -29,6 +29,9 @@ class CShapeConfigFillColor : public CObject {
   int GetFiledColorCount() const { return static_cast<int>(m_FiledColorArray.GetSize()); }
   FiledColor GetFiledColor(int i) const;
   int SetFiledColor(int i, long colour);
+  // The colour for a feature; -1 for none. `utf8` tells how the layer's
+  // text fields are encoded.
+  long GetFillColor(OGRFeature* feature, bool utf8 = false);
 
   CString m_strShapePath;
   int m_nConfigFiledIndex = -1;
@@ -39,9 +42,6 @@ class CShapeConfigFillColor : public CObject {
  protected:
   friend class CMap_Shape;
   void LoadShapeConfig(CString path, OGRLayer* layer, HWND window);
-  // The colour for a feature; -1 for none. `utf8` tells how the layer's
-  // text fields are encoded.
-  long GetFillColor(OGRFeature* feature, bool utf8 = false);
 
  private:
   int ReReadShapeConfig();

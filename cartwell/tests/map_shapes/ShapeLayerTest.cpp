@@ -8,6 +8,7 @@
 
 #include "cartwell/MapLayerFactory.h"
 #include "cartwell/MapLayer_SHP.h"
+#include "ShapeTestSupport.h"
 #include "map_support/MapTestSupport.h"
 #include "map_support/MapView.h"
 
@@ -223,16 +224,7 @@ TEST_F(Shapes, ShapeSurveyConversion) {
   if (!platform::testing::HaveProgram("proj")) FAIL() << "proj (proj-bin) is needed";
   auto layer = Layer(Make("deg", {"1;POINT (116.5 39.5);a"}, ""));
   CMap_ShapeConvert* c = layer->GetMapShape()->GetShapeConvert();
-  CoordinateSystem_EllipsoidParameter krass;
-  krass.Axis = 6378245.0;
-  krass.ReciprocalofFlatRate = 298.3;
-  CoordinateSystem_ProjectParameter tm;
-  tm.Type = 0;
-  tm.CentralMeridian = 117 * kDeg;
-  tm.Ty = 500000;
-  tm.TK = 1;
-  layer->SetEllipsoid(krass);
-  layer->SetProjection(tm);
+  shapetest::SetSurveyGrid(*layer, 6378245.0, 298.3, 0);  // Krassovsky
   double x, y;
   c->ShapeToSurvey(39.5, 116.5, x, y);
   std::istringstream out(RunCommand("echo '116.5 39.5' | proj +proj=tmerc +lon_0=117 +x_0=500000 +ellps=krass -f %.6f"));

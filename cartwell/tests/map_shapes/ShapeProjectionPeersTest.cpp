@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cartwell/MapLayer_SHP.h"
+#include "ShapeTestSupport.h"
 #include "map_support/MapTestSupport.h"
 
 namespace {
@@ -19,14 +20,6 @@ using platform::testing::TempDir;
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 // "+proj=tmerc +lon_0=114 ..." as key -> value ("" for bare flags).
-// gdalsrsinfo's text without the blank lines around it, as a ".prj" holds it.
-std::string EsriText(const std::string& code) {
-  std::string text = RunCommand("gdalsrsinfo -o wkt_esri " + code);
-  text.erase(0, text.find_first_not_of(" \r\n"));
-  text.erase(text.find_last_not_of(" \r\n") + 1);
-  return text;
-}
-
 std::map<std::string, std::string> ProjKeys(const std::string& text) {
   std::map<std::string, std::string> keys;
   std::istringstream in(text);
@@ -94,7 +87,7 @@ TEST_F(ShapePeers, RealEsriTextsReadAsProjinfoSays) {
     const auto file = Points("e" + std::to_string(c.epsg));
     auto prj = file;
     prj.replace_extension(".prj");
-    maptest::WriteFile(prj, EsriText(code));
+    maptest::WriteFile(prj, shapetest::EsriText(code));
     auto layer = Layer(file);
     ASSERT_EQ(layer->GetMapShape()->IsOpen(), 1) << code;
     const ShapePrjParameter& r = layer->GetMapShape()->GetShapeConvert()->m_ShapePrjParameter;
@@ -179,19 +172,10 @@ TEST_F(ShapePeers, FileToSurveyAgainstCct) {
   const auto file = Points("gk");
   auto prj = file;
   prj.replace_extension(".prj");
-  maptest::WriteFile(prj, EsriText("EPSG:2436"));  // Beijing 1954, CM 117E
+  maptest::WriteFile(prj, shapetest::EsriText("EPSG:2436"));  // Beijing 1954, CM 117E
   auto layer = Layer(file);
   ASSERT_EQ(layer->GetMapShape()->GetShapeConvert()->m_ShapePrjParameter.Projection.Type, 2);
-  CoordinateSystem_EllipsoidParameter xian;
-  xian.Axis = 6378140.0;
-  xian.ReciprocalofFlatRate = 298.257;
-  CoordinateSystem_ProjectParameter gk;
-  gk.Type = 2;
-  gk.CentralMeridian = 117 * kDeg;
-  gk.TK = 1;
-  gk.Ty = 500000;
-  layer->SetEllipsoid(xian);
-  layer->SetProjection(gk);
+  shapetest::SetSurveyGrid(*layer, 6378140.0, 298.257);  // Xian 1980
   CMap_ShapeConvert* c = layer->GetMapShape()->GetShapeConvert();
   // Each direction starts from height 0 on its own side, as the layer does.
   const std::string fileGrid = "+proj=tmerc +lon_0=117 +x_0=500000 +k=1 +ellps=krass";

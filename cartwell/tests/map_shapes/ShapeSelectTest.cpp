@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cartwell/MapLayer_SHP.h"
+#include "ShapeTestSupport.h"
 #include "map_support/MapTestSupport.h"
 #include "map_support/MapView.h"
 
@@ -18,8 +19,6 @@ using maptest::Host;
 using platform::testing::RunCommand;
 using platform::testing::TempDir;
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-const std::string kFixture = std::string(SUITE_SOURCE_DIR) + "/cartwell/tests/map_shapes/shape_fixture.py";
 
 class ShapePicking : public ::testing::Test {
  protected:
@@ -32,13 +31,7 @@ class ShapePicking : public ::testing::Test {
   }
   void TearDown() override { unsetenv("SUITE_DEVICE_ROOT"); }
   std::filesystem::path Make(const std::string& name, const std::string& kind, int n) {
-    const auto out = dir / (name + ".shp");
-    int status = -1;
-    const std::string log = RunCommand("/usr/bin/python3 '" + kFixture + "' make '" + out.string() + "' " + kind + " " +
-                                           std::to_string(n) + " 2>&1",
-                                       &status);
-    EXPECT_EQ(status, 0) << "python3-gdal is needed: " << log;
-    return out;
+    return shapetest::MakeFixture(dir / (name + ".shp"), kind, n);
   }
   // The layer opened as the manager opens it, drawn once into a 200 x 200
   // view at `scale` metres a pixel whose lower-left corner is (north, east).
@@ -117,20 +110,9 @@ TEST_F(ShapePicking, SnappingConvertsToTheSurveyGrid) {
   const auto file = Make("ln", "lines", 18);
   auto prj = file;
   prj.replace_extension(".prj");
-  std::string esri = RunCommand("gdalsrsinfo -o wkt_esri EPSG:2436");
-  esri.erase(0, esri.find_first_not_of(" \r\n"));
-  maptest::WriteFile(prj, esri);
+  maptest::WriteFile(prj, shapetest::EsriText("EPSG:2436"));
   auto layer = std::make_unique<CMapLayer_SHP>();
-  CoordinateSystem_EllipsoidParameter xian;
-  xian.Axis = 6378140.0;
-  xian.ReciprocalofFlatRate = 298.257;
-  CoordinateSystem_ProjectParameter gk;
-  gk.Type = 2;
-  gk.CentralMeridian = 117 * kDeg;
-  gk.TK = 1;
-  gk.Ty = 500000;
-  layer->SetEllipsoid(xian);
-  layer->SetProjection(gk);
+  shapetest::SetSurveyGrid(*layer, 6378140.0, 298.257);  // Xian 1980
   MapConfigItem item = layer->GetMapItem();
   item.FullPathName = Host(file);
   layer->SetMapItem(item);

@@ -15,6 +15,7 @@
 #include <ogr_geometry.h>
 
 #include "cartwell/Map_Shape.h"
+#include "ShapeTestSupport.h"
 #include "map_support/MapTestSupport.h"
 #include "platform/Message.h"
 
@@ -52,13 +53,7 @@ class ShapeTable : public ::testing::Test {
   }
   void TearDown() override { unsetenv("SUITE_DEVICE_ROOT"); }
   std::filesystem::path Make(const std::string& name, const std::string& kind, int n) {
-    const auto out = dir / (name + ".shp");
-    int status = -1;
-    const std::string log = RunCommand("/usr/bin/python3 '" + kFixture + "' make '" + out.string() + "' " + kind + " " +
-                                           std::to_string(n) + " 2>&1",
-                                       &status);
-    EXPECT_EQ(status, 0) << "python3-gdal is needed: " << log;
-    return out;
+    return shapetest::MakeFixture(dir / (name + ".shp"), kind, n);
   }
   std::unique_ptr<TestShape> Open(const std::filesystem::path& file, HWND progress = nullptr) {
     auto shape = std::make_unique<TestShape>();

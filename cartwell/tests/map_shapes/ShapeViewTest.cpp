@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "cartwell/MapLayer_SHP.h"
+#include "ShapeTestSupport.h"
 #include "map_support/MapTestSupport.h"
 #include "map_support/MapView.h"
 
 namespace {
 using maptest::Host;
-using platform::testing::RunCommand;
 using platform::testing::TempDir;
 
 struct Size {
@@ -24,11 +24,7 @@ TEST_P(ShapeView, FillsLabelsAndHighlight) {
   maptest::EnsureApp(GetParam().w, GetParam().h);
   TempDir root, dir;
   setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
-  int status = -1;
-  RunCommand("/usr/bin/python3 '" + std::string(SUITE_SOURCE_DIR) + "/cartwell/tests/map_shapes/shape_fixture.py' make '" +
-                 (dir / "sq.shp").string() + "' squares 4",
-             &status);
-  ASSERT_EQ(status, 0) << "python3-gdal is needed";
+  shapetest::MakeFixture(dir / "sq.shp", "squares", 4);
   maptest::CMapTestView view;
   ASSERT_TRUE(view.Open(GetParam().w, GetParam().h));
   MapConfigItem item;
