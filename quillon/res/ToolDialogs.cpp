@@ -1,7 +1,8 @@
 // The calculation tools: direction point (30130), inverse (30134),
 // deviation (30136), offset point (30138), intersection (30139), spatial
-// distance or slope (30143) and two-line angle (30243). Each fills the
-// 138 x 153 form: point buttons in rows, "计算" and "关闭" at the bottom.
+// distance or slope (30143), coordinate conversion (30144), angle units
+// (30228) and two-line angle (30243). Each fills the 138 x 153 form: point
+// buttons in rows, "计算" and "关闭" at the bottom.
 #include "res/ToolDialogs.h"
 
 #include "platform/Resource.h"
@@ -84,6 +85,39 @@ DlgTemplate TwoLineTemplate(UINT id, const char16_t* caption) {
   return t;
 }
 
+DlgTemplate ConvertTemplate() {
+  DlgTemplate t{IDD_TOOL_CONVERT, u"坐标转换", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"转换方式", IDC_STATIC, 4, 2, 130, 54));
+  c.push_back(RadioButton(u"从WGS84大地坐标到当前坐标系地方坐标", 1028, 8, 12, 124, 20,
+                          BS_AUTORADIOBUTTON | BS_MULTILINE | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"从当前坐标系地方坐标到WGS84大地坐标", 1067, 8, 33, 124, 20, BS_AUTORADIOBUTTON | BS_MULTILINE));
+  c.push_back(LText(u"WGS84大地坐标:", 1084, 4, 62, 130, 10, WS_GROUP));
+  c.push_back(PushButton(u"请设置", 1068, 4, 72, 130, 18));
+  CalculateClose(c);
+  return t;
+}
+
+DlgTemplate UnitTransformTemplate() {
+  DlgTemplate t{IDD_TOOL_UNIT_TRANSFORM, u"角度转换", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"转换方式", IDC_STATIC, 4, 2, 130, 40));
+  c.push_back(RadioButton(u"从十进制度转换到点度格式", 1028, 8, 12, 124, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"从弧度转换到点度格式", 1067, 8, 26, 124, 12));
+  c.push_back(GroupBox(u"大地坐标", IDC_STATIC, 4, 46, 130, 62, WS_GROUP));
+  const struct {
+    const char16_t* label;
+    int id;
+  } rows[] = {{u"纬度:", 1042}, {u"经度:", 1043}, {u"高程:", 1044}};
+  for (int i = 0; i < 3; ++i) {
+    c.push_back(LText(rows[i].label, IDC_STATIC, 10, 60 + 16 * i, 24, 10));
+    c.push_back(EditText(rows[i].id, 36, 58 + 16 * i, 92, 13, kNumber));
+  }
+  c.push_back(DefPushButton(u"转换", IDOK, 4, 128, 64, 22));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 70, 128, 64, 22));
+  return t;
+}
+
 }  // namespace
 
 void RegisterToolDialogs() {
@@ -91,7 +125,8 @@ void RegisterToolDialogs() {
     RegisterDialogTemplates({DirectionPointTemplate(), TwoPointTemplate(IDD_TOOL_DIRECTION_DISTANCE, u"计算方位距离"),
                              TwoLineTemplate(IDD_TOOL_INTERSECT_POINT, u"计算交会点"),
                              TwoPointTemplate(IDD_TOOL_INTERSPACE_DISTANCE, u"计算空间距离"), DeviationTemplate(),
-                             OffsetPointTemplate(), TwoLineTemplate(IDD_TOOL_TWO_LINE_ANGLE, u"计算两线夹角")});
+                             OffsetPointTemplate(), TwoLineTemplate(IDD_TOOL_TWO_LINE_ANGLE, u"计算两线夹角"),
+                             ConvertTemplate(), UnitTransformTemplate()});
     return true;
   }();
   (void)done;

@@ -9,6 +9,8 @@
 #include "stakeout/tools/ToolCalculateOffsetAngleDistanceDlg.h"
 #include "stakeout/tools/ToolCalculateOffsetPointDlg.h"
 #include "stakeout/tools/ToolCalculateTwoLineAngleDlg.h"
+#include "stakeout/tools/ToolConvertDlg.h"
+#include "stakeout/tools/ToolUnitTransformDlg.h"
 
 INT_PTR RunToolDlg(UINT commandId) {
   switch (commandId) {
@@ -40,6 +42,14 @@ INT_PTR RunToolDlg(UINT commandId) {
     }
     case ID_CROSS_ANGLE: {
       CToolCalculateTwoLineAngleDlg dlg;
+      return dlg.DoModal();
+    }
+    case ID_COORDINATE_CONVERT: {
+      CToolConvertDlg dlg;
+      return dlg.DoModal();
+    }
+    case ID_ANGLE_TRANSFORM: {
+      CToolUnitTransformDlg dlg;
       return dlg.DoModal();
     }
     default:

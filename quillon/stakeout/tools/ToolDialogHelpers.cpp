@@ -103,24 +103,33 @@ BOOL OfferResultPoint(CWnd* parent, double x, double y, double h, const CString&
   return StoreCalculatedPoint(parent, point);
 }
 
+BOOL CheckConverted(CWnd* parent, double x, double y, double h, double latitude, double longitude, double height) {
+  // The converter reports no failure of its own: a value it cannot give
+  // comes back as a non-number or out of range.
+  const bool ok = std::isfinite(x) && std::isfinite(y) && std::isfinite(h) && std::isfinite(latitude) &&
+                  std::isfinite(longitude) && std::isfinite(height) && std::fabs(latitude) <= 90.0 &&
+                  std::fabs(longitude) <= 180.0;
+  if (!ok) Warn(parent, u"坐标转换错误，请检查！");
+  return ok ? TRUE : FALSE;
+}
+
 BOOL StoreCalculatedPoint(CWnd* parent, PointData& point) {
   point.CoordinateType = 0;
-  point.PointType = 4;
-  point.DeleteSign = 0;
   if (g_pMainFrame) {
     BLHCoord blh;
     g_pMainFrame->m_CoordinateConvert.xyhToBLH(xyhCoord{point.North, point.East, point.Height}, blh);
-    // The converter reports no failure of its own: a point it cannot place
-    // is refused here.
-    if (!std::isfinite(blh.B) || !std::isfinite(blh.L) || !std::isfinite(blh.H) || std::fabs(blh.B) > 90.0 ||
-        std::fabs(blh.L) > 180.0) {
-      Warn(parent, u"坐标转换错误，请检查！");
-      return FALSE;
-    }
     point.Latitude = blh.B;
     point.Longitude = blh.L;
     point.Altitude = blh.H;
   }
+  return StorePoint(parent, point);
+}
+
+BOOL StorePoint(CWnd* parent, PointData& point) {
+  point.PointType = 4;
+  point.DeleteSign = 0;
+  if (!CheckConverted(parent, point.North, point.East, point.Height, point.Latitude, point.Longitude, point.Altitude))
+    return FALSE;
   if (g_pMainFrame && g_pMainFrame->m_PointManage.AddPoint(point)) {
     parent->MessageBox(u"存入坐标点库成功！", u"Prompt", MB_OK | MB_ICONINFORMATION);
     return TRUE;

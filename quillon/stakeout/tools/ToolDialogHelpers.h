@@ -56,5 +56,11 @@ BOOL OfferResultPoint(CWnd* parent, double x, double y, double h, const CString&
 // calculated point to the frame's data file, telling the user the outcome.
 // A point the converter cannot place is not stored.
 BOOL StoreCalculatedPoint(CWnd* parent, PointData& point);
+// Adds a point whose plane and geodetic values are both filled, telling the
+// user the outcome; values the converter could not give are refused.
+BOOL StorePoint(CWnd* parent, PointData& point);
+// FALSE (after "坐标转换错误，请检查！") for a latitude, longitude or height
+// that is not finite or out of range, or plane values that are not finite.
+BOOL CheckConverted(CWnd* parent, double x, double y, double h, double latitude, double longitude, double height);
 
 }  // namespace tools
