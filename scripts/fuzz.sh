@@ -15,7 +15,10 @@ command -v clang++ >/dev/null || { echo "clang++ is needed (package clang)" >&2;
 flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSUITE_FUZZ=ON -DSUITE_BUILD_BENCH=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_all
+# Named harnesses build only themselves.
+targets=(fuzz_all)
+[ $# -gt 0 ] && targets=("${@/#/fuzz_}")
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" LC_NUMERIC=C
 mkdir -p "$build/crashes" "$build/corpus"
