@@ -25,106 +25,59 @@ int CopyBlock(BYTE* dest, int capacity, int& length, const BYTE* block, int bloc
 
 }  // namespace
 
-CGPSParse_Crescent::CGPSParse_Crescent() { std::memset(m_Block, 0, sizeof(m_Block)); }
+CGPSParse_Crescent::CGPSParse_Crescent() : CGPSParse_BinBase(AcceptCrescent) {}
 
 CGPSParse_Crescent::~CGPSParse_Crescent() = default;
 
 int CGPSParse_Crescent::GetParseType() { return 1; }
 
-int CGPSParse_Crescent::Process(const BYTE* data, int count) {
-  m_Ids.RemoveAll();
-  if (data && count > 0) m_Queue.Append(data, static_cast<UINT>(count));
-  BinMessage msg;
-  for (;;) {
-    BinStep step = BinNextMessage(m_Queue, AcceptCrescent, m_Block, msg);
-    if (step == BinStep::NeedMore) break;
-    if (step == BinStep::Dropped) continue;  // a failed checksum sets no flag and reports nothing
-    if (step == BinStep::Reply || step == BinStep::ReplyIncomplete) {
-      GetInfo(msg.reply);
-      m_Ids.Add(100);
-      if (step == BinStep::ReplyIncomplete) break;
-      continue;
-    }
-    switch (msg.id) {
-      case 1:
-        GetPosition(m_Block, msg.length);
-        m_Has1 = 1;
-        break;
-      case 2:
-        m_Has2 = 1;
-        if (++m_DopCounter >= 4) {
-          m_DopCounter = 0;
-          GetDOP(m_Block, msg.length);
-        }
-        break;
-      case 80:
-        m_Has80 = 1;
-        break;
-      case 93:
-        m_Has93 = GetWAASEphemeris(m_Block, msg.length);
-        break;
-      case 94:
-        m_Has94 = GetIonospheric(m_Block, msg.length);
-        break;
-      case 95:
-        m_Has95 = GetEphemeris(m_Block, msg.length);
-        break;
-      case 96:
-        m_Has96 = GetCarrierPhase(m_Block, msg.length);
-        break;
-      case 97:
-        m_Has97 = 1;
-        break;
-      case 98:
-        m_Has98 = 1;
-        break;
-      case 99:
-        m_Has99 = 1;
-        if (++m_SatCounter >= 6) {
-          m_SatCounter = 0;
-          GetSatInfo(m_Block, msg.length);
-        }
-        break;
-      default:
-        break;
-    }
-    m_Ids.Add(static_cast<int>(msg.id));
+void CGPSParse_Crescent::OnMessage(unsigned id, int length) {
+  switch (id) {
+    case 1:
+      GetPosition(m_Block, length);
+      m_Has1 = 1;
+      break;
+    case 2:
+      m_Has2 = 1;
+      if (++m_DopCounter >= 4) {
+        m_DopCounter = 0;
+        GetDOP(m_Block, length);
+      }
+      break;
+    case 80:
+      m_Has80 = 1;
+      break;
+    case 93:
+      m_Has93 = GetWAASEphemeris(m_Block, length);
+      break;
+    case 94:
+      m_Has94 = GetIonospheric(m_Block, length);
+      break;
+    case 95:
+      m_Has95 = GetEphemeris(m_Block, length);
+      break;
+    case 96:
+      m_Has96 = GetCarrierPhase(m_Block, length);
+      break;
+    case 97:
+      m_Has97 = 1;
+      break;
+    case 98:
+      m_Has98 = 1;
+      break;
+    case 99:
+      m_Has99 = 1;
+      if (++m_SatCounter >= 6) {
+        m_SatCounter = 0;
+        GetSatInfo(m_Block, length);
+      }
+      break;
+    default:
+      break;
   }
-  return m_Ids.GetSize() > 0 ? 1 : 0;
 }
-
-int CGPSParse_Crescent::IsHaving(int id) {
-  for (int v : m_Ids)
-    if (v == id) return 1;
-  return 0;
-}
-
-int CGPSParse_Crescent::IsHavingPosData() { return IsHaving(1); }
 
 int CGPSParse_Crescent::IsHavingSatData() { return IsHaving(99); }
-
-int CGPSParse_Crescent::GetEpochCount() {
-  int n = 0;
-  for (int v : m_Ids)
-    if (v == 96) ++n;
-  return n;
-}
-
-int CGPSParse_Crescent::Get1Num(unsigned char value) {
-  int n = 0;
-  for (; value; value >>= 1) n += value & 1;
-  return n;
-}
-
-int CGPSParse_Crescent::GetDateTime(unsigned short week, double seconds, DateData& date, TimeData& time) {
-  return GpsDateTime(week, seconds, date, time);
-}
-
-int CGPSParse_Crescent::GetInfo(CString reply) {
-  std::vector<CString> f = CutFields(reply, 8);
-  for (int i = 0; i < 7; ++i) m_Info[i] = f[static_cast<size_t>(i + 1)];
-  return 1;
-}
 
 int CGPSParse_Crescent::GetPosition(const BYTE* block, int /*length*/) {
   const BYTE* d = block + kData;
@@ -217,9 +170,7 @@ int CGPSParse_Crescent::GetSatData(CGPSSatelliteData& data) {
       g = &data.Systems[CGPSSatelliteData::GPS];
     else if (s.Prn >= 120 && s.Prn <= 138)
       g = &data.Systems[CGPSSatelliteData::SBAS];
-    if (!g || g->Count >= 32) continue;
-    g->Sat[g->Count++] = s;
-    if (s.Used > 0) ++g->UsedCount;
+    if (g) AppendSat(*g, s);
   }
   return 1;
 }

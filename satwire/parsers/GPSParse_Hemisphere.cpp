@@ -24,16 +24,11 @@ int Store(BYTE* dest, int size, const BYTE* block, int length, int shortest, int
   return 1;
 }
 
-void Append(SatelliteGroup& g, const SatInfo& s) {
-  if (g.Count >= 32) return;  // a group holds 32; further satellites are dropped
-  g.Sat[g.Count++] = s;
-  if (s.Used > 0) ++g.UsedCount;
-}
-
 }  // namespace
 
 CGPSParse_Hemisphere::CGPSParse_Hemisphere()
-    : m_Has1(0),
+    : CGPSParse_BinBase(AcceptHemisphere),
+      m_Has1(0),
       m_Has2(0),
       m_Has39(0),
       m_Has66(0),
@@ -46,7 +41,6 @@ CGPSParse_Hemisphere::CGPSParse_Hemisphere()
       m_Has5(0),
       m_Has209(0),
       m_BeidouCount(0) {
-  std::memset(m_Block, 0, sizeof(m_Block));
   std::memset(m_Msg1, 0, sizeof(m_Msg1));
   std::memset(m_Msg2, 0, sizeof(m_Msg2));
   std::memset(m_Msg3, 0, sizeof(m_Msg3));
@@ -64,95 +58,47 @@ CGPSParse_Hemisphere::CGPSParse_Hemisphere()
 
 CGPSParse_Hemisphere::~CGPSParse_Hemisphere() = default;
 
-int CGPSParse_Hemisphere::Process(const BYTE* data, int count) {
-  m_Ids.RemoveAll();
-  if (data && count > 0) m_Queue.Append(data, static_cast<UINT>(count));
-  BinMessage msg;
-  for (;;) {
-    BinStep step = BinNextMessage(m_Queue, AcceptHemisphere, m_Block, msg);
-    if (step == BinStep::NeedMore) break;
-    if (step == BinStep::Dropped) continue;
-    if (step == BinStep::Reply || step == BinStep::ReplyIncomplete) {
-      GetInfo(msg.reply);
-      m_Ids.Add(100);
-      if (step == BinStep::ReplyIncomplete) break;
-      continue;
-    }
-    switch (msg.id) {
-      case 1:
-        GetBinaryMsg1(m_Block, msg.length);
-        break;
-      case 2:
-        GetBinaryMsg2(m_Block, msg.length);
-        break;
-      case 3:
-        GetBinaryMsg3(m_Block, msg.length);
-        break;
-      case 5:
-        GetBinaryMsg5(m_Block, msg.length);
-        break;
-      case 39:
-        GetBinaryMsg39(m_Block, msg.length);
-        break;
-      case 66:
-        GetBinaryMsg66(m_Block, msg.length);
-        break;
-      case 69:
-        GetBinaryMsg69(m_Block, msg.length);
-        break;
-      case 76:
-        GetBinaryMsg76(m_Block, msg.length);
-        break;
-      case 89:
-        GetBinaryMsg89(m_Block, msg.length);
-        break;
-      case 99:
-        GetBinaryMsg99(m_Block, msg.length);
-        break;
-      case 209:
-        GetBinaryMsg209(m_Block, msg.length);
-        break;
-      default:
-        break;
-    }
-    m_Ids.Add(static_cast<int>(msg.id));
+void CGPSParse_Hemisphere::OnMessage(unsigned id, int length) {
+  switch (id) {
+    case 1:
+      GetBinaryMsg1(m_Block, length);
+      break;
+    case 2:
+      GetBinaryMsg2(m_Block, length);
+      break;
+    case 3:
+      GetBinaryMsg3(m_Block, length);
+      break;
+    case 5:
+      GetBinaryMsg5(m_Block, length);
+      break;
+    case 39:
+      GetBinaryMsg39(m_Block, length);
+      break;
+    case 66:
+      GetBinaryMsg66(m_Block, length);
+      break;
+    case 69:
+      GetBinaryMsg69(m_Block, length);
+      break;
+    case 76:
+      GetBinaryMsg76(m_Block, length);
+      break;
+    case 89:
+      GetBinaryMsg89(m_Block, length);
+      break;
+    case 99:
+      GetBinaryMsg99(m_Block, length);
+      break;
+    case 209:
+      GetBinaryMsg209(m_Block, length);
+      break;
+    default:
+      break;
   }
-  return m_Ids.GetSize() > 0 ? 1 : 0;
 }
-
-int CGPSParse_Hemisphere::IsHaving(int id) {
-  for (int v : m_Ids)
-    if (v == id) return 1;
-  return 0;
-}
-
-int CGPSParse_Hemisphere::IsHavingPosData() { return IsHaving(1); }
 
 int CGPSParse_Hemisphere::IsHavingSatData() { return (IsHaving(99) || IsHaving(209)) ? 1 : 0; }
-
-int CGPSParse_Hemisphere::GetEpochCount() {
-  int n = 0;
-  for (int v : m_Ids)
-    if (v == 96) ++n;
-  return n;
-}
-
-int CGPSParse_Hemisphere::Get1Num(unsigned char value) {
-  int n = 0;
-  for (; value; value >>= 1) n += value & 1;
-  return n;
-}
-
-// GPS time as the receiver counts it: no half-second offset.
-int CGPSParse_Hemisphere::GetDateTime(unsigned short week, double seconds, DateData& date, TimeData& time) {
-  return GpsDateTime(week, seconds, date, time);
-}
-
-int CGPSParse_Hemisphere::GetInfo(CString reply) {
-  std::vector<CString> f = CutFields(reply, 8);
-  for (int i = 0; i < 7; ++i) m_Info[i] = f[static_cast<size_t>(i + 1)];
-  return 1;
-}
 
 int CGPSParse_Hemisphere::GetBinaryMsg1(const BYTE* b, int l) { return Store(m_Msg1, 64, b, l, 0, m_Has1); }
 int CGPSParse_Hemisphere::GetBinaryMsg2(const BYTE* b, int l) { return Store(m_Msg2, 28, b, l, 0, m_Has2); }
@@ -270,7 +216,7 @@ int CGPSParse_Hemisphere::GetSatData(CGPSSatelliteData& data) {
       s.Azimuth = r[5] * 2;
       s.SNR1 = BinLevelA(ReadLE<std::uint16_t>(r, 8));
       s.SNR2 = BinLevelA(ReadLE<std::uint16_t>(r, 10));
-      if (s.Prn >= 65 && s.Prn <= 96) Append(g[CGPSSatelliteData::GLONASS], s);
+      if (s.Prn >= 65 && s.Prn <= 96) AppendSat(g[CGPSSatelliteData::GLONASS], s);
     }
   }
   auto channels = [&](const BYTE* d, int first, int records, int group, int maxPrn) {
@@ -282,7 +228,7 @@ int CGPSParse_Hemisphere::GetSatData(CGPSSatelliteData& data) {
       s.Elevation = static_cast<signed char>(r[8]);
       s.Azimuth = r[9] * 2;
       s.SNR1 = BinLevelA(ReadLE<std::uint16_t>(r, 12));
-      if (s.Prn >= 1 && s.Prn <= maxPrn) Append(g[group], s);
+      if (s.Prn >= 1 && s.Prn <= maxPrn) AppendSat(g[group], s);
     }
   };
   if (m_Has89) channels(m_Msg89 + kData, 8, 3, CGPSSatelliteData::SBAS, 138);
@@ -305,7 +251,7 @@ int CGPSParse_Hemisphere::GetSatData(CGPSSatelliteData& data) {
       if (m_Beidou[i].Prn < 1 || m_Beidou[i].Prn > 32) continue;
       SatInfo s = m_Beidou[i];
       s.Prn += 200;
-      Append(g[CGPSSatelliteData::BEIDOU], s);
+      AppendSat(g[CGPSSatelliteData::BEIDOU], s);
     }
   }
   if (m_Has209) {
@@ -352,7 +298,7 @@ int CGPSParse_Hemisphere::GetSatData(CGPSSatelliteData& data) {
         s.SNR2 = BinLevelC((packed >> 11) & 0x7FF, system == 0 ? 62.5 : 1000.0);
         s.SNR3 = BinLevelC((packed >> 22) & 0x3FF);
       }
-      Append(g[group], s);
+      AppendSat(g[group], s);
     }
   }
   return 1;

@@ -1,7 +1,5 @@
 #include "satwire/GPSParse_Novatel.h"
 
-#include <cstring>
-
 #include "parsers/OemDecode.h"
 #include "parsers/ParseSupport.h"
 
@@ -27,80 +25,22 @@ bool KnownNovatel(unsigned id) {
   }
 }
 
-void AppendSat(SatelliteGroup& g, const SatInfo& s) {
-  if (g.Count >= 32) return;
-  g.Sat[g.Count++] = s;
-  if (s.Used > 0) ++g.UsedCount;
-}
-
 }  // namespace
 
-CGPSParse_Novatel::CGPSParse_Novatel() {
-  std::memset(m_Frame, 0, sizeof(m_Frame));
-  std::memset(&m_Range, 0, sizeof(m_Range));
-  std::memset(&m_SatVis, 0, sizeof(m_SatVis));
-  std::memset(&m_Dop, 0, sizeof(m_Dop));
-  std::memset(&m_Time, 0, sizeof(m_Time));
-  std::memset(m_SatVis2, 0, sizeof(m_SatVis2));
-  m_Position.Date = DateData{1980, 1, 1};
-}
+CGPSParse_Novatel::CGPSParse_Novatel() : CGPSParse_OemBase(KnownNovatel) {}
 
 CGPSParse_Novatel::~CGPSParse_Novatel() = default;
 
-int CGPSParse_Novatel::GetParseType() { return 2; }
-
-int CGPSParse_Novatel::Process(const BYTE* data, int count) {
-  m_ReceivedLogs.RemoveAll();
-  if (data && count > 0) m_Queue.Append(data, static_cast<UINT>(count));
-  OemHeader h{};
-  for (;;) {
-    OemStep step = OemNextFrame(m_Queue, KnownNovatel, m_Frame, h);
-    if (step == OemStep::NeedMore) break;
-    if (step == OemStep::Dropped) continue;
-    // Records change only after the frame passed its CRC and decoded.
-    bool ok = true;
-    switch (h.messageId) {
-      case 42:
-      case 47:
-        ok = OemDecodePosition(m_Frame, h, m_Position);
-        break;
-      case 43:
-        ok = OemDecodeRange(m_Frame, h, m_Range);
-        break;
-      case 48:
-        ok = OemDecodeSatVis(m_Frame, h, m_SatVis);
-        break;
-      case 1043:
-        ok = OemDecodeSatVis2(m_Frame, h, m_SatVis2);
-        if (ok) m_SatVis.Valid = 1;
-        break;
-      case 99:
-        ok = OemDecodeVelocity(m_Frame, h, m_Velocity);
-        break;
-      case 101:
-        ok = OemDecodeTime(m_Frame, h, m_Time);
-        break;
-      case 174:
-        ok = OemDecodePsrDop(m_Frame, h, m_Dop);
-        break;
-      case 175:
-        ok = OemDecodeRefStation(m_Frame, h, m_RefStation, false);
-        break;
-      default:
-        break;  // 41 (RAWEPHEM) has no decoder
-    }
-    if (ok) m_ReceivedLogs.Add(static_cast<int>(h.messageId));
+bool CGPSParse_Novatel::DecodeLog(const OemHeader& h) {
+  switch (h.messageId) {
+    case 99:
+      return OemDecodeVelocity(m_Frame, h, m_Velocity);
+    case 175:
+      return OemDecodeRefStation(m_Frame, h, m_RefStation, false);
+    default:
+      return CGPSParse_OemBase::DecodeLog(h);
   }
-  return m_ReceivedLogs.GetSize() > 0 ? 1 : 0;
 }
-
-int CGPSParse_Novatel::IsHaving(int id) {
-  for (int v : m_ReceivedLogs)
-    if (v == id) return 1;
-  return 0;
-}
-
-int CGPSParse_Novatel::IsHavingPosData() { return IsHaving(42); }
 
 int CGPSParse_Novatel::IsHavingSatData() { return (IsHaving(48) || IsHaving(1043)) ? 1 : 0; }
 
@@ -181,34 +121,4 @@ int CGPSParse_Novatel::GetSatData(CGPSSatelliteData& data) {
     }
   }
   return 1;
-}
-
-unsigned long CGPSParse_Novatel::CalculateBlockCRC32(unsigned long count, unsigned char* buffer) {
-  return NovatelBlockCrc32(count, buffer);
-}
-
-unsigned long CGPSParse_Novatel::CRC32Value(int index) { return NovatelCrc32Value(index); }
-
-BOOL CGPSParse_Novatel::CheckCRCSum(const BYTE* frame, int length) {
-  if (!frame || length < 4) return FALSE;
-  return NovatelBlockCrc32(static_cast<unsigned long>(length - 4), frame) ==
-                 ReadLE<std::uint32_t>(frame, static_cast<size_t>(length - 4))
-             ? TRUE
-             : FALSE;
-}
-
-int CGPSParse_Novatel::GetTrueInt(const BYTE* bytes, int littleEndian) {
-  if (!bytes) return 0;
-  return littleEndian ? (bytes[0] | (bytes[1] << 8)) : ((bytes[0] << 8) | bytes[1]);
-}
-
-int CGPSParse_Novatel::GetEpochCount() {
-  int n = 0;
-  for (int v : m_ReceivedLogs)
-    if (v == 43) ++n;
-  return n;
-}
-
-int CGPSParse_Novatel::GetDateTime(unsigned short week, double seconds, DateData& date, TimeData& time) {
-  return GpsDateTime(week, seconds, date, time);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "satwire/GPSPositionData.h"
+#include "satwire/GPSSatelliteData.h"
 
 namespace satwire {
 
@@ -394,6 +395,12 @@ int NovatelPosType(int positionType) {
     default:
       return 1;
   }
+}
+
+void AppendSat(SatelliteGroup& group, const SatInfo& sat) {
+  if (group.Count >= 32) return;
+  group.Sat[group.Count++] = sat;
+  if (sat.Used > 0) ++group.UsedCount;
 }
 
 }  // namespace satwire

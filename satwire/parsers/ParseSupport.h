@@ -11,6 +11,8 @@
 #include "platform/afx.h"
 
 class CGPSPositionData;
+struct SatelliteGroup;
+struct SatInfo;
 struct DateData;
 struct TimeData;
 
@@ -107,5 +109,10 @@ int GpsToUtcDateTime(unsigned short week, double seconds, DateData& date, TimeDa
 CString NovatelSolnStatus(int positionType);
 // NovAtel position type to the GGA-style quality code of the position record.
 int NovatelPosType(int positionType);
+
+// ---- satellites ----------------------------------------------------------------
+
+// Adds a satellite to its system's group; a full group (32) drops it.
+void AppendSat(SatelliteGroup& group, const SatInfo& sat);
 
 }  // namespace satwire

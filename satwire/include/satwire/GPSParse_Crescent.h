@@ -2,28 +2,20 @@
 // SBAS channels.
 #pragma once
 
-#include "platform/afx.h"
-#include "satwire/BufferData.h"
-#include "satwire/GPSParse.h"
+#include "satwire/GPSParse_BinBase.h"
 
-class CGPSParse_Crescent : public CGPSParse {
+class CGPSParse_Crescent : public CGPSParse_BinBase {
  public:
   CGPSParse_Crescent();
   ~CGPSParse_Crescent() override;
 
   int GetParseType() override;
-  int Process(const BYTE* data, int count) override;
-  int IsHaving(int id) override;
   int GetGPSData(CGPSPositionData& data, int mode) override;
   int GetSatData(CGPSSatelliteData& data) override;
-  int IsHavingPosData() override;
   int IsHavingSatData() override;
 
  protected:
-  int GetEpochCount();
-  int Get1Num(unsigned char value);
-  int GetDateTime(unsigned short week, double seconds, DateData& date, TimeData& time);
-  int GetInfo(CString reply);
+  void OnMessage(unsigned id, int length) override;
   int GetPosition(const BYTE* block, int length);
   int GetDOP(const BYTE* block, int length);
   int GetSatInfo(const BYTE* block, int length);
@@ -32,8 +24,6 @@ class CGPSParse_Crescent : public CGPSParse {
   int GetEphemeris(const BYTE* block, int length);
   int GetCarrierPhase(const BYTE* block, int length);
 
-  BYTE m_Block[2000];
-  CBufferData m_Queue;
   // message 1
   int m_Has1 = 0, m_DiffAge = 0, m_SatCount = 0, m_Week = 0;
   double m_Seconds = 0.0;
@@ -59,6 +49,4 @@ class CGPSParse_Crescent : public CGPSParse {
   int m_Has97 = 0, m_Has98 = 0;
   int m_Has99 = 0, m_SatCounter = 0;
   SatInfo m_Sats[24] = {};
-  CString m_Info[7];
-  CArray<int, int> m_Ids;
 };

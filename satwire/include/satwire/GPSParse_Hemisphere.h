@@ -2,26 +2,16 @@
 // receiver-information reply "$>JI".
 #pragma once
 
-#include "platform/afx.h"
-#include "satwire/BufferData.h"
-#include "satwire/GPSParse.h"
+#include "satwire/GPSParse_BinBase.h"
 
-class CGPSParse_Hemisphere : public CGPSParse {
+class CGPSParse_Hemisphere : public CGPSParse_BinBase {
  public:
   CGPSParse_Hemisphere();
   ~CGPSParse_Hemisphere() override;
 
-  int Process(const BYTE* data, int count) override;
-  int IsHaving(int id) override;
   int GetGPSData(CGPSPositionData& data, int mode) override;
   int GetSatData(CGPSSatelliteData& data) override;
-  int IsHavingPosData() override;
   int IsHavingSatData() override;
-
-  int GetEpochCount();
-  int Get1Num(unsigned char value);
-  // GPS week and seconds to the calendar in GPS time.
-  int GetDateTime(unsigned short week, double seconds, DateData& date, TimeData& time);
 
   // Each stores one message (header included) and returns 1, or returns 0
   // when the block is missing or shorter than the message needs.
@@ -38,15 +28,9 @@ class CGPSParse_Hemisphere : public CGPSParse {
   int GetBinaryMsg100(const BYTE* block, int length);
   int GetBinaryMsg209(const BYTE* block, int length);
 
-  // Receiver information of the last "$>JI" reply (fields 1 to 7).
-  const CString& GetInfoText(int index) const { return m_Info[(index >= 1 && index <= 7) ? index - 1 : 0]; }
-
  protected:
-  int GetInfo(CString reply);
+  void OnMessage(unsigned id, int length) override;
 
-  CArray<int, int> m_Ids;
-  BYTE m_Block[2000];
-  CBufferData m_Queue;
   // Received flags, in the order of messages 1, 2, 39, 66, 69, 76, 89, 99,
   // 100, 3, 5, 209.
   int m_Has1, m_Has2, m_Has39, m_Has66, m_Has69, m_Has76, m_Has89, m_Has99, m_Has100, m_Has3, m_Has5, m_Has209;
@@ -62,7 +46,6 @@ class CGPSParse_Hemisphere : public CGPSParse {
   BYTE m_Msg99[316];
   BYTE m_Msg100[272];
   BYTE m_Msg209[344];
-  CString m_Info[7];
   int m_BeidouCount;
   SatInfo m_Beidou[32];
 };

@@ -2,44 +2,22 @@
 // velocity and satellites.
 #pragma once
 
-#include "platform/afx.h"
-#include "satwire/BufferData.h"
-#include "satwire/GPSParse.h"
-#include "satwire/OemRecords.h"
+#include "satwire/GPSParse_OemBase.h"
 
-class CGPSParse_Novatel : public CGPSParse {
+class CGPSParse_Novatel : public CGPSParse_OemBase {
  public:
   CGPSParse_Novatel();
   ~CGPSParse_Novatel() override;
 
-  int GetParseType() override;
-  int Process(const BYTE* data, int count) override;
-  int IsHaving(int id) override;
   int GetGPSData(CGPSPositionData& data, int mode) override;
   int GetSatData(CGPSSatelliteData& data) override;
-  int IsHavingPosData() override;
   int IsHavingSatData() override;
 
   // Solution text of a NovAtel position type.
   CString GetSolnStatus(int positionType);
 
  protected:
-  unsigned long CalculateBlockCRC32(unsigned long count, unsigned char* buffer);
-  unsigned long CRC32Value(int index);
-  BOOL CheckCRCSum(const BYTE* frame, int length);
-  int GetTrueInt(const BYTE* bytes, int littleEndian);
-  int GetEpochCount();
-  int GetDateTime(unsigned short week, double seconds, DateData& date, TimeData& time);
+  bool DecodeLog(const satwire::OemHeader& header) override;
 
-  CArray<int, int> m_ReceivedLogs;
-  BYTE m_Frame[10240];
-  CBufferData m_Queue;
-  OemPositionLog m_Position;
-  OemRangeLog m_Range;
-  OemSatVisLog m_SatVis;
-  OemDopLog m_Dop;
-  OemRefStationLog m_RefStation;
-  OemTimeLog m_Time;
-  OemSatVis2Block m_SatVis2[5];
   OemVelocityLog m_Velocity;
 };
