@@ -24,6 +24,29 @@ int CGPSCommand::SetDifferentialMode(int, int, int, int) { return PortOpen() ? 1
 
 int CGPSCommand::Process_OnTimer() { return PortOpen() ? 1 : 0; }
 
+void CGPSCommand::Write(const CString& command, DWORD pauseMs) {
+  serialPort->WritePort(command);
+  if (pauseMs) Pause(pauseMs);
+}
+
+void CGPSCommand::SendAtRates(const std::function<void()>& send, std::initializer_list<int> rates, DWORD pauseMs) {
+  for (int rate : rates) {
+    serialPort->SetBaud(rate);
+    send();
+    if (pauseMs) Pause(pauseMs);
+  }
+}
+
+int CGPSCommand::DelayedInitialize() {
+  if (!PortOpen()) return 0;
+  ++tickCount;
+  if (initialized == 0 && tickCount > 10) {
+    initialized = 1;
+    Initialize();
+  }
+  return 1;
+}
+
 void CGPSCommand::Queue(const CString& command, const CString& expectedReply, int resend, int timeout,
                         const CString& description) {
   GPSCommandItem item;

@@ -9,24 +9,12 @@ const char16_t* DiffName(int diffType) {
 }
 }  // namespace
 
-void CGPSCommand_Hemisphere::Write(const CString& command, DWORD pauseMs) {
-  serialPort->WritePort(command);
-  if (pauseMs) Pause(pauseMs);
-}
-
-void CGPSCommand_Hemisphere::StepBaud(const CString& command, std::initializer_list<int> rates, DWORD pauseMs) {
-  for (int rate : rates) {
-    serialPort->SetBaud(rate);
-    Write(command, pauseMs);
-  }
-}
-
 void CGPSCommand_Hemisphere::SetRateAndSilence() {
   int target = serialPort->GetCOMPar().Baud;
   CString baud;
   baud.Format(_T("$JBAUD,%d"), target);
   Write(baud, 100);
-  StepBaud(baud, {9600, 19200, 38400, 57600, 115200}, 100);
+  SendAtRates([&] { Write(baud); }, {9600, 19200, 38400, 57600, 115200}, 100);
   serialPort->SetBaud(target);
   Write(baud);
   Write(_T("$JSAVE"));

@@ -66,7 +66,7 @@ int CGPSCommand_Crescent::Initialize() {
   int target = serialPort->GetCOMPar().Baud;
   CString baud;
   baud.Format(_T("$JBAUD,%d,PORTA"), target);
-  StepBaud(baud, {9600, 19200, 38400, 57600}, 100);
+  SendAtRates([&] { Write(baud); }, {9600, 19200, 38400, 57600}, 100);
   Pause(100);
   serialPort->SetBaud(target);
   Write(baud);
@@ -101,15 +101,7 @@ int CGPSCommand_Crescent::SetDifferentialMode(int diffType, int baud, int prn1, 
   return 1;
 }
 
-int CGPSCommand_Crescent::Process_OnTimer() {
-  if (!PortOpen()) return 0;
-  ++tickCount;
-  if (initialized == 0 && tickCount > 10) {
-    initialized = 1;
-    Initialize();
-  }
-  return 1;
-}
+int CGPSCommand_Crescent::Process_OnTimer() { return DelayedInitialize(); }
 
 // ---- Compass boards ----
 
@@ -166,23 +158,15 @@ int CGPSCommand_Cfg::Initialize() {
   int target = serialPort->GetCOMPar().Baud;
   CString s;
   s.Format(_T("$CFGPRT,1,0,%d\r\n"), target);
-  for (int rate : {9600, 19200, 38400, 57600, 115200}) {
-    serialPort->SetBaud(rate);
-    serialPort->WritePort(s);
-    Pause(100);
-  }
+  SendAtRates([&] { Write(s); }, {9600, 19200, 38400, 57600, 115200}, 100);
   serialPort->SetBaud(target);
-  serialPort->WritePort(s);
-  serialPort->WritePort(CString(_T("$CFGSAVE\r\n")));
-  Pause(200);
+  Write(s);
+  Write(_T("$CFGSAVE\r\n"), 200);
   static const char16_t* const messages[] = {u"$CFGMSG,0,0,1\r\n", u"$CFGMSG,0,1,0\r\n", u"$CFGMSG,0,2,1\r\n",
                                              u"$CFGMSG,0,3,1\r\n", u"$CFGMSG,0,4,0\r\n", u"$CFGMSG,0,5,0\r\n",
                                              u"$CFGMSG,0,6,1\r\n", u"$CFGMSG,0,7,1\r\n"};
-  for (const char16_t* m : messages) {
-    serialPort->WritePort(CString(m));
-    Pause(200);
-  }
-  serialPort->WritePort(CString(_T("$CFGSAVE\r\n")));
+  for (const char16_t* m : messages) Write(m, 200);
+  Write(_T("$CFGSAVE\r\n"));
   return 1;
 }
 
@@ -192,15 +176,7 @@ int CGPSCommand_Cfg::SetDifferentialMode(int, int, int, int) {
   return 1;
 }
 
-int CGPSCommand_Cfg::Process_OnTimer() {
-  if (!PortOpen()) return 0;
-  ++tickCount;
-  if (tickCount > 10 && initialized == 0) {
-    initialized = 1;
-    Initialize();
-  }
-  return 1;
-}
+int CGPSCommand_Cfg::Process_OnTimer() { return DelayedInitialize(); }
 
 // ---- "$PMTK" modules ----
 
@@ -223,12 +199,8 @@ int CGPSCommand_Fastrax::Initialize() {
   CString s;
   s.Format(_T("$PMTK251,%d"), target);
   s = s + _T("*") + GetCheckSum(s) + _T("\r\n");
-  serialPort->WritePort(s);
-  for (int rate : {9600, 19200, 38400, 57600, 115200}) {
-    serialPort->SetBaud(rate);
-    serialPort->WritePort(s);
-    Pause(100);
-  }
+  Write(s);
+  SendAtRates([&] { Write(s); }, {9600, 19200, 38400, 57600, 115200}, 100);
   serialPort->SetBaud(target);
   serialPort->WritePort(s);
   static const char16_t* const setup[] = {u"$JSAVE\r\n",
@@ -256,12 +228,4 @@ int CGPSCommand_Fastrax::SetDifferentialMode(int diffType, int, int, int) {
   return 1;
 }
 
-int CGPSCommand_Fastrax::Process_OnTimer() {
-  if (!PortOpen()) return 0;
-  ++tickCount;
-  if (tickCount > 10 && initialized == 0) {
-    initialized = 1;
-    Initialize();
-  }
-  return 1;
-}
+int CGPSCommand_Fastrax::Process_OnTimer() { return DelayedInitialize(); }

@@ -95,12 +95,7 @@ int CGPSCommand_Norvo::SetDifferentialMode(int diffType, int, int, int) {
 }
 
 int CGPSCommand_Norvo::Process_OnTimer() {
-  if (!PortOpen()) return 0;
-  ++tickCount;
-  if (initialized == 0 && tickCount > 10) {
-    initialized = 1;
-    Initialize();
-  }
+  if (!DelayedInitialize()) return 0;
   if (tickCount % 60 == 0) Send(CString(_T("GET,DEVICE.POWER_LEVEL")));
   if (rtkStatusPolling && tickCount % 10 == 0) Send(CString(_T("GET,DEVICE.RTK.STATUS")));
   if (tickCount > 1000) tickCount = 0;

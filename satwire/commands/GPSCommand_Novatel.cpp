@@ -2,10 +2,8 @@
 
 void CGPSCommand_Novatel::StepBaud(const CString& command) {
   Write(command, 200);
-  for (int rate : {115200, 57600, 38400, 19200, 9600}) {
-    serialPort->SetBaud(rate);
-    Write(command, rate == 9600 ? 1000 : 200);
-  }
+  SendAtRates([&] { Write(command); }, {115200, 57600, 38400, 19200}, 200);
+  SendAtRates([&] { Write(command); }, {9600}, 1000);
   serialPort->SetBaud(serialPort->GetCOMPar().Baud);
   Write(command);
   Write(_T("saveconfig"), 500);
@@ -95,12 +93,4 @@ int CGPSCommand_Novatel::SetDifferentialMode(int diffType, int baud, int prn1, i
   return 1;
 }
 
-int CGPSCommand_Novatel::Process_OnTimer() {
-  if (!PortOpen()) return 0;
-  ++tickCount;
-  if (initialized == 0 && tickCount > 10) {
-    initialized = 1;
-    Initialize();
-  }
-  return 1;
-}
+int CGPSCommand_Novatel::Process_OnTimer() { return DelayedInitialize(); }

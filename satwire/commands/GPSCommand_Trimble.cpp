@@ -155,11 +155,7 @@ int CGPSCommand_Trimble::Initialize() {
   if (!PortOpen()) return 0;
   int target = serialPort->GetCOMPar().Baud;
   CString p = SetBaud(0, target);
-  for (int rate : {9600, 19200, 38400, 57600, 115200}) {
-    serialPort->SetBaud(rate);
-    serialPort->SendHexCmdBySpace(p);
-    Pause(100);
-  }
+  SendAtRates([&] { serialPort->SendHexCmdBySpace(p); }, {9600, 19200, 38400, 57600, 115200}, 100);
   serialPort->SetBaud(target);
   serialPort->SendHexCmdBySpace(p);
   serialPort->SendHexCmdBySpace(BeiDouEnable(1));
@@ -186,12 +182,4 @@ int CGPSCommand_Trimble::SetDifferentialMode(int diffType, int baud, int, int) {
   return 1;
 }
 
-int CGPSCommand_Trimble::Process_OnTimer() {
-  if (!PortOpen()) return 0;
-  ++tickCount;
-  if (tickCount > 10 && initialized == 0) {
-    initialized = 1;
-    Initialize();
-  }
-  return 1;
-}
+int CGPSCommand_Trimble::Process_OnTimer() { return DelayedInitialize(); }

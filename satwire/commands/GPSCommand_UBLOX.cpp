@@ -77,11 +77,7 @@ int CGPSCommand_UBLOX::Initialize() {
   if (!PortOpen()) return 0;
   int target = serialPort->GetCOMPar().Baud;
   CString f = PortFrame(target, false);
-  for (int rate : {9600, 19200, 38400, 57600, 115200}) {
-    serialPort->SetBaud(rate);
-    serialPort->SendHexCmdBySpace(f);
-    Pause(100);
-  }
+  SendAtRates([&] { serialPort->SendHexCmdBySpace(f); }, {9600, 19200, 38400, 57600, 115200}, 100);
   serialPort->SetBaud(target);
   serialPort->SendHexCmdBySpace(f);
   const struct {
@@ -117,12 +113,4 @@ int CGPSCommand_UBLOX::SetDifferentialMode(int diffType, int, int, int) {
   return 1;
 }
 
-int CGPSCommand_UBLOX::Process_OnTimer() {
-  if (!PortOpen()) return 0;
-  ++tickCount;
-  if (tickCount > 10 && initialized == 0) {
-    initialized = 1;
-    Initialize();
-  }
-  return 1;
-}
+int CGPSCommand_UBLOX::Process_OnTimer() { return DelayedInitialize(); }

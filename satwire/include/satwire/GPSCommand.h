@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include "platform/afx.h"
 #include "satwire/GPSConfig.h"
@@ -60,6 +61,14 @@ class CGPSCommand : public CObject {
   void Pause(DWORD ms) {
     if (m_Sleep) m_Sleep(ms);
   }
+  // Writes one command line; the pause follows it.
+  void Write(const CString& command, DWORD pauseMs = 0);
+  // Sends at each rate the receiver may be listening at, pausing after each,
+  // so that whatever its rate the receiver hears the command once.
+  void SendAtRates(const std::function<void()>& send, std::initializer_list<int> rates, DWORD pauseMs);
+  // The start-up commands go out once, on the eleventh tick with the port
+  // open, when the receiver has settled. 0 while the port is closed.
+  int DelayedInitialize();
   // Queues one step.
   void Queue(const CString& command, const CString& expectedReply, int resend, int timeout,
              const CString& description);

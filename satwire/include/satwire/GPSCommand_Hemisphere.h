@@ -15,10 +15,6 @@ class CGPSCommand_Hemisphere : public CGPSCommand {
   void Cmd_Set_SatelliteSystem(Config_SatelliteSystem systems, int clearQueue);
 
  protected:
-  // Writes one command line; the pause follows it.
-  void Write(const CString& command, DWORD pauseMs = 0);
-  // "$JBAUD,<target>" at each rate the receiver may listen at, then back.
-  void StepBaud(const CString& command, std::initializer_list<int> rates, DWORD pauseMs);
   // The receiver told its rate at every rate it may listen at, saved, and
   // its output switched off: the common start of the "$J" start-ups.
   void SetRateAndSilence();

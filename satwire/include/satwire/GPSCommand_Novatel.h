@@ -12,10 +12,6 @@ class CGPSCommand_Novatel : public CGPSCommand {
   int Process_OnTimer() override;
 
  protected:
-  void Write(const CString& command, DWORD pauseMs = 0) {
-    serialPort->WritePort(command);
-    if (pauseMs) Pause(pauseMs);
-  }
   // The rate command at the present rate, then from 115200 down to 9600,
   // then back at the opening rate, and the save.
   void StepBaud(const CString& command);
