@@ -8,7 +8,6 @@
 
 #include "platform/Notifier.h"
 #include "platform/Numbers.h"
-#include "road/RoadOptionFile.h"
 #include "road/RoadText.h"
 #include "road/SpiralPath.h"
 
@@ -57,46 +56,23 @@ bool Plausible(const Road_CrossPoint& p) {
 }
 }  // namespace
 
-CRoadDesign_CrossPoint::CRoadDesign_CrossPoint() { Initialize(); }
+CRoadDesign_CrossPoint::CRoadDesign_CrossPoint() : CRoadDesignFile(kGroup) { Initialize(); }
 CRoadDesign_CrossPoint::~CRoadDesign_CrossPoint() = default;
 
 void CRoadDesign_CrossPoint::Initialize() {
-  RoadName.Empty();
-  StartMileage = 0.0;
-  TotalLength = 0.0;
-  Option = Road_Calculate_Option();
+  InitializeHead();
   CrossPoints.RemoveAll();
 }
-
-int CRoadDesign_CrossPoint::SetConfigPath(CString folder) {
-  ConfigPath = folder;
-  return Config_Read();
-}
-
-void CRoadDesign_CrossPoint::SetOption(Road_Calculate_Option option) {
-  Option = option;
-  Config_Save();
-}
-
-Road_Calculate_Option CRoadDesign_CrossPoint::GetOption() { return Option; }
-
-int CRoadDesign_CrossPoint::Config_Read() { return ReadRoadOption(ConfigPath, kGroup, Option); }
-
-int CRoadDesign_CrossPoint::Config_Save() { return SaveRoadOption(ConfigPath, kGroup, Option); }
 
 void CRoadDesign_CrossPoint::InitializeRoadCrossPoint(Road_CrossPoint& point) { point = Road_CrossPoint(); }
 
 int CRoadDesign_CrossPoint::LibraryFile_Read(CString path) {
-  path.Trim();
-  if (path.IsEmpty() || !FileExists(path)) return 0;
+  std::vector<LibraryLine> lines;
+  if (!ReadLibraryLines(path, lines)) return 0;
   RoadName.Empty();
   StartMileage = 0.0;
   CrossPoints.RemoveAll();
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return 0;
-  for (const CString& line : SplitLines(CString::FromAnsi(bytes))) {
-    if (line.GetLength() < 8) continue;
-    const CString key = line.Left(9), value = line.Mid(9);
+  for (const auto& [key, value] : lines) {
     if (key == u"ROADNAME:") {
       RoadName = value.SpanExcluding(u",");
     } else if (key == u"CROSSPT :") {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/Numbers.h"
-#include "road/RoadOptionFile.h"
 #include "road/RoadText.h"
 
 using namespace cartwell::road;
@@ -22,46 +21,23 @@ bool Plausible(const Road_Element& e) {
 }
 }  // namespace
 
-CRoadDesign_Element::CRoadDesign_Element() { Initialize(); }
+CRoadDesign_Element::CRoadDesign_Element() : CRoadDesignFile(kGroup) { Initialize(); }
 CRoadDesign_Element::~CRoadDesign_Element() = default;
 
 void CRoadDesign_Element::Initialize() {
-  RoadName.Empty();
-  StartMileage = 0.0;
-  TotalLength = 0.0;
-  Option = Road_Calculate_Option();
+  InitializeHead();
   Elements.RemoveAll();
 }
-
-int CRoadDesign_Element::SetConfigPath(CString folder) {
-  ConfigPath = folder;
-  return Config_Read();
-}
-
-void CRoadDesign_Element::SetOption(Road_Calculate_Option option) {
-  Option = option;
-  Config_Save();
-}
-
-Road_Calculate_Option CRoadDesign_Element::GetOption() { return Option; }
-
-int CRoadDesign_Element::Config_Read() { return ReadRoadOption(ConfigPath, kGroup, Option); }
-
-int CRoadDesign_Element::Config_Save() { return SaveRoadOption(ConfigPath, kGroup, Option); }
 
 void CRoadDesign_Element::InitializeRoadElement(Road_Element& element) { element = Road_Element(); }
 
 int CRoadDesign_Element::LibraryFile_Read(CString path) {
-  path.Trim();
-  if (path.IsEmpty() || !FileExists(path)) return 0;
+  std::vector<LibraryLine> lines;
+  if (!ReadLibraryLines(path, lines)) return 0;
   RoadName.Empty();
   StartMileage = 0.0;
   Elements.RemoveAll();
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return 0;
-  for (const CString& line : SplitLines(CString::FromAnsi(bytes))) {
-    if (line.GetLength() < 8) continue;
-    const CString key = line.Left(9), value = line.Mid(9);
+  for (const auto& [key, value] : lines) {
     if (key == u"ROADNAME:") {
       RoadName = value.SpanExcluding(u",");
     } else if (key == u"MELIAGE :" || key == u"MILEAGE :") {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cartwell/RoadConvert.h"
+#include "cartwell/RoadDesignFile.h"
 #include "cartwell/SurveyCoord.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
@@ -17,35 +18,18 @@ struct Road_CrossPoint {
   double Mileage = 0.0;
 };
 
-// How stakes are placed when coordinates are exported: 0 at whole multiples
-// of the interval, 1 at whole intervals from the start.
-struct Road_Calculate_Option {
-  int CalculateMode = 0;
-  double Interval = 100.0;
-};
-
-class CRoadDesign_CrossPoint : public CObject {
+class CRoadDesign_CrossPoint : public CRoadDesignFile {
  public:
   CRoadDesign_CrossPoint();
   ~CRoadDesign_CrossPoint() override;
 
   void Initialize();
-  int SetConfigPath(CString folder);
-  void SetOption(Road_Calculate_Option option);
-  Road_Calculate_Option GetOption();
-  int Config_Read();
-  int Config_Save();
   int LibraryFile_Read(CString path);
   int LibraryFile_Save(CString path);
   void InitializeRoadCrossPoint(Road_CrossPoint& point);
   int RPtoTDFE(CString path);
 
-  CString RoadName;
-  double StartMileage = 0.0;
-  double TotalLength = 0.0;
   CArray<Road_CrossPoint> CrossPoints;
-  Road_Calculate_Option Option;
-  CString ConfigPath;
   CRoadConvert Convert;
 
  protected:

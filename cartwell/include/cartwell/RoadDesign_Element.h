@@ -18,26 +18,16 @@ struct Road_Element {
   double Mileage = 0.0;
 };
 
-class CRoadDesign_Element : public CObject {
+class CRoadDesign_Element : public CRoadDesignFile {
  public:
   CRoadDesign_Element();
   ~CRoadDesign_Element() override;
 
   void Initialize();
-  int SetConfigPath(CString folder);
-  void SetOption(Road_Calculate_Option option);
-  Road_Calculate_Option GetOption();
-  int Config_Read();
-  int Config_Save();
   int LibraryFile_Read(CString path);
   int LibraryFile_Save(CString path);
   void InitializeRoadElement(Road_Element& element);
   int REToTDFE(CString path);
 
-  CString RoadName;
-  double StartMileage = 0.0;
-  double TotalLength = 0.0;
   CArray<Road_Element> Elements;
-  Road_Calculate_Option Option;
-  CString ConfigPath;
 };
