@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/SettingsFile.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ const ActionField kActions[12] = {
     {u"bDownHotkeydouble", u"DownHotkey", &HotkeyConfigData::bDownHotkeydouble, &HotkeyConfigData::DownHotkey},
     {u"bBoardHotkeydouble", u"BoardHotkey", &HotkeyConfigData::bBoardHotkeydouble, &HotkeyConfigData::BoardHotkey},
     {u"bUp10Hotkeydouble", u"Up10Hotkey", &HotkeyConfigData::bUp10Hotkeydouble, &HotkeyConfigData::Up10Hotkey},
-    {u"bDown10Hotkeydouble", u"Down10Hotkey", &HotkeyConfigData::bDown10Hotkeydouble,
-     &HotkeyConfigData::Down10Hotkey},
+    {u"bDown10Hotkeydouble", u"Down10Hotkey", &HotkeyConfigData::bDown10Hotkeydouble, &HotkeyConfigData::Down10Hotkey},
     {u"bNearHotkeydouble", u"NearHotkey", &HotkeyConfigData::bNearHotkeydouble, &HotkeyConfigData::NearHotkey},
     {u"bFarHotkeydouble", u"FarHotkey", &HotkeyConfigData::bFarHotkeydouble, &HotkeyConfigData::FarHotkey},
 };
@@ -39,6 +39,26 @@ const ActionField kActions[12] = {
 const IntStringItem& CIntStringArray::GetAt(INT_PTR index) const {
   if (index < 0 || index >= m_Items.GetSize()) throw std::out_of_range("CIntStringArray index");
   return m_Items[index];
+}
+
+int CIntStringArray::ValueAt(INT_PTR index) const {
+  return index >= 0 && index < m_Items.GetSize() ? m_Items[index].value : 0;
+}
+
+int CIntStringArray::IndexOf(int value, int keep) const {
+  for (INT_PTR i = 0; i < m_Items.GetSize(); ++i)
+    if (m_Items[i].value == value) return static_cast<int>(i);
+  return keep;
+}
+
+void CHotkeyConfig::FillKeyCombos(CWnd* dialog, std::span<const int> comboIds, int model, CIntStringArray& list) {
+  GetKeyList(model, list);
+  for (int id : comboIds) {
+    auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
+    if (!combo) continue;
+    combo->ResetContent();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) combo->AddString(list.GetAt(i).text);
+  }
 }
 
 const char16_t* const CHotkeyConfig::kModelNames[6] = {u"General", u"J4", u"Tx4K", u"Getac", u"TX304", u"Psion"};
@@ -77,9 +97,12 @@ void CHotkeyConfig::SetDefault(int model) {
     int landform, control, quick, continum, look, up, down, up10, down10;
   };
   static const Row rows[6] = {
-      {0, 0, 0, 0, 0, 0, 0, 0, 0},           {114, 112, 113, 115, 0, 54, -2, -2, -2},
-      {193, 194, 195, 196, 0, 38, 40, 37, 39}, {114, 112, 113, 115, 0, 38, 40, 37, 39},
-      {114, 112, 113, 115, 0, 38, 40, 37, 39}, {65, 66, 67, 68, 72, 38, 40, 37, 39},
+      {0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {114, 112, 113, 115, 0, 54, -2, -2, -2},
+      {193, 194, 195, 196, 0, 38, 40, 37, 39},
+      {114, 112, 113, 115, 0, 38, 40, 37, 39},
+      {114, 112, 113, 115, 0, 38, 40, 37, 39},
+      {65, 66, 67, 68, 72, 38, 40, 37, 39},
   };
   const Row& r = rows[d.PDAType];
   d.SavelandformHotkey = r.landform;

@@ -2,7 +2,11 @@
 // the {int, text} lists of the key dialogs.
 #pragma once
 
+#include <span>
+
 #include "platform/afx.h"
+
+class CWnd;
 
 struct HotkeyConfigData {
   int PDAType = 0;
@@ -48,6 +52,10 @@ class CIntStringArray {
   INT_PTR Add(int value, const CString& text) { return m_Items.Add(IntStringItem{value, text}); }
   INT_PTR Add(const IntStringItem& item) { return m_Items.Add(item); }
   const IntStringItem& GetAt(INT_PTR index) const;
+  // The value of an entry; 0 ("不使用") for an index outside the list.
+  int ValueAt(INT_PTR index) const;
+  // The index of the entry with a value, or keep when there is none.
+  int IndexOf(int value, int keep) const;
 
  private:
   CArray<IntStringItem, const IntStringItem&> m_Items;
@@ -65,6 +73,8 @@ class CHotkeyConfig : public CObject {
   // The controller models of the model list, in order, and each model's key list.
   static const char16_t* const kModelNames[6];
   static void GetKeyList(int model, CIntStringArray& list);
+  // Puts a model's key list into the list and into each of a dialog's key combo boxes.
+  static void FillKeyCombos(CWnd* dialog, std::span<const int> comboIds, int model, CIntStringArray& list);
 
   static CString FilePath() { return _T("\\Application Data\\Hotkey.cfg"); }
 

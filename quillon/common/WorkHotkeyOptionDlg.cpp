@@ -11,10 +11,10 @@ constexpr int kScrollStep = 5;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWorkHotkeyOptionDlg, CDialog)
-  ON_BN_CLICKED(1013, OnAdvanced)
-  ON_BN_CLICKED(1000, OnRestoreDefault)
-  ON_CBN_SELCHANGE(1150, OnModelChanged)
-  ON_WM_VSCROLL()
+ON_BN_CLICKED(1013, OnAdvanced)
+ON_BN_CLICKED(1000, OnRestoreDefault)
+ON_CBN_SELCHANGE(1150, OnModelChanged)
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CWorkHotkeyOptionDlg::CWorkHotkeyOptionDlg(CWnd* parent) : CDialog(IDD_WORK_HOTKEY_OPTION, parent) {
@@ -34,44 +34,25 @@ void CWorkHotkeyOptionDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDCANCEL, m_btnCancel);
 }
 
-int CWorkHotkeyOptionDlg::CodeAt(int index) const {
-  if (index < 0 || index >= m_KeyList.GetSize()) return 0;
-  return m_KeyList.GetAt(index).value;
-}
-
-int CWorkHotkeyOptionDlg::IndexOf(int code, int keep) const {
-  for (INT_PTR i = 0; i < m_KeyList.GetSize(); ++i)
-    if (m_KeyList.GetAt(i).value == code) return static_cast<int>(i);
-  return keep;
-}
-
-void CWorkHotkeyOptionDlg::FillKeyList(int model) {
-  CHotkeyConfig::GetKeyList(model, m_KeyList);
-  for (int id : kComboIds) {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
-    if (!combo) continue;
-    combo->ResetContent();
-    for (INT_PTR i = 0; i < m_KeyList.GetSize(); ++i) combo->AddString(m_KeyList.GetAt(i).text);
-  }
-}
+void CWorkHotkeyOptionDlg::FillKeyList(int model) { CHotkeyConfig::FillKeyCombos(this, kComboIds, model, m_KeyList); }
 
 void CWorkHotkeyOptionDlg::SelectKeys() {
-  m_nSavelandform = IndexOf(m_HotkeyData.SavelandformHotkey, m_nSavelandform);
-  m_nSavecontrol = IndexOf(m_HotkeyData.SavecontrolHotkey, m_nSavecontrol);
-  m_nSavequick = IndexOf(m_HotkeyData.SavequickHotkey, m_nSavequick);
-  m_nSavecontinum = IndexOf(m_HotkeyData.SavecontinumHotkey, m_nSavecontinum);
-  m_nLook = IndexOf(m_HotkeyData.LookHotkey, m_nLook);
-  m_nBoard = IndexOf(m_HotkeyData.BoardHotkey, m_nBoard);
+  m_nSavelandform = m_KeyList.IndexOf(m_HotkeyData.SavelandformHotkey, m_nSavelandform);
+  m_nSavecontrol = m_KeyList.IndexOf(m_HotkeyData.SavecontrolHotkey, m_nSavecontrol);
+  m_nSavequick = m_KeyList.IndexOf(m_HotkeyData.SavequickHotkey, m_nSavequick);
+  m_nSavecontinum = m_KeyList.IndexOf(m_HotkeyData.SavecontinumHotkey, m_nSavecontinum);
+  m_nLook = m_KeyList.IndexOf(m_HotkeyData.LookHotkey, m_nLook);
+  m_nBoard = m_KeyList.IndexOf(m_HotkeyData.BoardHotkey, m_nBoard);
 }
 
 void CWorkHotkeyOptionDlg::StoreSelectedKeys() {
   m_HotkeyData.PDAType = m_nModel;
-  m_HotkeyData.SavelandformHotkey = CodeAt(m_nSavelandform);
-  m_HotkeyData.SavecontrolHotkey = CodeAt(m_nSavecontrol);
-  m_HotkeyData.SavequickHotkey = CodeAt(m_nSavequick);
-  m_HotkeyData.SavecontinumHotkey = CodeAt(m_nSavecontinum);
-  m_HotkeyData.LookHotkey = CodeAt(m_nLook);
-  m_HotkeyData.BoardHotkey = CodeAt(m_nBoard);
+  m_HotkeyData.SavelandformHotkey = m_KeyList.ValueAt(m_nSavelandform);
+  m_HotkeyData.SavecontrolHotkey = m_KeyList.ValueAt(m_nSavecontrol);
+  m_HotkeyData.SavequickHotkey = m_KeyList.ValueAt(m_nSavequick);
+  m_HotkeyData.SavecontinumHotkey = m_KeyList.ValueAt(m_nSavecontinum);
+  m_HotkeyData.LookHotkey = m_KeyList.ValueAt(m_nLook);
+  m_HotkeyData.BoardHotkey = m_KeyList.ValueAt(m_nBoard);
 }
 
 BOOL CWorkHotkeyOptionDlg::OnInitDialog() {
@@ -130,10 +111,18 @@ void CWorkHotkeyOptionDlg::OnAdvanced() {
 void CWorkHotkeyOptionDlg::OnOK() {
   UpdateData(TRUE);
   const HotkeyConfigData& d = m_HotkeyData;
-  const int codes[12] = {CodeAt(m_nSavelandform), CodeAt(m_nSavecontrol), CodeAt(m_nSavequick),
-                         CodeAt(m_nSavecontinum), CodeAt(m_nLook),        CodeAt(m_nBoard),
-                         d.UpHotkey,              d.DownHotkey,           d.Up10Hotkey,
-                         d.Down10Hotkey,          d.NearHotkey,           d.FarHotkey};
+  const int codes[12] = {m_KeyList.ValueAt(m_nSavelandform),
+                         m_KeyList.ValueAt(m_nSavecontrol),
+                         m_KeyList.ValueAt(m_nSavequick),
+                         m_KeyList.ValueAt(m_nSavecontinum),
+                         m_KeyList.ValueAt(m_nLook),
+                         m_KeyList.ValueAt(m_nBoard),
+                         d.UpHotkey,
+                         d.DownHotkey,
+                         d.Up10Hotkey,
+                         d.Down10Hotkey,
+                         d.NearHotkey,
+                         d.FarHotkey};
   for (int i = 0; i < 12; ++i)
     for (int j = i + 1; j < 12; ++j)
       if (codes[i] > 0 && codes[i] == codes[j]) {

@@ -32,8 +32,6 @@ class CWorkHotkeyOptionDlg : public CDialog {
   CIconButton m_btnCancel;
 
  protected:
-  int CodeAt(int index) const;
-  int IndexOf(int code, int keep) const;
   void SelectKeys();
   void StoreSelectedKeys();
   // Moves every child by dy pixels, as scrolling the dialog's contents does.

@@ -10,8 +10,7 @@ const int kComboIds[6] = {1153, 1154, 1159, 1160, 1161, 1162};
 BEGIN_MESSAGE_MAP(CWorkHotkeyStakeoutOptionDlg, CDialog)
 END_MESSAGE_MAP()
 
-CWorkHotkeyStakeoutOptionDlg::CWorkHotkeyStakeoutOptionDlg(CWnd* parent)
-    : CDialog(IDD_WORK_HOTKEY_STAKEOUT, parent) {
+CWorkHotkeyStakeoutOptionDlg::CWorkHotkeyStakeoutOptionDlg(CWnd* parent) : CDialog(IDD_WORK_HOTKEY_STAKEOUT, parent) {
   RegisterHotkeyDialogs();
 }
 
@@ -27,25 +26,8 @@ void CWorkHotkeyStakeoutOptionDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDCANCEL, m_btnCancel);
 }
 
-int CWorkHotkeyStakeoutOptionDlg::CodeAt(int index) const {
-  if (index < 0 || index >= m_KeyList.GetSize()) return 0;
-  return m_KeyList.GetAt(index).value;
-}
-
-int CWorkHotkeyStakeoutOptionDlg::IndexOf(int code, int keep) const {
-  for (INT_PTR i = 0; i < m_KeyList.GetSize(); ++i)
-    if (m_KeyList.GetAt(i).value == code) return static_cast<int>(i);
-  return keep;
-}
-
 void CWorkHotkeyStakeoutOptionDlg::FillKeyList(int model) {
-  CHotkeyConfig::GetKeyList(model, m_KeyList);
-  for (int id : kComboIds) {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
-    if (!combo) continue;
-    combo->ResetContent();
-    for (INT_PTR i = 0; i < m_KeyList.GetSize(); ++i) combo->AddString(m_KeyList.GetAt(i).text);
-  }
+  CHotkeyConfig::FillKeyCombos(this, kComboIds, model, m_KeyList);
 }
 
 BOOL CWorkHotkeyStakeoutOptionDlg::OnInitDialog() {
@@ -54,12 +36,12 @@ BOOL CWorkHotkeyStakeoutOptionDlg::OnInitDialog() {
   m_btnCancel.SetIcon(209, g_ScreenMetrics[5], g_ScreenMetrics[6]);
   FillKeyList(m_HotkeyData.PDAType);
   // A key the model's list lacks (-1 included) shows as "不使用".
-  m_nUp = IndexOf(m_HotkeyData.UpHotkey, 0);
-  m_nDown = IndexOf(m_HotkeyData.DownHotkey, 0);
-  m_nUp10 = IndexOf(m_HotkeyData.Up10Hotkey, 0);
-  m_nDown10 = IndexOf(m_HotkeyData.Down10Hotkey, 0);
-  m_nNear = IndexOf(m_HotkeyData.NearHotkey, 0);
-  m_nFar = IndexOf(m_HotkeyData.FarHotkey, 0);
+  m_nUp = m_KeyList.IndexOf(m_HotkeyData.UpHotkey, 0);
+  m_nDown = m_KeyList.IndexOf(m_HotkeyData.DownHotkey, 0);
+  m_nUp10 = m_KeyList.IndexOf(m_HotkeyData.Up10Hotkey, 0);
+  m_nDown10 = m_KeyList.IndexOf(m_HotkeyData.Down10Hotkey, 0);
+  m_nNear = m_KeyList.IndexOf(m_HotkeyData.NearHotkey, 0);
+  m_nFar = m_KeyList.IndexOf(m_HotkeyData.FarHotkey, 0);
   UpdateData(FALSE);
   return TRUE;
 }
@@ -67,9 +49,18 @@ BOOL CWorkHotkeyStakeoutOptionDlg::OnInitDialog() {
 void CWorkHotkeyStakeoutOptionDlg::OnOK() {
   UpdateData(TRUE);
   const HotkeyConfigData& d = m_HotkeyData;
-  const int codes[12] = {CodeAt(m_nUp),       CodeAt(m_nDown),       CodeAt(m_nUp10),          CodeAt(m_nDown10),
-                         CodeAt(m_nNear),     CodeAt(m_nFar),        d.SavelandformHotkey,     d.SavecontrolHotkey,
-                         d.SavequickHotkey,   d.SavecontinumHotkey,  d.LookHotkey,             d.BoardHotkey};
+  const int codes[12] = {m_KeyList.ValueAt(m_nUp),
+                         m_KeyList.ValueAt(m_nDown),
+                         m_KeyList.ValueAt(m_nUp10),
+                         m_KeyList.ValueAt(m_nDown10),
+                         m_KeyList.ValueAt(m_nNear),
+                         m_KeyList.ValueAt(m_nFar),
+                         d.SavelandformHotkey,
+                         d.SavecontrolHotkey,
+                         d.SavequickHotkey,
+                         d.SavecontinumHotkey,
+                         d.LookHotkey,
+                         d.BoardHotkey};
   for (int i = 0; i < 12; ++i)
     for (int j = i + 1; j < 12; ++j)
       if (codes[i] > 0 && codes[i] == codes[j]) {

@@ -27,9 +27,5 @@ class CWorkHotkeyStakeoutOptionDlg : public CDialog {
   CIconButton m_btnCancel;
 
  protected:
-  // The code of a list entry; 0 ("不使用") for an index outside the list.
-  int CodeAt(int index) const;
-  // The index of the entry with a code, or keep when there is none.
-  int IndexOf(int code, int keep) const;
   DECLARE_MESSAGE_MAP()
 };
