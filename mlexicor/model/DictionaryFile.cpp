@@ -1,5 +1,6 @@
 #include "model/DictionaryFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,8 +19,9 @@ namespace {
 constexpr int kMaxDepth = 64;
 
 const char16_t* const kStyleBlocks[] = {
-    u"ATTRIBUTE_STYLE_MENU", u"ATTRIBUTE_STYLE_NUMERIC",   u"ATTRIBUTE_STYLE_TEXT",
-    u"ATTRIBUTE_STYLE_DATE", u"ATTRIBUTE_STYLE_TIME",      u"ATTRIBUTE_STYLE_FILE",
+    u"ATTRIBUTE_STYLE_MENU",      u"ATTRIBUTE_STYLE_NUMERIC",
+    u"ATTRIBUTE_STYLE_TEXT",      u"ATTRIBUTE_STYLE_DATE",
+    u"ATTRIBUTE_STYLE_TIME",      u"ATTRIBUTE_STYLE_FILE",
     u"ATTRIBUTE_STYLE_SEPARATOR", u"ATTRIBUTE_STYLE_STEPRELATIONSHIPMENU",
 };
 
@@ -403,9 +405,17 @@ void Build(CMarkup& xml, const Dictionary& d) {
 BOOL Read(const CString& path, Dictionary& out, std::size_t maxFeatures) {
   std::string bytes;
   {
-    std::ifstream in(platform::MapDevicePath(path.GetString()), std::ios::binary);
+    const auto host = platform::MapDevicePath(path.GetString());
+    // A folder opens as a stream but fails on the first read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(host, error)) return FALSE;
+    std::ifstream in(host, std::ios::binary);
     if (!in) return FALSE;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      return FALSE;
+    }
     if (in.bad()) return FALSE;
   }
   if (!IsByteText(bytes) || !NestingWithin(bytes, kMaxDepth)) return FALSE;

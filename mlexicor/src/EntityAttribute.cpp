@@ -52,11 +52,11 @@ BOOL CEntityAttribute::Assign(const CEntityAttribute& other) {
   return TRUE;
 }
 
-#define KIND_COPY(Class)                                                  \
-  std::shared_ptr<CEntityAttribute> Class::CloneSelf() const {            \
-    auto copy = std::make_shared<Class>();                                \
-    copy->Assign(*this);                                                  \
-    return copy;                                                          \
+#define KIND_COPY(Class)                                       \
+  std::shared_ptr<CEntityAttribute> Class::CloneSelf() const { \
+    auto copy = std::make_shared<Class>();                     \
+    copy->Assign(*this);                                       \
+    return copy;                                               \
   }
 
 KIND_COPY(CEntityAttribute_Menu)

@@ -17,8 +17,8 @@ xdic::Attribute ToRecord(const CEntityAttribute& a) {
     r.menu.useDefault = m->bUseDefault;
     r.menu.allowEdit = m->bAllowEdit;
   } else if (const auto* n = dynamic_cast<const CEntityAttribute_Numeric*>(&a)) {
-    r.numeric = {n->nDecimalDigits, n->bUseMin,     n->dMin,    n->bUseMax,       n->dMax,
-                 n->bUseDefault,    n->dDefault,    n->strUnit, n->bAutoIncrease, n->dStep};
+    r.numeric = {n->nDecimalDigits, n->bUseMin,  n->dMin,    n->bUseMax,       n->dMax,
+                 n->bUseDefault,    n->dDefault, n->strUnit, n->bAutoIncrease, n->dStep};
   } else if (const auto* t = dynamic_cast<const CEntityAttribute_Text*>(&a)) {
     r.text = {t->nLength, t->bUseDefault, t->strDefault, t->bAutoIncrease, t->nStep};
   } else if (const auto* d = dynamic_cast<const CEntityAttribute_DateTime*>(&a)) {

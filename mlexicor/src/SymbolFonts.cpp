@@ -57,7 +57,8 @@ int InstallSymbolFonts(CGzipHolder& holder, const CString& archivePath, const CS
     std::string nameBytes(n, '\0');
     if (!ReadAll(gz, nameBytes.data(), n)) break;
     if (!ReadAll(gz, head, 4)) break;
-    const unsigned long size = (static_cast<unsigned long>(head[0]) << 24) | (static_cast<unsigned long>(head[1]) << 16) |
+    const unsigned long size = (static_cast<unsigned long>(head[0]) << 24) |
+                               (static_cast<unsigned long>(head[1]) << 16) |
                                (static_cast<unsigned long>(head[2]) << 8) | head[3];
     const CString name(platform::FromMultiByte(nameBytes, CP_ACP));
     const fs::path file = target / fs::path(name.ToUtf8());

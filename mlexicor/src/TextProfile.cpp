@@ -103,7 +103,8 @@ BOOL SaveEntityDefaults(const CEntity& e, const CString& path) {
             p.WriteInt(u"nType", e.nType) && p.WriteString(u"StylePoint.strFontName", e.StylePoint.strFontName) &&
             p.WriteInt(u"StylePoint.nIndex", e.StylePoint.nIndex) &&
             p.WriteLong(u"StylePoint.clrPoint", static_cast<long>(e.StylePoint.clrPoint)) &&
-            p.WriteInt(u"StylePoint.nSize", e.StylePoint.nSize) && p.WriteInt(u"StyleLine.nStyle", e.StyleLine.nStyle) &&
+            p.WriteInt(u"StylePoint.nSize", e.StylePoint.nSize) &&
+            p.WriteInt(u"StyleLine.nStyle", e.StyleLine.nStyle) &&
             p.WriteLong(u"StyleLine.clrLine", static_cast<long>(e.StyleLine.clrLine)) &&
             p.WriteInt(u"StyleLine.nWidth", e.StyleLine.nWidth) &&
             p.WriteInt(u"StylePlane.nOutlineStyle", e.StylePlane.nOutlineStyle) &&

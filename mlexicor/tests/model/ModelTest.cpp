@@ -144,3 +144,10 @@ TEST(LexicorModel, TakeOverOfALoadedDictionary) {
   EXPECT_TRUE(editor.RemoveAt(1));
   EXPECT_FALSE(editor.RemoveAt(1));
 }
+
+TEST(LexicorModel, LoadingAFolderFailsInsteadOfThrowing) {
+  CEntityDictionary dictionary;
+  dictionary.strTip = u"kept";
+  EXPECT_FALSE(dictionary.Load(CString::FromUtf8(::testing::TempDir())));
+  EXPECT_EQ(dictionary.strTip, CString(u"kept"));
+}

@@ -1,0 +1,171 @@
+// Resource numbers of the editor: templates, menu, strings, icons, bitmaps
+// and the control ids its windows name.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDD_ABOUTBOX 100
+#define IDD_LEXICOR_FORM 101
+#define IDD_ENTITY 130
+#define IDD_ENTITY_COPY_ATTRIBUTE 140
+#define IDD_STYLE_POINT 219
+#define IDD_STYLE_POINT_ICON 133
+#define IDD_STYLE_LINE 220
+#define IDD_STYLE_PLANE 218
+
+#define IDS_APP_TITLE 57344
+#define IDS_BUILD_DATE 1075
+
+// Icons and bitmaps (res/icons/<id>.png).
+#define IDI_PROGRAM 128
+#define IDI_EDIT_ENTITY 147
+#define IDI_NEW_ENTITY 148
+#define IDI_ATTRIBUTES 149
+#define IDI_CANCEL 209
+#define IDI_OK 211
+#define IDI_DELETE_ENTITY 212
+#define IDB_ENTITY_TYPES 314
+#define IDB_ATTRIBUTE_KINDS 315
+
+// Menu commands.
+#define ID_NEW_DICTIONARY 32775
+#define ID_OPEN_DICTIONARY 32776
+#define ID_APP_ABOUT_LEXICOR 57664
+
+// Main form.
+#define IDC_FILE_PATH 1000
+#define IDC_NOTE 1001
+#define IDC_ENTITY_LIST 1002
+#define IDC_NEW_ENTITY 1003
+#define IDC_EDIT_ENTITY 1004
+#define IDC_DELETE_ENTITY 1005
+#define IDC_MANAGE_ATTRIBUTES 1006
+#define IDC_BUILD_DATE 1075
+
+// Feature dialog.
+#define IDC_ENTITY_NAME 1004
+#define IDC_ENTITY_NOTE 1001
+#define IDC_TYPE_POINT 1122
+#define IDC_TYPE_LINE 1123
+#define IDC_TYPE_PLANE 1126
+#define IDC_LABEL1 1026
+#define IDC_LABEL2 1027
+#define IDC_STYLE 1072
+
+// Copy dialog.
+#define IDC_COPY_ENTITIES 1050
+#define IDC_COPY_ATTRIBUTES 1051
+#define IDC_SELECT_ALL 1048
+
+// Point style and its chooser.
+#define IDC_POINT_CHOOSE 1011
+#define IDC_POINT_SIZE 1051
+#define IDC_POINT_SIZE_SPIN 1042
+#define IDC_POINT_COLOR 1006
+#define IDC_ICON_SETS 1004
+#define IDC_ICON_LIST 1005
+
+// Line style.
+#define IDC_LINE_STYLE 1013
+#define IDC_LINE_COLOR 1015
+#define IDC_LINE_WIDTH 1014
+#define IDC_LINE_WIDTH_SPIN 1080
+#define IDC_LINE_SAMPLE 1016
+
+// Area style.
+#define IDC_OUTLINE_STYLE 1003
+#define IDC_OUTLINE_COLOR 1022
+#define IDC_FILL_STYLE 1021
+#define IDC_FILL_COLOR 1157
+#define IDC_OUTLINE_WIDTH 1023
+#define IDC_OUTLINE_WIDTH_SPIN 1082
+#define IDC_PLANE_SAMPLE 1025
+
+// Attribute definitions.
+#define IDD_ATTRIBUTE 136
+#define IDD_DATA_INPUT_SET 144
+#define IDD_ATTRIBUTE_NUMERIC 204
+#define IDD_ATTRIBUTE_TEXT 208
+#define IDD_ATTRIBUTE_DATE 137
+#define IDD_ATTRIBUTE_TIME 209
+#define IDD_ATTRIBUTE_FILE 201
+#define IDD_ATTRIBUTE_SEPARATOR 205
+#define IDD_ATTRIBUTE_MENU 202
+#define IDD_ATTRIBUTE_MENU_ITEM 203
+#define IDD_ATTRIBUTE_STEP_MENU 206
+#define IDD_ATTRIBUTE_STEP_MENU_ITEM 207
+#define IDR_ATTRIBUTE_KINDS 311
+
+// Kind menu commands, in kind order (7 is 32790).
+#define ID_ATTRIBUTE_MENU 32782
+#define ID_ATTRIBUTE_NUMERIC 32783
+#define ID_ATTRIBUTE_TEXT 32784
+#define ID_ATTRIBUTE_DATE 32785
+#define ID_ATTRIBUTE_TIME 32786
+#define ID_ATTRIBUTE_FILE 32787
+#define ID_ATTRIBUTE_SEPARATOR 32788
+#define ID_ATTRIBUTE_STEP_MENU 32790
+
+// Attribute list.
+#define IDC_ATTRIBUTE_LIST 1034
+#define IDC_NEW_ATTRIBUTE 1035
+#define IDC_EDIT_ATTRIBUTE 1036
+#define IDC_DELETE_ATTRIBUTE 1037
+#define IDC_COPY_ATTRIBUTE 1038
+#define IDC_ATTRIBUTE_UP 1039
+#define IDC_ATTRIBUTE_DOWN 1040
+
+// Entry modes.
+#define IDC_CREATE_NORMAL 1014
+#define IDC_CREATE_REQUIRED 1015
+#define IDC_CREATE_FORBIDDEN 1019
+#define IDC_UPDATE_NORMAL 1016
+#define IDC_UPDATE_REQUIRED 1017
+#define IDC_UPDATE_FORBIDDEN 1018
+
+// Kind dialogs.
+#define IDC_ATTRIBUTE_NAME 1004
+#define IDC_ATTRIBUTE_NOTE 1001
+#define IDC_DATA_INPUT 1071
+#define IDC_DECIMALS 1083
+#define IDC_DECIMALS_SPIN 1087
+#define IDC_UNIT 1033
+#define IDC_MINIMUM 1084
+#define IDC_MAXIMUM 1085
+#define IDC_DEFAULT_NUMBER 1086
+#define IDC_NO_INCREASE 1021
+#define IDC_INCREASE 1022
+#define IDC_NUMERIC_STEP 1023
+#define IDC_TEXT_LENGTH 1045
+#define IDC_TEXT_DEFAULT 1002
+#define IDC_TEXT_STEP 1048
+#define IDC_AUTO_CREATE 1079
+#define IDC_AUTO_UPDATE 1080
+#define IDC_DATE_DMY 1122
+#define IDC_DATE_MDY 1123
+#define IDC_DATE_YMD 1124
+#define IDC_TIME_24 1047
+#define IDC_TIME_12 1048
+
+// Menu dialogs.
+#define IDC_MENU_DEFAULT 1002
+#define IDC_ALLOW_EDIT 1044
+#define IDC_ITEM_LIST 1043
+#define IDC_ITEM_NEW 1038
+#define IDC_ITEM_EDIT 1039
+#define IDC_ITEM_DELETE 1040
+#define IDC_ITEM_UP 1041
+#define IDC_ITEM_DOWN 1042
+#define IDC_ITEM_TEXT 1037
+#define IDC_ITEM_IMPORT 1036
+
+// Cascading menu dialog: per level its box, title and edit button.
+#define IDC_TOTAL_STEPS 1005
+
+// Each family registers its tables; safe to call again.
+void RegisterMainResources();
+void RegisterEntityDialogs();
+void RegisterStyleDialogs();
+void RegisterAttributeDialogs();
+void RegisterMenuDialogs();
+// All of them.
+void RegisterLexicorResources();
