@@ -197,6 +197,27 @@ TEST_F(AttributeList, CancelledKindDialogLeavesTheFileAsItWas) {
   });
 }
 
+TEST_F(AttributeList, FailedSaveWarnsAndKeepsTheChange) {
+  // A folder in the file's place: no write can replace it, even as root.
+  const fs::path blocked = dir_ / "blocked.xdic";
+  fs::create_directories(blocked);
+  std::ofstream(blocked / "inside") << "kept";
+  CAttributeDlg dlg;
+  dlg.m_nEntityIndex = 0;
+  dlg.m_strFilePath = CString::FromUtf8(blocked.string());
+  MessageBoxRecorder boxes;
+  edtest::RunModal(dlg, [&] {
+    AddText(dlg, u"unsaved");
+    edtest::Click(&dlg, IDCANCEL);
+  });
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0], CString(u"数据字典文件保存失败，请检查！"));
+  EXPECT_EQ(CString(boxes.Shown()[0].caption), CString(u"提示"));
+  EXPECT_EQ(Feature().GetAttributeCount(), 1);
+  EXPECT_TRUE(fs::is_directory(blocked));
+  EXPECT_EQ(ReadBytes(blocked / "inside"), "kept");
+}
+
 TEST_F(AttributeList, UnknownKindIsListedWithoutImageDeletableAndMovable) {
   auto a = CEntityAttribute::CreateByType(ATTRIBUTE_KIND_TEXT);
   a->strName = u"first";
@@ -362,4 +383,33 @@ TEST(Cascades, SharedChildrenOrphansKeptAndLevelsAboveTheCountStored) {
   EXPECT_EQ(a.arrItems[0].strValue, CString(u"水泥"));
   EXPECT_EQ(a.arrItems[1].nStep, 3);
   EXPECT_EQ(a.arrItems[2].strValue, CString(u"杆"));
+}
+
+TEST(HandOff, QuillonReadsTheFileAndTypesTheFeatureTableByKind) {
+  const fs::path tool = fs::current_path() / ".." / "bin" / "xdic_survey_db_quillon";
+  ASSERT_TRUE(fs::exists(tool)) << tool << " is missing: build the tools";
+  ASSERT_TRUE(platform::testing::HaveProgram("sqlite3")) << "the sqlite3 shell is needed";
+  edtest::EnsureApp();
+  platform::testing::TempDir dir;
+  CEntityDictionary dictionary;
+  auto feature = std::make_shared<CEntity>();
+  feature->strName = u"pole";
+  const char16_t* names[] = {u"m", u"n", u"t", u"d", u"h", u"f", u"s", u"c"};
+  for (int kind = 0; kind <= ATTRIBUTE_KIND_STEPMENU; ++kind) {
+    auto a = CEntityAttribute::CreateByType(kind);
+    a->strName = names[kind];
+    feature->AddAttribute(a);
+  }
+  dictionary.Add(feature);
+  const fs::path file = dir / "handoff.xdic";
+  ASSERT_TRUE(dictionary.Save(CString::FromUtf8(file.string())));
+  int status = -1;
+  RunCommand("'" + tool.string() + "' '" + file.string() + "' '" + (dir / "survey.db").string() + "'", &status);
+  ASSERT_EQ(status, 0);
+  const std::string columns = RunCommand("sqlite3 '" + (dir / "survey.db").string() +
+                                             "' \"SELECT name || ' ' || type FROM pragma_table_info('Entity_pole');\"",
+                                         &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(columns,
+            "Index INTEGER\nEntityID INT64\nm CHAR\nn DOUBLE\nt CHAR\nd DATETIME\nh DATETIME\nf CHAR\nc CHAR\n");
 }
