@@ -84,19 +84,22 @@ DlgTemplate Numeric() {
                      Control(u"", IDC_DECIMALS_SPIN, DlgClass::UpDown, kSpinStyle, 76, 31, 10, 12),
                      LText(u"单位:", IDC_STATIC, 88, 33, 20, 8),
                      ComboBox(IDC_UNIT, 106, 31, 28, 100, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP),
-                     LText(u"最小值:", IDC_STATIC, 4, 47, 30, 8),
-                     EditText(IDC_MINIMUM, 36, 45, 98, 12),
-                     LText(u"最大值:", IDC_STATIC, 4, 61, 30, 8),
-                     EditText(IDC_MAXIMUM, 36, 59, 98, 12),
-                     LText(u"默认值:", IDC_STATIC, 4, 75, 30, 8),
-                     EditText(IDC_DEFAULT_NUMBER, 36, 73, 98, 12),
-                     LText(u"自增量:", IDC_STATIC, 4, 92, 30, 8),
-                     RadioButton(u"不增加", IDC_NO_INCREASE, 36, 90, 34, 12, kGroupRadio),
-                     RadioButton(u"增加", IDC_INCREASE, 70, 90, 26, 12),
-                     LText(u"步长:", IDC_STATIC, 96, 92, 18, 8),
-                     EditText(IDC_NUMERIC_STEP, 114, 90, 20, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP),
+                     LText(u"最小值:", IDC_STATIC, 4, 46, 30, 8),
+                     EditText(IDC_MINIMUM, 36, 44, 98, 12),
+                     LText(u"最大值:", IDC_STATIC, 4, 59, 30, 8),
+                     EditText(IDC_MAXIMUM, 36, 57, 98, 12),
+                     LText(u"默认值:", IDC_STATIC, 4, 72, 30, 8),
+                     EditText(IDC_DEFAULT_NUMBER, 36, 70, 98, 12),
+                     LText(u"自增量:", IDC_STATIC, 4, 85, 30, 8),
+                     RadioButton(u"不增加", IDC_NO_INCREASE, 36, 83, 48, 12, kGroupRadio),
+                     RadioButton(u"增加", IDC_INCREASE, 86, 83, 48, 12),
+                     LText(u"步长:", IDC_STATIC, 4, 98, 30, 8),
+                     EditText(IDC_NUMERIC_STEP, 36, 96, 98, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP),
                  });
   t.comboItems = {{IDC_UNIT, Units()}};
+  // The entry modes button sits below the step.
+  for (DlgItem& item : t.items)
+    if (item.id == IDC_DATA_INPUT) item.y = 110, item.cy = 18;
   return t;
 }
 
