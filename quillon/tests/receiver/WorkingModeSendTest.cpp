@@ -1,0 +1,210 @@
+// A working mode sent to the scripted receiver on a pty: the commands it
+// logs, and what is stored when it acknowledges all or leaves one unanswered.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/FrameLink.h"
+#include "common/ProgressDlg.h"
+#include "platform/Message.h"
+#include "platform/testing/PtyPair.h"
+#include "platform/testing/Paths.h"
+#include "receiver/GPSConfig.h"
+#include "receiver/WorkingModeSend.h"
+#include "satwire/GPSManage.h"
+#include "support/UiHarness.h"
+
+namespace {
+
+// The read-back that ends a set-up is answered with one of its reply lines.
+const char kReadBack[] = "GETALL=@GNSS,GET,BLUETOOTH.MODEL,R4";
+
+class FakeReceiver {
+ public:
+  FakeReceiver(const std::string& device, std::vector<std::string> options) {
+    std::vector<std::string> args = {"/usr/bin/python3", std::string(SUITE_SOURCE_DIR) + "/tools/fake_receiver/fake_receiver.py",
+                                     "--device", device, "--log", log_.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~FakeReceiver() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    std::ifstream in(log_);
+    std::string line;
+    while (std::getline(in, line)) {
+      const auto sp = line.find(' ');
+      if (sp != std::string::npos && line.compare(sp + 1, 1, "#") != 0) out.push_back(line.substr(sp + 1));
+    }
+    return out;
+  }
+  bool Ready() const {
+    return uitest::PumpUntil([&] {
+      std::ifstream in(log_);
+      std::string all((std::istreambuf_iterator<char>(in)), {});
+      return all.find("#ready") != std::string::npos;
+    });
+  }
+
+ private:
+  platform::testing::TempDir dir_;
+  std::filesystem::path log_ = dir_ / "received.log";
+  pid_t pid_ = -1;
+};
+
+class WorkingModeSend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApp();
+    ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();
+    setenv("SUITE_PORT_COM9", pair.PortDevice().c_str(), 1);
+    std::filesystem::create_directories(uitest::DeviceRoot() / "WM" / "P");
+    std::filesystem::create_directories(uitest::DeviceRoot() / "WM" / "Program");
+    config.SetFolder(u"\\WM\\P");
+    config.SetDefaultFolder(u"\\WM\\Program");
+    Config_GPSParameter par = config.GetGPSParameter();
+    par.InstrumentType = 0;
+    par.CommunicatePar.SerialPort = {9, 57600};
+    ASSERT_TRUE(config.SetGPSParameter(par));
+    stored = config.GetWorkingMode();
+    ASSERT_EQ(manage.SetGPSPar(par), 1);
+    manage.SetGPSMessagePar(window.GetSafeHwnd(), WM_GPS_RECEIVE_DATA);
+    TheFrameLink().gpsManage = &manage;
+  }
+  void TearDown() override {
+    TheFrameLink().gpsManage = nullptr;
+    manage.Close(1, 0);
+    unsetenv("SUITE_PORT_COM9");
+  }
+  // Runs the send as the user sees it: the manager ticks quickly, and a
+  // failed sequence is closed with Cancel once it has ended.
+  BOOL Send(const Config_WorkingMode& mode, WorkingModeKind kind, const WorkingModeSendRules& rules) {
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { manage.Process_OnTimer(); });
+    tick.start(100);
+    uitest::OnNextDialog<CProgressDlg>([](CProgressDlg& dlg) {
+      uitest::PumpUntil([&] { return !dlg.m_bRunning || !dlg.IsWindowVisible(); }, 20000);
+      if (!dlg.IsWindowVisible()) return;
+      // Failed: say which steps, for the record of the run.
+      for (int i = 0; i < dlg.m_list.GetItemCount(); ++i)
+        if (dlg.m_list.GetItemBkColor(i) == RGB(255, 0, 0)) std::printf("failed step: %s\n", dlg.m_list.GetItemText(i, 0).ToUtf8().c_str());
+      uitest::Click(&dlg, IDCANCEL);
+    });
+    return SendWorkingMode(manage, config, mode, kind, rules);
+  }
+  std::string ProjectFile() const {
+    std::ifstream in(uitest::DeviceRoot() / "WM" / "P" / "GPS.cfg", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+
+  platform::testing::PtyPair pair;
+  CGPSManage manage;
+  CGPSConfig config;
+  Config_WorkingMode stored;
+  platform::MessageWindow window{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_GPS_RECEIVE_DATA) manage.Process_RevData_GPS(w, l);
+    return 0;
+  }};
+};
+
+// The lines from the given count on, a resend (the same line again) once.
+std::vector<std::string> After(const std::vector<std::string>& all, size_t from) {
+  std::vector<std::string> out;
+  for (size_t i = from; i < all.size(); ++i)
+    if (out.empty() || out.back() != all[i]) out.push_back(all[i]);
+  return out;
+}
+
+TEST_F(WorkingModeSend, RoverGoesOutAndIsStoredOnlyWhenAcknowledged) {
+  FakeReceiver rx(pair.PeerDevice(), {"--reply", kReadBack});
+  ASSERT_TRUE(rx.Ready());
+  ASSERT_EQ(manage.Open(), 1);
+  Config_WorkingMode w = stored;
+  w.Mode = 2;
+  w.Option.ElevationMask = 12;
+  w.DataLink.Type = 2;
+
+  // Nothing changed among the satellite switches: no satellite commands.
+  // (The manager's own tick commands may fall in between: only the ends of
+  // the sequence are compared.)
+  const std::vector<std::string> systems = {"SET,GPS.GPS,ENABLE", "SET,GPS.GLONASS,ENABLE", "SET,GPS.SBAS,DISABLE",
+                                            "SET,GPS.BEIDOU,ENABLE"};
+  size_t before = rx.Lines().size();
+  WorkingModeSendRules unchanged{&w, TRUE};
+  ASSERT_TRUE(Send(w, WorkingModeKind::Rover, unchanged));
+  ASSERT_TRUE(uitest::PumpUntil([&] { return !rx.Lines().empty() && rx.Lines().back() == "GETALL"; }));
+  const std::vector<std::string> rover = After(rx.Lines(), before);
+  EXPECT_EQ("SET,DEVICE.SYS_MODE,ROVER", rover.front());
+  for (const std::string& line : rover) EXPECT_EQ(std::string::npos, line.find("SET,GPS.GLONASS")) << line;
+
+  // One switch changed: the rover lines, then all four switches.
+  Config_WorkingMode w0 = w;
+  w.SatelliteSystem.UseBeiDou = 1;
+  before = rx.Lines().size();
+  WorkingModeSendRules changed{&w0, TRUE};
+  ASSERT_TRUE(Send(w, WorkingModeKind::Rover, changed));
+  ASSERT_TRUE(uitest::PumpUntil([&] { return !rx.Lines().empty() && rx.Lines().back() == systems.back(); }));
+  const std::vector<std::string> sent = After(rx.Lines(), before);
+  ASSERT_GE(sent.size(), 5u);
+  EXPECT_EQ("SET,DEVICE.SYS_MODE,ROVER", sent.front());
+  EXPECT_EQ("GETALL", sent[sent.size() - 5]);
+  EXPECT_EQ(systems, std::vector<std::string>(sent.end() - 4, sent.end()));
+  EXPECT_EQ(1, config.GetWorkingMode().SatelliteSystem.UseBeiDou);
+  EXPECT_EQ(12, config.GetWorkingMode().Option.ElevationMask);
+  EXPECT_EQ(1, manage.GetWorkingMode().SatelliteSystem.UseBeiDou) << "a rover is handed over after success";
+  EXPECT_NE(std::string::npos, ProjectFile().find("<UseBeiDou>1</UseBeiDou>"));
+}
+
+TEST_F(WorkingModeSend, AnUnansweredCommandStoresNothing) {
+  FakeReceiver rx(pair.PeerDevice(), {"--ignore", "SET,GPS.BEIDOU,ENABLE", "--reply", kReadBack});
+  ASSERT_TRUE(rx.Ready());
+  ASSERT_EQ(manage.Open(), 1);
+  const std::string file = ProjectFile();
+  const Config_WorkingMode managerBefore = manage.GetWorkingMode();
+  Config_WorkingMode w = stored;
+  w.Mode = 2;
+  w.SatelliteSystem.UseBeiDou = 1;
+  EXPECT_FALSE(Send(w, WorkingModeKind::Rover, {}));
+  EXPECT_EQ(file, ProjectFile()) << "GPS.cfg unchanged";
+  EXPECT_EQ(0, config.GetWorkingMode().SatelliteSystem.UseBeiDou);
+  EXPECT_EQ(managerBefore.SatelliteSystem.UseBeiDou, manage.GetWorkingMode().SatelliteSystem.UseBeiDou);
+
+  // A base is handed over before the outcome: the manager keeps it.
+  w.Mode = 1;
+  w.Base.BaseSiteID = u"0007";
+  EXPECT_FALSE(Send(w, WorkingModeKind::Base, {}));
+  EXPECT_EQ(file, ProjectFile());
+  EXPECT_EQ(CString(u"0007"), manage.GetWorkingMode().Base.BaseSiteID);
+  // A configuration set never hands over, even when it fails.
+  w.Base.BaseSiteID = u"0008";
+  EXPECT_FALSE(Send(w, WorkingModeKind::Base, {nullptr, FALSE}));
+  EXPECT_EQ(CString(u"0007"), manage.GetWorkingMode().Base.BaseSiteID);
+}
+
+TEST_F(WorkingModeSend, OtherMakesAreNotSent) {
+  Config_GPSParameter par = config.GetGPSParameter();
+  par.InstrumentType = 31;
+  config.SetGPSParameter(par);
+  const std::string file = ProjectFile();
+  EXPECT_FALSE(SendWorkingMode(manage, config, stored, WorkingModeKind::Static, {}));
+  EXPECT_EQ(file, ProjectFile());
+}
+
+}  // namespace
