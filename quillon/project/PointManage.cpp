@@ -174,7 +174,122 @@ BOOL CPointManage::Execute(const CString& sql) {
 BOOL CPointManage::IsOpen() const { return m_DB.isOpen() ? TRUE : FALSE; }
 
 void CPointManage::Close() {
+  m_Inserts.clear();
   if (m_DB.isOpen()) m_DB.close();
+}
+
+namespace {
+
+// One value of an insert's values text.
+struct InsertValue {
+  enum Kind { Null, Text, Number } kind = Null;
+  std::string text;  // unquoted text, or the number as written
+};
+
+bool IsPlainNumber(const std::string& s) {
+  size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+  const size_t digits = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == digits) return false;
+  if (i < s.size() && s[i] == '.') {
+    const size_t fraction = ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == fraction) return false;
+  }
+  return i == s.size();
+}
+
+// Splits the values text (ANSI bytes: a quote or comma is never the second
+// byte of a character) into values; false for anything but quoted text,
+// plain numbers and NULL, such as "nan" or an expression.
+bool SplitInsertValues(const std::string& s, std::vector<InsertValue>& out) {
+  out.clear();
+  size_t i = 0;
+  for (;;) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    InsertValue v;
+    if (i < s.size() && s[i] == '\'') {
+      v.kind = InsertValue::Text;
+      for (++i;; ++i) {
+        if (i >= s.size()) return false;
+        if (s[i] == '\'') {
+          if (i + 1 < s.size() && s[i + 1] == '\'') {
+            v.text += '\'';
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        v.text += s[i];
+      }
+    } else {
+      const size_t end = s.find(',', i);
+      std::string word = s.substr(i, end == std::string::npos ? std::string::npos : end - i);
+      while (!word.empty() && word.back() == ' ') word.pop_back();
+      i += word.size();
+      if (word == "NULL") {
+        v.kind = InsertValue::Null;
+      } else if (IsPlainNumber(word)) {
+        v.kind = InsertValue::Number;
+        v.text = std::move(word);
+      } else {
+        return false;
+      }
+    }
+    out.push_back(std::move(v));
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i == s.size()) return true;
+    if (s[i] != ',') return false;
+    ++i;
+  }
+}
+
+}  // namespace
+
+bool CPointManage::InsertBound(const char16_t* table, const CString& values) {
+  std::vector<InsertValue> parts;
+  if (!SplitInsertValues(values.ToAnsi(), parts) || parts.empty()) return false;
+  const auto key = std::make_pair(std::u16string(table), parts.size());
+  auto at = m_Inserts.find(key);
+  if (at == m_Inserts.end()) {
+    std::string sql = "insert into " + CString(table).ToAnsi() + " values(?";
+    for (size_t n = 1; n < parts.size(); ++n) sql += ",?";
+    sql += ");";
+    try {
+      at = m_Inserts.emplace(key, m_DB.compileStatement(sql.c_str())).first;
+    } catch (CppSQLite3Exception&) {
+      return false;  // the statement text reports what is wrong
+    }
+  }
+  CppSQLite3Statement& st = at->second;
+  st.reset();
+  for (size_t n = 0; n < parts.size(); ++n) {
+    const int param = static_cast<int>(n + 1);
+    const InsertValue& v = parts[n];
+    if (v.kind == InsertValue::Null) {
+      st.bindNull(param);
+    } else if (v.kind == InsertValue::Number && v.text[0] == '-' && v.text.find_first_of("123456789") == std::string::npos) {
+      // Text "-0.0" would come back as 0; the literal keeps its sign.
+      st.bind(param, -0.0);
+    } else {
+      // A number bound as its text becomes, by the column's type, the very
+      // value the literal gives.
+      st.bind(param, v.text);
+    }
+  }
+  st.execDML();
+  return true;
+}
+
+BOOL CPointManage::InsertRow(const char16_t* table, const CString& values, CString& statement) {
+  statement.Format(u"insert into %s values(%s);", table, values);
+  try {
+    if (!InsertBound(table, values)) Exec(statement);
+  } catch (CppSQLite3Exception&) {
+    return FALSE;
+  }
+  return TRUE;
 }
 
 int CPointManage::ColumnCount(const char* table) {

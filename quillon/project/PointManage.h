@@ -8,6 +8,10 @@
 // so any name is stored unchanged and the returned line stays valid SQL.
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "platform/CppSQLite3.h"
 #include "platform/afx.h"
 #include "cartwell/CoordinateSystem_Parameter.h"
@@ -130,6 +134,13 @@ class CPointManage {
   BOOL Upgrade();
   BOOL PrefillAttributes();
   BOOL Execute(const CString& sql);  // FALSE on a database error
+  // Inserts a row given as the values of "insert into <table> values(...);"
+  // and hands that statement text back; FALSE on a database error.
+  BOOL InsertRow(const char16_t* table, const CString& values, CString& statement);
+  // The row through a statement prepared once per table and value count,
+  // the values bound as they stand in the text. false, with nothing run,
+  // where the text holds other than quoted text, plain numbers and NULL.
+  bool InsertBound(const char16_t* table, const CString& values);
   void ReadPoint(CppSQLite3Query& q, PointData& p, int lastColumn);
   // Reads a GPS row whose columns start at 'first'.
   void ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g, int first = 0);
@@ -139,6 +150,9 @@ class CPointManage {
   // Survey points with their receiver fix in one pass (a lookup per point
   // would scan the unindexed GPS table once per point).
   static const char* const kSurveyPointsWithFix;
+
+ private:
+  std::map<std::pair<std::u16string, size_t>, CppSQLite3Statement> m_Inserts;
 };
 
 // Field access by position, as the rows are read: text in the ANSI code page,

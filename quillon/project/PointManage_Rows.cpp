@@ -57,14 +57,9 @@ BOOL CPointManage::InsertPoint(PointData& point, CString& statement) {
                 Quote(point.CODE), point.Latitude, point.Longitude, point.Altitude, point.North, point.East,
                 point.Height, point.CoordinateType, point.PointType, point.DeleteSign, Quote(point.GPSID),
                 point.EntityID, point.NetConvertType);
-  statement.Format(u"insert into Point values(%s);", values);
-  try {
-    Exec(statement);
-    // ID is the row id: the row just inserted has it, without a query.
-    point.ID = static_cast<int>(m_DB.lastRowId());
-  } catch (CppSQLite3Exception&) {
-    return FALSE;
-  }
+  if (!InsertRow(u"Point", values, statement)) return FALSE;
+  // ID is the row id: the row just inserted has it, without a query.
+  point.ID = static_cast<int>(m_DB.lastRowId());
   return TRUE;
 }
 
@@ -214,8 +209,7 @@ BOOL CPointManage::FormatGPSCoordinateRow(CString table, GPSCoordinateData g, CS
   CString values;
   values.Format(u"%s,%d,%d,%d,%s,%s,%s,%s,%s,%s,%s", g1, g.Sub_Index, g.Sub_Total, g.RecordMode, g2, g3, g4, g5,
                 g6, g7, g8);
-  statement.Format(u"insert into %s values(%s);", table, values);
-  return Execute(statement);
+  return InsertRow(table.GetString(), values, statement);
 }
 
 BOOL CPointManage::AddGPSCoordinate(GPSCoordinateData data, CString& statement) {
@@ -376,8 +370,7 @@ BOOL CPointManage::AddCovariance(CString id, PositionCovariance c, CString& stat
   CString values;
   values.Format(u"'%s',%.10f,%.10f,%.10f,%.10f,%.10f,%.10f,%.10f,%.10f,%.10f", Quote(id), c.Covxx, c.Covxy,
                 c.Covxz, c.Covyx, c.Covyy, c.Covyz, c.Covzx, c.Covzy, c.Covzz);
-  statement.Format(u"insert into Covariance values(%s);", values);
-  return Execute(statement);
+  return InsertRow(u"Covariance", values, statement);
 }
 
 BOOL CPointManage::LoadCovariance(CString id, PositionCovariance& out) {
@@ -406,8 +399,7 @@ BOOL CPointManage::AddStakeout(StakeoutData d, CString& statement) {
                 d.Main.WorkMode, Quote(d.Main.Target), d.Main.Dx, d.Main.Dy, d.Main.Dh, d.Main.Mileage,
                 d.Main.Distance, d.Sub.WorkMode, Quote(d.Sub.Target), d.Sub.Dx, d.Sub.Dy, d.Sub.Dh, d.Sub.Mileage,
                 d.Sub.Distance);
-  statement.Format(u"insert into Stakeout values(%s);", values);
-  return Execute(statement);
+  return InsertRow(u"Stakeout", values, statement);
 }
 
 BOOL CPointManage::LoadStakeout(CString gpsId, StakeoutData& out) {
@@ -446,8 +438,7 @@ BOOL CPointManage::AddElectricDataDH(ElectricDataDH d, CString& statement) {
                 Quote(d.PoleType_Note), d.AddHeight, Quote(d.GLAngleOrLength), Quote(d.GLWidth), d.GouType,
                 Quote(d.GouType_Note), Quote(d.StartJ), Quote(d.EndJ), Quote(d.PtAfterSel), Quote(d.PtBeforSel),
                 Quote(d.GPS_ID));
-  statement.Format(u"insert into Electric_Data_DH values(%s);", values);
-  return Execute(statement);
+  return InsertRow(u"Electric_Data_DH", values, statement);
 }
 
 BOOL CPointManage::AddElectricDataSW(ElectricDataSW d, CString& statement) {
@@ -456,8 +447,7 @@ BOOL CPointManage::AddElectricDataSW(ElectricDataSW d, CString& statement) {
   CString values;
   values.Format(u"NULL,'%s','%s',%.6f,'%s','%s','%s','%s','%s'", Quote(d.Name), Quote(d.Code), d.Mileage,
                 Quote(d.Object), Quote(d.Object_Note), Quote(d.Form), Quote(d.Note), Quote(d.GPS_ID));
-  statement.Format(u"insert into Electric_Data_SW values(%s);", values);
-  return Execute(statement);
+  return InsertRow(u"Electric_Data_SW", values, statement);
 }
 
 BOOL CPointManage::AddElectricDataTG(ElectricDataTG d, CString& statement) {
@@ -467,8 +457,7 @@ BOOL CPointManage::AddElectricDataTG(ElectricDataTG d, CString& statement) {
   values.Format(u"NULL,'%s',%.6f,%.6f,%.6f,'%s',%.6f,%.6f,'%s',%d,'%s',%.6f,%.6f,%.6f,%.6f,%.6f,%.6f",
                 Quote(d.Name), d.x, d.y, d.h, Quote(d.Code), d.PegDis, d.HDiff, Quote(d.PegName), d.SubIndex,
                 Quote(d.GPS_ID), d.Midx, d.Midy, d.Midh, d.Pegx, d.Pegy, d.Pegh);
-  statement.Format(u"insert into Electric_Data_TG values(%s);", values);
-  return Execute(statement);
+  return InsertRow(u"Electric_Data_TG", values, statement);
 }
 
 BOOL CPointManage::AddVersion(VersionData v) {
@@ -481,8 +470,7 @@ BOOL CPointManage::AddVersion(VersionData v) {
   CString values, sql;
   values.Format(u"NULL,'%s','%s','%s','%s','','','','',''", Quote(v.Database_Ver), Quote(v.Database_Date),
                 Quote(v.Soft_Ver), Quote(v.Soft_Date));
-  sql.Format(u"insert into Version values(%s);", values);
-  return Execute(sql);
+  return InsertRow(u"Version", values, sql);
 }
 
 BOOL CPointManage::GetVersion(VersionData& out) {

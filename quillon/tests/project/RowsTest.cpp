@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "SurveyFixture.h"
 #include "common/TextHelpers.h"
 
@@ -297,4 +299,49 @@ TEST_F(RowsTest, ExportFlagsAndSplitting) {
   CPointManage::SplitAttributeValue(u"plain", a, b, c, d, e);
   EXPECT_TRUE(a.IsEmpty());
   EXPECT_EQ(CPointManage::FormatDxfXYZ(1, 2, 3), CString(u"  10\r\n1.0000\r\n  20\r\n2.0000\r\n  30\r\n3.0000\r\n"));
+}
+
+// Rows go in through prepared statements with bound values; the sqlite3 shell
+// running the statements handed back must store the very same values.
+TEST_F(RowsTest, BoundRowsStoreWhatTheirStatementsStore) {
+  struct Case {
+    double value;
+    bool stored;  // false where the statement text itself is not SQL
+  };
+  const Case cases[] = {{0.0, true},           {-0.0, true},          {-1e-12, true},      {5.0, true},
+                        {-42.0, true},         {0.1 + 0.2, true},     {1.0 / 3.0, true},   {123456.78901234567, true},
+                        {9.2233720368547758e18, true}, {1e300, true}, {-1e-300, true},     {std::nan(""), false},
+                        {INFINITY, false},     {-INFINITY, false}};
+  std::string script = "begin;\n";
+  CString statement;
+  int id = 0;
+  for (const Case& c : cases) {
+    PointData p = MakePoint(CString(u"P'") + CString(u"0123456789abcd").Mid(id++, 1), POINTTYPE_SURVEY);
+    p.Latitude = p.Longitude = p.Altitude = p.North = p.East = p.Height = c.value;
+    EXPECT_EQ(m_.InsertPoint(p, statement), c.stored ? TRUE : FALSE) << c.value;
+    if (c.stored) script += statement.ToAnsi() + "\n";
+    GPSCoordinateData fix = MakeFix(id);
+    fix.Position.Position = {c.value, c.value, c.value};
+    fix.Position.HRMS = fix.Position.Sensor.Pitch = fix.BaseChangeCorrect_CorrectH = c.value;
+    EXPECT_EQ(m_.AddGPSCoordinate(fix, statement), c.stored ? TRUE : FALSE) << c.value;
+    if (c.stored) script += statement.ToAnsi() + "\n";
+  }
+  script += "commit;\n";
+  m_.Close();
+
+  // The shell builds the same empty tables and runs the statements.
+  int status = -1;
+  std::string schema = Peer("sqlite3", "sqlite3", Quoted("Proj/Data/Proj.PD") + " .schema", &status);
+  ASSERT_EQ(status, 0);
+  std::ofstream(Host("Proj/Data/rows.sql"), std::ios::binary) << schema << script;
+  Peer("sqlite3", "sqlite3", Quoted("Proj/Data/Shell.PD") + " < " + Quoted("Proj/Data/rows.sql"), &status);
+  ASSERT_EQ(status, 0);
+  const std::string query =
+      " \"select quote(Latitude), quote(Altitude), quote(East), typeof(North), * from Point;"
+      " select quote(WGS84Latitude), quote(HRMS), quote(Pitch), quote(BaseChangeCorrect_CorrectH), * from "
+      "GPSCoordinate;\"";
+  std::string ours = Peer("sqlite3", "sqlite3", Quoted("Proj/Data/Proj.PD") + query, &status);
+  std::string shell = Peer("sqlite3", "sqlite3", Quoted("Proj/Data/Shell.PD") + query, &status);
+  EXPECT_GT(ours.size(), 2000u);
+  EXPECT_EQ(ours, shell);
 }
