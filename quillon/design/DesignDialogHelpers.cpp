@@ -1,7 +1,7 @@
 #include "design/DesignDialogHelpers.h"
 
-#include "common/AngleText.h"
 #include "cartwell/RoadDesign.h"
+#include "common/AngleText.h"
 #include "coordsys/InputCoordinateDlg.h"
 #include "design/DesignText.h"
 #include "platform/Numbers.h"

@@ -3,11 +3,11 @@
 #include "shell/FrameServices.h"
 
 BEGIN_MESSAGE_MAP(CDesignMapDlg, CDialog)
-  ON_WM_TIMER()
-  ON_BN_CLICKED(1010, OnZoomIn)
-  ON_BN_CLICKED(1011, OnZoomOut)
-  ON_BN_CLICKED(1009, OnZoomAll)
-  ON_BN_CLICKED(1012, OnPan)
+ON_WM_TIMER()
+ON_BN_CLICKED(1010, OnZoomIn)
+ON_BN_CLICKED(1011, OnZoomOut)
+ON_BN_CLICKED(1009, OnZoomAll)
+ON_BN_CLICKED(1012, OnPan)
 END_MESSAGE_MAP()
 
 CDesignMapDlg::CDesignMapDlg(UINT templateId, CWnd* parent, int buttonRowHeight)

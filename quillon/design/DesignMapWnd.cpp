@@ -7,10 +7,10 @@
 #include "gis/PointMapLayer.h"
 
 BEGIN_MESSAGE_MAP(CDesignMapWnd, CWnd)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_WM_MOUSEMOVE()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CDesignMapWnd::CDesignMapWnd(BOOL pointLayer) {
@@ -83,7 +83,8 @@ void CDesignMapWnd::FitView(BOOL hasRange, double minX, double maxX, double minY
   }
   xyhCoord start;
   double scale;
-  if (m_pMapManage->CalScale(minX, minY, maxX, maxY, start, scale)) m_pMapManage->SetStartCorAndScale(start, scale, TRUE);
+  if (m_pMapManage->CalScale(minX, minY, maxX, maxY, start, scale))
+    m_pMapManage->SetStartCorAndScale(start, scale, TRUE);
 }
 
 void CDesignMapWnd::OnPaint() {

@@ -8,16 +8,16 @@
 #include "shell/FrameServices.h"
 
 BEGIN_MESSAGE_MAP(CInputRoadLibraryDlg, CDialog)
-  ON_BN_CLICKED(1044, OnNew)
-  ON_BN_CLICKED(1003, OnImport)
-  ON_BN_CLICKED(1031, OnEdit)
-  ON_BN_CLICKED(1045, OnDelete)
-  ON_BN_CLICKED(1013, OnStake)
-  ON_COMMAND(ID_ROAD_NEW_ELEMENT, OnNewElement)
-  ON_COMMAND(ID_ROAD_NEW_CROSSPOINT, OnNewCrossPoint)
-  ON_COMMAND(ID_ROAD_NEW_LINE_ELEMENT, OnNewLineElement)
-  ON_COMMAND_RANGE(ID_ROAD_STAKE_ROAD, ID_ROAD_STAKE_BUILD, OnStakeCommand)
-  ON_NOTIFY(NM_DBLCLK, 1127, OnDblClkList)
+ON_BN_CLICKED(1044, OnNew)
+ON_BN_CLICKED(1003, OnImport)
+ON_BN_CLICKED(1031, OnEdit)
+ON_BN_CLICKED(1045, OnDelete)
+ON_BN_CLICKED(1013, OnStake)
+ON_COMMAND(ID_ROAD_NEW_ELEMENT, OnNewElement)
+ON_COMMAND(ID_ROAD_NEW_CROSSPOINT, OnNewCrossPoint)
+ON_COMMAND(ID_ROAD_NEW_LINE_ELEMENT, OnNewLineElement)
+ON_COMMAND_RANGE(ID_ROAD_STAKE_ROAD, ID_ROAD_STAKE_BUILD, OnStakeCommand)
+ON_NOTIFY(NM_DBLCLK, 1127, OnDblClkList)
 END_MESSAGE_MAP()
 
 CInputRoadLibraryDlg::CInputRoadLibraryDlg(CWnd* parent) : CDialog(IDD_INPUT_ROAD_LIBRARY, parent) {
@@ -225,11 +225,20 @@ void CInputRoadLibraryDlg::OnStake() { PopupAtNewButton(1); }
 void CInputRoadLibraryDlg::OnStakeCommand(UINT id) {
   int kind = 0;
   switch (id) {
-    case ID_ROAD_STAKE_ROAD: kind = 1; break;
-    case ID_ROAD_STAKE_POINTS: kind = 2; break;
-    case ID_ROAD_STAKE_SECTION: kind = 3; break;
-    case ID_ROAD_STAKE_BUILD: kind = 4; break;
-    default: return;
+    case ID_ROAD_STAKE_ROAD:
+      kind = 1;
+      break;
+    case ID_ROAD_STAKE_POINTS:
+      kind = 2;
+      break;
+    case ID_ROAD_STAKE_SECTION:
+      kind = 3;
+      break;
+    case ID_ROAD_STAKE_BUILD:
+      kind = 4;
+      break;
+    default:
+      return;
   }
   UpdateData(TRUE);
   Save();

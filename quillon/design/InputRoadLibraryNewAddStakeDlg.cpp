@@ -1,7 +1,7 @@
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 
-#include "res/RoadDialogs.h"
 #include "project/PointData.h"
+#include "res/RoadDialogs.h"
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 CInputRoadLibraryNewAddStakeDlg::CInputRoadLibraryNewAddStakeDlg(CWnd* parent)

@@ -2,26 +2,26 @@
 
 #include "common/SelectFileDlg.h"
 #include "design/DesignDialogHelpers.h"
+#include "design/InputCurveNewElementDlg.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadLibraryNewExportDlg.h"
 #include "design/InputRoadMapDlg.h"
-#include "design/InputCurveNewElementDlg.h"
 #include "res/CurveDialogs.h"
 #include "res/RoadDialogs.h"
 #include "shell/FrameServices.h"
 
 BEGIN_MESSAGE_MAP(CInputRoadLibraryNewLineElementDlg, CDialog)
-  ON_BN_CLICKED(1062, OnAdd)
-  ON_BN_CLICKED(1031, OnEdit)
-  ON_BN_CLICKED(1045, OnDelete)
-  ON_BN_CLICKED(1211, OnListElements)
-  ON_BN_CLICKED(1212, OnListKeyPoints)
-  ON_BN_CLICKED(1213, OnListComputedPoints)
-  ON_BN_CLICKED(1024, OnExport)
-  ON_BN_CLICKED(1132, OnAddStake)
-  ON_BN_CLICKED(1118, OnMap)
-  ON_COMMAND(ID_ROAD_EXPORT_FILE, OnExportRoadFile)
-  ON_COMMAND(ID_ROAD_EXPORT_COORDINATES, OnExportCoordinates)
+ON_BN_CLICKED(1062, OnAdd)
+ON_BN_CLICKED(1031, OnEdit)
+ON_BN_CLICKED(1045, OnDelete)
+ON_BN_CLICKED(1211, OnListElements)
+ON_BN_CLICKED(1212, OnListKeyPoints)
+ON_BN_CLICKED(1213, OnListComputedPoints)
+ON_BN_CLICKED(1024, OnExport)
+ON_BN_CLICKED(1132, OnAddStake)
+ON_BN_CLICKED(1118, OnMap)
+ON_COMMAND(ID_ROAD_EXPORT_FILE, OnExportRoadFile)
+ON_COMMAND(ID_ROAD_EXPORT_COORDINATES, OnExportCoordinates)
 END_MESSAGE_MAP()
 
 CInputRoadLibraryNewLineElementDlg::CInputRoadLibraryNewLineElementDlg(CWnd* parent)
@@ -79,7 +79,8 @@ void CInputRoadLibraryNewLineElementDlg::FillList() {
   const struct {
     const char16_t* title;
     int width;
-  } columns[] = {{u"序号", 58}, {u"线型", 58}, {u"偏向", 50}, {u"起点半径", 120}, {u"终点半径", 100}, {u"曲线长度", 100}};
+  } columns[] = {{u"序号", 58},      {u"线型", 58},      {u"偏向", 50},
+                 {u"起点半径", 120}, {u"终点半径", 100}, {u"曲线长度", 100}};
   for (int c = 0; c < 6; ++c) m_List.InsertColumn(c, columns[c].title, LVCFMT_LEFT, columns[c].width * scale);
   for (INT_PTR i = 1; i < m_LineElements.Elements.GetSize(); ++i)
     ShowRow(m_List.GetItemCount(), m_LineElements.Elements[i], true);

@@ -111,8 +111,8 @@ DlgTemplate ReferenceTemplate() {
 DlgTemplate ListTemplate() {
   DlgTemplate t{IDD_INPUT_CURVE, u"曲线", 138, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
-  c.push_back(Control(u"", 1008, DlgClass::ListView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 2, 2,
-                      134, 100));
+  c.push_back(
+      Control(u"", 1008, DlgClass::ListView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 2, 2, 134, 100));
   c.push_back(PushButton(u"增加", 1062, 2, 105, 32, 16));
   c.push_back(PushButton(u"编辑", 1031, 36, 105, 32, 16));
   c.push_back(PushButton(u"删除", 1045, 70, 105, 32, 16));
@@ -156,10 +156,11 @@ void RegisterCurveDialogs() {
                              TurnTemplate(IDD_INPUT_CURVE_NEW_CURVE, u"缓曲", true), CircleMode1Template(),
                              CircleModeTemplate(), ReferenceTemplate(), ListTemplate(), ExportTemplate(),
                              DesignMapTemplate(IDD_INPUT_CURVE_MAP, u"Dialog")});
-    RegisterMenuTemplate({IDR_MENU_CURVE_ADD,
-                          {{u"增加要素",
-                            0,
-                            {{u"直线", ID_CURVE_ADD_LINE}, {u"圆曲", ID_CURVE_ADD_CIRCLE}, {u"缓曲", ID_CURVE_ADD_SPIRAL}}}}});
+    RegisterMenuTemplate(
+        {IDR_MENU_CURVE_ADD,
+         {{u"增加要素",
+           0,
+           {{u"直线", ID_CURVE_ADD_LINE}, {u"圆曲", ID_CURVE_ADD_CIRCLE}, {u"缓曲", ID_CURVE_ADD_SPIRAL}}}}});
     return true;
   }();
   (void)done;

@@ -126,11 +126,10 @@ void RegisterRoadDialogs() {
                              {u"逐点放样", ID_ROAD_STAKE_POINTS},
                              {u"测横断面", ID_ROAD_STAKE_SECTION},
                              {u"施工放样", ID_ROAD_STAKE_BUILD}}}}});
-    RegisterMenuTemplate({IDR_MENU_ROAD,
-                          {{u"增加要素", 0, {{u"直线", 32908}, {u"圆曲", 32909}, {u"缓曲", 32910}}},
-                           {u"导出",
-                            0,
-                            {{u"导出线路文件", ID_ROAD_EXPORT_FILE}, {u"导出中桩文件", ID_ROAD_EXPORT_COORDINATES}}}}});
+    RegisterMenuTemplate(
+        {IDR_MENU_ROAD,
+         {{u"增加要素", 0, {{u"直线", 32908}, {u"圆曲", 32909}, {u"缓曲", 32910}}},
+          {u"导出", 0, {{u"导出线路文件", ID_ROAD_EXPORT_FILE}, {u"导出中桩文件", ID_ROAD_EXPORT_COORDINATES}}}}});
     return true;
   }();
   (void)done;

@@ -91,7 +91,8 @@ DlgTemplate ConvertTemplate() {
   c.push_back(GroupBox(u"转换方式", IDC_STATIC, 4, 2, 130, 54));
   c.push_back(RadioButton(u"从WGS84大地坐标到当前坐标系地方坐标", 1028, 8, 12, 124, 20,
                           BS_AUTORADIOBUTTON | BS_MULTILINE | WS_GROUP | WS_TABSTOP));
-  c.push_back(RadioButton(u"从当前坐标系地方坐标到WGS84大地坐标", 1067, 8, 33, 124, 20, BS_AUTORADIOBUTTON | BS_MULTILINE));
+  c.push_back(
+      RadioButton(u"从当前坐标系地方坐标到WGS84大地坐标", 1067, 8, 33, 124, 20, BS_AUTORADIOBUTTON | BS_MULTILINE));
   c.push_back(LText(u"WGS84大地坐标:", 1084, 4, 62, 130, 10, WS_GROUP));
   c.push_back(PushButton(u"请设置", 1068, 4, 72, 130, 18));
   CalculateClose(c);
@@ -102,7 +103,8 @@ DlgTemplate UnitTransformTemplate() {
   DlgTemplate t{IDD_TOOL_UNIT_TRANSFORM, u"角度转换", 138, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
   c.push_back(GroupBox(u"转换方式", IDC_STATIC, 4, 2, 130, 40));
-  c.push_back(RadioButton(u"从十进制度转换到点度格式", 1028, 8, 12, 124, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(
+      RadioButton(u"从十进制度转换到点度格式", 1028, 8, 12, 124, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
   c.push_back(RadioButton(u"从弧度转换到点度格式", 1067, 8, 26, 124, 12));
   c.push_back(GroupBox(u"大地坐标", IDC_STATIC, 4, 46, 130, 62, WS_GROUP));
   const struct {

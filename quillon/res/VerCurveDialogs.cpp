@@ -3,9 +3,8 @@
 // preview (30356).
 #include "res/VerCurveDialogs.h"
 
-#include "res/CurveDialogs.h"
-
 #include "platform/Resource.h"
+#include "res/CurveDialogs.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ DlgTemplate AddTemplate() {
     const char16_t* label;
     int id;
   } rows[] = {{u"变坡点里程:", 1136}, {u"变坡点高程:", 1074}, {u"半径:", 1010},  {u"入坡比(%):", 1020},
-              {u"出坡比(%):", 1137},  {u"入长度:", 1019},    {u"出长度:", 1144}};
+              {u"出坡比(%):", 1137},  {u"入长度:", 1019},     {u"出长度:", 1144}};
   int y = 20;
   for (const auto& r : rows) {
     c.push_back(LText(r.label, IDC_STATIC, 4, y + 2, 50, 10));
@@ -83,7 +82,8 @@ DlgTemplate CheckTemplate() {
 
 void RegisterVerCurveDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({ListTemplate(), ProfileTemplate(), AddTemplate(), CheckTemplate(), DesignMapTemplate(IDD_INPUT_VERCURVE_MAP, u"竖曲线预览")});
+    RegisterDialogTemplates({ListTemplate(), ProfileTemplate(), AddTemplate(), CheckTemplate(),
+                             DesignMapTemplate(IDD_INPUT_VERCURVE_MAP, u"竖曲线预览")});
     return true;
   }();
   (void)done;

@@ -6,7 +6,7 @@
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 BEGIN_MESSAGE_MAP(CToolCalculateDirectionDistanceDlg, CDialog)
-  ON_COMMAND_RANGE(1114, 1115, OnPoint)
+ON_COMMAND_RANGE(1114, 1115, OnPoint)
 END_MESSAGE_MAP()
 
 CToolCalculateDirectionDistanceDlg::CToolCalculateDirectionDistanceDlg(CWnd* parent)
@@ -24,15 +24,13 @@ void CToolCalculateDirectionDistanceDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CToolCalculateDirectionDistanceDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  tools::SetUpToolFrame(*this, m_btnOK, m_btnCancel);
-  tools::ShowUnsetPoint(m_btnStart);
-  tools::ShowUnsetPoint(m_btnEnd);
-  m_btnOK.EnableWindow(FALSE);
+  tools::SetUpPointTool(*this, m_btnOK, m_btnCancel, {&m_btnStart, &m_btnEnd});
   return TRUE;
 }
 
 void CToolCalculateDirectionDistanceDlg::OnPoint(UINT id) {
-  tools::PointSlot slots[] = {{1114, &m_StartPoint, &m_bStartSet, &m_btnStart}, {1115, &m_EndPoint, &m_bEndSet, &m_btnEnd}};
+  tools::PointSlot slots[] = {{1114, &m_StartPoint, &m_bStartSet, &m_btnStart},
+                              {1115, &m_EndPoint, &m_bEndSet, &m_btnEnd}};
   tools::PickPointOfSlot(*this, id, slots, m_btnOK);
 }
 

@@ -7,7 +7,7 @@
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 BEGIN_MESSAGE_MAP(CToolCalculateDirectionPointDlg, CDialog)
-  ON_BN_CLICKED(1114, OnStartPoint)
+ON_BN_CLICKED(1114, OnStartPoint)
 END_MESSAGE_MAP()
 
 CToolCalculateDirectionPointDlg::CToolCalculateDirectionPointDlg(CWnd* parent)
@@ -30,9 +30,7 @@ void CToolCalculateDirectionPointDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CToolCalculateDirectionPointDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  tools::SetUpToolFrame(*this, m_btnOK, m_btnCancel);
-  tools::ShowUnsetPoint(m_btnStart);
-  m_btnOK.EnableWindow(FALSE);
+  tools::SetUpPointTool(*this, m_btnOK, m_btnCancel, {&m_btnStart});
   return TRUE;
 }
 

@@ -7,8 +7,8 @@
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 BEGIN_MESSAGE_MAP(CToolCalculateInterSpaceDistanceDlg, CDialog)
-  ON_BN_CLICKED(1114, OnStartPoint)
-  ON_BN_CLICKED(1115, OnEndPoint)
+ON_BN_CLICKED(1114, OnStartPoint)
+ON_BN_CLICKED(1115, OnEndPoint)
 END_MESSAGE_MAP()
 
 CToolCalculateInterSpaceDistanceDlg::CToolCalculateInterSpaceDistanceDlg(CWnd* parent)
@@ -26,10 +26,7 @@ void CToolCalculateInterSpaceDistanceDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CToolCalculateInterSpaceDistanceDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  tools::SetUpToolFrame(*this, m_btnOK, m_btnCancel);
-  tools::ShowUnsetPoint(m_btnStart);
-  tools::ShowUnsetPoint(m_btnEnd);
-  m_btnOK.EnableWindow(FALSE);
+  tools::SetUpPointTool(*this, m_btnOK, m_btnCancel, {&m_btnStart, &m_btnEnd});
   return TRUE;
 }
 

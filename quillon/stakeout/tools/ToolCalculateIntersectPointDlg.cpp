@@ -5,8 +5,8 @@
 #include "stakeout/tools/ToolGeometry.h"
 
 BEGIN_MESSAGE_MAP(CToolCalculateIntersectPointDlg, CDialog)
-  ON_COMMAND_RANGE(1002, 1003, OnPoint)
-  ON_COMMAND_RANGE(1116, 1117, OnPoint)
+ON_COMMAND_RANGE(1002, 1003, OnPoint)
+ON_COMMAND_RANGE(1116, 1117, OnPoint)
 END_MESSAGE_MAP()
 
 CToolCalculateIntersectPointDlg::CToolCalculateIntersectPointDlg(CWnd* parent)
@@ -14,8 +14,8 @@ CToolCalculateIntersectPointDlg::CToolCalculateIntersectPointDlg(CWnd* parent)
   RegisterToolDialogs();
 }
 
-BOOL CToolCalculateIntersectPointDlg::CalcIntersection(double x1, double y1, double x2, double y2, double x3,
-                                                       double y3, double x4, double y4, double& x, double& y) {
+BOOL CToolCalculateIntersectPointDlg::CalcIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                                                       double x4, double y4, double& x, double& y) {
   return tools::CalcIntersection(x1, y1, x2, y2, x3, y3, x4, y4, x, y);
 }
 
@@ -31,9 +31,8 @@ void CToolCalculateIntersectPointDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CToolCalculateIntersectPointDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  tools::SetUpToolFrame(*this, m_btnOK, m_btnCancel);
-  for (CIconButton* b : {&m_btnLine1Start, &m_btnLine1End, &m_btnLine2Start, &m_btnLine2End}) tools::ShowUnsetPoint(*b);
-  m_btnOK.EnableWindow(FALSE);
+  tools::SetUpPointTool(*this, m_btnOK, m_btnCancel,
+                        {&m_btnLine1Start, &m_btnLine1End, &m_btnLine2Start, &m_btnLine2End});
   return TRUE;
 }
 

@@ -11,8 +11,8 @@ class CToolCalculateIntersectPointDlg : public CDialog {
   explicit CToolCalculateIntersectPointDlg(CWnd* parent = nullptr);
 
   // FALSE for a line without length and for parallel lines.
-  static BOOL CalcIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                               double y4, double& x, double& y);
+  static BOOL CalcIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                               double& x, double& y);
 
   BOOL OnInitDialog() override;
   void OnOK() override;

@@ -5,7 +5,7 @@
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 BEGIN_MESSAGE_MAP(CToolCalculateOffsetAngleDistanceDlg, CDialog)
-  ON_COMMAND_RANGE(1114, 1116, OnPoint)
+ON_COMMAND_RANGE(1114, 1116, OnPoint)
 END_MESSAGE_MAP()
 
 CToolCalculateOffsetAngleDistanceDlg::CToolCalculateOffsetAngleDistanceDlg(CWnd* parent)
@@ -24,9 +24,7 @@ void CToolCalculateOffsetAngleDistanceDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CToolCalculateOffsetAngleDistanceDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  tools::SetUpToolFrame(*this, m_btnOK, m_btnCancel);
-  for (CIconButton* b : {&m_btnStart, &m_btnEnd, &m_btnOffset}) tools::ShowUnsetPoint(*b);
-  m_btnOK.EnableWindow(FALSE);
+  tools::SetUpPointTool(*this, m_btnOK, m_btnCancel, {&m_btnStart, &m_btnEnd, &m_btnOffset});
   return TRUE;
 }
 
@@ -46,7 +44,9 @@ void CToolCalculateOffsetAngleDistanceDlg::OnOK() {
     return;
   }
   CString text;
-  text.Format(u"计算结果:\r\n起点距离:%.3fm\r\n终点距离:%.3fm\r\n起点垂距:%.3fm\r\n终点垂距:%.3fm\r\n偏离距离:%.3fm\r\n偏离角度:%s",
-              fromStart, fromEnd, alongStart, alongEnd, perpendicular, tools::AzimuthText(turn));
+  text.Format(
+      u"计算结果:\r\n起点距离:%.3fm\r\n终点距离:%.3fm\r\n起点垂距:%.3fm\r\n终点垂距:%.3fm\r\n偏离距离:%."
+      u"3fm\r\n偏离角度:%s",
+      fromStart, fromEnd, alongStart, alongEnd, perpendicular, tools::AzimuthText(turn));
   tools::ShowResult(this, text);
 }

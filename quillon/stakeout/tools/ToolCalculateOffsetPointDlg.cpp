@@ -8,7 +8,7 @@
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 BEGIN_MESSAGE_MAP(CToolCalculateOffsetPointDlg, CDialog)
-  ON_COMMAND_RANGE(1114, 1115, OnPoint)
+ON_COMMAND_RANGE(1114, 1115, OnPoint)
 END_MESSAGE_MAP()
 
 CToolCalculateOffsetPointDlg::CToolCalculateOffsetPointDlg(CWnd* parent) : CDialog(IDD_TOOL_OFFSET_POINT, parent) {
@@ -38,10 +38,7 @@ void CToolCalculateOffsetPointDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CToolCalculateOffsetPointDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  tools::SetUpToolFrame(*this, m_btnOK, m_btnCancel);
-  tools::ShowUnsetPoint(m_btnStart);
-  tools::ShowUnsetPoint(m_btnEnd);
-  m_btnOK.EnableWindow(FALSE);
+  tools::SetUpPointTool(*this, m_btnOK, m_btnCancel, {&m_btnStart, &m_btnEnd});
   return TRUE;
 }
 

@@ -8,12 +8,11 @@
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 BEGIN_MESSAGE_MAP(CToolCalculateTwoLineAngleDlg, CDialog)
-  ON_COMMAND_RANGE(1002, 1003, OnPoint)
-  ON_COMMAND_RANGE(1116, 1117, OnPoint)
+ON_COMMAND_RANGE(1002, 1003, OnPoint)
+ON_COMMAND_RANGE(1116, 1117, OnPoint)
 END_MESSAGE_MAP()
 
-CToolCalculateTwoLineAngleDlg::CToolCalculateTwoLineAngleDlg(CWnd* parent)
-    : CDialog(IDD_TOOL_TWO_LINE_ANGLE, parent) {
+CToolCalculateTwoLineAngleDlg::CToolCalculateTwoLineAngleDlg(CWnd* parent) : CDialog(IDD_TOOL_TWO_LINE_ANGLE, parent) {
   RegisterToolDialogs();
 }
 
@@ -29,9 +28,8 @@ void CToolCalculateTwoLineAngleDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CToolCalculateTwoLineAngleDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  tools::SetUpToolFrame(*this, m_btnOK, m_btnCancel);
-  for (CIconButton* b : {&m_btnLine1Start, &m_btnLine1End, &m_btnLine2Start, &m_btnLine2End}) tools::ShowUnsetPoint(*b);
-  m_btnOK.EnableWindow(FALSE);
+  tools::SetUpPointTool(*this, m_btnOK, m_btnCancel,
+                        {&m_btnLine1Start, &m_btnLine1End, &m_btnLine2Start, &m_btnLine2End});
   return TRUE;
 }
 
@@ -54,10 +52,9 @@ double LineAzimuth(const SurveyCoord& a, const SurveyCoord& b) {
 
 void CToolCalculateTwoLineAngleDlg::OnOK() {
   double x = 0.0, y = 0.0;
-  if (!CToolCalculateIntersectPointDlg::CalcIntersection(m_Line1Start.Coord.x, m_Line1Start.Coord.y,
-                                                         m_Line1End.Coord.x, m_Line1End.Coord.y, m_Line2Start.Coord.x,
-                                                         m_Line2Start.Coord.y, m_Line2End.Coord.x, m_Line2End.Coord.y,
-                                                         x, y)) {
+  if (!CToolCalculateIntersectPointDlg::CalcIntersection(m_Line1Start.Coord.x, m_Line1Start.Coord.y, m_Line1End.Coord.x,
+                                                         m_Line1End.Coord.y, m_Line2Start.Coord.x, m_Line2Start.Coord.y,
+                                                         m_Line2End.Coord.x, m_Line2End.Coord.y, x, y)) {
     tools::Warn(this, u"这两条直线不能构成夹角，请检查!");
     return;
   }

@@ -8,9 +8,9 @@
 #include "stakeout/tools/ToolDialogHelpers.h"
 
 BEGIN_MESSAGE_MAP(CToolConvertDlg, CDialog)
-  ON_BN_CLICKED(1028, OnDirection)
-  ON_BN_CLICKED(1067, OnDirection)
-  ON_BN_CLICKED(1068, OnPoint)
+ON_BN_CLICKED(1028, OnDirection)
+ON_BN_CLICKED(1067, OnDirection)
+ON_BN_CLICKED(1068, OnPoint)
 END_MESSAGE_MAP()
 
 CToolConvertDlg::CToolConvertDlg(CWnd* parent) : CDialog(IDD_TOOL_CONVERT, parent) { RegisterToolDialogs(); }

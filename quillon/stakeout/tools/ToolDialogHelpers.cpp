@@ -17,6 +17,12 @@ void SetUpToolFrame(CDialog& dlg, CIconButton& ok, CIconButton& cancel) {
   cancel.SetIcon(209, g_ScreenMetrics[5], g_ScreenMetrics[6]);
 }
 
+void SetUpPointTool(CDialog& dlg, CIconButton& ok, CIconButton& cancel, std::initializer_list<CIconButton*> points) {
+  SetUpToolFrame(dlg, ok, cancel);
+  for (CIconButton* b : points) ShowUnsetPoint(*b);
+  ok.EnableWindow(FALSE);
+}
+
 void ShowUnsetPoint(CIconButton& button) {
   button.SetWindowText(u"请设置");
   button.SetIcon(185, g_ScreenMetrics[5], g_ScreenMetrics[6]);

@@ -3,6 +3,8 @@
 // point as a calculated point of the open data file.
 #pragma once
 
+#include <initializer_list>
+
 #include "cartwell/CoordinateRecord.h"
 #include "cartwell/SurveyCoord.h"
 #include "common/IconButton.h"
@@ -15,6 +17,9 @@ namespace tools {
 // The tool fills the screen without a title bar; "计算" and "关闭" get
 // their icons.
 void SetUpToolFrame(CDialog& dlg, CIconButton& ok, CIconButton& cancel);
+// The same for a tool of point buttons: each shows "请设置", and "计算"
+// waits until every point is set.
+void SetUpPointTool(CDialog& dlg, CIconButton& ok, CIconButton& cancel, std::initializer_list<CIconButton*> points);
 
 // Asks for a plane point in the point entry dialog (preset when set); on
 // OK the point, its flag and its button ("(%.4f, %.4f)", icon 184).

@@ -1,51 +1,31 @@
-// Qt application, device root and modal-run helpers of these tests.
+// The program's test harness (support/UiHarness.h) under the names these
+// tests use, with what only the design dialogs need: a modal run that acts
+// once the dialog is active, and answers to the point entry dialog.
 #pragma once
 
-#include <filesystem>
 #include <functional>
-#include <string>
 
-#include "platform/ui.h"
-
-class QWidget;
+#include "support/UiHarness.h"
 
 namespace dui {
 
-// QApplication (offscreen), a device root of our own, the program's icons,
-// the 480 x 640 screen.
-void EnsureApp();
-const std::filesystem::path& DeviceRoot();
-void UseScreen(int width, int height);
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
-void Pump(int ms = 30);
-// <build folder>/screenshots/design_ui/<name>.png; returns its path.
-std::string SaveScreenshot(CWnd* wnd, const std::string& name);
+using uitest::ChooseCombo;
+using uitest::Click;
+using uitest::ComboText;
+using uitest::DeviceRoot;
+using uitest::EnsureApp;
+using uitest::OnNextActive;
+using uitest::OnNextDialog;
+using uitest::Pump;
+using uitest::PumpUntil;
+using uitest::SaveScreenshot;
+using uitest::UseScreen;
+
 // Runs dlg.DoModal(); act runs once inside its loop after the dialog is up
-// (and must end it); returns DoModal's result, or -2 when act never ran.
+// and active (focus moves only inside the active window) and must end it;
+// returns DoModal's result, or -2 when act never ran.
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act);
-// Runs act inside the loop of the next modal dialog of type T that opens.
-template <class T>
-void OnNextDialog(const std::function<void(T&)>& act);
-void OnNextActive(const std::function<bool(CWnd*)>& act);
-// Presses a control of a dialog as a tap does (BN_CLICKED to its parent).
-void Click(CWnd* dialog, int id);
-// Chooses a combo entry as the user does (CBN_SELCHANGE to its parent).
-void ChooseCombo(CWnd* dialog, int id, int index);
-CString ComboText(CWnd* dialog, int id);
 
-template <class T>
-void OnNextDialog(const std::function<void(T&)>& act) {
-  OnNextActive([act](CWnd* w) {
-    T* t = dynamic_cast<T*>(w);
-    if (!t) return false;
-    act(*t);
-    return true;
-  });
-}
-
-}  // namespace dui
-
-namespace dui {
 // Types text into a control as the keyboard leaves it.
 inline void Type(CWnd* dialog, int id, const char16_t* text) { dialog->GetDlgItem(id)->SetWindowText(text); }
 inline CString Text(CWnd* dialog, int id) {
@@ -57,4 +37,5 @@ inline CString Text(CWnd* dialog, int id) {
 void AnswerPoint(const char16_t* name, double x, double y, double h, bool ok = true);
 // Sets a radio of a group as a tap does.
 void ChooseRadio(CWnd* dialog, int first, int last, int id);
+
 }  // namespace dui

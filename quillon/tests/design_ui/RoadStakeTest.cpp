@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "Harness.h"
+#include "cartwell/MapManage.h"
 #include "cartwell/RoadDesign_Element.h"
 #include "common/SelectFileDlg.h"
-#include "platform/Menu.h"
-#include "cartwell/MapManage.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadLibraryNewExportDlg.h"
-#include "design/InputRoadMapDlg.h"
 #include "design/InputRoadLibraryNewLineElementDlg.h"
+#include "design/InputRoadMapDlg.h"
+#include "platform/Menu.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
@@ -64,13 +64,17 @@ class RoadStake : public ::testing::Test {
   }
   void TearDown() override { frame_.m_PointManage.Close(); }
 
-  // Runs the road dialog on R1 and presses 加桩 with the given answers.
-  void Stake(const char16_t* mileage, const char16_t* offset, bool okStake) {
-    CInputRoadLibraryNewLineElementDlg dlg;
+  static void OpenR1(CInputRoadLibraryNewLineElementDlg& dlg) {
     dlg.SetDataPath(u"\\Stake");
     RoadLibraryItem item;
     item.FilePath = u"\\Stake\\R1.LE";
     dlg.SetRoadItem(item);
+  }
+
+  // Runs the road dialog on R1 and presses 加桩 with the given answers.
+  void Stake(const char16_t* mileage, const char16_t* offset, bool okStake) {
+    CInputRoadLibraryNewLineElementDlg dlg;
+    OpenR1(dlg);
     dui::RunModal(dlg, [&] {
       dui::OnNextDialog<CInputRoadLibraryNewAddStakeDlg>([=](CInputRoadLibraryNewAddStakeDlg& d) {
         dui::Type(&d, 1136, mileage);
@@ -124,19 +128,17 @@ TEST_F(RoadStake, NothingStoredOnCancelOrOffTheRoad) {
   Stake(u"1234.5", u"0", true);
   Stake(u"1300.1", u"0", true);  // beyond the end
   Stake(u"999", u"0", true);     // before the start
-  EXPECT_EQ(std::vector<CString>({u"计算结果:\r\n坐标x:3400000.0000\r\n坐标y:500234.5000\r\n\r\n是否将该坐标加入坐标点库？",
-                                  u"加桩计算错误，不在里程范围内！", u"加桩计算错误，不在里程范围内！"}),
-            boxes.Texts());
+  EXPECT_EQ(
+      std::vector<CString>({u"计算结果:\r\n坐标x:3400000.0000\r\n坐标y:500234.5000\r\n\r\n是否将该坐标加入坐标点库？",
+                            u"加桩计算错误，不在里程范围内！", u"加桩计算错误，不在里程范围内！"}),
+      boxes.Texts());
   EXPECT_EQ("", Rows());
 }
 
 TEST_F(RoadStake, KeyAndComputedPointListsComeFromTheRoadExport) {
   MessageBoxRecorder boxes;
   CInputRoadLibraryNewLineElementDlg dlg;
-  dlg.SetDataPath(u"\\Stake");
-  RoadLibraryItem item;
-  item.FilePath = u"\\Stake\\R1.LE";
-  dlg.SetRoadItem(item);
+  OpenR1(dlg);
   dui::RunModal(dlg, [&] {
     dui::ChooseRadio(&dlg, 1211, 1212, 1212);
     // Start, the two turns of the zero-length start and end lines, end.
@@ -166,10 +168,7 @@ TEST_F(RoadStake, RoadFileExportedFromTheExportMenu) {
     return 32811;
   });
   CInputRoadLibraryNewLineElementDlg dlg;
-  dlg.SetDataPath(u"\\Stake");
-  RoadLibraryItem item;
-  item.FilePath = u"\\Stake\\R1.LE";
-  dlg.SetRoadItem(item);
+  OpenR1(dlg);
   CRect button;
   dui::RunModal(dlg, [&] {
     dlg.m_btnExport.GetWindowRect(&button);
@@ -194,10 +193,7 @@ TEST_F(RoadStake, PreviewFitsTheRoadAndZoomsAboutTheCentre) {
   for (auto screen : {std::make_pair(480, 640), std::make_pair(240, 320)}) {
     dui::UseScreen(screen.first, screen.second);
     CInputRoadLibraryNewLineElementDlg dlg;
-    dlg.SetDataPath(u"\\Stake");
-    RoadLibraryItem item;
-    item.FilePath = u"\\Stake\\R1.LE";
-    dlg.SetRoadItem(item);
+    OpenR1(dlg);
     dui::RunModal(dlg, [&] {
       dui::OnNextDialog<CInputRoadMapDlg>([&](CInputRoadMapDlg& map) {
         EXPECT_EQ(1, map.m_nRefits);
@@ -241,10 +237,7 @@ TEST_F(RoadStake, CentreStakesExportedWithTheChosenInterval) {
   MessageBoxRecorder boxes;
   platform::SetPopupMenuRunner([](CMenu&, POINT, UINT, CWnd*) -> UINT { return 32812; });
   CInputRoadLibraryNewLineElementDlg dlg;
-  dlg.SetDataPath(u"\\Stake");
-  RoadLibraryItem item;
-  item.FilePath = u"\\Stake\\R1.LE";
-  dlg.SetRoadItem(item);
+  OpenR1(dlg);
   dui::RunModal(dlg, [&] {
     dui::OnNextDialog<CInputRoadLibraryNewExportDlg>([&](CInputRoadLibraryNewExportDlg& d) {
       // Zero refused; the side offset takes no part in centre stakes.

@@ -21,14 +21,14 @@
 #include "design/InputGeologyLibraryNewDlg.h"
 #include "design/InputGeologyLibraryOptionDlg.h"
 #include "design/InputLineLibraryDlg.h"
-#include "design/InputRoadLibraryDlg.h"
-#include "design/InputRoadLibraryNewAddStakeDlg.h"
-#include "design/InputRoadLibraryNewExportDlg.h"
-#include "design/InputRoadMapDlg.h"
-#include "design/InputRoadLibraryNewLineElementDlg.h"
 #include "design/InputLineLibraryImportDlg.h"
 #include "design/InputLineLibraryNewDlg.h"
 #include "design/InputLineLibraryOptionDlg.h"
+#include "design/InputRoadLibraryDlg.h"
+#include "design/InputRoadLibraryNewAddStakeDlg.h"
+#include "design/InputRoadLibraryNewExportDlg.h"
+#include "design/InputRoadLibraryNewLineElementDlg.h"
+#include "design/InputRoadMapDlg.h"
 #include "design/InputTowerLibraryDlg.h"
 #include "design/InputTowerLibrary_CalculateDlg.h"
 #include "design/InputVerCurveDlg.h"
@@ -56,21 +56,36 @@ TEST_P(Screens, EveryDialogFitsAndIsShot) {
   dui::EnsureApp();
   dui::UseScreen(GetParam().first, GetParam().second);
   const Entry entries[] = {
-      E<CInputCurveNewLineDlg>("30214"),          E<CInputCurveNewCircleDlg>("30215"),
-      E<CInputCurveNewCurveDlg>("30216"),         E<CInputCurveExportDlg>("30217"),
-      E<CInputCurveNewReferenceDlg>("30219"),     E<CInputCurveMapDlg>("30221"),
-      E<CInputCurveNewCircleModeDlg>("30377"),    E<CInputCircleMode1Dlg>("30378"),
-      E<CInputCurveDlg>("132"),                   E<CInputLineLibraryDlg>("246"),
-      E<CInputLineLibraryNewDlg>("30077"),        E<CInputLineLibraryImportDlg>("30169"),
-      E<CInputLineLibraryOptionDlg>("30170"),     E<CInputTowerLibraryDlg>("30326"),
-      E<CInputTowerLibrary_CalculateDlg>("30327"), E<CInputGeologyLibraryDlg>("30346"),
-      E<CInputGeologyLibraryNewDlg>("30347"),     E<CInputGeologyLibraryOptionDlg>("30348"),
-      E<CWorkStakeoutGeologyLineSettingDlg>("30349"), E<CInputVerCurveDlg>("30352"),
-      E<CInputVerCurveLibraryNewDlg>("30353"),    E<CInputVerCurveLibraryNewAddDlg>("30354"),
-      E<CInputVerCurveLibraryNewCheckDlg>("30355"), E<CInputVerCurveMapDlg>("30356"),
-      E<CInputCoordinateDlg>("30168"),           E<CInputCurveNewElementDlg>("30375"),
-      E<CInputRoadLibraryNewLineElementDlg>("30376"), E<CInputRoadLibraryDlg>("30196"),
-      E<CInputRoadLibraryNewAddStakeDlg>("30206"), E<CInputRoadMapDlg>("30205"),
+      E<CInputCurveNewLineDlg>("30214"),
+      E<CInputCurveNewCircleDlg>("30215"),
+      E<CInputCurveNewCurveDlg>("30216"),
+      E<CInputCurveExportDlg>("30217"),
+      E<CInputCurveNewReferenceDlg>("30219"),
+      E<CInputCurveMapDlg>("30221"),
+      E<CInputCurveNewCircleModeDlg>("30377"),
+      E<CInputCircleMode1Dlg>("30378"),
+      E<CInputCurveDlg>("132"),
+      E<CInputLineLibraryDlg>("246"),
+      E<CInputLineLibraryNewDlg>("30077"),
+      E<CInputLineLibraryImportDlg>("30169"),
+      E<CInputLineLibraryOptionDlg>("30170"),
+      E<CInputTowerLibraryDlg>("30326"),
+      E<CInputTowerLibrary_CalculateDlg>("30327"),
+      E<CInputGeologyLibraryDlg>("30346"),
+      E<CInputGeologyLibraryNewDlg>("30347"),
+      E<CInputGeologyLibraryOptionDlg>("30348"),
+      E<CWorkStakeoutGeologyLineSettingDlg>("30349"),
+      E<CInputVerCurveDlg>("30352"),
+      E<CInputVerCurveLibraryNewDlg>("30353"),
+      E<CInputVerCurveLibraryNewAddDlg>("30354"),
+      E<CInputVerCurveLibraryNewCheckDlg>("30355"),
+      E<CInputVerCurveMapDlg>("30356"),
+      E<CInputCoordinateDlg>("30168"),
+      E<CInputCurveNewElementDlg>("30375"),
+      E<CInputRoadLibraryNewLineElementDlg>("30376"),
+      E<CInputRoadLibraryDlg>("30196"),
+      E<CInputRoadLibraryNewAddStakeDlg>("30206"),
+      E<CInputRoadMapDlg>("30205"),
       E<CInputRoadLibraryNewExportDlg>("30207"),
   };
   for (const Entry& e : entries) {

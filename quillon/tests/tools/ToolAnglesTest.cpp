@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "ToolTestSupport.h"
 #include "common/AngleText.h"
-#include "coordsys/InputCoordinateDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "stakeout/tools/ToolCalculateOffsetAngleDistanceDlg.h"
 #include "stakeout/tools/ToolCalculateOffsetPointDlg.h"
@@ -17,16 +17,7 @@ namespace {
 using platform::testing::MessageBoxRecorder;
 
 void EnterXY(CWnd* tool, int button, const char16_t* name, double x, double y) {
-  uitest::OnNextDialog<CInputCoordinateDlg>([=](CInputCoordinateDlg& d) {
-    CString t;
-    d.GetDlgItem(1006)->SetWindowText(name);
-    t.Format(u"%.6f", x);
-    d.GetDlgItem(1118)->SetWindowText(t);
-    t.Format(u"%.6f", y);
-    d.GetDlgItem(1119)->SetWindowText(t);
-    uitest::Click(&d, IDOK);
-  });
-  uitest::Click(tool, button);
+  tooltest::EnterPoint(tool, button, name, x, y, 0.0);
 }
 
 class ToolAngles : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -55,7 +46,8 @@ TEST_P(ToolAngles, DeviationOfAPointFromALine) {
   ASSERT_EQ(3u, boxes.Texts().size());
   const double turn = std::atan2(10.0, -50.0) * 57.29577951308232;  // from north to P2->P3
   EXPECT_EQ(CString(u"计算结果:\r\n起点距离:50.990m\r\n终点距离:50.990m\r\n起点垂距:50.000m\r\n终点垂距:50.000m\r\n"
-                    u"偏离距离:10.000m\r\n偏离角度:") + AngleToString(turn, 0, 6),
+                    u"偏离距离:10.000m\r\n偏离角度:") +
+                AngleToString(turn, 0, 6),
             boxes.Texts()[0]);
   const CString prolonged = boxes.Texts()[1];
   EXPECT_NE(-1, prolonged.Find(u"偏离距离:0.000m")) << prolonged;

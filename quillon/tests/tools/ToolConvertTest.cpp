@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "coordsys/InputCoordinateDlg.h"
+#include "ToolTestSupport.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
@@ -19,20 +19,8 @@
 namespace {
 
 using platform::testing::MessageBoxRecorder;
-namespace fs = std::filesystem;
-
-const char* kGrid = "+proj=tmerc +lon_0=117 +k=1 +x_0=500000 +y_0=0 +ellps=GRS80";
-
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> v;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) {
-    char* end = nullptr;
-    const double d = std::strtod(w.c_str(), &end);
-    if (end && *end == 0) v.push_back(d);
-  }
-  return v;
-}
+using tooltest::kGrid;
+using tooltest::Numbers;
 
 void Choose(CWnd* dlg, int id) {
   static_cast<CButton*>(dlg->GetDlgItem(1028))->SetCheck(id == 1028 ? BST_CHECKED : BST_UNCHECKED);
@@ -41,51 +29,25 @@ void Choose(CWnd* dlg, int id) {
 }
 
 void EnterPoint(CWnd* tool, const char16_t* name, double a, double b, double c) {
-  uitest::OnNextDialog<CInputCoordinateDlg>([=](CInputCoordinateDlg& d) {
-    CString t;
-    d.GetDlgItem(1006)->SetWindowText(name);
-    const int ids[] = {1118, 1119, 1120};
-    const double v[] = {a, b, c};
-    for (int i = 0; i < 3; ++i) {
-      t.Format(u"%.12f", v[i]);
-      d.GetDlgItem(ids[i])->SetWindowText(t);
-    }
-    uitest::Click(&d, IDOK);
-  });
-  uitest::Click(tool, 1068);
+  tooltest::EnterPoint(tool, 1068, name, a, b, c);
 }
 
-class ToolConvert : public ::testing::Test {
+class ToolConvert : public tooltest::FrameWithDataFile {
  protected:
-  void SetUp() override {
-    uitest::EnsureApp();
-    dir_ = uitest::DeviceRoot() / "Convert";
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    CoordinateSystem_Parameter cs;
-    cs.EllipsoidPar = CoordinateSystem_EllipsoidParameter{u"CGCS2000", 6378137.0, 298.257222101};
-    cs.ProjectPar.Type = 0;
-    cs.ProjectPar.CentralMeridian = 117.0 * 0.017453292519943295;
-    cs.ProjectPar.Ty = 500000.0;
-    cs.ProjectPar.TK = 1.0;
-    frame_.ApplyCoordinateSystemParameter(cs);
-    ASSERT_TRUE(frame_.m_PointManage.Create(u"\\Convert\\Proj.PD", nullptr));
-  }
-  void TearDown() override { frame_.m_PointManage.Close(); }
+  ToolConvert() : FrameWithDataFile("Convert") {}
+  // Name and code, then latitude, longitude, altitude, north, east, height,
+  // coordinate type and point type of the row.
   std::vector<double> Row(int index) {
-    const std::string out = platform::testing::RunCommand(
-        "/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
-        "[print(r[0], r[1], '%.12f %.12f %.6f %.6f %.6f %.6f %d %d' % r[2:]) for r in c.execute('SELECT NAME,CODE,"
-        "Latitude,Longitude,Altitude,North,East,Height,CoordinateType,PointType FROM Point')]\" '" +
-        (dir_ / "Proj.PD").string() + "'");
-    std::istringstream lines(out);
+    std::istringstream lines(Rows("NAME,CODE,Latitude,Longitude,Altitude,North,East,Height,CoordinateType,PointType"));
     std::string line;
     for (int i = 0; i <= index; ++i) std::getline(lines, line);
-    names_.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
-    return Numbers(line);
+    const size_t second = line.find(',', line.find(',') + 1);
+    names_.push_back(line.substr(0, second));
+    std::string rest = line.substr(second + 1);
+    for (char& c : rest)
+      if (c == ',') c = ' ';
+    return Numbers(rest);
   }
-  CMainFrame frame_;
-  fs::path dir_;
   std::vector<std::string> names_;
 };
 
@@ -121,12 +83,12 @@ TEST_F(ToolConvert, BothWaysAgreeWithProj) {
   EXPECT_EQ(CString(u"坐标转换错误，请检查！"), texts[6]);
 
   const auto grid = Numbers(platform::testing::RunCommand(std::string("echo 116.75 30.5 20 | cs2cs -f %.6f "
-                                                                       "+proj=longlat +ellps=GRS80 +to ") +
-                                                           kGrid));
+                                                                      "+proj=longlat +ellps=GRS80 +to ") +
+                                                          kGrid));
   ASSERT_GE(grid.size(), 2u);
   const auto g1 = Row(0);
   ASSERT_EQ(8u, g1.size());
-  EXPECT_EQ("G1 Convert", names_[0]);
+  EXPECT_EQ("G1,Convert", names_[0]);
   EXPECT_NEAR(grid[1], g1[3], 0.001);  // north
   EXPECT_NEAR(grid[0], g1[4], 0.001);  // east
   EXPECT_EQ(0, g1[6]);
@@ -142,7 +104,7 @@ TEST_F(ToolConvert, BothWaysAgreeWithProj) {
   ASSERT_GE(geo.size(), 2u);
   const auto p1 = Row(1);
   ASSERT_EQ(8u, p1.size());
-  EXPECT_EQ("P1 Convert", names_[1]);
+  EXPECT_EQ("P1,Convert", names_[1]);
   EXPECT_NEAR(geo[1], p1[0], 1e-9);
   EXPECT_NEAR(geo[0], p1[1], 1e-9);
   EXPECT_EQ(1, p1[6]);

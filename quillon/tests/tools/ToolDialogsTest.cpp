@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "coordsys/InputCoordinateDlg.h"
+#include "ToolTestSupport.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
@@ -23,32 +23,15 @@
 namespace {
 
 using platform::testing::MessageBoxRecorder;
-namespace fs = std::filesystem;
+using tooltest::Numbers;
 
 struct Pt {
   const char16_t* name;
   double a, b, c;  // x, y, h or latitude, longitude, height
 };
 
-// Taps the point button and answers the point entry dialog as typed (or
-// cancels it).
 void EnterPoint(CWnd* tool, int button, const Pt& p, bool ok = true) {
-  uitest::OnNextDialog<CInputCoordinateDlg>([=](CInputCoordinateDlg& d) {
-    if (!ok) {
-      d.EndDialog(IDCANCEL);
-      return;
-    }
-    CString t;
-    d.GetDlgItem(1006)->SetWindowText(p.name);
-    const int ids[] = {1118, 1119, 1120};
-    const double v[] = {p.a, p.b, p.c};
-    for (int i = 0; i < 3; ++i) {
-      t.Format(u"%.10f", v[i]);
-      d.GetDlgItem(ids[i])->SetWindowText(t);
-    }
-    uitest::Click(&d, IDOK);
-  });
-  uitest::Click(tool, button);
+  tooltest::EnterPoint(tool, button, p.name, p.a, p.b, p.c, ok);
 }
 
 bool Enabled(CWnd* tool, int id) { return tool->GetDlgItem(id)->IsWindowEnabled(); }
@@ -57,17 +40,6 @@ CString Text(CWnd* tool, int id) {
   CString s;
   tool->GetDlgItem(id)->GetWindowText(s);
   return s;
-}
-
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> v;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) {
-    char* end = nullptr;
-    const double d = std::strtod(w.c_str(), &end);
-    if (end && *end == 0) v.push_back(d);
-  }
-  return v;
 }
 
 class ToolDialogs : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -139,8 +111,8 @@ TEST_P(ToolDialogs, SlopeAndSpatialDistance) {
     uitest::SaveScreenshot(&space, "30143_" + tag_);
     uitest::Click(&space, IDCANCEL);
   });
-  EXPECT_EQ(std::vector<CString>({u"计算结果:\r\n坡度比为:4.000%", u"计算结果:\r\n坡度比为:0.000%",
-                                  u"计算结果:\r\n空间距离:100.000m"}),
+  EXPECT_EQ(std::vector<CString>(
+                {u"计算结果:\r\n坡度比为:4.000%", u"计算结果:\r\n坡度比为:0.000%", u"计算结果:\r\n空间距离:100.000m"}),
             boxes.Texts());
 }
 
@@ -169,40 +141,21 @@ TEST(ToolSpatialDistance, AgreesWithProjAndGeographicLib) {
   };
   char input[200];
   std::snprintf(input, sizeof input, "printf '%.10f %.10f %.4f\\n%.10f %.10f %.4f\\n'", a.b, a.a, a.c, b.b, b.a, b.c);
-  const double proj = distance(std::string(input) + " | cs2cs -f %.6f +proj=longlat +ellps=WGS84 +to +proj=geocent "
-                                                    "+ellps=WGS84 | tr '\\n' ' '");
+  const double proj = distance(std::string(input) +
+                               " | cs2cs -f %.6f +proj=longlat +ellps=WGS84 +to +proj=geocent "
+                               "+ellps=WGS84 | tr '\\n' ' '");
   std::snprintf(input, sizeof input, "printf '%.10f %.10f %.4f\\n%.10f %.10f %.4f\\n'", a.a, a.b, a.c, b.a, b.b, b.c);
   const double geographic = distance(std::string(input) + " | CartConvert -p 6 | tr '\\n' ' '");
   EXPECT_NEAR(proj, ours, 0.0006);
   EXPECT_NEAR(geographic, ours, 0.0006);
 }
 
-class ToolStore : public ::testing::Test {
+class ToolStore : public tooltest::FrameWithDataFile {
  protected:
-  void SetUp() override {
-    uitest::EnsureApp();
-    dir_ = uitest::DeviceRoot() / "Tools";
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    CoordinateSystem_Parameter cs;
-    cs.EllipsoidPar = CoordinateSystem_EllipsoidParameter{u"CGCS2000", 6378137.0, 298.257222101};
-    cs.ProjectPar.Type = 0;
-    cs.ProjectPar.CentralMeridian = 117.0 * 0.017453292519943295;
-    cs.ProjectPar.Ty = 500000.0;
-    cs.ProjectPar.TK = 1.0;
-    frame_.ApplyCoordinateSystemParameter(cs);
-    ASSERT_TRUE(frame_.m_PointManage.Create(u"\\Tools\\Proj.PD", nullptr));
-  }
-  void TearDown() override { frame_.m_PointManage.Close(); }
+  ToolStore() : FrameWithDataFile("Tools") {}
   std::string Rows() {
-    return platform::testing::RunCommand(
-        "/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
-        "[print(*r, sep=',') for r in c.execute('SELECT NAME,CODE,PointType,CoordinateType,round(North,4),"
-        "round(East,4),round(Height,4) FROM Point')]\" '" +
-        (dir_ / "Proj.PD").string() + "'");
+    return FrameWithDataFile::Rows("NAME,CODE,PointType,CoordinateType,round(North,4),round(East,4),round(Height,4)");
   }
-  CMainFrame frame_;
-  fs::path dir_;
 };
 
 TEST_F(ToolStore, DirectionPointOfferedAndStoredTwice) {
@@ -249,8 +202,10 @@ TEST_F(ToolStore, IntersectionStoredAtHeightZeroAndParallelLinesRefused) {
     uitest::Click(&dlg, IDCANCEL);
   });
   ASSERT_EQ(3u, boxes.Texts().size());
-  EXPECT_EQ(CString(u"计算结果:\r\n坐标x:3400003.0000\r\n坐标y:500001.5000\r\n坐标h:0.0000\r\n\r\n是否将该坐标加入坐标点库？"),
-            boxes.Texts()[0]);
+  EXPECT_EQ(
+      CString(
+          u"计算结果:\r\n坐标x:3400003.0000\r\n坐标y:500001.5000\r\n坐标h:0.0000\r\n\r\n是否将该坐标加入坐标点库？"),
+      boxes.Texts()[0]);
   EXPECT_EQ(CString(u"这两条直线没有交点，请检查!"), boxes.Texts()[2]);
   EXPECT_EQ(CString(u"Warning"), boxes.Shown()[2].caption);
   EXPECT_EQ("L1_IntersectPt,IntersectPoint,4,0,3400003.0,500001.5,0.0\n", Rows());
