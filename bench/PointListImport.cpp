@@ -11,11 +11,14 @@
 #include <fstream>
 #include <random>
 
+#include "MapBenchSupport.h"
 #include "cartwell/MapLayer_DAT.h"
 #include "cartwell/TextFileReader.h"
 #include "platform/Gdi.h"
 
 namespace {
+
+using mapbench::Seconds;
 
 const std::filesystem::path& ListFile() {
   static const std::filesystem::path path = [] {
@@ -35,13 +38,6 @@ const std::filesystem::path& ListFile() {
     return p;
   }();
   return path;
-}
-
-double Seconds(const std::string& command) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const int rc = std::system(command.c_str());
-  (void)rc;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_ImportData(benchmark::State& state) {
@@ -86,12 +82,7 @@ void BM_ReaderAlone(benchmark::State& state) {
 BENCHMARK(BM_ReaderAlone)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PassWithPoints(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
+  mapbench::EnsureApp();
   const bool geodetic = state.range(0) != 0;
   auto file = std::filesystem::temp_directory_path() / (geodetic ? "bench_points_geo.txt" : "bench_points_plane.txt");
   {

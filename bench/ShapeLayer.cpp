@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "MapBenchSupport.h"
 #include "cartwell/MapLayer_SHP.h"
 #include "platform/CppSQLite3.h"
 #include "platform/Gdi.h"
@@ -20,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using mapbench::EnsureApp;
+using mapbench::Seconds;
 
 const std::string kFixture = std::string(SUITE_SOURCE_DIR) + "/cartwell/tests/map_shapes/shape_fixture.py";
 
@@ -35,22 +38,6 @@ fs::path Fixture(const std::string& name, const std::string& kind, int n) {
 const fs::path& Polygons() {
   static const fs::path p = Fixture("100k", "areas", 100000);
   return p;
-}
-
-double Seconds(const std::string& command) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const int rc = std::system(command.c_str());
-  (void)rc;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
 }
 
 MapConfigItem ItemFor(const fs::path& file) {

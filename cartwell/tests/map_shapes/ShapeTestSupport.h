@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cartwell/MapLayer.h"
+#include "cartwell/Map_ShapeConvert.h"
 #include "platform/testing/Paths.h"
 
 namespace shapetest {
@@ -24,6 +25,22 @@ inline void SetSurveyGrid(CMapLayer& layer, double axis, double reciprocalFlatte
   p.Ty = 500000;
   layer.SetEllipsoid(e);
   layer.SetProjection(p);
+}
+
+// A Krassovsky file system named "Test grid" with a projection on central
+// meridian 117 E, false easting 500000 and false northing 100 (the caller
+// sets the rest of `p` first), as the layer's dialog would set it.
+inline void SetFileSystem(CMap_ShapeConvert& convert, CoordinateSystem_ProjectParameter p) {
+  convert.m_ShapePrjParameter.Name = u"Test grid";
+  CoordinateSystem_EllipsoidParameter e;
+  e.Name = u"Krassowsky 1940";
+  e.Axis = 6378245.0;
+  e.ReciprocalofFlatRate = 298.3;
+  convert.SetShapeDestinationEllipsoid(e);
+  p.CentralMeridian = 117 * 3.14159265358979323846 / 180.0;
+  p.Ty = 500000;
+  p.Tx = 100;
+  convert.SetShapeProjection(p);
 }
 
 // A shapefile of `kind` (areas, points, lines, squares, big) with n features.
