@@ -33,22 +33,6 @@ void ReadAntenna(CSettingsReader& r, LPCTSTR group, Config_Antenna& a) {
   r.LeaveGroup();
 }
 
-void WriteCommunicate(CSettingsWriter& w, const Config_Communicate& c) {
-  w.WriteInt(_T("CommunicatePar_Type"), c.Type);
-  w.WriteInt(_T("CommunicatePar_SerialPort_Port"), c.SerialPort.Port);
-  w.WriteInt(_T("CommunicatePar_SerialPort_Baud"), c.SerialPort.Baud);
-  w.WriteString(_T("CommunicatePar_Bluetooth_Name"), c.Bluetooth.Address);
-  w.WriteInt(_T("CommunicatePar_Bluetooth_Port"), c.Bluetooth.Port);
-}
-
-void ReadCommunicate(CSettingsReader& r, Config_Communicate& c) {
-  r.ReadInt(_T("CommunicatePar_Type"), c.Type);
-  r.ReadInt(_T("CommunicatePar_SerialPort_Port"), c.SerialPort.Port);
-  r.ReadInt(_T("CommunicatePar_SerialPort_Baud"), c.SerialPort.Baud);
-  r.ReadString(_T("CommunicatePar_Bluetooth_Name"), c.Bluetooth.Address);
-  r.ReadInt(_T("CommunicatePar_Bluetooth_Port"), c.Bluetooth.Port);
-}
-
 // The two service accounts share one layout under different prefixes.
 void WriteAccount(CSettingsWriter& w, LPCTSTR group, const CString& prefix, const NtripParameter& p) {
   w.BeginGroup(group);
@@ -79,6 +63,22 @@ void SetAccount(NtripParameter& p, int port, LPCTSTR user, LPCTSTR password) {
 }
 
 }  // namespace
+
+void WriteCommunicateLeaves(CSettingsWriter& w, const Config_Communicate& c) {
+  w.WriteInt(_T("CommunicatePar_Type"), c.Type);
+  w.WriteInt(_T("CommunicatePar_SerialPort_Port"), c.SerialPort.Port);
+  w.WriteInt(_T("CommunicatePar_SerialPort_Baud"), c.SerialPort.Baud);
+  w.WriteString(_T("CommunicatePar_Bluetooth_Name"), c.Bluetooth.Address);
+  w.WriteInt(_T("CommunicatePar_Bluetooth_Port"), c.Bluetooth.Port);
+}
+
+void ReadCommunicateLeaves(CSettingsReader& r, Config_Communicate& c) {
+  r.ReadInt(_T("CommunicatePar_Type"), c.Type);
+  r.ReadInt(_T("CommunicatePar_SerialPort_Port"), c.SerialPort.Port);
+  r.ReadInt(_T("CommunicatePar_SerialPort_Baud"), c.SerialPort.Baud);
+  r.ReadString(_T("CommunicatePar_Bluetooth_Name"), c.Bluetooth.Address);
+  r.ReadInt(_T("CommunicatePar_Bluetooth_Port"), c.Bluetooth.Port);
+}
 
 CGPSConfig::CGPSConfig() { SetDefaults(); }
 
@@ -202,7 +202,7 @@ BOOL CGPSConfig::Write(CString path) {
   w.BeginGroup(_T("GPSParameter"));
   w.WriteInt(_T("InstrumentType"), g.InstrumentType);
   w.WriteInt(_T("InstrumentSelectType"), g.InstrumentSelectType);
-  WriteCommunicate(w, g.CommunicatePar);
+  WriteCommunicateLeaves(w, g.CommunicatePar);
   w.WriteInt(_T("DifferentialSerialPort_Port"), g.DifferentialSerialPort.Port);
   w.WriteInt(_T("DifferentialSerialPort_Baud"), g.DifferentialSerialPort.Baud);
   w.EndGroup();
@@ -295,7 +295,7 @@ BOOL CGPSConfig::Write(CString path) {
   const GPS_Difference_ExtendSource& e = d.ExtendSource;
   w.BeginGroup(_T("ExtendSource"));
   w.WriteInt(_T("Type"), e.Type);
-  WriteCommunicate(w, e.CommunicatePar);
+  WriteCommunicateLeaves(w, e.CommunicatePar);
   w.WriteString(_T("NtripPar_TCPPar_IP"), e.NtripPar.TCPPar.Address);
   w.WriteInt(_T("NtripPar_TCPPar_Port"), e.NtripPar.TCPPar.Port);
   w.WriteString(_T("NtripPar_AccountPar_User"), e.NtripPar.AccountPar.User);
@@ -333,7 +333,7 @@ BOOL CGPSConfig::Read(CString path) {
   if (r.EnterGroup(_T("GPSParameter"))) {
     r.ReadInt(_T("InstrumentType"), g.InstrumentType);
     r.ReadInt(_T("InstrumentSelectType"), g.InstrumentSelectType);
-    ReadCommunicate(r, g.CommunicatePar);
+    ReadCommunicateLeaves(r, g.CommunicatePar);
     r.ReadInt(_T("DifferentialSerialPort_Port"), g.DifferentialSerialPort.Port);
     r.ReadInt(_T("DifferentialSerialPort_Baud"), g.DifferentialSerialPort.Baud);
     r.LeaveGroup();
@@ -436,7 +436,7 @@ BOOL CGPSConfig::Read(CString path) {
     GPS_Difference_ExtendSource& e = d.ExtendSource;
     if (r.EnterGroup(_T("ExtendSource"))) {
       r.ReadInt(_T("Type"), e.Type);
-      ReadCommunicate(r, e.CommunicatePar);
+      ReadCommunicateLeaves(r, e.CommunicatePar);
       r.ReadString(_T("NtripPar_TCPPar_IP"), e.NtripPar.TCPPar.Address);
       r.ReadInt(_T("NtripPar_TCPPar_Port"), e.NtripPar.TCPPar.Port);
       r.ReadString(_T("NtripPar_AccountPar_User"), e.NtripPar.AccountPar.User);

@@ -7,6 +7,14 @@
 #include "platform/afx.h"
 #include "satwire/GPSConfig.h"
 
+class CSettingsWriter;
+class CSettingsReader;
+
+// The five leaves of a port link, "CommunicatePar_Type" to
+// "CommunicatePar_Bluetooth_Port", as every receiver settings file writes them.
+void WriteCommunicateLeaves(CSettingsWriter& w, const Config_Communicate& c);
+void ReadCommunicateLeaves(CSettingsReader& r, Config_Communicate& c);
+
 struct CallbackPar {
   int AutoConn = 0;
   int bGGACallback = 0;

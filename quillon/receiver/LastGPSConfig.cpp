@@ -1,6 +1,7 @@
 #include "receiver/LastGPSConfig.h"
 
 #include "common/SettingsFile.h"
+#include "receiver/GPSConfig.h"
 
 namespace {
 const TCHAR* const kSettingsElement = _T("LastGPSConfig");
@@ -33,11 +34,7 @@ BOOL CLastGPSConfig::Write(CString path) {
   CSettingsWriter w(kSettingsElement);
   w.BeginGroup(_T("GPSParameter"));
   w.WriteInt(_T("InstrumentType"), g.InstrumentType);
-  w.WriteInt(_T("CommunicatePar_Type"), g.CommunicatePar.Type);
-  w.WriteInt(_T("CommunicatePar_SerialPort_Port"), g.CommunicatePar.SerialPort.Port);
-  w.WriteInt(_T("CommunicatePar_SerialPort_Baud"), g.CommunicatePar.SerialPort.Baud);
-  w.WriteString(_T("CommunicatePar_Bluetooth_Name"), g.CommunicatePar.Bluetooth.Address);
-  w.WriteInt(_T("CommunicatePar_Bluetooth_Port"), g.CommunicatePar.Bluetooth.Port);
+  WriteCommunicateLeaves(w, g.CommunicatePar);
   w.WriteInt(_T("DifferentialSerialPort_Port"), g.DifferentialSerialPort.Port);
   w.WriteInt(_T("DifferentialSerialPort_Baud"), g.DifferentialSerialPort.Baud);
   w.EndGroup();
@@ -50,11 +47,7 @@ BOOL CLastGPSConfig::Read(CString path) {
   Config_GPSParameter& g = m_GPSParameter;
   if (r.EnterGroup(_T("GPSParameter"))) {
     r.ReadInt(_T("InstrumentType"), g.InstrumentType);
-    r.ReadInt(_T("CommunicatePar_Type"), g.CommunicatePar.Type);
-    r.ReadInt(_T("CommunicatePar_SerialPort_Port"), g.CommunicatePar.SerialPort.Port);
-    r.ReadInt(_T("CommunicatePar_SerialPort_Baud"), g.CommunicatePar.SerialPort.Baud);
-    r.ReadString(_T("CommunicatePar_Bluetooth_Name"), g.CommunicatePar.Bluetooth.Address);
-    r.ReadInt(_T("CommunicatePar_Bluetooth_Port"), g.CommunicatePar.Bluetooth.Port);
+    ReadCommunicateLeaves(r, g.CommunicatePar);
     r.ReadInt(_T("DifferentialSerialPort_Port"), g.DifferentialSerialPort.Port);
     r.ReadInt(_T("DifferentialSerialPort_Baud"), g.DifferentialSerialPort.Baud);
     r.LeaveGroup();

@@ -1,6 +1,7 @@
 #include "record/LaserRangerConfig.h"
 
 #include "common/SettingsFile.h"
+#include "receiver/GPSConfig.h"
 
 namespace {
 // The group and the record element share one name.
@@ -21,11 +22,7 @@ BOOL CLaserRangerConfig::Load() {
   if (r.EnterGroup(kElement)) {
     r.ReadInt(_T("IsUse"), p.IsUse);
     r.ReadInt(_T("InstrumentType"), p.InstrumentType);
-    r.ReadInt(_T("CommunicatePar_Type"), p.CommunicatePar.Type);
-    r.ReadInt(_T("CommunicatePar_SerialPort_Port"), p.CommunicatePar.SerialPort.Port);
-    r.ReadInt(_T("CommunicatePar_SerialPort_Baud"), p.CommunicatePar.SerialPort.Baud);
-    r.ReadString(_T("CommunicatePar_Bluetooth_Name"), p.CommunicatePar.Bluetooth.Address);
-    r.ReadInt(_T("CommunicatePar_Bluetooth_Port"), p.CommunicatePar.Bluetooth.Port);
+    ReadCommunicateLeaves(r, p.CommunicatePar);
     r.LeaveGroup();
   }
   return TRUE;
@@ -38,11 +35,7 @@ BOOL CLaserRangerConfig::Save() {
   w.BeginGroup(kElement);
   w.WriteInt(_T("IsUse"), p.IsUse);
   w.WriteInt(_T("InstrumentType"), p.InstrumentType);
-  w.WriteInt(_T("CommunicatePar_Type"), p.CommunicatePar.Type);
-  w.WriteInt(_T("CommunicatePar_SerialPort_Port"), p.CommunicatePar.SerialPort.Port);
-  w.WriteInt(_T("CommunicatePar_SerialPort_Baud"), p.CommunicatePar.SerialPort.Baud);
-  w.WriteString(_T("CommunicatePar_Bluetooth_Name"), p.CommunicatePar.Bluetooth.Address);
-  w.WriteInt(_T("CommunicatePar_Bluetooth_Port"), p.CommunicatePar.Bluetooth.Port);
+  WriteCommunicateLeaves(w, p.CommunicatePar);
   w.EndGroup();
   return w.Save(FilePath());
 }
