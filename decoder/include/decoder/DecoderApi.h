@@ -39,6 +39,8 @@ inline constexpr int kWriterOutputSize = 256 * 1024;
 inline constexpr int kLeapTableSize = 100;
 // DataType of an RTCM 2.x stream.
 inline constexpr int kDataTypeRtcm2 = 101;
+// The plug-in type of the raw-file records (passed through from other streams).
+inline constexpr int kDataTypeRawRecords = 8;
 
 // Satellite number bases of the one number space for all systems.
 inline constexpr int kGlonassBase = 37;

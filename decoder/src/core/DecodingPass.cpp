@@ -1,7 +1,7 @@
 // AppendData and the decoding pass behind DeGpsData. Binary streams are
-// recognised by plug-ins or as RTCM 2.x; until those decoders are present
-// an unrecognised binary stream is dropped after 4096 bytes, and NMEA text
-// is decoded in the last stage.
+// recognised by plug-ins or as RTCM 2.x (an unrecognised stream is dropped
+// after 4096 bytes); raw-file records embedded in them pass through the
+// type-8 plug-in; NMEA text is decoded in the last stage.
 #include <cstring>
 
 #include "core/GnssDecoder.h"
@@ -64,8 +64,9 @@ int CGnssDecoder::Decode(char* text, int* textLength, DecodeResultPointers* resu
           if (m_summary.EpochOptions & kOptionClockCorrection) CorrectClockOffset(&m_summary);
           CopyEpoch(m_store, m_summary);
         }
+      } else if (m_status.DataType == kDataTypeRtcm2) {
+        r = DecodeRtcm2Run();
       } else {
-        // RTCM 2.x is not decoded here: the type is forgotten.
         m_status.DataType = 0;
       }
       if (m_status.SkipCount >= 2048) {
@@ -88,6 +89,11 @@ int CGnssDecoder::Decode(char* text, int* textLength, DecodeResultPointers* resu
         if (m_nmeaText) m_nmeaText->Clear();
       }
     }
+  }
+  if (m_status.DataType != kDataTypeRawRecords && m_passThroughOn == 1) {
+    if (r != 0) return r;
+    auto passThrough = m_plugins.find(kDataTypeRawRecords);
+    if (passThrough != m_plugins.end()) r = RunPassThrough(passThrough->second, text, textLength, &own);
   }
   if (r == 0 && m_nmeaOn == 1) {
     r = DecodeNmeaQueue(m_nmeaText.get(), text, textLength);

@@ -12,23 +12,8 @@
 #include "decoder/DecoderApi.h"
 #include "epoch/EpochBuilder.h"
 #include "platform/Types.h"
+#include "rtcm2/Rtcm2Framer.h"
 #include "writers/OutputWriter.h"
-
-// RTCM 2.x framing state.
-struct Rtcm2Framing {
-  std::int32_t state = 0;
-  std::uint32_t reg = 0;
-  std::int32_t bitsNeeded = 0;
-  std::uint8_t leftover = 0;
-  std::int32_t goodWords = 0;
-  std::int32_t failures = 0;
-  std::int32_t preambles = 0;
-  std::int32_t wordIndex = -1;
-  std::uint32_t lastWord = 0;
-  std::uint32_t words[40] = {};
-  std::int32_t writePosition = 0;
-  std::int32_t firstBadWord = -1;
-};
 
 class CGnssDecoder : public CGnssEpochBuilder {
  public:
@@ -88,6 +73,10 @@ class CGnssDecoder : public CGnssEpochBuilder {
   int DetectStream(DecodeResultPointers* results);
   int ProbePlugin(DecoderPluginDesc& desc, DecodeResultPointers* results);
   int RunFrameEngine(DecoderPluginDesc& desc, char* text, int* textLength, DecodeResultPointers* results);
+  int RunPassThrough(DecoderPluginDesc& desc, char* text, int* textLength, DecodeResultPointers* results);
+  // RTCM 2.x: recognition over the buffered bytes (peek only) and one decoding run.
+  int DetectRtcm2();
+  int DecodeRtcm2Run();
 
  private:
   void LoadLeapSeconds();
