@@ -40,9 +40,10 @@ std::uint32_t CByteFifo::Grow(std::uint64_t size) {
   unsigned char* fresh = ObtainPages(rounded);
   if (!fresh) return 0;
   std::uint32_t used = GetSize();
-  if (used) std::memcpy(fresh, base_, used);
+  if (used) std::memcpy(fresh, head_, used);
   ReleasePages(base_, capacity_);
   base_ = fresh;
+  head_ = fresh;
   end_ = fresh + used;
   capacity_ = static_cast<std::uint32_t>(rounded);
   return capacity_;
@@ -52,6 +53,13 @@ std::uint32_t CByteFifo::Append(const void* bytes, std::uint32_t count) {
   if (count == 0) return 0;
   std::uint64_t want = static_cast<std::uint64_t>(GetSize()) + count;
   if (want > capacity_ && Grow(want) == 0) return 0;
+  if (end_ + count > base_ + capacity_) {
+    // Room at the end only after moving the bytes to the start.
+    const std::uint32_t used = GetSize();
+    std::memmove(base_, head_, used);
+    head_ = base_;
+    end_ = base_ + used;
+  }
   std::memcpy(end_, bytes, count);
   end_ += count;
   return count;
@@ -62,11 +70,11 @@ std::uint32_t CByteFifo::Find(const void* pattern, std::uint32_t length, std::ui
   if (length == 0 || size < length || static_cast<std::uint64_t>(size) < static_cast<std::uint64_t>(length) + start)
     return 0;
   const unsigned char* pat = static_cast<const unsigned char*>(pattern);
-  const unsigned char* last = base_ + (size - length);
-  for (const unsigned char* p = base_ + start; p <= last; ++p) {
+  const unsigned char* last = head_ + (size - length);
+  for (const unsigned char* p = head_ + start; p <= last; ++p) {
     p = static_cast<const unsigned char*>(std::memchr(p, pat[0], last - p + 1));
     if (!p) return 0;
-    if (std::memcmp(p, pat, length) == 0) return static_cast<std::uint32_t>(p - base_) + length;
+    if (std::memcmp(p, pat, length) == 0) return static_cast<std::uint32_t>(p - head_) + length;
   }
   return 0;
 }
@@ -78,12 +86,8 @@ std::uint32_t CByteFifo::Read(void* destination, std::uint32_t count, std::uint3
   if (offset >= size) return 0;
   if (reach > size) count = size - offset;
   if (count != 0) {
-    std::memcpy(destination, base_ + offset, count);
-    if (!peek) {
-      // Removing reads start at the front.
-      std::memmove(base_ + offset, base_ + offset + count, size - offset - count);
-      end_ -= count;
-    }
+    std::memcpy(destination, head_ + offset, count);
+    if (!peek) Remove(count, offset);
   }
   return count;
 }
@@ -94,14 +98,17 @@ std::uint32_t CByteFifo::Erase(std::uint32_t count, std::uint32_t offset) {
   std::uint32_t size = GetSize();
   if (offset >= size) return 0;
   if (reach >= size) count = size - offset;
-  if (count != 0) {
-    std::memmove(base_ + offset, base_ + offset + count, size - offset - count);
-    end_ -= count;
-  }
+  if (count != 0) Remove(count, offset);
   return count;
 }
 
+void CByteFifo::Remove(std::uint32_t count, std::uint32_t offset) {
+  if (offset) std::memmove(head_ + count, head_, offset);
+  head_ += count;
+  if (head_ == end_) head_ = end_ = base_;
+}
+
 void CByteFifo::Clear() {
-  end_ = base_;
+  head_ = end_ = base_;
   if (!base_) Grow(kPageSize);
 }

@@ -1,6 +1,10 @@
 // Growable contiguous byte queue of the decoder: received bytes wait here
 // until they are framed. Storage comes in whole 4096-byte pages and never
-// shrinks while the queue lives; the buffered bytes always start at base.
+// shrinks while the queue lives; the buffered bytes are contiguous from the
+// head. Removing bytes at or near the front moves the head instead of the
+// rest of the queue, so a large append is consumed frame by frame in linear
+// time; the bytes move to the start of the storage only when an append
+// needs the room.
 // No lock of its own: the decoder's lock guards every queue it owns.
 #pragma once
 
@@ -18,10 +22,10 @@ class CByteFifo {
   // Copies count bytes after the last buffered byte; count, or 0 (nothing
   // appended) when the storage cannot grow.
   std::uint32_t Append(const void* bytes, std::uint32_t count);
-  std::uint32_t GetSize() const { return base_ ? static_cast<std::uint32_t>(end_ - base_) : 0; }
+  std::uint32_t GetSize() const { return head_ ? static_cast<std::uint32_t>(end_ - head_) : 0; }
   std::uint32_t GetCapacity() const { return capacity_; }
   // Address of the buffered byte at offset (not checked).
-  unsigned char* GetData(std::uint32_t offset) const { return base_ + offset; }
+  unsigned char* GetData(std::uint32_t offset) const { return head_ + offset; }
   // Position just after the first match at or after start; 0 when none.
   std::uint32_t Find(const void* pattern, std::uint32_t length, std::uint32_t start) const;
   // Copies up to count bytes from offset; removes them from the front unless peek.
@@ -38,7 +42,11 @@ class CByteFifo {
   static void SetAllocationLimitForTest(std::uint64_t bytes);
 
  private:
-  unsigned char* base_ = nullptr;
+  // Removes count bytes at offset by moving the offset bytes in front of them.
+  void Remove(std::uint32_t count, std::uint32_t offset);
+
+  unsigned char* base_ = nullptr;  // the storage
+  unsigned char* head_ = nullptr;  // first buffered byte
   unsigned char* end_ = nullptr;
   std::uint32_t capacity_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "exports/ModuleFolder.h"
 #include "platform/Numbers.h"
 #include "support/Peers.h"
+#include "support/RinexReader.h"
 
 namespace {
 
@@ -139,26 +141,28 @@ std::vector<std::string> Positions(const fs::path& obs, const fs::path& nav, con
   return lines;
 }
 
+// The original file cut to its first epochs.
+fs::path CutOriginal(const fs::path& original, const fs::path& cut, int epochs) {
+  std::ifstream in(original);
+  std::ofstream out(cut);
+  std::string line;
+  int seen = 0;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (!header && line.size() > 28 && line[0] == ' ' && line[3] == ' ' && line[28] == '0' && ++seen > epochs) break;
+    out << line << '\n';
+    if (line.find("END OF HEADER") != std::string::npos) header = false;
+  }
+  return cut;
+}
+
 TEST_F(RinexRoundTrip, SamePositionsFromOur210And302Files) {
   ASSERT_TRUE(HavePeer("rnx2rtkp")) << "RTKLIB's rnx2rtkp (package rtklib) is needed";
   fs::path original = fs::path(SharedData()) / "rtklib" / "07590920.05o";
   fs::path nav = fs::path(SharedData()) / "rtklib" / "07590920.05n";
   auto epochs = ReadObservations(original, 120);
   ASSERT_EQ(epochs.size(), 120u);
-  // The reference: the original file cut to the same 120 epochs.
-  fs::path cut = dir / "cut.05o";
-  {
-    std::ifstream in(original);
-    std::ofstream out(cut);
-    std::string line;
-    int seen = 0;
-    bool header = true;
-    while (std::getline(in, line)) {
-      if (!header && line.size() > 28 && line[0] == ' ' && line[3] == ' ' && line[28] == '0' && ++seen > 120) break;
-      out << line << '\n';
-      if (line.find("END OF HEADER") != std::string::npos) header = false;
-    }
-  }
+  fs::path cut = CutOriginal(original, dir / "cut.05o", 120);
   auto reference = Positions(cut, nav, dir / "ref.pos");
   ASSERT_GE(reference.size(), 100u);  // rnx2rtkp finds no solution for a few epochs
   for (int version : {0, 1}) {
@@ -175,6 +179,37 @@ TEST_F(RinexRoundTrip, SamePositionsFromOur210And302Files) {
       EXPECT_NEAR(xa, xb, 0.001) << i;
       EXPECT_NEAR(ya, yb, 0.001) << i;
       EXPECT_NEAR(za, zb, 0.001) << i;
+    }
+  }
+}
+
+// convbin reads our files back: every value of the original, and nothing else.
+TEST_F(RinexRoundTrip, ConvbinReadsEveryValueBack) {
+  ASSERT_TRUE(HavePeer("convbin")) << "RTKLIB's convbin (package rtklib) is needed";
+  fs::path original = fs::path(SharedData()) / "rtklib" / "07590920.05o";
+  auto epochs = ReadObservations(original, 120);
+  ASSERT_EQ(epochs.size(), 120u);
+  auto readBack = [&](const fs::path& file, const std::string& name) {
+    const fs::path out = dir / name;
+    RunCommand("convbin -r rinex -od -os -v 3.02 -o " + out.string() + " " + file.string() + " 2>/dev/null");
+    std::ifstream in(out);
+    return decodertest::ReadRinex(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  };
+  // The file holds just these 120 epochs.
+  const auto want = readBack(original, "original.obs");
+  ASSERT_GT(want.size(), 900u);
+  for (int version : {0, 1}) {
+    const auto got = readBack(Write(epochs, version), version == 0 ? "back2.obs" : "back3.obs");
+    ASSERT_EQ(got.size(), want.size()) << "version " << version;
+    for (const auto& [key, values] : want) {
+      auto it = got.find(key);
+      ASSERT_NE(it, got.end()) << key.first << " " << key.second;
+      ASSERT_EQ(it->second.size(), values.size()) << key.first << " " << key.second;
+      for (const auto& [type, v] : values) {
+        auto g = it->second.find(type);
+        ASSERT_NE(g, it->second.end()) << key.first << " " << key.second << " " << type;
+        EXPECT_NEAR(g->second.value, v.value, 0.001) << key.first << " " << key.second << " " << type;
+      }
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exports/ModuleFolder.h"
+#include "support/FrameScan.h"
 #include "support/Peers.h"
 
 namespace {
@@ -64,39 +65,6 @@ TEST(Plugins, LoadedByNameFirstTypeIdWinsAndFreedOnce) {
 
 namespace {
 
-std::uint32_t Crc24q(const unsigned char* p, size_t n) {
-  std::uint32_t crc = 0;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= static_cast<std::uint32_t>(p[i]) << 16;
-    for (int k = 0; k < 8; ++k) {
-      crc <<= 1;
-      if (crc & 0x1000000) crc ^= 0x1864CFB;
-    }
-  }
-  return crc & 0xFFFFFF;
-}
-
-// Frames a checksum-checking scan finds, as the reference count.
-int CountFrames(const std::string& s) {
-  int frames = 0;
-  for (size_t i = 0; i + 6 <= s.size();) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
-    if (p[0] == 0xD3) {
-      size_t n = ((p[1] & 3) << 8) | p[2];
-      if (i + n + 6 <= s.size()) {
-        std::uint32_t crc = (p[n + 3] << 16) | (p[n + 4] << 8) | p[n + 5];
-        if (Crc24q(p, n + 3) == crc) {
-          ++frames;
-          i += n + 6;
-          continue;
-        }
-      }
-    }
-    ++i;
-  }
-  return frames;
-}
-
 TEST(Plugins, Rtcm3StreamRecognisedAndFramed) {
   ModuleFolder folder;
   Place(folder, PLUGIN_R_FILE, "EDeRtcm3R.so");
@@ -110,7 +78,7 @@ TEST(Plugins, Rtcm3StreamRecognisedAndFramed) {
   all << in.rdbuf();
   std::string bytes = "noise" + all.str();
   bytes[1000] ^= 0x55;  // one damaged frame
-  int expected = CountFrames(bytes);
+  int expected = static_cast<int>(streamtest::ScanFrames(bytes, streamtest::Rtcm3Format()).size());
   int frames = 0, verifyErrors = 0;
   DecodeResultPointers results{};
   for (size_t at = 0; at < bytes.size(); at += 1000) {

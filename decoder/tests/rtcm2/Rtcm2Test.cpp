@@ -12,6 +12,7 @@
 
 #include "rtcm2/Rtcm2Feed.h"
 #include "support/Peers.h"
+#include "support/RinexReader.h"
 
 namespace {
 
@@ -260,59 +261,29 @@ TEST(Rtcm2, GpsdLogsAgreeWithGpsdMessageByMessage) {
 // ---------------------------------------------------------------------------
 // RTKLIB's convbin on the same GPS+GLONASS session
 
-namespace {
-
-// Observations of a RINEX 2.11 file by (second of the hour, "G03", type).
-std::map<std::tuple<int, std::string, std::string>, double> ReadRinex211(const std::string& path, double* xyz,
-                                                                         double* hen) {
-  std::map<std::tuple<int, std::string, std::string>, double> out;
-  std::ifstream in(path);
-  std::string line;
-  std::vector<std::string> types;
-  while (std::getline(in, line)) {
-    if (line.find("APPROX POSITION XYZ") != std::string::npos) std::istringstream(line) >> xyz[0] >> xyz[1] >> xyz[2];
-    if (line.find("ANTENNA: DELTA H/E/N") != std::string::npos) std::istringstream(line) >> hen[0] >> hen[1] >> hen[2];
-    if (line.find("# / TYPES OF OBSERV") != std::string::npos) {
-      std::istringstream s(line.substr(6, 54));
-      for (std::string t; s >> t;) types.push_back(t);
-    }
-    if (line.find("END OF HEADER") != std::string::npos) break;
-  }
-  while (std::getline(in, line)) {
-    if (line.size() < 32) continue;
-    const int minute = std::stoi(line.substr(13, 3));
-    const double second = std::stod(line.substr(15, 11));
-    const int count = std::stoi(line.substr(29, 3));
-    std::string sats = line.substr(32);
-    while (static_cast<int>(sats.size()) < count * 3 && std::getline(in, line)) sats += line.substr(32);
-    for (int s = 0; s < count; ++s) {
-      std::string sat = sats.substr(s * 3, 3);
-      if (sat[1] == ' ') sat[1] = '0';
-      std::string values;
-      for (size_t k = 0; k < (types.size() + 4) / 5 && std::getline(in, line); ++k) {
-        line.resize(80, ' ');
-        values += line;
-      }
-      for (size_t t = 0; t < types.size(); ++t) {
-        const std::string field = values.substr(t * 16, 14);
-        if (field.find_first_not_of(' ') == std::string::npos) continue;
-        out[{static_cast<int>(std::lround(minute * 60 + second)), sat, types[t]}] = std::stod(field);
-      }
-    }
-  }
-  return out;
+// Header values of a RINEX file: the numbers before the label.
+std::vector<double> HeaderValues(const std::string& text, const std::string& label) {
+  std::vector<double> values;
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return values;
+  std::istringstream s(text.substr(text.rfind('\n', at) + 1, 60));
+  for (double v; s >> v;) values.push_back(v);
+  return values;
 }
-
-}  // namespace
 
 TEST(Rtcm2, TestgloAgreesWithConvbin) {
   ASSERT_TRUE(decodertest::HavePeer("convbin")) << "convbin (package rtklib) is needed";
   const std::string file = decodertest::SharedData() + "/rtklib/testglo.rtcm2";
   const std::string out = testing::TempDir() + "testglo_rtcm2.obs";
   decodertest::RunCommand("convbin -r rtcm2 -tr 2009/12/18 23:20 -v 2.11 -o " + out + " " + file + " 2>/dev/null");
-  double xyz[3] = {}, hen[3] = {};
-  const auto want = ReadRinex211(out, xyz, hen);
-  ASSERT_GT(want.size(), 1000u) << "convbin wrote no observations";
+  std::ifstream rinex(out);
+  const std::string text((std::istreambuf_iterator<char>(rinex)), std::istreambuf_iterator<char>());
+  const auto want = decodertest::ReadRinex(text);
+  ASSERT_GT(want.size(), 500u) << "convbin wrote no observations";
+  const auto xyz = HeaderValues(text, "APPROX POSITION XYZ");
+  const auto hen = HeaderValues(text, "ANTENNA: DELTA H/E/N");
+  ASSERT_EQ(xyz.size(), 3u);
+  ASSERT_EQ(hen.size(), 3u);
 
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -323,13 +294,17 @@ TEST(Rtcm2, TestgloAgreesWithConvbin) {
   auto check = [&](int second, bool glonass, int id, const std::string& type, double value, double tolerance) {
     char sat[4];
     std::snprintf(sat, sizeof sat, "%c%02d", glonass ? 'R' : 'G', id);
-    auto it = want.find({(second + (glonass ? kLeap2009 : 0)) % 3600, sat, type});
-    if (it == want.end()) {
+    const int inHour = (second + (glonass ? kLeap2009 : 0)) % 3600;
+    char time[32];
+    std::snprintf(time, sizeof time, "2009-12-18 23:%02d:%06.3f", inHour / 60, inHour % 60 + 0.0);
+    auto epoch = want.find({time, sat});
+    auto it = epoch == want.end() ? decltype(epoch->second.end()){} : epoch->second.find(type);
+    if (epoch == want.end() || it == epoch->second.end()) {
       ++missing;
       return;
     }
     ++compared;
-    EXPECT_NEAR(value, it->second, tolerance) << sat << " " << type << " at " << second;
+    EXPECT_NEAR(value, it->second.value, tolerance) << sat << " " << type << " at " << second;
   };
   for (const auto& g : got) {
     if (g.MessageType == 19) {
@@ -368,5 +343,7 @@ TEST(Rtcm2, TestgloAgreesWithConvbin) {
   EXPECT_GT(types22, 0);
   EXPECT_EQ(missing, 0);
   // All but the observations sent before trust was gained.
-  EXPECT_GE(compared, static_cast<int>(want.size()) * 95 / 100) << compared << " of " << want.size();
+  size_t values = 0;
+  for (const auto& [key, types] : want) values += types.size();
+  EXPECT_GE(compared, static_cast<int>(values) * 95 / 100) << compared << " of " << values;
 }

@@ -7,24 +7,12 @@
 #include <vector>
 
 #include "exports/ModuleFolder.h"
+#include "support/FrameScan.h"
 
 namespace streamtest {
 
 std::string ReadFile(const std::string& path);
 std::string Shared(const std::string& name);
-
-// Frames of a format, found by a checksum-checking scan from each sync.
-struct Format {
-  std::string sync;
-  // Frame size from the bytes at a sync (0 when the header is incomplete or
-  // the size is out of range) and whether the frame is valid.
-  std::function<size_t(const unsigned char*, size_t)> size;
-  std::function<bool(const unsigned char*, size_t)> valid;
-};
-std::vector<std::string> ScanFrames(const std::string& bytes, const Format& format);
-Format UbxFormat();
-Format Oem4Format();
-Format BinFormat();
 
 // A decoder with every test plug-in loaded.
 class PluginDecoder {

@@ -97,23 +97,6 @@ TEST(Streams, ConcatenationWithNoiseRecognisesEachTypeInTurn) {
   EXPECT_EQ(seen, expected);
 }
 
-// RTCM 3 frames of a file: 0xD3, 10-bit length, +6 (CRC-24Q checked).
-Format Rtcm3Format() {
-  return {"\xD3",
-          [](const unsigned char* p, size_t left) -> size_t { return left < 3 ? 0 : (((p[1] & 3) << 8) | p[2]) + 6; },
-          [](const unsigned char* p, size_t n) {
-            unsigned crc = 0;
-            for (size_t i = 0; i + 3 < n; ++i) {
-              crc ^= static_cast<unsigned>(p[i]) << 16;
-              for (int k = 0; k < 8; ++k) {
-                crc <<= 1;
-                if (crc & 0x1000000) crc ^= 0x1864CFB;
-              }
-            }
-            return (crc & 0xFFFFFF) == ((p[n - 3] << 16) | (p[n - 2] << 8) | p[n - 1]);
-          }};
-}
-
 TEST(Streams, RawRecordsInAnotherStreamPassThrough) {
   PluginDecoder d;
   ASSERT_TRUE(d.Ready());
@@ -144,6 +127,77 @@ TEST(Streams, RawRecordsInAnotherStreamPassThrough) {
     EXPECT_EQ(rest.find(record), std::string::npos);
   }
   EXPECT_TRUE(rest == Joined(std::vector<std::string>(frames.begin(), frames.begin() + 20)));
+}
+
+// A u-blox frame around a payload, with its checksum.
+std::string UbxFrame(int cls, int id, const std::string& payload, size_t announced) {
+  std::string f = "\xB5\x62";
+  f += static_cast<char>(cls);
+  f += static_cast<char>(id);
+  f += static_cast<char>(announced & 0xFF);
+  f += static_cast<char>(announced >> 8);
+  f += payload;
+  unsigned char a = 0, b = 0;
+  for (size_t i = 2; i < f.size(); ++i) a = static_cast<unsigned char>(a + f[i]), b = static_cast<unsigned char>(b + a);
+  return f + static_cast<char>(a) + static_cast<char>(b);
+}
+
+TEST(Streams, CutFrameWaitsWithoutTouchingAnything) {
+  PluginDecoder d;
+  ASSERT_TRUE(d.Ready());
+  // Raw measurement frames: each completes an epoch and ends its pass.
+  const std::string first = UbxFrame(2, 0x10, std::string(8, '\0'), 8);
+  std::string payload(32, '\0');
+  payload[6] = 1;  // one satellite
+  const std::string second = UbxFrame(2, 0x10, payload, 32);
+  std::vector<std::string> texts;
+  d.Feed(first + second.substr(0, 30), 4096, [&](const DecodeResultPointers&, const std::string& t) {
+    texts.push_back(t);
+  });
+  // The cut frame is still buffered, whole, and no pass reported it.
+  EXPECT_EQ(d.Dll().AppendData(d.Decoder(), nullptr, 0), 30);  // the binary queue's size
+  int length = 12345;
+  DecodeResultPointers results{};
+  EXPECT_EQ(d.Dll().DeGpsData(d.Decoder(), 0, &length, &results), 0);
+  EXPECT_EQ(length, 12345);
+  d.Feed(second.substr(30), 4096, [&](const DecodeResultPointers&, const std::string& t) { texts.push_back(t); });
+  std::string all;
+  for (const auto& t : texts) all += t;
+  EXPECT_TRUE(all == first + second);
+}
+
+TEST(Streams, OverlongFrameRejectedAndTheNextOneDecodes) {
+  PluginDecoder d;
+  ASSERT_TRUE(d.Ready());
+  const std::string good = UbxFrame(2, 0x10, std::string(8, '\0'), 8);
+  const std::string huge = UbxFrame(2, 0x10, std::string(4992, 'x'), 4992);  // 5000 bytes in all
+  std::string flipped = good;
+  flipped[8] ^= 1;
+  // A rejected frame reports "Verify error "; the rest of it, in front of
+  // the next good frame, is then reported as bytes in front.
+  bool rejected = false;
+  std::string text;
+  d.Feed(good + huge + flipped + good, 7000, [&](const DecodeResultPointers& r, const std::string& t) {
+    rejected |= r.Status->StatusCode == 1 || r.Status->StatusCode == 4;
+    text += t;
+  });
+  EXPECT_TRUE(rejected);
+  EXPECT_TRUE(text == good + good);
+}
+
+TEST(Streams, SixtyFourMebibytesAppendedAtOnceDecode) {
+  const auto frames = ScanFrames(ReadFile(Shared("rtklib/testglo.rtcm3")), Rtcm3Format());
+  ASSERT_FALSE(frames.empty());
+  const std::string one = Joined(frames);
+  std::string big;
+  big.reserve(64u << 20);
+  size_t copies = 0;
+  for (; big.size() + one.size() <= (64u << 20); ++copies) big += one;
+  PluginDecoder d;
+  ASSERT_TRUE(d.Ready());
+  size_t decoded = 0;
+  d.Feed(big, big.size(), [&](const DecodeResultPointers&, const std::string& t) { decoded += !t.empty(); });
+  EXPECT_EQ(decoded, copies * frames.size());
 }
 
 }  // namespace
