@@ -74,6 +74,10 @@ class CGnssDecoder : public CGnssEpochBuilder {
   int ProbePlugin(DecoderPluginDesc& desc, DecodeResultPointers* results);
   int RunFrameEngine(DecoderPluginDesc& desc, char* text, int* textLength, DecodeResultPointers* results);
   int RunPassThrough(DecoderPluginDesc& desc, char* text, int* textLength, DecodeResultPointers* results);
+  // A good frame at b: erased and handed to the plug-in; true when the
+  // engine's loop ends with it.
+  bool TakeFrame(DecoderPluginDesc& desc, CByteFifo& fifo, const unsigned char* frame, int n, long total, int i,
+                 std::uint32_t b, char* text, int* textLength, DecodeResultPointers* results);
   // RTCM 2.x: recognition over the buffered bytes (peek only) and one decoding run.
   int DetectRtcm2();
   int DecodeRtcm2Run();

@@ -136,6 +136,15 @@ Cut CutFrame(const DecoderPluginDesc& desc, CByteFifo& fifo, int i, std::uint32_
 
 }  // namespace
 
+bool CGnssDecoder::TakeFrame(DecoderPluginDesc& desc, CByteFifo& fifo, const unsigned char* frame, int n, long total,
+                             int i, std::uint32_t b, char* text, int* textLength, DecodeResultPointers* results) {
+  m_status.SkipCount = 0;
+  fifo.Erase(static_cast<std::uint32_t>(total), b);
+  if (n == 0 || !desc.DecodeFrame) return true;
+  return desc.DecodeFrame(frame, static_cast<int>(total), i, text, textLength, &m_frameCounter, results, m_leapTable,
+                          desc.UserData) != 0;
+}
+
 int CGnssDecoder::RunFrameEngine(DecoderPluginDesc& desc, char* text, int* textLength,
                                  DecodeResultPointers* results) {
   if (!m_binary) return 0;
@@ -176,12 +185,7 @@ int CGnssDecoder::RunFrameEngine(DecoderPluginDesc& desc, char* text, int* textL
       m_status.SkipCount += static_cast<int>(drop);
       continue;
     }
-    m_status.SkipCount = 0;
-    m_binary->Erase(static_cast<std::uint32_t>(total), b);
-    if (n == 0 || !desc.DecodeFrame) break;
-    if (desc.DecodeFrame(frame, static_cast<int>(total), i, text, textLength, &m_frameCounter, results, m_leapTable,
-                         desc.UserData) != 0)
-      break;
+    if (TakeFrame(desc, *m_binary, frame, n, total, i, b, text, textLength, results)) break;
   }
   if (b > 0) {
     const unsigned char* bytes = m_binary->GetData(0);
@@ -219,12 +223,7 @@ int CGnssDecoder::RunPassThrough(DecoderPluginDesc& desc, char* text, int* textL
       m_passThrough->Erase(b + 1, 0);
       continue;
     }
-    m_status.SkipCount = 0;
-    m_passThrough->Erase(static_cast<std::uint32_t>(total), b);
-    if (n == 0 || !desc.DecodeFrame) break;
-    if (desc.DecodeFrame(frame, static_cast<int>(total), i, text, textLength, &m_frameCounter, results, m_leapTable,
-                         desc.UserData) != 0)
-      break;
+    if (TakeFrame(desc, *m_passThrough, frame, n, total, i, b, text, textLength, results)) break;
   }
   if (b > 0) m_passThrough->Erase(b, 0);
   return 1;

@@ -39,40 +39,50 @@ double RangeQuality(int q, double unit) { return std::exp(0.4 * q) * unit; }
 double MultipathBound(int m) { return std::exp(0.4 * m) * 0.1; }
 int SatelliteId(std::uint32_t id) { return id == 0 ? 32 : static_cast<int>(id); }
 
-// Types 1, 9 and 31: 40-bit entries, scale bit, UDRE, id, corrections.
+// Fixed-size entries from bit start on, while whole ones fit and the block
+// has room; fill reads one entry at its bit position.
+template <typename Entry, typename Fill>
+int DecodeEntries(const DataBits& d, int start, int bits, Entry* out, int room, Fill fill) {
+  int count = 0;
+  for (int p = start; p + bits <= d.Size() && count < room; p += bits, ++count) {
+    out[count] = Entry{};
+    fill(p, out[count]);
+  }
+  return count;
+}
+
+// Types 1, 9, 31 and 59 scale a 16-bit correction and an 8-bit rate by the
+// entry's scale bit.
+void ScaledCorrections(const DataBits& d, int p, bool large, double* correction, double* rate) {
+  *correction = d.S(p, 16) * (large ? 0.32 : 0.02);
+  *rate = d.S(p + 16, 8) * (large ? 0.032 : 0.002);
+}
+
+// Types 1, 9 and 31: 40-bit entries, scale bit, UDRE, id, corrections, then
+// the IOD (GPS) or the change bit and time of day (GLONASS).
 template <typename Entry>
 int DecodeCorrections(const DataBits& d, Entry* out, int room) {
-  int count = 0;
-  for (int p = 0; p + 40 <= d.Size() && count < room; p += 40, ++count) {
-    Entry& e = out[count];
-    e = Entry{};
+  return DecodeEntries(d, 0, 40, out, room, [&](int p, Entry& e) {
     e.ScaleFactor = static_cast<std::uint8_t>(d.U(p, 1));
     e.Udre = static_cast<std::uint8_t>(d.U(p + 1, 2));
     e.SatelliteId = static_cast<std::uint8_t>(d.U(p + 3, 5));
-    const bool large = e.ScaleFactor != 0;
-    e.Prc = d.S(p + 8, 16) * (large ? 0.32 : 0.02);
-    e.Rrc = d.S(p + 24, 8) * (large ? 0.032 : 0.002);
+    ScaledCorrections(d, p + 8, e.ScaleFactor != 0, &e.Prc, &e.Rrc);
     if constexpr (requires { e.Iod; }) {
       e.Iod = static_cast<std::uint8_t>(d.U(p + 32, 8));
     } else {
       e.ChangeOfEphemeris = static_cast<std::uint8_t>(d.U(p + 32, 1));
       e.TimeOfDay = static_cast<std::uint8_t>(d.U(p + 33, 7));
     }
-  }
-  return count;
+  });
 }
 
 int DecodeIonosphere(const DataBits& d, Rtcm2Ionosphere* out, int room) {
-  int count = 0;
-  for (int p = 0; p + 36 <= d.Size() && count < room; p += 36, ++count) {
-    Rtcm2Ionosphere& e = out[count];
-    e = Rtcm2Ionosphere{};
+  return DecodeEntries(d, 0, 36, out, room, [&](int p, Rtcm2Ionosphere& e) {
     e.Glonass = static_cast<std::uint8_t>(d.U(p, 1));
     e.SatelliteId = static_cast<std::uint8_t>(d.U(p + 1, 5));
     e.Delay = d.U(p + 6, 14) * 0.01;
     e.Rate = d.S(p + 20, 14) * 0.0005;
-  }
-  return count;
+  });
 }
 
 // Types 18 to 21 share the leading bits of their 48-bit entries.
@@ -84,77 +94,54 @@ void EntryHead(const DataBits& d, int p, Entry& e) {
   e.SatelliteId = SatelliteId(d.U(p + 3, 5));
 }
 
+// The first data word of types 18 to 21: frequency, two bits (smoothing
+// interval in 19 and 21) and the time of measurement. False when absent.
+bool MeasurementHead(const DataBits& d, std::int32_t* frequency, std::int32_t* twoBits, double* time) {
+  if (d.Size() < 24) return false;
+  *frequency = static_cast<std::int32_t>(d.U(0, 2));
+  if (twoBits) *twoBits = static_cast<std::int32_t>(d.U(2, 2));
+  *time = d.U(4, 20) * 0.000001;
+  return true;
+}
+
 void DecodeType18(const DataBits& d, Rtcm2Result& r) {
-  if (d.Size() < 24) {
-    r.Type18Count = 0;
-    return;
-  }
-  r.Type18Frequency = static_cast<std::int32_t>(d.U(0, 2));
-  r.Type18Time = d.U(4, 20) * 0.000001;
-  int count = 0;
-  for (int p = 24; p + 48 <= d.Size() && count < 24; p += 48, ++count) {
-    Rtcm2Phase& e = r.Type18[count];
-    e = Rtcm2Phase{};
+  r.Type18Count = 0;
+  if (!MeasurementHead(d, &r.Type18Frequency, nullptr, &r.Type18Time)) return;
+  r.Type18Count = DecodeEntries(d, 24, 48, r.Type18, 24, [&](int p, Rtcm2Phase& e) {
     EntryHead(d, p, e);
     e.QualityBound = PhaseQuality(static_cast<int>(d.U(p + 8, 3)));
     e.LossOfContinuity = static_cast<std::int32_t>(d.U(p + 11, 5));
     e.Phase = d.S(p + 16, 32) / 256.0;
-  }
-  r.Type18Count = count;
+  });
 }
 
 void DecodeType19(const DataBits& d, Rtcm2Result& r) {
-  if (d.Size() < 24) {
-    r.Type19Count = 0;
-    return;
-  }
-  r.Type19Frequency = static_cast<std::int32_t>(d.U(0, 2));
-  r.Type19Smoothing = static_cast<std::int32_t>(d.U(2, 2));
-  r.Type19Time = d.U(4, 20) * 0.000001;
-  int count = 0;
-  for (int p = 24; p + 48 <= d.Size() && count < 24; p += 48, ++count) {
-    Rtcm2Range& e = r.Type19[count];
-    e = Rtcm2Range{};
+  r.Type19Count = 0;
+  if (!MeasurementHead(d, &r.Type19Frequency, &r.Type19Smoothing, &r.Type19Time)) return;
+  r.Type19Count = DecodeEntries(d, 24, 48, r.Type19, 24, [&](int p, Rtcm2Range& e) {
     EntryHead(d, p, e);
     e.QualityBound = RangeQuality(static_cast<int>(d.U(p + 8, 4)), 0.02);
     e.MultipathBound = MultipathBound(static_cast<int>(d.U(p + 12, 4)));
     e.Pseudorange = d.S(p + 16, 32) * 0.02;
-  }
-  r.Type19Count = count;
+  });
 }
 
 void DecodeType20(const DataBits& d, Rtcm2Result& r) {
-  if (d.Size() < 24) {
-    r.Type20Count = 0;
-    return;
-  }
-  r.Type20Frequency = static_cast<std::int32_t>(d.U(0, 2));
-  r.Type20Time = d.U(4, 20) * 0.000001;
-  int count = 0;
-  for (int p = 24; p + 48 <= d.Size() && count < 24; p += 48, ++count) {
-    Rtcm2PhaseCorrection& e = r.Type20[count];
-    e = Rtcm2PhaseCorrection{};
+  r.Type20Count = 0;
+  if (!MeasurementHead(d, &r.Type20Frequency, nullptr, &r.Type20Time)) return;
+  r.Type20Count = DecodeEntries(d, 24, 48, r.Type20, 24, [&](int p, Rtcm2PhaseCorrection& e) {
     EntryHead(d, p, e);
     e.QualityBound = PhaseQuality(static_cast<int>(d.U(p + 8, 3)));
     e.LossOfContinuity = static_cast<std::int32_t>(d.U(p + 11, 5));
     e.Iod = static_cast<std::int32_t>(d.U(p + 16, 8));
     e.Correction = d.S(p + 24, 24) / 256.0;
-  }
-  r.Type20Count = count;
+  });
 }
 
 void DecodeType21(const DataBits& d, Rtcm2Result& r) {
-  if (d.Size() < 24) {
-    r.Type21Count = 0;
-    return;
-  }
-  r.Type21Frequency = static_cast<std::int32_t>(d.U(0, 2));
-  r.Type21Smoothing = static_cast<std::int32_t>(d.U(2, 2));
-  r.Type21Time = d.U(4, 20) * 0.000001;
-  int count = 0;
-  for (int p = 24; p + 48 <= d.Size() && count < 24; p += 48, ++count) {
-    Rtcm2RangeCorrection& e = r.Type21[count];
-    e = Rtcm2RangeCorrection{};
+  r.Type21Count = 0;
+  if (!MeasurementHead(d, &r.Type21Frequency, &r.Type21Smoothing, &r.Type21Time)) return;
+  r.Type21Count = DecodeEntries(d, 24, 48, r.Type21, 24, [&](int p, Rtcm2RangeCorrection& e) {
     e.Bit29 = static_cast<std::int32_t>(d.U(p, 1));
     e.Bit28 = static_cast<std::int32_t>(d.U(p + 1, 1));
     e.Bit27 = static_cast<std::int32_t>(d.U(p + 2, 1));
@@ -165,36 +152,26 @@ void DecodeType21(const DataBits& d, Rtcm2Result& r) {
     e.MultipathBound = MultipathBound(static_cast<int>(d.U(p + 12, 4)));
     e.Iod = static_cast<std::int32_t>(d.U(p + 16, 8));
     // Both corrections scale with the entry's scale bit.
-    e.Prc = d.S(p + 24, 16) * (large ? 0.32 : 0.02);
-    e.Rrc = d.S(p + 40, 8) * (large ? 0.032 : 0.002);
-  }
-  r.Type21Count = count;
+    ScaledCorrections(d, p + 24, large, &e.Prc, &e.Rrc);
+  });
 }
 
 void DecodeType59(const DataBits& d, Rtcm2Result& r) {
-  if (d.Size() < 24) {
-    r.Type59Count = 0;
-    return;
-  }
+  r.Type59Count = 0;
+  if (d.Size() < 24) return;
   r.Type59SubType = static_cast<std::int32_t>(d.U(0, 8));
   if (r.Type59SubType == 40) {
     r.Type59Field6 = static_cast<std::int32_t>(d.U(8, 6));
     r.Type59Field4 = static_cast<std::int32_t>(d.U(14, 4));
     r.Type59Field1 = static_cast<std::int32_t>(d.U(18, 1));
   }
-  int count = 0;
-  for (int p = 24; p + 40 <= d.Size() && count < 16; p += 40, ++count) {
-    Rtcm2Type59Entry& e = r.Type59[count];
-    e = Rtcm2Type59Entry{};
+  r.Type59Count = DecodeEntries(d, 24, 40, r.Type59, 16, [&](int p, Rtcm2Type59Entry& e) {
     e.ScaleFactor = static_cast<std::uint8_t>(d.U(p, 1));
     e.Field6 = static_cast<std::uint8_t>(d.U(p + 1, 6));
     e.Field2 = static_cast<std::uint8_t>(d.U(p + 7, 2));
     e.Field7 = static_cast<std::uint8_t>(d.U(p + 9, 7));
-    const bool large = e.ScaleFactor != 0;
-    e.Correction = d.S(p + 16, 16) * (large ? 0.32 : 0.02);
-    e.Rate = d.S(p + 32, 8) * (large ? 0.032 : 0.002);
-  }
-  r.Type59Count = count;
+    ScaledCorrections(d, p + 16, e.ScaleFactor != 0, &e.Correction, &e.Rate);
+  });
 }
 
 // Words a damaged message keeps: those in front of the first bad word, less

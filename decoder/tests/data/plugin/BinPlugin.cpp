@@ -13,19 +13,10 @@ int Verify(void*, int, const unsigned char* f, int size, char*) {
   return (sum & 0xFFFF) == testplugin::U16(f + size - 4) ? 1 : 0;
 }
 
-int Decode(const unsigned char* frame, int size, int, char* text, int* textLength, int* counter,
-           DecodeResultPointers*, const double*, void*) {
-  testplugin::CopyText(frame, size, text, textLength, counter);
-  return size > 0 ? 1 : 0;
-}
-
 }  // namespace
 
 TEST_PLUGIN_EXPORT void JudgementType(DecoderPluginDesc* d) {
   testplugin::Describe(d, "CRESBIN", 80);
   testplugin::AddPattern(d, 0, "$BIN", 4, 8, 12);
-  d->KeepTail = 3;
-  d->GetFrameLength = FrameLength;
-  d->VerifyFrame = Verify;
-  d->DecodeFrame = Decode;
+  testplugin::SetCallbacks(d, 3, FrameLength, Verify, testplugin::DecodeByCopy);
 }

@@ -20,19 +20,10 @@ int Verify(void*, int, const unsigned char* f, int size, char*) {
   return Crc32(f, size - 4) == testplugin::U32(f + size - 4) ? 1 : 0;
 }
 
-int Decode(const unsigned char* frame, int size, int, char* text, int* textLength, int* counter,
-           DecodeResultPointers*, const double*, void*) {
-  testplugin::CopyText(frame, size, text, textLength, counter);
-  return size > 0 ? 1 : 0;
-}
-
 }  // namespace
 
 TEST_PLUGIN_EXPORT void JudgementType(DecoderPluginDesc* d) {
   testplugin::Describe(d, "OEM4", 70);
   testplugin::AddPattern(d, 0, "\xAA\x44\x12", 3, 10, 4);
-  d->KeepTail = 2;
-  d->GetFrameLength = FrameLength;
-  d->VerifyFrame = Verify;
-  d->DecodeFrame = Decode;
+  testplugin::SetCallbacks(d, 2, FrameLength, Verify, testplugin::DecodeByCopy);
 }

@@ -36,4 +36,20 @@ inline void CopyText(const unsigned char* frame, int size, char* text, const int
   }
 }
 
+// A decode callback that only hands the frame on as text; each frame ends
+// the engine's loop.
+inline int DecodeByCopy(const unsigned char* frame, int size, int, char* text, int* textLength, int* counter,
+                        DecodeResultPointers*, const double*, void*) {
+  CopyText(frame, size, text, textLength, counter);
+  return size > 0 ? 1 : 0;
+}
+
+inline void SetCallbacks(DecoderPluginDesc* d, int keepTail, PluginGetFrameLength length, PluginVerifyFrame verify,
+                         PluginDecodeFrame decode) {
+  d->KeepTail = static_cast<std::uint8_t>(keepTail);
+  d->GetFrameLength = length;
+  d->VerifyFrame = verify;
+  d->DecodeFrame = decode;
+}
+
 }  // namespace testplugin

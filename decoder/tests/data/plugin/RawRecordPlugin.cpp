@@ -14,20 +14,11 @@ int Verify(void*, int, const unsigned char* f, int size, char*) {
   return (sum & 0xFFFF) == testplugin::U16(f + 5) ? 1 : 0;
 }
 
-int Decode(const unsigned char* frame, int size, int, char* text, int* textLength, int* counter,
-           DecodeResultPointers*, const double*, void*) {
-  testplugin::CopyText(frame, size, text, textLength, counter);
-  return size > 0 ? 1 : 0;
-}
-
 }  // namespace
 
 TEST_PLUGIN_EXPORT void JudgementType(DecoderPluginDesc* d) {
   testplugin::Describe(d, "RAWREC", kDataTypeRawRecords);
   testplugin::AddPattern(d, 0, "@SBEF", 5, 9, 0);
   testplugin::AddPattern(d, 1, "@STNJ", 5, 9, 0);
-  d->KeepTail = 4;
-  d->GetFrameLength = FrameLength;
-  d->VerifyFrame = Verify;
-  d->DecodeFrame = Decode;
+  testplugin::SetCallbacks(d, 4, FrameLength, Verify, testplugin::DecodeByCopy);
 }

@@ -1,9 +1,6 @@
 // An RTCM 3 framing plug-in for the tests: 0xD3, 10-bit length, +6, CRC-24Q.
 // Each decoded frame ends the engine's loop.
-#include <cstdint>
-#include <cstring>
-
-#include "decoder/DecoderApi.h"
+#include "PluginSupport.h"
 
 namespace {
 
@@ -29,19 +26,9 @@ int Verify(void*, int, const unsigned char* f, int size, char* text) {
   return 1;
 }
 
-// Copies the frame into the caller's text buffer when it has room.
-int Decode(const unsigned char* frame, int size, int, char* text, int* textLength, int* counter,
-           DecodeResultPointers*, const double*, void*) {
-  if (text && textLength && counter && *counter + size <= *textLength) {
-    std::memcpy(text + *counter, frame, size);
-    *counter += size;
-  }
-  return size > 0 ? 1 : 0;
-}
-
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void JudgementType(DecoderPluginDesc* d) {
+TEST_PLUGIN_EXPORT void JudgementType(DecoderPluginDesc* d) {
   std::strcpy(d->Version, "3.0");
   std::strcpy(d->Name, "RTCM3");
   std::strcpy(d->DateText, "Dec 12 2026");
@@ -50,8 +37,5 @@ extern "C" __attribute__((visibility("default"))) void JudgementType(DecoderPlug
   d->SyncLength[0] = 1;
   d->HeaderLength[0] = 3;
   d->LengthAdjust[0] = 6;
-  d->KeepTail = 2;
-  d->GetFrameLength = FrameLength;
-  d->VerifyFrame = Verify;
-  d->DecodeFrame = Decode;
+  testplugin::SetCallbacks(d, 2, FrameLength, Verify, testplugin::DecodeByCopy);
 }

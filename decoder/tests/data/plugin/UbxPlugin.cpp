@@ -86,8 +86,5 @@ int Decode(const unsigned char* frame, int size, int, char* text, int* textLengt
 TEST_PLUGIN_EXPORT void JudgementType(DecoderPluginDesc* d) {
   testplugin::Describe(d, "UBX", 60);
   testplugin::AddPattern(d, 0, "\xB5\x62", 2, 6, 8);
-  d->KeepTail = 1;
-  d->GetFrameLength = FrameLength;
-  d->VerifyFrame = Verify;
-  d->DecodeFrame = Decode;
+  testplugin::SetCallbacks(d, 1, FrameLength, Verify, Decode);
 }
