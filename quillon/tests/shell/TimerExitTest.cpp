@@ -352,6 +352,7 @@ TEST_F(OpenReceiverTest, GgaGoesToTheCallbackLinkEveryIntervalPlusOneTicksAfterI
   fix.Valid = 1;
   fix.PosType = 4;
   fix.SatellitesLocked = 12;
+  fix.SatellitesTracked = 12;  // the sentence's count; gpsd takes none as no fix
   fix.HDOP = 0.64;
   fix.Position = BLHCoord{-45.877567167, 170.500111333, 16.0};
   fix.UTCDate = DateData{2019, 4, 12};
@@ -361,7 +362,11 @@ TEST_F(OpenReceiverTest, GgaGoesToTheCallbackLinkEveryIntervalPlusOneTicksAfterI
     frame->m_nNoDataSeconds = 0;
     frame->m_nNoFixSeconds = 0;
     frame->TimerHeartbeat();
-    fix.UTCTime.Second += 1.0;  // one fix a second
+    // One fix a second, the clock carried as the receiver's is.
+    if ((fix.UTCTime.Second += 1.0) >= 60.0) {
+      fix.UTCTime.Second -= 60.0;
+      ++fix.UTCTime.Minute;
+    }
   };
   for (int i = 1; i <= 9; ++i) tick();
   EXPECT_FALSE(frame->m_SocketClientGGA.IsConnected());
@@ -403,6 +408,22 @@ TEST_F(OpenReceiverTest, GgaGoesToTheCallbackLinkEveryIntervalPlusOneTicksAfterI
     EXPECT_NE(line.find(",4552.65403,S,17030.00668,E,"), std::string::npos) << line;
   }
   EXPECT_EQ(sentences, 3);
+  // gpsd ends a fix when a sentence of the next second arrives, so three
+  // sentences of three seconds give two reports (one of one second, none).
+  const std::string log = ::testing::TempDir() + "callback.nmea";
+  std::ofstream(log, std::ios::binary) << server.received;
+  int status = 0;
+  const std::string json = shelltest::RunCommand("gpsdecode -d < " + log, &status);
+  ASSERT_EQ(status, 0) << "gpsd's gpsdecode is needed (gpsd-tools)";
+  std::vector<std::string> reports;
+  std::istringstream jsonLines(json);
+  while (std::getline(jsonLines, line))
+    if (line.find("\"class\":\"TPV\"") != std::string::npos) reports.push_back(line);
+  ASSERT_EQ(reports.size(), 2u) << json;
+  for (const std::string& r : reports) {
+    EXPECT_NE(r.find("\"lat\":-45.877567"), std::string::npos) << r;
+    EXPECT_NE(r.find("\"lon\":170.500111"), std::string::npos) << r;
+  }
 }
 
 }  // namespace
