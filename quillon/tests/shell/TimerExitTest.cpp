@@ -427,3 +427,68 @@ TEST_F(OpenReceiverTest, GgaGoesToTheCallbackLinkEveryIntervalPlusOneTicksAfterI
 }
 
 }  // namespace
+
+#include "satwire/GPSObjectFactory.h"
+
+namespace {
+
+// A correction source that only keeps the GGA the frame hands it.
+class GgaKeepingSource : public CGPSExtendSource {
+ public:
+  int GetType() override { return 1; }
+  int Start(int) override { return 1; }
+  void Stop() override {}
+  int IsStart() override { return 1; }
+  void Process_OnTimer() override {}
+  CString TakeGGA() {
+    CString gga = m_strGGA;
+    m_strGGA.Empty();
+    return gga;
+  }
+};
+
+class GgaKeepingFactory : public CGPSObjectFactory {
+ public:
+  CGPSExtendSource* CreateExtendSource(int) override { return new GgaKeepingSource; }
+};
+
+TEST_F(OpenReceiverTest, GgaGoesToTheControllersCorrectionSourceEveryElevenTicks) {
+  frame->m_GPSManage.SetObjectFactory(std::make_unique<GgaKeepingFactory>());
+  GPS_Difference_ExtendSource settings;
+  settings.Type = 1;
+  frame->m_GPSManage.SetExtendSource(settings, 1);  // drop the source the receiver came with
+  frame->m_GPSManage.SetExtendSource(settings, 0);
+  auto* source = dynamic_cast<GgaKeepingSource*>(frame->m_GPSManage.GetGPSExtendSource());
+  ASSERT_NE(source, nullptr);
+  Config_WorkingMode mode = frame->m_GPSConfig.GetWorkingMode();
+  mode.Mode = 2;           // rover
+  mode.DataLink.Type = 4;  // corrections fetched by the controller
+  frame->m_GPSConfig.SetWorkingMode(mode);
+  frame->m_nStartTicks = 11;
+  frame->m_bClockSet = TRUE;
+  CGPSPositionData& fix = frame->m_CurrentPosition;
+  fix.Valid = 1;
+  fix.PosType = 4;
+  fix.SatellitesTracked = 9;
+  fix.Position = BLHCoord{31.5, 121.25, 10.0};
+  fix.UTCTime = TimeData{8, 5, 3.0};
+  std::vector<int> sentAt;
+  for (int t = 1; t <= 34; ++t) {
+    frame->m_nNoDataSeconds = 0;
+    frame->m_nNoFixSeconds = 0;
+    frame->TimerHeartbeat();
+    const CString gga = source->TakeGGA();
+    if (gga.IsEmpty()) continue;
+    sentAt.push_back(t);
+    EXPECT_EQ(gga, frame->m_GPSManage.CompagesGGA(fix)) << t;
+  }
+  EXPECT_EQ(sentAt, (std::vector<int>{11, 22, 33}));
+
+  // Another data link: the source hears nothing.
+  mode.DataLink.Type = 1;
+  frame->m_GPSConfig.SetWorkingMode(mode);
+  for (int t = 1; t <= 12; ++t) frame->TimerHeartbeat();
+  EXPECT_TRUE(source->TakeGGA().IsEmpty());
+}
+
+}  // namespace
