@@ -9,12 +9,27 @@
 #include "satwire/GPSConfig.h"
 
 struct WorkOption;
+struct ProjectInfo;
+struct DataOption;
+class CEntityDictionary;
 class CMapManage;
+class CWorkRange;
 
 // ---- Projects and survey database (ports/project.cpp)
-INT_PTR RunProjectManageDlg(CString workTotalPath);
-INT_PTR RunProjectPropertyDlg();
-INT_PTR RunWorkRangeDlg();
+// startup: shown on the first tick, where closing it ends the program.
+INT_PTR RunProjectManageDlg(CString workTotalPath, BOOL startup);
+// The open project's header (its name locked); on IDOK the user's values.
+INT_PTR RunProjectPropertyDlg(ProjectInfo& info, CString workTotalPath);
+INT_PTR RunProjectQuestionDlg(CString question);
+INT_PTR RunWorkRangeDlg(CWorkRange& range);
+// createForm: the project-creation form, which also picks the kind of
+// project and cannot be cancelled. On IDOK the option holds the chosen file
+// name (without extension), kind and dictionary file, and dictionary the
+// dictionary for the new file (the caller's; null when none).
+INT_PTR RunRecordFileNewDlg(DataOption& option, BOOL createForm, CString settingsFolder,
+                            CEntityDictionary*& dictionary);
+// On IDOK fileName holds the chosen file's name with its extension.
+INT_PTR RunRecordFileOpenDlg(CString dataFolder, int mode, CString& fileName);
 // tiltSensor: the receiver carries a tilt sensor. On IDOK the option holds
 // the user's values.
 INT_PTR RunWorkOptionDlg(WorkOption& option, BOOL tiltSensor);

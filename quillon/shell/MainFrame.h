@@ -334,6 +334,11 @@ class CMainFrame : public CFrameWnd {
   void SetClockFromReceiver();
   // Ends the program in order after the first tick's project choice.
   void EndProgram();
+  // A new log for the project just created or opened, begun with its entry.
+  void StartProjectLog(const CString& firstEntry);
+  // The range emptied and given the project's "SurveyRange.dat" (read when
+  // load is set).
+  void ResetWorkRange(BOOL load);
 
  public:
   // Timer 1111's work, callable without a window.

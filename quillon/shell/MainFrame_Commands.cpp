@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "project/Project.h"
+#include "project/WorkRange.h"
 #include "record/LaserRanger.h"
 #include "shell/DialogPorts.h"
 #include "shell/ExitDlg.h"
@@ -149,8 +151,12 @@ void CMainFrame::OnUpdateFrameCommand(CCmdUI* ui) {
 // the stand-in port does, which is nothing visible yet.
 void CMainFrame::OnBatteryLevel() { RunDeviceBatteryDlg(); }
 void CMainFrame::OnAboutInstrument() { RunInstrumentInfoDlg(); }
-void CMainFrame::OnProjectManage() {}
-void CMainFrame::OnProjectProperty() {}
+void CMainFrame::OnProjectManage() { RunProjectManageDlg(m_strWorkTotalPath, FALSE); }
+void CMainFrame::OnProjectProperty() {
+  if (!m_Project.IsOpen()) return;
+  ProjectInfo info = m_Project.GetWorkInfo();
+  if (RunProjectPropertyDlg(info, m_strWorkTotalPath) == IDOK) m_Project.SetWorkInfo(info);
+}
 void CMainFrame::OnViewData() {}
 void CMainFrame::OnNewDataFile() {}
 void CMainFrame::OnOpenDataFile() {}
@@ -181,8 +187,16 @@ void CMainFrame::OnTowerBasePoint() {}
 void CMainFrame::OnCoordinateSystem() {}
 void CMainFrame::OnMapConfigure() {}
 void CMainFrame::OnRecordSetting() { RunRecordSettingDlg(); }
-void CMainFrame::OnSurveyRangeSetting() {}
-void CMainFrame::OnSystemSetting() {}
+void CMainFrame::OnSurveyRangeSetting() {
+  if (!m_Project.IsOpen()) return;
+  if (RunWorkRangeDlg(m_WorkRange) == IDOK && m_hWndView)
+    ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_REDRAW);
+}
+void CMainFrame::OnSystemSetting() {
+  if (!m_Project.IsOpen()) return;
+  WorkOption option = m_Project.GetWorkOption();
+  if (RunWorkOptionDlg(option, m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent ? TRUE : FALSE) == IDOK) m_Project.SetWorkOption(option);
+}
 void CMainFrame::OnHotkeySetting() {}
 void CMainFrame::OnGGACallbackSetting() { RunDataLinkGGACallbackDlg(); }
 void CMainFrame::OnLibraryCommand(UINT) {}

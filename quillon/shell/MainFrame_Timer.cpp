@@ -94,7 +94,7 @@ void CMainFrame::TimerHeartbeat() {
   if (m_nStartTicks < 10) {
     InstallKeyboardHook();
     m_nStartTicks = 11;
-    if (RunProjectManageDlg(m_strWorkTotalPath) == IDCANCEL) {
+    if (RunProjectManageDlg(m_strWorkTotalPath, TRUE) == IDCANCEL) {
       EndProgram();
       return;
     }

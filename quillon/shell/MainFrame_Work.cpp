@@ -20,8 +20,6 @@ int CMainFrame::PreviousWorkType() { return 0; }
 int CMainFrame::CreateMenuBar(UINT) { return 1; }
 BOOL CMainFrame::RemoveMenuBar() { return FALSE; }
 
-BOOL CMainFrame::NewProject(CString, ProjectInfo) { return FALSE; }
-BOOL CMainFrame::OpenProject(CString) { return FALSE; }
 void CMainFrame::UpdateTitle() {}
 BOOL CMainFrame::LoadDataConfig() { return FALSE; }
 BOOL CMainFrame::InitDataFileVersion() { return FALSE; }

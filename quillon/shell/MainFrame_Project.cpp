@@ -1,0 +1,81 @@
+// Creating and opening a project: the project object, its log, the last
+// project in the system configuration, the survey-area range and the data
+// file. The coordinate system, settings stores and receiver follow with the
+// frame's later work.
+#include "project/LogFile.h"
+#include "project/PointManage.h"
+#include "project/Project.h"
+#include "project/WorkRange.h"
+#include "shell/DialogPorts.h"
+#include "shell/MainFrame.h"
+
+void CMainFrame::StartProjectLog(const CString& firstEntry) {
+  const CGPSPositionData& fix = m_CurrentPosition;
+  if (m_LogFile.IsOpen()) m_LogFile.Close();
+  m_LogFile.Open(CLogFile::BuildFileName(m_Project.GetLogPath(), fix.Valid, fix.LocalDate.Year, fix.LocalDate.Month,
+                                         fix.LocalDate.Day, fix.LocalTime.Hour, fix.LocalTime.Minute,
+                                         fix.LocalTime.Second));
+  m_LogFile.WriteTimeStamp(fix.UTCDate.Year, fix.UTCDate.Month, fix.UTCDate.Day, fix.UTCTime.Hour, fix.UTCTime.Minute,
+                           fix.UTCTime.Second);
+  m_LogFile.WriteString(firstEntry);
+}
+
+void CMainFrame::ResetWorkRange(BOOL load) {
+  m_WorkRange.RemoveAll();
+  m_WorkRange.SetFilePath(m_Project.GetConfigPath() + _T("SurveyRange.dat"));
+  if (load) m_WorkRange.Load();
+}
+
+BOOL CMainFrame::NewProject(CString rootFolder, ProjectInfo info) {
+  if (!m_Project.Create(rootFolder, info)) return FALSE;
+  const ProjectInfo made = m_Project.GetWorkInfo();
+  CString text;
+  text.Format(_T("新建工程%s\\%s\\%s.GSW成功！\r\n软件版本:%s\r\n"), rootFolder, made.Name, made.Name,
+              m_SoftVersion.Soft_Date);
+  StartProjectLog(text);
+  m_strLastWorkFileName = m_Project.GetFilePath();
+  SaveSystemConfig();
+  ResetWorkRange(FALSE);
+  m_bMeridianChecked = FALSE;
+
+  // A project always gets its data file: the dialog's creation form has no
+  // way out.
+  DataOption data = m_Project.GetDataOption();
+  data.DataFileName = made.Name;
+  CEntityDictionary* dictionary = nullptr;
+  RunRecordFileNewDlg(data, TRUE, m_strProgramFolder, dictionary);
+  data.DataFileName += data.Mode == 2 ? _T(".GD") : _T(".PD");
+  CString path;
+  path.Format(_T("%s\\%s"), m_Project.GetDataPath(), data.DataFileName);
+  const BOOL created = m_PointManage.Create(path, dictionary);
+  text.Format(created ? _T("创建数据文件%s成功！\r\n") : _T("创建数据文件%s失败！\r\n"), path);
+  m_LogFile.WriteString(text);
+  if (!created) ::MessageBox(GetSafeHwnd(), text, _T("Error"), MB_OK | MB_ICONERROR);
+  m_Project.SetDataOption(data);
+  UpdateTitle();
+  return TRUE;
+}
+
+BOOL CMainFrame::OpenProject(CString path) {
+  if (!m_Project.Open(path)) return FALSE;
+  CString text;
+  text.Format(_T("打开工程%s成功！\r\n软件版本:%s\r\n"), path, m_SoftVersion.Soft_Date);
+  StartProjectLog(text);
+  m_strLastWorkFileName = path;
+  SaveSystemConfig();
+  m_bMeridianChecked = FALSE;
+
+  const DataOption data = m_Project.GetDataOption();
+  m_PointManage.Close();
+  if (!data.DataFileName.IsEmpty()) {
+    CString file;
+    file.Format(_T("%s\\%s"), m_Project.GetDataPath(), data.DataFileName);
+    const BOOL opened = m_PointManage.Open(file);
+    text.Format(opened ? _T("打开数据文件%s成功！\r\n") : _T("打开数据文件%s失败！\r\n"), file);
+    m_LogFile.WriteString(text);
+    if (!opened) ::MessageBox(GetSafeHwnd(), text, _T("Error"), MB_OK | MB_ICONERROR);
+  }
+  ResetWorkRange(TRUE);
+  UpdateTitle();
+  return TRUE;
+}
