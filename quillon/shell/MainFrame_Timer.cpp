@@ -184,9 +184,11 @@ void CMainFrame::SetClockFromReceiver() {
 }
 
 // The user chose no project at start: the program ends in order, code 0.
+// Closed by a posted message, never from inside the timer handler that is
+// still running on this frame.
 void CMainFrame::EndProgram() {
   if (GetSafeHwnd())
-    DestroyWindow();
+    PostMessage(WM_CLOSE);
   else
     PostQuitMessage(0);
 }

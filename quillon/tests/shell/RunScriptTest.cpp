@@ -96,8 +96,11 @@ TEST(RunScript, FreshMachineShowsTheWindowAndEndsCleanlyOnTerminate) {
     const std::string search = "DISPLAY=" + x.name + " xdotool search --name Bellaro2.0 2>/dev/null";
     bool found = WaitFor([&] { return !shelltest::RunCommand(search).empty(); }, 30000);
     EXPECT_TRUE(found) << "no window named Bellaro2.0 at " << size.first << "x" << size.second;
-    // Let the first tick pass (the project choice of the stand-in answers at once).
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The first tick opens the project manager over the frame.
+    // (Names compared here: xdotool's own pattern match depends on the locale.)
+    const std::string names = "DISPLAY=" + x.name + " xdotool search --name . getwindowname %@ 2>/dev/null";
+    EXPECT_TRUE(WaitFor([&] { return shelltest::RunCommand(names).find("工程管理") != std::string::npos; }, 30000))
+        << "no project manager at " << size.first << "x" << size.second;
     const std::string shot = (fs::current_path() / "screenshots").string();
     fs::create_directories(shot);
     const std::string png = shot + "/run_" + std::to_string(size.first) + "x" + std::to_string(size.second) + ".png";

@@ -16,6 +16,7 @@
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/Pump.h"
 #include "project/Project.h"
+#include "project/ProjectManageDlg.h"
 #include "receiver/GPSConfig.h"
 #include "res/ShellResources.h"
 #include "shell/AboutBox.h"
@@ -35,10 +36,21 @@ class TimerTest : public DeviceRootTest {
 TEST_F(TimerTest, FirstTickRunsTheStartWorkOnce) {
   CMainFrame frame;
   EXPECT_EQ(frame.m_nStartTicks, 0);
+  frame.m_strWorkTotalPath = u"\\Projects";
+  int managers = 0;
+  CString closeText;
+  shelltest::OnNextDialog<CProjectManageDlg>([&](CProjectManageDlg& d) {
+    ++managers;
+    d.GetDlgItemText(IDCANCEL, closeText);
+    d.EndDialog(IDOK);  // as after opening a project
+  });
   frame.TimerHeartbeat();
+  EXPECT_EQ(managers, 1);
+  EXPECT_EQ(closeText, CString(u"退出"));  // at start-up closing it ends the program
   EXPECT_EQ(frame.m_nStartTicks, 11);
   frame.TimerHeartbeat();
   EXPECT_EQ(frame.m_nStartTicks, 11);
+  EXPECT_EQ(managers, 1);
 }
 
 TEST_F(TimerTest, SilenceIsReportedAtSevenAndElevenTicks) {
@@ -207,7 +219,7 @@ namespace {
 TEST_F(OpenReceiverTest, MeridianFarFromThePositionIsPromptedOncePerProject) {
   {
     std::ofstream gsw(Host("P1.GSW"));
-    gsw << "<HEAD/>";
+    gsw << "<WORK><HEAD/></WORK>";
   }
   ASSERT_TRUE(frame->m_Project.Open(u"\\P1.GSW"));
   CoordinateSystem_Parameter cs = frame->m_CoordinateSystem.GetCoordinateSystemPar();
