@@ -160,10 +160,14 @@ void OnNextActive(const std::function<bool(CWnd*)>& act) {
 
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
   bool ran = false;
+  int ticks = 0;
   auto* timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, &dlg, &ran, act] {
+  QObject::connect(timer, &QTimer::timeout, [timer, &dlg, &ran, &ticks, act] {
     if (!dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
+    // Focus moves only inside the active window: act once the dialog is
+    // active (activation arrives after the show), or after 5 s without it.
+    if (CWnd::GetActiveWindow() != &dlg && ++ticks < 500) return;
     timer->stop();
     timer->deleteLater();
     ran = true;
