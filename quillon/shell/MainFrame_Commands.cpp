@@ -222,6 +222,9 @@ void CMainFrame::OnExitPrompt() {
       command->Send(CString(_T("SET,DEVICE.POWEROFF\r\n")));
       Sleep(200);
       command->Send(CString(_T("SET,DEVICE.POWEROFF\r\n")));
+      // Closing the port drops what its write thread has not yet written:
+      // give the second text the same time as the first.
+      Sleep(200);
     }
     m_GPSManage.Close(0, 0);
   }
