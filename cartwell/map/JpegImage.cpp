@@ -10,6 +10,9 @@
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <mutex>
 #include <new>
 #include <set>
@@ -41,12 +44,13 @@ void Silent(j_common_ptr, int) {}
 
 namespace cartwell {
 
-void NotifyOnce(const CString& text, const CString& caption) {
+void NotifyOnce(const CString& text, const CString& caption, const CString& key) {
   static std::mutex lock;
   static std::set<std::u16string> shown;
   {
+    const CString& name = key.IsEmpty() ? text : key;
     std::lock_guard<std::mutex> hold(lock);
-    if (!shown.insert(std::u16string(text.GetString(), static_cast<size_t>(text.GetLength()))).second) return;
+    if (!shown.insert(std::u16string(name.GetString(), static_cast<size_t>(name.GetLength()))).second) return;
   }
   auto show = [text, caption] { ::MessageBox(nullptr, text.GetString(), caption.GetString(), MB_OK | MB_ICONEXCLAMATION); };
   QCoreApplication* app = QCoreApplication::instance();
@@ -54,6 +58,36 @@ void NotifyOnce(const CString& text, const CString& caption) {
     QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
   else
     show();
+}
+
+bool MakeFolders(const CString& folder) {
+  std::error_code ec;
+  const std::filesystem::path host = platform::MapDevicePath(folder.GetString());
+  std::filesystem::create_directories(host, ec);
+  return std::filesystem::is_directory(host, ec);
+}
+
+bool WriteFileWhole(const CString& file, const unsigned char* data, size_t length) {
+  namespace fs = std::filesystem;
+  const fs::path target = platform::MapDevicePath(file.GetString());
+  // One temporary name per thread, so two passes never share one.
+  fs::path temp = target;
+  temp += ".part" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()) % 1000000);
+  std::error_code ec;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  fs::rename(temp, target, ec);
+  if (ec) fs::remove(temp, ec);
+  return !ec;
 }
 
 }  // namespace cartwell

@@ -49,6 +49,14 @@ class CJpegImage : public CObject {
 
 namespace cartwell {
 // A message box met while drawing: shown on the user-interface thread
-// without blocking the drawing pass, once per text for the process's life.
-void NotifyOnce(const CString& text, const CString& caption);
+// without blocking the drawing pass, once per key (the text when no key is
+// given) for the process's life.
+void NotifyOnce(const CString& text, const CString& caption, const CString& key = CString());
+
+// The raster caches' file steps. A folder path (device or host) with its
+// parents; true when it exists afterwards.
+bool MakeFolders(const CString& folder);
+// Writes a file through a temporary beside it renamed over the name, so a
+// reader never meets half a tile.
+bool WriteFileWhole(const CString& file, const unsigned char* data, size_t length);
 }  // namespace cartwell

@@ -76,6 +76,10 @@ class CDC;
 #define R2_WHITE 16
 // Ternary raster operations used with BitBlt
 #define SRCCOPY 0x00CC0020u
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
 #define SRCPAINT 0x00EE0086u
 #define SRCAND 0x008800C6u
 #define SRCINVERT 0x00660046u
@@ -556,6 +560,14 @@ class CDC : public CObject {
   // Blits
   BOOL BitBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, DWORD rop);
   BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, DWORD rop);
+  // The mode is kept for those who ask; StretchBlt always takes the nearest
+  // source pixel, which is what COLORONCOLOR asks for.
+  int SetStretchBltMode(int mode) {
+    const int old = stretchMode_;
+    stretchMode_ = mode;
+    return old;
+  }
+  int GetStretchBltMode() const { return stretchMode_; }
   BOOL TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, UINT transparent);
   BOOL AlphaBlend(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, BLENDFUNCTION blend);
   BOOL PatBlt(int x, int y, int w, int h, DWORD rop);
@@ -570,6 +582,7 @@ class CDC : public CObject {
   void BindWindow(CWnd* wnd, bool paint);
   void ReleaseTarget();
   CWnd* window_ = nullptr;
+  int stretchMode_ = BLACKONWHITE;
 
  private:
   struct State {
