@@ -19,7 +19,18 @@ constexpr UINT kProgressMessage = WM_USER + 809;
 }  // namespace
 
 void CDxfGroupReader::GroupBuffer::Set(int code, const char* value) {
-  int n = std::snprintf(m_Data, 32, "%d\n", code);
+  // Written by hand: a formatted print per group was a tenth of the import.
+  char digits[16];
+  int k = 0;
+  unsigned magnitude = code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code);
+  do {
+    digits[k++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  int n = 0;
+  if (code < 0) m_Data[n++] = '-';
+  while (k) m_Data[n++] = digits[--k];
+  m_Data[n++] = '\n';
   size_t len = std::strlen(value);
   if (len > kLibraryValueLimit) len = kLibraryValueLimit;
   std::memcpy(m_Data + n, value, len);
@@ -49,15 +60,18 @@ void CDxfGroupReader::NewLibrary() {
 
 bool CDxfGroupReader::ParseCode(const char* line, int* code) {
   // Digits and at most one point; an empty line is code 0.
-  int points = 0;
+  int points = 0, digits = 0, value = 0;
   for (const char* p = line; *p; ++p) {
     if (*p == '.') {
       if (++points > 1) return false;
     } else if (*p < '0' || *p > '9') {
       return false;
+    } else if (!points && ++digits <= 9) {
+      value = value * 10 + (*p - '0');
     }
   }
-  *code = platform::AtoI(line);
+  // Short codes are read on the way; anything longer as the runtime reads it.
+  *code = digits <= 9 ? value : platform::AtoI(line);
   return true;
 }
 

@@ -204,3 +204,47 @@ TEST(DxfOracleTest2, DrawingWrittenByOgr2ogrMatchesOgrinfo) {
 }
 
 }  // namespace
+
+// Shoelace area of a stored outline.
+double Area(const CMap_DXFLineData& outline) {
+  double twice = 0;
+  const int n = outline.GetPointNum();
+  for (int i = 0; i < n; ++i) {
+    const CVector a = outline.GetPoint(i), b = outline.GetPoint((i + 1) % n);
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::fabs(twice) / 2;
+}
+
+TEST(DxfOracleTest2, RenderedDimensionsAndHatchesMatchOgrinfo) {
+  ASSERT_TRUE(platform::testing::HaveProgram("ogrinfo")) << "ogrinfo (gdal-bin) is needed";
+  TempDir dir;
+  const auto path = dir / "dims.dxf";
+  int status = -1;
+  const std::string areas = RunCommand(
+      "python3 '" + std::string(TEST_DATA_DIR) + "/dxf_ezdxf_dimensions.py' '" + path.string() + "'", &status);
+  ASSERT_EQ(status, 0) << "python3 with ezdxf (python3-ezdxf) is needed: " << areas;
+  CMap_DXF dxf;
+  MapConfigItem item;
+  item.FullPathName = PathText(path);
+  dxf.SetMapItem(item);
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  const std::string info = RunCommand("ogrinfo -al -q '" + path.string() + "'", &status);
+  ASSERT_EQ(status, 0) << info;
+  // The "*D" blocks exploded into lines, arrows, points and texts alike.
+  std::vector<std::string> labels;
+  EXPECT_EQ(OurEntities(dxf), OgrEntities(info, &labels));
+
+  // Hatch areas: ezdxf's exact figures, ours within the arc tessellation.
+  std::istringstream in(areas);
+  double rectangle = 0, halfDisc = 0;
+  in >> rectangle >> halfDisc;
+  std::vector<double> ours;
+  for (const auto& g : dxf.GetColorGroups())
+    for (const auto& p : g->Planes()) ours.push_back(Area(*p));
+  std::sort(ours.begin(), ours.end());
+  ASSERT_GE(ours.size(), 2u);
+  EXPECT_NEAR(ours[ours.size() - 2], halfDisc, halfDisc * 1e-3);
+  EXPECT_NEAR(ours.back(), rectangle, 1e-9);
+}
