@@ -14,9 +14,12 @@ msp = doc.modelspace()
 doc.layers.add("DIM", color=3)
 doc.layers.add("HATCH", color=5)
 
-dim = msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), dxfattribs={"layer": "DIM"})
+# The dimensions carry their colour: by-block members of a by-layer
+# dimension are drawn in colour 7 by the layer, in the layer's colour by GDAL.
+
+dim = msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), dxfattribs={"layer": "DIM", "color": 3})
 dim.render()
-dim = msp.add_aligned_dim(p1=(20, 0), p2=(26, 8), distance=2, dxfattribs={"layer": "DIM"})
+dim = msp.add_aligned_dim(p1=(20, 0), p2=(26, 8), distance=2, dxfattribs={"layer": "DIM", "color": 3})
 dim.render()
 
 # A polyline-path rectangle and an edge path of lines closed by an arc.
