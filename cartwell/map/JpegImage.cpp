@@ -115,8 +115,7 @@ void CJpegImage::Load(const CString& path) {
   if (setjmp(errors.jump)) {
     if (created) jpeg_destroy_decompress(&info);
     std::fclose(file);
-    m_Pixels.clear();
-    m_Pixels.shrink_to_fit();
+    m_Image = QImage();
     m_pBitmap.reset();
     m_bLoaded = 0;
     return;
@@ -125,21 +124,23 @@ void CJpegImage::Load(const CString& path) {
   created = true;
   jpeg_stdio_src(&info, file);
   jpeg_read_header(&info, TRUE);
+  // Only grey and RGB pictures are drawn; four-component (CMYK/YCCK) files
+  // are refused.
+  if (info.num_components != 1 && info.num_components != 3) ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
+  // libjpeg's own RGB (grey copied into all three), laid out as the screen
+  // bitmap holds it, so drawing never converts the picture.
+  info.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
-  const int components = info.output_components;
-  // Only grey and RGB are drawn; four-component (CMYK) files are refused.
-  if (components != 1 && components != 3) ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
   m_nWidth = static_cast<int>(info.output_width);
   m_nHeight = static_cast<int>(info.output_height);
-  m_nRowLength = m_nWidth * components;
-  m_Pixels.clear();
+  m_nRowLength = m_nWidth * 3;
+  // One buffer per picture, shared with its bitmap, as a device-independent
+  // bitmap's bits were.
+  m_Image = QImage();
   bool allocated = !g_failNextAllocation.exchange(false);
   if (allocated) {
-    try {
-      m_Pixels.assign(static_cast<size_t>(m_nHeight + 1) * static_cast<size_t>(m_nWidth) * 3, 0);
-    } catch (const std::bad_alloc&) {
-      allocated = false;
-    }
+    m_Image = QImage(m_nWidth, m_nHeight, QImage::Format_RGB32);
+    allocated = !m_Image.isNull();
   }
   if (!allocated) {
     g_loading = 0;
@@ -147,17 +148,9 @@ void CJpegImage::Load(const CString& path) {
     std::fclose(file);
     return;
   }
-  JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                             static_cast<JDIMENSION>(m_nRowLength), 1);
   while (info.output_scanline < info.output_height) {
-    jpeg_read_scanlines(&info, row, 1);
-    const size_t r = info.output_scanline - 1;
-    unsigned char* out = m_Pixels.data() + r * static_cast<size_t>(m_nWidth) * 3;
-    if (components == 1) {
-      for (int i = 0; i < m_nWidth; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = row[0][i];
-    } else {
-      std::copy(row[0], row[0] + m_nRowLength, out);
-    }
+    JSAMPROW row = m_Image.scanLine(static_cast<int>(info.output_scanline));
+    jpeg_read_scanlines(&info, &row, 1);
   }
   CreateBitmap();
   if (m_pBitmap) {
@@ -165,29 +158,35 @@ void CJpegImage::Load(const CString& path) {
     jpeg_finish_decompress(&info);
   } else {
     g_loading = 0;
-    m_Pixels.clear();
+    m_Image = QImage();
   }
   jpeg_destroy_decompress(&info);
   std::fclose(file);
 }
 
-void CJpegImage::CreateBitmap() {
-  // The bitmap holds exactly the image: rows are not padded on this
-  // platform, so any source rectangle inside the image shows only the image.
-  m_pBitmap.reset();
-  if (m_nWidth <= 0 || m_nHeight <= 0) return;
-  std::vector<unsigned char> bgra(static_cast<size_t>(m_nWidth) * m_nHeight * 4);
-  for (size_t k = 0; k < static_cast<size_t>(m_nHeight); ++k)
-    for (size_t l = 0; l < static_cast<size_t>(m_nWidth); ++l) {
-      const unsigned char* src = &m_Pixels[(k * m_nWidth + l) * 3];
-      unsigned char* dst = &bgra[(k * m_nWidth + l) * 4];
-      dst[0] = src[2];
-      dst[1] = src[1];
-      dst[2] = src[0];
-      dst[3] = 0xff;
+std::vector<unsigned char> CJpegImage::GetPixels() const {
+  std::vector<unsigned char> rows;
+  if (m_Image.isNull()) return rows;
+  rows.assign(static_cast<size_t>(m_nWidth) * 3 * static_cast<size_t>(m_nHeight + 1), 0);
+  unsigned char* out = rows.data();
+  for (int y = 0; y < m_nHeight; ++y) {
+    const unsigned char* bgra = m_Image.constScanLine(y);
+    for (int x = 0; x < m_nWidth; ++x, bgra += 4, out += 3) {
+      out[0] = bgra[2];
+      out[1] = bgra[1];
+      out[2] = bgra[0];
     }
+  }
+  return rows;
+}
+
+void CJpegImage::CreateBitmap() {
+  // The bitmap shares the decoded picture: a source rectangle inside the
+  // image shows only the image.
+  m_pBitmap.reset();
+  if (m_nWidth <= 0 || m_nHeight <= 0 || m_Image.isNull()) return;
   auto bitmap = std::make_unique<CBitmap>();
-  if (!bitmap->CreateBitmap(m_nWidth, m_nHeight, 1, 32, bgra.data())) return;
+  bitmap->SetImage(m_Image);
   m_pBitmap = std::move(bitmap);
 }
 
@@ -204,8 +203,7 @@ void CJpegImage::Draw(CDC* dc, CRect destination, CRect source) {
 
 void CJpegImage::Release() {
   if (m_bLoaded) g_loading = 1;
-  m_Pixels.clear();
-  m_Pixels.shrink_to_fit();
+  m_Image = QImage();
   m_pBitmap.reset();
   m_bLoaded = 0;
 }

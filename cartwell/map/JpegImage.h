@@ -2,6 +2,7 @@
 // bitmap, drawn stretched from any source rectangle.
 #pragma once
 
+#include <QImage>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,8 @@ class CJpegImage : public CObject {
   CBitmap* GetBitmapObject() const { return m_pBitmap.get(); }
   int GetWidth() const { return m_nWidth; }
   int GetHeight() const { return m_nHeight; }
-  // RGB rows, top row first (height + 1 rows).
-  const std::vector<unsigned char>& GetPixels() const { return m_Pixels; }
+  // A copy of the RGB rows, top row first, with one spare zero row.
+  std::vector<unsigned char> GetPixels() const;
 
   // The process-wide loading switch: off after an allocation failure until
   // a loaded picture is released.
@@ -44,7 +45,7 @@ class CJpegImage : public CObject {
   int m_nWidth = 0;
   int m_nHeight = 0;
   int m_nRowLength = 0;
-  std::vector<unsigned char> m_Pixels;
+  QImage m_Image;  // RGB rows, shared with the bitmap
 };
 
 namespace cartwell {

@@ -80,12 +80,13 @@ TEST(JpegImageTest, PixelsAreThoseDjpegDecodes) {
     const std::vector<unsigned char> expected = Djpeg(p, &w, &h);
     ASSERT_EQ(picture.GetWidth(), w);
     ASSERT_EQ(picture.GetHeight(), h);
-    ASSERT_EQ(picture.GetPixels().size(), static_cast<size_t>(w) * (h + 1) * 3) << "one spare row";
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), picture.GetPixels().begin()));
+    const std::vector<unsigned char> pixels = picture.GetPixels();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * (h + 1) * 3) << "one spare row";
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin()));
     if (std::string(row.name) == "grey.jpg") {
       for (size_t i = 0; i < expected.size(); i += 3) {
-        ASSERT_EQ(picture.GetPixels()[i], picture.GetPixels()[i + 1]);
-        ASSERT_EQ(picture.GetPixels()[i], picture.GetPixels()[i + 2]);
+        ASSERT_EQ(pixels[i], pixels[i + 1]);
+        ASSERT_EQ(pixels[i], pixels[i + 2]);
       }
     }
   }
@@ -102,15 +103,16 @@ TEST(JpegImageTest, DrawingShowsExactlyTheSourceRectangle) {
   CDC dc;
   dc.AttachImage(&image);
   picture.Draw(&dc, CRect(0, 0, 5, 20), CRect(0, 0, 5, 20));
+  const std::vector<unsigned char> pixels = picture.GetPixels();
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 5; ++x) {
-      const unsigned char* px = &picture.GetPixels()[(static_cast<size_t>(y) * 5 + x) * 3];
+      const unsigned char* px = &pixels[(static_cast<size_t>(y) * 5 + x) * 3];
       ASSERT_EQ(platform::QRgbToColor(image.pixel(x, y)), RGB(px[0], px[1], px[2])) << x << "," << y;
     }
   EXPECT_EQ(image.pixel(5, 0), qRgb(255, 255, 255)) << "nothing beyond the destination";
   // Stretched twice as large: each source pixel covers a 2 x 2 block.
   picture.Draw(&dc, CRect(0, 0, 10, 40), CRect(0, 0, 5, 20));
-  const unsigned char* px = &picture.GetPixels()[(static_cast<size_t>(3) * 5 + 2) * 3];
+  const unsigned char* px = &pixels[(static_cast<size_t>(3) * 5 + 2) * 3];
   EXPECT_EQ(platform::QRgbToColor(image.pixel(5, 7)), RGB(px[0], px[1], px[2]));
 }
 
