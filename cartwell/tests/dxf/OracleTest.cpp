@@ -86,6 +86,19 @@ std::vector<std::string> OgrEntities(const std::string& info, std::vector<std::s
   return out;
 }
 
+// Imports a drawing and holds its entities against ogrinfo's.
+void ImportAndCompareWithOgrinfo(CMap_DXF& dxf, const std::filesystem::path& path, std::vector<std::string>* labels) {
+  MapConfigItem item;
+  item.FullPathName = PathText(path);
+  dxf.SetMapItem(item);
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  int status = -1;
+  const std::string info = RunCommand("ogrinfo -al -q '" + path.string() + "'", &status);
+  ASSERT_EQ(status, 0) << info;
+  EXPECT_EQ(OurEntities(dxf), OgrEntities(info, labels));
+}
+
 class DxfOracleTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DxfOracleTest, EzdxfDrawingMatchesGdalAndEzdxf) {
@@ -100,16 +113,8 @@ TEST_P(DxfOracleTest, EzdxfDrawingMatchesGdalAndEzdxf) {
   ASSERT_EQ(status, 0) << "python3 with ezdxf (python3-ezdxf) is needed: " << curves;
 
   CMap_DXF dxf;
-  MapConfigItem item;
-  item.FullPathName = PathText(path);
-  dxf.SetMapItem(item);
-  ASSERT_TRUE(dxf.Open());
-  ASSERT_TRUE(dxf.Import());
-
-  const std::string info = RunCommand("ogrinfo -al -q '" + path.string() + "'", &status);
-  ASSERT_EQ(status, 0) << info;
   std::vector<std::string> labels;
-  EXPECT_EQ(OurEntities(dxf), OgrEntities(info, &labels));
+  ImportAndCompareWithOgrinfo(dxf, path, &labels);
 
   // Curve ends against ezdxf's construction tools (stored as north, east).
   std::istringstream in(curves);
@@ -224,17 +229,10 @@ TEST(DxfOracleTest2, RenderedDimensionsAndHatchesMatchOgrinfo) {
   const std::string areas = RunCommand(
       "python3 '" + std::string(TEST_DATA_DIR) + "/dxf_ezdxf_dimensions.py' '" + path.string() + "'", &status);
   ASSERT_EQ(status, 0) << "python3 with ezdxf (python3-ezdxf) is needed: " << areas;
-  CMap_DXF dxf;
-  MapConfigItem item;
-  item.FullPathName = PathText(path);
-  dxf.SetMapItem(item);
-  ASSERT_TRUE(dxf.Open());
-  ASSERT_TRUE(dxf.Import());
-  const std::string info = RunCommand("ogrinfo -al -q '" + path.string() + "'", &status);
-  ASSERT_EQ(status, 0) << info;
   // The "*D" blocks exploded into lines, arrows, points and texts alike.
+  CMap_DXF dxf;
   std::vector<std::string> labels;
-  EXPECT_EQ(OurEntities(dxf), OgrEntities(info, &labels));
+  ImportAndCompareWithOgrinfo(dxf, path, &labels);
 
   // Hatch areas: ezdxf's exact figures, ours within the arc tessellation.
   std::istringstream in(areas);

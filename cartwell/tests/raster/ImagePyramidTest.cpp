@@ -69,14 +69,6 @@ struct Layer {
 
 void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-std::vector<double> Numbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> v;
-  double d;
-  while (in >> d) v.push_back(d);
-  return v;
-}
-
 TEST(ImagePyramidTest, ViewsMatchGdalsReadOfTheSameWindow) {
   RequirePeers({"gdal_translate", "gdaladdo", "convert", "compare"});
   const Fixture& f = Pyramid();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cartwell/MapConvert.h"
 #include "platform/CodePage.h"
@@ -75,6 +76,15 @@ struct View {
     image.save(QString::fromStdString("screenshots/" + name));
   }
 };
+
+// The numbers of a peer's output, in order.
+inline std::vector<double> Numbers(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<double> v;
+  double d;
+  while (in >> d) v.push_back(d);
+  return v;
+}
 
 // ImageMagick's normalised RMSE between two pictures.
 inline double Rmse(const fs::path& a, const fs::path& b) {

@@ -94,14 +94,6 @@ std::pair<double, double> Corner(const std::string& info, const std::string& lab
   return {std::atof(m[1].str().c_str()), std::atof(m[2].str().c_str())};
 }
 
-std::vector<double> Numbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> v;
-  double d;
-  while (in >> d) v.push_back(d);
-  return v;
-}
-
 // Scales the view until the layer's zoom factor is the one asked for.
 void ZoomTo(View& v, Layer& l, double north, double east, double factor) {
   double scale = 5.0;
