@@ -65,6 +65,11 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char16_t* name, LPDWORD nameLength, LPD
                   LPDWORD classLength, PFILETIME lastWrite);
 LONG RegEnumValue(HKEY key, DWORD index, char16_t* name, LPDWORD nameLength, LPDWORD reserved, LPDWORD type,
                   LPBYTE data, LPDWORD dataSize);
+// Counts and longest lengths (characters) of the key's subkeys and values;
+// classes, security and times are empty. Any pointer may be null.
+LONG RegQueryInfoKey(HKEY key, char16_t* keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                     LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                     LPDWORD maxValueLength, LPDWORD securityDescriptor, PFILETIME lastWrite);
 LONG RegDeleteKey(HKEY key, const char16_t* subKey);
 LONG RegDeleteValue(HKEY key, const char16_t* name);
 LONG RegCloseKey(HKEY key);

@@ -9,6 +9,8 @@
 #include "platform/Module.h"
 #include "platform/Process.h"
 #include "platform/Device.h"
+#include "platform/HalReboot.h"
+#include "platform/SystemMessage.h"
 
 namespace platform {
 // Makes CreateFile know "COMn:", "EEP1:" and "NEU1:". Runs once, before main,

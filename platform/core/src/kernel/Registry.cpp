@@ -8,6 +8,7 @@
 //   "blob"=hex(3):0a0b0c
 #include "platform/Registry.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -428,7 +429,13 @@ HKEY NewHandle(State& s, OpenKey key) {
   return reinterpret_cast<HKEY>(v);
 }
 
-LONG Changed(State& s) { return Save(s) ? ERROR_SUCCESS : ERROR_WRITE_FAULT; }
+// A change that could not be saved is undone: the next call reads the file
+// again, so memory never holds what the file does not.
+LONG Changed(State& s) {
+  if (Save(s)) return ERROR_SUCCESS;
+  s.loadedPath.clear();
+  return ERROR_WRITE_FAULT;
+}
 
 std::u16string ProfileKeyPath(State& s, const char16_t* section) {
   std::u16string app = s.application.empty() ? ProgramName() : s.application;
@@ -585,6 +592,33 @@ LONG RegEnumValue(HKEY key, DWORD index, char16_t* name, LPDWORD nameLength, LPD
   if (type) *type = v.type;
   if (data && size) std::memcpy(data, v.data.data(), size);
   if (dataSize) *dataSize = size;
+  return ERROR_SUCCESS;
+}
+
+LONG RegQueryInfoKey(HKEY key, char16_t* keyClass, LPDWORD classLength, LPDWORD, LPDWORD subKeys,
+                     LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                     LPDWORD maxValueLength, LPDWORD securityDescriptor, PFILETIME lastWrite) {
+  State& s = S();
+  std::lock_guard<std::mutex> g(s.lock);
+  Sync(s);
+  Key* k = Resolve(s, key);
+  if (!k) return ERROR_INVALID_HANDLE;
+  DWORD longestKey = 0, longestName = 0, longestData = 0;
+  for (const auto& [folded, sub] : k->subkeys) longestKey = std::max(longestKey, static_cast<DWORD>(sub->name.size()));
+  for (const Value& v : k->values) {
+    longestName = std::max(longestName, static_cast<DWORD>(v.name.size()));
+    longestData = std::max(longestData, static_cast<DWORD>(v.data.size()));
+  }
+  if (keyClass && classLength && *classLength > 0) keyClass[0] = 0;
+  if (classLength) *classLength = 0;
+  if (subKeys) *subKeys = static_cast<DWORD>(k->subkeys.size());
+  if (maxSubKeyLength) *maxSubKeyLength = longestKey;
+  if (maxClassLength) *maxClassLength = 0;
+  if (values) *values = static_cast<DWORD>(k->values.size());
+  if (maxValueNameLength) *maxValueNameLength = longestName;
+  if (maxValueLength) *maxValueLength = longestData;
+  if (securityDescriptor) *securityDescriptor = 0;
+  if (lastWrite) *lastWrite = FILETIME{0, 0};
   return ERROR_SUCCESS;
 }
 
