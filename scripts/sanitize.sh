@@ -14,7 +14,7 @@ bash "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen LC_NUMERIC=C
 
 # The groups whose tests run more than one thread.
-threaded="${TSAN_TESTS:-kernel_threads|kernel_messages|kernel_serial|kernel_sockets|kernel_shared|satwire_link|satwire_manager|satwire_sources|satwire_commands|quillon_common|platform_ui}"
+threaded="${TSAN_TESTS:-kernel_threads|kernel_messages|kernel_serial|kernel_sockets|kernel_shared|satwire_link|satwire_manager|satwire_sources|satwire_commands|quillon_common|platform_ui|RadioPort|LinkdialReplies}"
 
 run_asan() {
   local build="${ASAN_BUILD_DIR:-$root/build-asan}"

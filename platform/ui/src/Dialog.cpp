@@ -162,6 +162,9 @@ BOOL CDialog::OnInitDialog() {
 
 INT_PTR CDialog::DoModal() {
   CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
+  // A dialog-based program makes its dialog the main window before running
+  // it: the dialog is then no owner of its own, which it would disable.
+  if (owner == this) owner = nullptr;
   if (!CreateFromTemplate(owner, true)) return -1;
   m_nModalResult = -1;
   ended_ = false;

@@ -201,3 +201,22 @@ TEST_F(Portscrub, ReadOnlyRootKeepsBindings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program makes its dialog the main window before running it; the
+// dialog must not disable itself as its own owner.
+TEST(PortscrubApp, DialogAsMainWindowStaysUsable) {
+  pt::EnsureDialogApp();
+  CWinApp app(u"portscrub");
+  CPortscrubDlg dlg;
+  app.m_pMainWnd = &dlg;
+  pt::RunModal(dlg, [&] {
+    EXPECT_TRUE(dlg.IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(1000)->IsWindowEnabled());
+    pt::Click(&dlg, 1001);
+  });
+  app.m_pMainWnd = nullptr;
+}
+
+}  // namespace

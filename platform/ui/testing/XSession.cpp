@@ -1,0 +1,180 @@
+#include "platform/XSession.h"
+
+#include <QWidget>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "platform/DialogDriver.h"
+#include "platform/testing/Paths.h"
+
+namespace platform::testing {
+
+namespace fs = std::filesystem;
+
+bool PollUntil(const std::function<bool()>& cond, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+}  // namespace
+
+ControlLayout MeasureDialog(CDialog& dlg, const std::vector<int>& ids) {
+  ControlLayout layout;
+  RunModal(dlg, [&] {
+    QWidget* window = dlg.GetWidget()->window();
+    layout.window = SIZE{window->width(), window->height()};
+    for (int id : ids) {
+      CWnd* c = dlg.GetDlgItem(id);
+      if (!c || !c->GetWidget()) continue;
+      const QPoint p = c->GetWidget()->mapTo(window, QPoint(0, 0));
+      layout.controls[id] = RECT{p.x(), p.y(), p.x() + c->GetWidget()->width(), p.y() + c->GetWidget()->height()};
+    }
+    dlg.EndDialog(IDCANCEL);
+  });
+  return layout;
+}
+
+XSession::XSession(int width, int height) : width_(width), height_(height) {
+  if (!HaveProgram("Xvfb") || !HaveProgram("xdotool") || !HaveProgram("import")) return;
+  std::string name;
+  for (int n = 200 + getpid() % 100; n < 400; ++n) {
+    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      continue;
+    name = ":" + std::to_string(n);
+    break;
+  }
+  if (name.empty()) return;
+  server_ = fork();
+  if (server_ == 0) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+    _exit(127);
+  }
+  if (PollUntil([&] { return fs::exists("/tmp/.X11-unix/X" + name.substr(1)); }, 10000)) display_ = name;
+}
+
+XSession::~XSession() {
+  for (pid_t pid : {program_, server_}) {
+    if (pid <= 0) continue;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+pid_t XSession::StartProgram(const std::string& program, const std::string& buildDir,
+                             const std::vector<std::string>& environment, const std::string& logFile) {
+  std::string env = "env -i PATH=/usr/bin:/bin HOME=" + Quote(fs::temp_directory_path().string()) +
+                    " DISPLAY=" + display_ + " SUITE_SKIP_BUILD=1 SUITE_SOUND_DEVICE=none BUILD_DIR=" + Quote(buildDir) +
+                    " SUITE_SCREEN=" + std::to_string(width_) + "x" + std::to_string(height_);
+  for (const std::string& e : environment) env += " " + Quote(e);
+  const std::string command = "exec " + env + " bash " + Quote((SourceDir() / "scripts" / "run.sh").string()) + " " +
+                              program + " >" + Quote(logFile) + " 2>&1";
+  program_ = fork();
+  if (program_ == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+    _exit(127);
+  }
+  return program_;
+}
+
+int XSession::WaitProgram(int timeoutMs) {
+  if (program_ <= 0) return -1;
+  int status = 0;
+  const bool ended = PollUntil([&] { return waitpid(program_, &status, WNOHANG) == program_; }, timeoutMs);
+  if (!ended) return -1;
+  program_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string XSession::X(const std::string& arguments) {
+  // Window names are UTF-8: xdotool matches and types them only in a UTF-8 locale.
+  return RunCommand("DISPLAY=" + display_ + " LC_ALL=C.UTF-8 xdotool " + arguments + " 2>/dev/null");
+}
+
+std::string XSession::WaitWindow(const std::string& name, int timeoutMs) {
+  std::string found;
+  const std::string query = "search --all --onlyvisible --pid " + std::to_string(program_) +
+                            (name.empty() ? std::string() : " --name " + Quote(name));
+  PollUntil(
+      [&] {
+        std::istringstream in(X(query));
+        return static_cast<bool>(std::getline(in, found)) && !found.empty();
+      },
+      timeoutMs);
+  return found;
+}
+
+std::string XSession::WaitOtherWindow(const std::string& besides, int timeoutMs) {
+  std::string found;
+  PollUntil(
+      [&] {
+        std::istringstream in(X("search --onlyvisible --pid " + std::to_string(program_)));
+        for (std::string w; std::getline(in, w);)
+          if (!w.empty() && w != besides) {
+            found = w;
+            return true;
+          }
+        return false;
+      },
+      timeoutMs);
+  return found;
+}
+
+RECT XSession::Geometry(const std::string& window) {
+  std::map<std::string, LONG> g;
+  std::istringstream in(X("getwindowgeometry --shell " + window));
+  for (std::string kv; std::getline(in, kv);) {
+    const auto eq = kv.find('=');
+    if (eq != std::string::npos) g[kv.substr(0, eq)] = std::atoi(kv.c_str() + eq + 1);
+  }
+  return RECT{g["X"], g["Y"], g["X"] + g["WIDTH"], g["Y"] + g["HEIGHT"]};
+}
+
+void XSession::ClickControl(const std::string& window, const ControlLayout& layout, int id) {
+  const RECT w = Geometry(window);
+  const RECT& c = layout.controls.at(id);
+  // The same layout at the window's own size (they agree unless the X
+  // server's font metrics differ from the offscreen ones).
+  const double sx = layout.window.cx > 0 ? static_cast<double>(w.right - w.left) / layout.window.cx : 1.0;
+  const double sy = layout.window.cy > 0 ? static_cast<double>(w.bottom - w.top) / layout.window.cy : 1.0;
+  const long x = w.left + static_cast<long>((c.left + c.right) / 2.0 * sx);
+  const long y = w.top + static_cast<long>((c.top + c.bottom) / 2.0 * sy);
+  X("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+void XSession::TypeInto(const std::string& window, const ControlLayout& layout, int id, const std::string& text) {
+  ClickControl(window, layout, id);
+  Key("ctrl+a");
+  Type(text);
+}
+
+void XSession::Key(const std::string& keys) { X("key --clearmodifiers " + keys); }
+
+void XSession::Type(const std::string& text) { X("type --delay 20 " + Quote(text)); }
+
+std::string XSession::Screenshot(const std::string& name) {
+  fs::create_directories("screenshots");
+  const std::string path = (fs::current_path() / "screenshots" / (name + ".png")).string();
+  RunCommand("DISPLAY=" + display_ + " import -window root " + Quote(path));
+  return path;
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,72 @@
+// A program of the suite as a real window on a virtual X server (Xvfb),
+// driven with xdotool: the server, the program started by the run command,
+// its windows, clicks on its controls, typed keys and pictures of the screen.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace platform::testing {
+
+// Waits for a condition that another process makes true (it sends no
+// message to wait on): looks again every 50 ms; cond()'s last answer.
+bool PollUntil(const std::function<bool()>& cond, int timeoutMs);
+
+// Where a dialog's controls lie inside its top-level window, in pixels, as
+// the window layer builds it (offscreen, at the screen size in use).
+struct ControlLayout {
+  SIZE window{};
+  std::map<int, RECT> controls;
+};
+ControlLayout MeasureDialog(CDialog& dlg, const std::vector<int>& ids);
+
+class XSession {
+ public:
+  // Starts Xvfb with a screen of the given size; ok() tells whether it runs.
+  XSession(int width, int height);
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  bool ok() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }
+  // "bash scripts/run.sh <program>" on this display, with the build in
+  // buildDir and the extra environment; stdout and stderr go to logFile.
+  pid_t StartProgram(const std::string& program, const std::string& buildDir,
+                     const std::vector<std::string>& environment, const std::string& logFile);
+  // Waits for the program to end; its exit code, -1 when it did not end in time.
+  int WaitProgram(int timeoutMs);
+
+  // The first visible window of the program whose name matches (xdotool's
+  // regular expression; empty: any), or "" after the time-out.
+  std::string WaitWindow(const std::string& name, int timeoutMs);
+  // A visible window of the program other than `besides` (a message box
+  // over the main window), or "" after the time-out.
+  std::string WaitOtherWindow(const std::string& besides, int timeoutMs);
+  // Position and size of a window on the screen.
+  RECT Geometry(const std::string& window);
+  // Clicks the centre of a control of the layout, scaled to the window.
+  void ClickControl(const std::string& window, const ControlLayout& layout, int id);
+  // Clicks a control, selects its text and types text in its place.
+  void TypeInto(const std::string& window, const ControlLayout& layout, int id, const std::string& text);
+  // xdotool key / type into the focused window.
+  void Key(const std::string& keys);
+  void Type(const std::string& text);
+  // The whole screen as a picture; the path.
+  std::string Screenshot(const std::string& name);
+
+ private:
+  std::string X(const std::string& arguments);
+  pid_t server_ = -1;
+  pid_t program_ = -1;
+  std::string display_;
+  int width_, height_;
+};
+
+}  // namespace platform::testing
