@@ -170,6 +170,9 @@ INT_PTR CDialog::DoModal() {
   ended_ = false;
   bool ownerWasEnabled = owner && owner->IsWindowEnabled();
   if (owner && ownerWasEnabled) owner->EnableWindow(FALSE);
+  // The dialog's window is a child of its owner's, and a disabled owner would
+  // disable it too; only the owner is meant to stop taking input.
+  if (QWidget* w = GetWidget()) w->setEnabled(true);
   HWND self = m_hWnd;
   if (::SendMessage(self, WM_INITDIALOG, 0, 0) && !ended_) {
     if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();

@@ -161,6 +161,36 @@ TEST_F(DialogTest, DialogWithEveryKindOfControl) {
   }
 }
 
+TEST_F(DialogTest, ModalDialogTakesInputWhileItsOwnersDoNot) {
+  CDialog owner(uitest::kDdxDialog);
+  ASSERT_TRUE(owner.Create(uitest::kDdxDialog, nullptr));
+  owner.ShowWindow(SW_SHOW);
+  CDialog outer(uitest::kExitDialog, &owner);
+  CDialog inner(uitest::kExitDialog, &outer);
+  bool ownerEnabled = true, outerEnabled = false, outerControl = false;
+  bool innerEnabled = false, innerControl = false;
+  InModal([&] {
+    ownerEnabled = owner.IsWindowEnabled();
+    outerEnabled = outer.GetWidget()->isEnabled();
+    outerControl = outer.GetDlgItem(IDOK)->GetWidget()->isEnabled();
+    InModal([&] {
+      innerEnabled = inner.GetWidget()->isEnabled();
+      innerControl = inner.GetDlgItem(IDOK)->GetWidget()->isEnabled();
+      inner.EndDialog(IDCANCEL);
+    });
+    inner.DoModal();
+    outer.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(outer.DoModal(), IDCANCEL);
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_TRUE(outerEnabled);
+  EXPECT_TRUE(outerControl);
+  EXPECT_TRUE(innerEnabled);
+  EXPECT_TRUE(innerControl);
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  owner.DestroyWindow();
+}
+
 TEST_F(DialogTest, TemplateComboListsAndControlClasses) {
   CDialog dlg(uitest::kDdxDialog);
   ASSERT_TRUE(dlg.Create(uitest::kDdxDialog, nullptr));
