@@ -11,6 +11,7 @@
 #include "Harness.h"
 #include "cartwell/MapManage.h"
 #include "cartwell/RoadDesign_Element.h"
+#include "common/InputDlg.h"
 #include "common/SelectFileDlg.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadLibraryNewExportDlg.h"
@@ -236,6 +237,9 @@ TEST_F(RoadStake, PreviewFitsTheRoadAndZoomsAboutTheCentre) {
 TEST_F(RoadStake, CentreStakesExportedWithTheChosenInterval) {
   MessageBoxRecorder boxes;
   platform::SetPopupMenuRunner([](CMenu&, POINT, UINT, CWnd*) -> UINT { return 32812; });
+  // The refused interval takes the focus back, and the number box then opens
+  // its keyboard; the user closes it and types again.
+  uitest::KeyboardWatch keyboards([](CInputDlg* k) { k->EndDialog(IDCANCEL); });
   CInputRoadLibraryNewLineElementDlg dlg;
   OpenR1(dlg);
   dui::RunModal(dlg, [&] {
