@@ -484,6 +484,9 @@ TEST_F(OpenReceiverTest, GgaGoesToTheControllersCorrectionSourceEveryElevenTicks
   fix.SatellitesTracked = 9;
   fix.Position = BLHCoord{31.5, 121.25, 10.0};
   fix.UTCTime = TimeData{8, 5, 3.0};
+  // The ticks run far faster than the receiver talks: keep the port's
+  // 30-tick silence watchdog from closing the link under a loaded machine.
+  frame->m_GPSManage.m_Port.SetAutoMode(0);
   std::vector<int> sentAt;
   for (int t = 1; t <= 34; ++t) {
     frame->m_nNoDataSeconds = 0;

@@ -69,7 +69,8 @@ FormatArg MakeFormatArg(T v) {
   } else if constexpr (std::is_floating_point_v<T>) {
     a.kind = FormatArg::Double;
     a.d = static_cast<double>(v);
-    a.i = static_cast<long long>(v);
+    // A double beyond long long (or NaN) has no integer value; converting it is undefined.
+    a.i = (a.d >= -9223372036854775808.0 && a.d < 9223372036854775808.0) ? static_cast<long long>(a.d) : 0;
   } else if constexpr (std::is_same_v<T, bool>) {
     a.i = v ? 1 : 0;
     a.u = a.i;
