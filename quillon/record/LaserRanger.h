@@ -6,6 +6,7 @@
 
 struct LaserRangerData {
   double HorizontalDistance = 0.0;
+  double Azimuth = 0.0;  // degrees, of a horizontal-vector reading
   double SlopeDistance = 0.0;
   double VerticalAngle = 0.0;
   double HorizontalAngle = 0.0;

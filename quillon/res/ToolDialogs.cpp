@@ -120,6 +120,133 @@ DlgTemplate UnitTransformTemplate() {
   return t;
 }
 
+constexpr DWORD kColorPoint = BS_OWNERDRAW | WS_TABSTOP;
+constexpr DWORD kResult = ES_READONLY | ES_AUTOHSCROLL | WS_BORDER;
+
+// The diagram, drawn behind the controls that stand over it.
+DlgItem Picture(int x, int y, int cx, int cy) { return Control(u"", 1110, DlgClass::Static, SS_BITMAP, x, y, cx, cy); }
+
+// The offset tools' result box and buttons, at the same places in each.
+void OffsetResults(std::vector<DlgItem>& c) {
+  c.push_back(GroupBox(u"计算结果", IDC_STATIC, 4, 85, 130, 44));
+  const char16_t* labels[] = {u"北/x:", u"东/y:", u"高/h:"};
+  for (int i = 0; i < 3; ++i) {
+    c.push_back(LText(labels[i], IDC_STATIC, 11, 96 + 11 * i, 38, 10));
+    c.push_back(EditText(1118 + i, 52, 92 + 11 * i, 75, 12, kResult));
+  }
+  c.push_back(DefPushButton(u"计算", IDOK, 4, 131, 65, 20));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 69, 131, 65, 20));
+}
+
+DlgTemplate OffsetTemplate(UINT id, std::vector<DlgItem> controls) {
+  DlgTemplate t{id, u"", 138, 153, u"System", 10, kStyle, {}};
+  t.items.push_back(Picture(4, 2, 130, 82));
+  for (auto& c : controls) t.items.push_back(c);
+  OffsetResults(t.items);
+  return t;
+}
+
+DlgTemplate Offset2Pt2AngleTemplate() {
+  return OffsetTemplate(IDD_TOOL_OFFSET_2PT_2ANGLE,
+                        {PushButton(u"设置坐标", 1123, 87, 2, 40, 18, kColorPoint),
+                         PushButton(u"设置坐标", 1117, 87, 69, 40, 18, kColorPoint), EditText(1121, 44, 27, 32, 12, kNumber),
+                         EditText(1122, 44, 50, 32, 12, kNumber)});
+}
+
+DlgTemplate Offset2Pt2DistanceTemplate() {
+  return OffsetTemplate(IDD_TOOL_OFFSET_2PT_2DISTANCE,
+                        {PushButton(u"设置坐标", 1123, 88, 3, 40, 18, kColorPoint),
+                         PushButton(u"设置坐标", 1117, 88, 69, 40, 18, kColorPoint), EditText(1124, 45, 27, 32, 12, kNumber),
+                         EditText(1125, 45, 46, 32, 12, kNumber)});
+}
+
+DlgTemplate Offset2PtDistanceAngleTemplate() {
+  return OffsetTemplate(IDD_TOOL_OFFSET_2PT_DISTANCE_ANGLE,
+                        {PushButton(u"设置坐标", 1123, 24, 38, 40, 18, kColorPoint),
+                         PushButton(u"设置坐标", 1117, 24, 69, 40, 18, kColorPoint), EditText(1345, 8, 2, 30, 12, kNumber),
+                         EditText(1125, 35, 19, 40, 12, kNumber)});
+}
+
+DlgTemplate Offset4PtTemplate() {
+  return OffsetTemplate(IDD_TOOL_OFFSET_4PT, {PushButton(u"设置坐标", 1123, 4, 21, 40, 18, kColorPoint),
+                                              PushButton(u"设置坐标", 1022, 94, 21, 40, 18, kColorPoint),
+                                              PushButton(u"设置坐标", 1117, 4, 70, 40, 18, kColorPoint),
+                                              PushButton(u"设置坐标", 1020, 94, 70, 40, 18, kColorPoint)});
+}
+
+// The diagram on the left, angle and distance beside it, the range finder's
+// state and settings under them.
+DlgTemplate Offset1PtDirectionDistanceTemplate() {
+  DlgTemplate t{IDD_TOOL_OFFSET_1PT_DIRECTION_DISTANCE, u"", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Picture(4, 2, 80, 60));
+  c.push_back(LText(u"方位角:", IDC_STATIC, 86, 2, 48, 10));
+  c.push_back(EditText(1345, 86, 12, 48, 12, kNumber));
+  c.push_back(LText(u"距离:", IDC_STATIC, 86, 26, 48, 10));
+  c.push_back(EditText(1125, 86, 36, 48, 12, kNumber));
+  c.push_back(EditText(1019, 86, 50, 48, 12, kResult));
+  c.push_back(PushButton(u"设置坐标", 1117, 4, 64, 40, 18, kColorPoint));
+  c.push_back(PushButton(u"测距仪设置", 1050, 48, 64, 86, 18));
+  OffsetResults(c);
+  return t;
+}
+
+DlgTemplate CalculateCoordinateTemplate() {
+  DlgTemplate t{IDD_TOOL_CALCULATE_COORDINATE, u"计算方位距离", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"请选择计算方式:", IDC_STATIC, 4, 2, 130, 10));
+  const struct {
+    const char16_t* text;
+    int id;
+  } buttons[] = {{u"四已知点", 1019}, {u"两点两线", 1109}, {u"两点两角", 1105},
+                 {u"两点线角", 1106}, {u"一点线角", 1107}, {u"返回", 1108}};
+  for (int i = 0; i < 6; ++i) c.push_back(PushButton(buttons[i].text, buttons[i].id, 4 + 67 * (i % 2), 14 + 46 * (i / 2), 63, 44));
+  return t;
+}
+
+DlgTemplate OffsetAngleTemplate() {
+  DlgTemplate t{IDD_TOOL_OFFSET_ANGLE, u"", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Picture(4, 2, 130, 80));
+  c.push_back(PushButton(u"设置坐标", 1117, 4, 86, 60, 18, kColorPoint));
+  c.push_back(LText(u"偏角:", IDC_STATIC, 4, 112, 26, 10));
+  c.push_back(EditText(1422, 32, 110, 102, 12, kNumber));
+  c.push_back(DefPushButton(u"确定", IDOK, 4, 131, 65, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 69, 131, 65, 20));
+  return t;
+}
+
+// The map fills the form above two rows of buttons (the window is placed in
+// code, 65 pixels times the screen factor above the bottom).
+DlgTemplate AreaTemplate() {
+  DlgTemplate t{IDD_TOOL_AREA, u"计算周长面积", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  const struct {
+    const char16_t* text;
+    int id;
+  } row[] = {{u"导入", 1063}, {u"全选", 1095}, {u"选择", 1096}, {u"不选", 1045}, {u"计算", 1062}};
+  for (int i = 0; i < 5; ++i) c.push_back(PushButton(row[i].text, row[i].id, 2 + 27 * i, 122, 26, 14));
+  const int icons[] = {1010, 1011, 1009, 1012};
+  for (int i = 0; i < 4; ++i) c.push_back(PushButton(u"", icons[i], 2 + 22 * i, 138, 21, 14));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 92, 138, 44, 14));
+  return t;
+}
+
+DlgTemplate AreaListTemplate() {
+  DlgTemplate t{IDD_TOOL_AREA_LIST, u"面积点库", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Control(u"", 1031, DlgClass::ListView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 2, 2,
+                      134, 110));
+  const struct {
+    const char16_t* text;
+    int id;
+  } row[] = {{u"导入", 1003}, {u"全选", 1014}, {u"全不选", 1035}, {u"增加", 1062}};
+  for (int i = 0; i < 4; ++i) c.push_back(PushButton(row[i].text, row[i].id, 2 + 34 * i, 114, 32, 15));
+  c.push_back(DefPushButton(u"确认", IDOK, 4, 131, 65, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 69, 131, 65, 20));
+  return t;
+}
+
 }  // namespace
 
 void RegisterToolDialogs() {
@@ -128,7 +255,10 @@ void RegisterToolDialogs() {
                              TwoLineTemplate(IDD_TOOL_INTERSECT_POINT, u"计算交会点"),
                              TwoPointTemplate(IDD_TOOL_INTERSPACE_DISTANCE, u"计算空间距离"), DeviationTemplate(),
                              OffsetPointTemplate(), TwoLineTemplate(IDD_TOOL_TWO_LINE_ANGLE, u"计算两线夹角"),
-                             ConvertTemplate(), UnitTransformTemplate()});
+                             ConvertTemplate(), UnitTransformTemplate(), Offset2Pt2AngleTemplate(),
+                             Offset2Pt2DistanceTemplate(), Offset2PtDistanceAngleTemplate(), Offset4PtTemplate(),
+                             Offset1PtDirectionDistanceTemplate(), CalculateCoordinateTemplate(),
+                             OffsetAngleTemplate(), AreaTemplate(), AreaListTemplate()});
     return true;
   }();
   (void)done;

@@ -1,7 +1,8 @@
-// The calculation tools the frame's commands open; tools not yet in the
-// program answer as if cancelled.
+// The calculation tools the frame's commands open.
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
+#include "stakeout/tools/ToolCalculateAreaDlg.h"
+#include "stakeout/tools/ToolCalculateCoordinateDlg.h"
 #include "stakeout/tools/ToolCalculateDirectionDistanceDlg.h"
 #include "stakeout/tools/ToolCalculateDirectionPointDlg.h"
 #include "stakeout/tools/ToolCalculateInterSpaceDistanceDlg.h"
@@ -14,6 +15,14 @@
 
 INT_PTR RunToolDlg(UINT commandId) {
   switch (commandId) {
+    case ID_CALCULATE_COORDINATE: {
+      CToolCalculateCoordinateDlg dlg;
+      return dlg.DoModal();
+    }
+    case ID_PERIMETER_AREA: {
+      CToolCalculateAreaDlg dlg;
+      return dlg.DoModal();
+    }
     case ID_DIRECTION_DISTANCE: {
       CToolCalculateDirectionDistanceDlg dlg;
       return dlg.DoModal();

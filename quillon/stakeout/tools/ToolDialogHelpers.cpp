@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/AngleText.h"
+#include "common/ColorButton.h"
 #include "coordsys/InputCoordinateDlg.h"
 #include "project/PointManage.h"
 #include "shell/FrameServices.h"
@@ -69,6 +70,18 @@ BOOL PickGeodeticPoint(CDialog& dlg, SurveyCoord& point, BLHCoord& blh, BOOL& se
   return TRUE;
 }
 
+BOOL PickColorPoint(CDialog& dlg, SurveyCoord& point, BOOL& set, CColorButton& button) {
+  if (!PickPoint(dlg, 0, point.Coord.x, point.Coord.y, point.Coord.h, point.Name, set)) return FALSE;
+  button.SetWindowText(point.Name);
+  button.SetFaceColor(RGB(0, 255, 0));
+  return TRUE;
+}
+
+void ShowUnsetColorPoint(CColorButton& button) {
+  button.SetWindowText(u"设置坐标");
+  button.SetFaceColor(RGB(255, 0, 0));
+}
+
 void PickPointOfSlot(CDialog& dlg, UINT id, PointSlot* slots, size_t count, CIconButton& ok) {
   for (size_t i = 0; i < count; ++i) {
     if (slots[i].id != id) continue;
@@ -107,6 +120,17 @@ BOOL OfferResultPoint(CWnd* parent, double x, double y, double h, const CString&
   point.East = y;
   point.Height = h;
   return StoreCalculatedPoint(parent, point);
+}
+
+void UseOrOfferPoint(CDialog& dlg, BOOL usePointMode, double x, double y, double h, const CString& firstName,
+                     const char16_t* suffix, const char16_t* code) {
+  if (!usePointMode) {
+    OfferResultPoint(&dlg, x, y, h, firstName, suffix, code);
+    return;
+  }
+  CString question;
+  question.Format(u"计算结果:\r\n坐标x:%.4f\r\n坐标y:%.4f\r\n坐标h:%.4f\r\n\r\n是否使用该点？", x, y, h);
+  if (dlg.MessageBox(question, u"Prompt", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) dlg.EndDialog(IDOK);
 }
 
 BOOL CheckConverted(CWnd* parent, double x, double y, double h, double latitude, double longitude, double height) {

@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 
 struct PointData;
+class CColorButton;
 
 namespace tools {
 
@@ -27,6 +28,11 @@ BOOL PickPlanePoint(CDialog& dlg, SurveyCoord& point, BOOL& set, CIconButton& bu
 // The same for a geodetic point: the name goes to `point`, latitude,
 // longitude (degrees) and height to `blh`.
 BOOL PickGeodeticPoint(CDialog& dlg, SurveyCoord& point, BLHCoord& blh, BOOL& set, CIconButton& button);
+// The same for the colour point buttons of the offset tools: on OK the
+// button shows the point's name on a green face.
+BOOL PickColorPoint(CDialog& dlg, SurveyCoord& point, BOOL& set, CColorButton& button);
+// "设置坐标" on a red face.
+void ShowUnsetColorPoint(CColorButton& button);
 // One input point of a tool: its button id, the point, its flag, its button.
 struct PointSlot {
   UINT id;
@@ -57,6 +63,10 @@ int Warn(CWnd* parent, const CString& text);
 // "<name><suffix>" with the tool's code; TRUE when stored.
 BOOL OfferResultPoint(CWnd* parent, double x, double y, double h, const CString& firstName, const char16_t* suffix,
                       const char16_t* code);
+// In use-point mode asks "是否使用该点？" and ends the dialog with IDOK on
+// OK; otherwise offers the point for storing as OfferResultPoint does.
+void UseOrOfferPoint(CDialog& dlg, BOOL usePointMode, double x, double y, double h, const CString& firstName,
+                     const char16_t* suffix, const char16_t* code);
 // Fills the geodetic values from the frame's converter and adds the
 // calculated point to the frame's data file, telling the user the outcome.
 // A point the converter cannot place is not stored.

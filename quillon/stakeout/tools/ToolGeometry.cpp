@@ -24,6 +24,83 @@ BOOL CalcIntersection(double x1, double y1, double x2, double y2, double x3, dou
   return TRUE;
 }
 
+void CalcTwoAngles(double xA, double yA, double xB, double yB, double alpha, double beta, double& x, double& y) {
+  const double pi = 3.141592653589793, e = 1e-6;
+  double az = std::atan2(yB - yA, xB - xA);
+  if (az < e) az += 2 * pi;
+  double tA = az - alpha;
+  if (tA > 2 * pi) tA -= 2 * pi;
+  if (tA < e) tA += 2 * pi;
+  double tB = az + beta + pi;
+  if (tB > 2 * pi) tB -= 2 * pi;
+  auto eastWest = [&](double t) { return std::fabs(t - pi / 2) < e || std::fabs(t - 3 * pi / 2) < e; };
+  if (eastWest(tA)) {
+    x = xA;
+    y = yB - (xB - xA) * std::tan(tB);
+  } else if (eastWest(tB)) {
+    x = xB;
+    y = yA - (xA - xB) * std::tan(tA);
+  } else {
+    const double kA = std::tan(tA), kB = std::tan(tB);
+    x = ((yB - yA) - xB * kB + xA * kA) / (kA - kB);
+    y = (x - xA) * kA + yA;
+  }
+}
+
+BOOL CalcTwoDistances(double x0, double y0, double x1B, double y1B, double l1, double l2, double& x, double& y) {
+  const double pi = 3.141592653589793, e = 1e-6;
+  // Relative to A: squares of grid coordinates would cost the result its
+  // millimetres.
+  const double xA = 0.0, yA = 0.0, xB = x1B - x0, yB = y1B - y0;
+  const double ab = std::hypot(xB - xA, yB - yA);
+  if (l1 < e || l2 < e || std::fabs(l1 - l2) - ab > e || ab - (l1 + l2) > e) return FALSE;
+  double x1, y1, x2, y2;
+  // Circles that touch give a discriminant a rounding below zero.
+  auto root = [](double d) { return d > 0.0 ? std::sqrt(d) : 0.0; };
+  if (std::fabs(yA - yB) > e) {
+    const double k = (xB - xA) / (yA - yB);
+    const double c = ((l2 * l2 - l1 * l1) - (xB * xB - xA * xA + yB * yB - yA * yA)) / (2 * (yA - yB));
+    const double b = 2 * (k * (c - yA) - xA), q = (c - yA) * (c - yA) + xA * xA - l1 * l1;
+    const double r = root(b * b - 4 * (1 + k * k) * q);
+    x1 = (r - b) / (2 * (1 + k * k));
+    x2 = (-b - r) / (2 * (1 + k * k));
+    y1 = c + k * x1;
+    y2 = c + k * x2;
+  } else if (std::fabs(xA - xB) > e) {
+    const double k = (yA - yB) / (xB - xA);
+    const double c = ((l1 * l1 - l2 * l2) - (xA * xA - xB * xB + yA * yA - yB * yB)) / (2 * (xB - xA));
+    const double b = 2 * (k * (c - xA) - yA), q = (c - xA) * (c - xA) + yA * yA - l1 * l1;
+    const double r = root(b * b - 4 * (1 + k * k) * q);
+    y1 = (r - b) / (2 * (1 + k * k));
+    y2 = (-b - r) / (2 * (1 + k * k));
+    x1 = c + k * y1;
+    x2 = c + k * y2;
+  } else {
+    // One centre and equal lengths: every point of the circle would do.
+    return FALSE;
+  }
+  double az = std::atan2(yB - yA, xB - xA), a1 = std::atan2(y1 - yA, x1 - xA);
+  if (az < e) az += 2 * pi;
+  if (a1 < e) a1 += 2 * pi;
+  double back = az + pi;
+  if (back - 2 * pi > e) back -= 2 * pi;
+  bool second;
+  if (az - back < e)
+    second = a1 - az > e && a1 - back < e;
+  else
+    second = (a1 - az > e && a1 - 2 * pi < e) || (a1 > e && a1 - back < e);
+  x = x0 + (second ? x2 : x1);
+  y = y0 + (second ? y2 : y1);
+  return TRUE;
+}
+
+void CalcDistanceAngle(double xA, double yA, double xB, double yB, double deflection, double length, double& x,
+                       double& y) {
+  const double dir = std::atan2(yB - yA, xB - xA) + deflection;
+  x = xB + length * std::cos(dir);
+  y = yB + length * std::sin(dir);
+}
+
 BOOL CalcAreaPerimeter(const std::vector<PlanePoint>& v, double& area, double& perimeter) {
   const size_t n = v.size();
   if (n < 2) return FALSE;
