@@ -266,6 +266,20 @@ TEST_P(AreaDialog, OnePointCentredAndOffTheWindow) {
     uitest::Click(&dlg, 1096);
     uitest::Tap(dlg.m_AreaMap.GetWidget(), r.right - 1, dlg.m_AreaMap.m_arrPoint[0].ClientY);
     EXPECT_EQ(0, dlg.m_AreaMap.m_arrPolygon.GetSize());
+    // Unticking all and cancelling changes nothing; confirming takes the
+    // point off the map but keeps it in the list.
+    for (const int end : {IDCANCEL, IDOK}) {
+      uitest::OnNextDialog<CToolCalculateAreaListDlg>([&](CToolCalculateAreaListDlg& list) {
+        EXPECT_TRUE(list.m_ListCtrl.GetCheck(0));
+        uitest::Click(&list, 1035);
+        EXPECT_FALSE(list.m_ListCtrl.GetCheck(0));
+        uitest::Click(&list, end);
+      });
+      uitest::Click(&dlg, 1063);
+      EXPECT_EQ(1, dlg.m_arrPointData.GetSize());
+      EXPECT_EQ(end == IDOK ? 1 : 0, dlg.m_arrPointData[0].DeleteSign);
+      EXPECT_EQ(end == IDOK ? 0 : 1, dlg.m_AreaMap.m_arrPoint.GetSize());
+    }
     uitest::Click(&dlg, IDCANCEL);
   });
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/testing/Paths.h"
+#include "common/GeometryHelpers.h"
 #include "stakeout/tools/ToolGeometry.h"
 
 namespace {
@@ -170,8 +171,9 @@ TEST(ToolOffsetGeometry, TwoDistancesAgainstNumpy) {
   }
 }
 
-// shapely: the line-and-angle point is at the length from B, and the
-// intersection lies on both lines; rings' area and length beside ours.
+// shapely: the line-and-angle point is at the length from B, the
+// intersection lies on both lines, the deviation of a point from a line is
+// shapely's distance and projection; rings' area and length beside ours.
 TEST(ToolOffsetGeometry, IntersectionsAndRingsAgainstShapely) {
   const auto bases = RandomBases(23);
   std::vector<std::vector<double>> rows;
@@ -184,7 +186,11 @@ TEST(ToolOffsetGeometry, IntersectionsAndRingsAgainstShapely) {
     const BOOL met = tools::CalcIntersection(b.xA, b.yA, b.xB, b.yB, xC, yC, xD, yD, ix, iy);
     double area = 0, perimeter = 0;
     tools::CalcAreaPerimeter({{b.xA, b.yA}, {b.xB, b.yB}, {xC, yC}, {xD, yD}}, area, perimeter);
-    rows.push_back({b.xA, b.yA, b.xB, b.yB, x, y, 100 * b.v2, xC, yC, xD, yD, met ? 1.0 : 0.0, ix, iy, area, perimeter});
+    // The deviation of C from the line A-B.
+    double fromA, fromB, alongA, alongB, perpendicular, turn;
+    ASSERT_TRUE(CalcPointToLine(b.xA, b.yA, b.xB, b.yB, xC, yC, fromA, fromB, alongA, alongB, perpendicular, turn));
+    rows.push_back({b.xA, b.yA, b.xB, b.yB, x, y, 100 * b.v2, xC, yC, xD, yD, met ? 1.0 : 0.0, ix, iy, area, perimeter,
+                    perpendicular, alongA});
   }
   platform::testing::TempDir tmp;
   const std::string out = Python(
@@ -206,6 +212,9 @@ TEST(ToolOffsetGeometry, IntersectionsAndRingsAgainstShapely) {
       "    if la.distance(q) > 1e-6 * far or lc.distance(q) > 1e-6 * far: bad += 1; print('cross', n)\n"
       "    t = la.intersection(lc)\n"
       "    if t.geom_type == 'Point' and t.distance(q) > 1e-5 * far: bad += 1; print('point', n)\n"
+      "  la = affinity.scale(LineString([a, b]), 1e6, 1e6)\n"
+      "  foot = la.interpolate(la.project(Point(c)))\n"
+      "  if abs(la.distance(Point(c)) - v[16]) > 1e-6 or abs(Point(a).distance(foot) - v[17]) > 1e-6: bad += 1; print('dev', n)\n"
       "  r = LinearRing([a, b, c, d])\n"
       "  if abs(Polygon(r).area - v[14]) > 1e-6 or abs(r.length - v[15]) > 1e-6: bad += 1; print('ring', n)\n"
       "print('bad', bad)\n",
