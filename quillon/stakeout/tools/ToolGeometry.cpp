@@ -106,13 +106,18 @@ BOOL CalcAreaPerimeter(const std::vector<PlanePoint>& v, double& area, double& p
   if (n < 2) return FALSE;
   // Relative to the first vertex: grid coordinates of millions of metres
   // would otherwise cost the area its last digits.
-  auto X = [&](size_t i) { return v[i].x - v[0].x; };
-  auto Y = [&](size_t i) { return v[i].y - v[0].y; };
+  const double x0 = v[0].x, y0 = v[0].y;
   double s = 0.0, p = 0.0;
+  // One pass over the edges (i, i + 1), the last one closing the ring:
+  // the shoelace sum x(i) y(i+1) - x(i+1) y(i) and the edge length.
+  double xi = 0.0, yi = 0.0;
   for (size_t i = 0; i < n; ++i) {
-    const size_t prev = (i + n - 1) % n, next = (i + 1) % n;
-    s += Y(i) * (X(next) - X(prev));
-    p += std::hypot(v[next].x - v[i].x, v[next].y - v[i].y);
+    const PlanePoint& next = v[i + 1 < n ? i + 1 : 0];
+    const double xn = next.x - x0, yn = next.y - y0, dx = xn - xi, dy = yn - yi;
+    s += xi * yn - xn * yi;
+    p += std::sqrt(dx * dx + dy * dy);
+    xi = xn;
+    yi = yn;
   }
   area = std::fabs(s) / 2.0;
   perimeter = p;
