@@ -12,6 +12,7 @@
 
 #include "ToolTestSupport.h"
 #include "cartwell/MapConvert.h"
+#include "cartwell/MouseListenerManage.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
@@ -233,6 +234,18 @@ TEST_P(AreaDialog, PickPolygonAndMeasure) {
     uitest::Pump();
     uitest::SaveScreenshot(&dlg, "30259" + tag_);
     uitest::Click(&dlg, 1062);
+    // The map buttons: a step in and out about the centre, the fit, the pan tool.
+    CMapConvert& view = dlg.m_AreaMap.m_MapManage.m_MapConvert;
+    const double fitted = view.GetScale();
+    uitest::Click(&dlg, 1010);
+    EXPECT_LT(view.GetScale(), fitted);  // metres per pixel: nearer
+    uitest::Click(&dlg, 1011);
+    uitest::Click(&dlg, 1011);
+    EXPECT_GT(view.GetScale(), fitted);
+    uitest::Click(&dlg, 1009);
+    EXPECT_NEAR(fitted, view.GetScale(), fitted * 1e-9);
+    uitest::Click(&dlg, 1012);
+    EXPECT_EQ(13, dlg.m_AreaMap.m_MapManage.GetMouseListenerManage()->GetMouseListenerSubKey());
     uitest::Click(&dlg, IDCANCEL);
   });
   EXPECT_EQ(std::vector<CString>({u"周长:140.000\r\n面积:1000.000 平方米\r\n     0.100 公顷, 1.500 亩",
