@@ -1,10 +1,10 @@
 #include "cartwell/TextFileReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 CTextFileReader::CTextFileReader() {
   std::memset(m_Buffer, 0, sizeof(m_Buffer));
-  std::memset(m_LineBuffer, 0, sizeof(m_LineBuffer));
 }
 
 CTextFileReader::~CTextFileReader() { m_File.Abort(); }
@@ -32,16 +32,40 @@ void CTextFileReader::Close() {
   m_File.Abort();
 }
 
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsTrailing(char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; }
+
+// Trims the first a bytes of line in place: the text moves to the front and
+// the bytes it leaves behind, up to a, become NUL.
+void TrimInPlace(char* line, int a) {
+  int end = a;
+  while (end > 0 && IsTrailing(line[end - 1])) --end;
+  int k = 0;
+  while (k < end && IsBlank(line[k])) ++k;
+  if (k > 0) std::memmove(line, line + k, static_cast<size_t>(end - k));
+  std::memset(line + (end - k), 0, static_cast<size_t>(a - (end - k)));
+}
+}  // namespace
+
+// The caller's buffer is not cleared ahead: the line is copied in whole runs
+// up to its LF and terminated, so a line costs its own length, not the
+// buffer's. Bytes past the piece taken are left as they were.
 BOOL CTextFileReader::ReadLine(char* buffer, int capacity) {
   if (!buffer) return FALSE;
-  if (capacity < 0) capacity = 0;
-  std::memset(buffer, 0, static_cast<size_t>(capacity));
+  const int limit = std::min(capacity, kLineLimit);
   int n = 0;
-  while (n < kLineLimit && n < capacity) {
+  bool ended = false;
+  while (n < limit && !ended) {
     if (m_nReadIndex < m_nBufferedCount) {
-      const char c = m_Buffer[m_nReadIndex++];
-      buffer[n++] = c;
-      if (c == '\n' || n >= capacity) break;
+      const char* from = m_Buffer + m_nReadIndex;
+      const int avail = std::min(m_nBufferedCount - m_nReadIndex, limit - n);
+      const void* lf = std::memchr(from, '\n', static_cast<size_t>(avail));
+      const int take = lf ? static_cast<int>(static_cast<const char*>(lf) - from) + 1 : avail;
+      std::memcpy(buffer + n, from, static_cast<size_t>(take));
+      n += take;
+      m_nReadIndex += take;
+      ended = lf != nullptr;
     } else if (!m_bOpen) {
       break;
     } else {
@@ -60,36 +84,22 @@ BOOL CTextFileReader::ReadLine(char* buffer, int capacity) {
         m_nFilePosition = m_File.GetPosition();
         m_Buffer[got] = '\0';
         m_nReadIndex = 0;
-        m_nBufferedCount = static_cast<int32_t>(std::strlen(m_Buffer));
+        const void* nul = std::memchr(m_Buffer, 0, got);
+        m_nBufferedCount = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - m_Buffer) : static_cast<int32_t>(got);
       } else {
         Close();
       }
     }
   }
   if (n == 0) return FALSE;
-  // The LF that ended the line is not part of it.
-  if (buffer[n - 1] == '\n') buffer[n - 1] = '\0';
   buffer[n] = '\0';
-  TrimLine(buffer);
+  TrimInPlace(buffer, n);  // the LF that ended the line goes with the trailing blanks
   return TRUE;
 }
 
 BOOL CTextFileReader::TrimLine(char* line) {
   if (!line) return FALSE;
-  int a = static_cast<int>(strnlen(line, kLineLimit));
-  std::memset(m_LineBuffer, 0, sizeof(m_LineBuffer));
-  std::memcpy(m_LineBuffer, line, static_cast<size_t>(a));
-  for (int i = a - 1; i >= 0; --i) {
-    const char c = m_LineBuffer[i];
-    if (c == '\n' || c == '\r' || c == ' ' || c == '\t')
-      m_LineBuffer[i] = '\0';
-    else
-      break;
-  }
-  int k = 0;
-  while (k < a && (m_LineBuffer[k] == ' ' || m_LineBuffer[k] == '\t')) ++k;
-  std::memset(line, 0, static_cast<size_t>(a));
-  std::memcpy(line, m_LineBuffer + k, static_cast<size_t>(a - k));
+  TrimInPlace(line, static_cast<int>(strnlen(line, kLineLimit)));
   return TRUE;
 }
 

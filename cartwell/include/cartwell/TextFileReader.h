@@ -23,7 +23,9 @@ class CTextFileReader : public CObject {
   BOOL Open(CString path);
   BOOL IsOpen() const { return m_bOpen; }
   void Close();
-  // The buffer holds at least capacity + 1 bytes.
+  // The buffer holds at least capacity + 1 bytes. On TRUE it holds the
+  // trimmed text, NUL-terminated; the bytes behind it up to the end of the
+  // piece taken are NUL, those further on are untouched.
   BOOL ReadLine(char* buffer, int capacity);
   BOOL TrimLine(char* line);
   int GetFileSizeKB() const;
@@ -32,7 +34,6 @@ class CTextFileReader : public CObject {
 
   CFile m_File;
   char m_Buffer[kBufferSize];
-  char m_LineBuffer[kLineLimit + 1];
   int32_t m_nReadIndex = 0;
   int32_t m_nBufferedCount = 0;
   BOOL m_bOpen = FALSE;

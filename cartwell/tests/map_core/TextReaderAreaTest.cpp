@@ -129,6 +129,23 @@ TEST(TextFileReader, AgreesWithAPythonModel) {
   EXPECT_EQ(got, expected);
 }
 
+// Trimming in place: the text moves to the front and every byte it leaves
+// behind up to the old end is NUL; bytes past the old end stay.
+TEST(TextFileReader, TrimLineInPlace) {
+  const struct {
+    std::string in, out;
+  } cases[] = {{" \t a b \t\r\n", "a b"}, {"plain", "plain"}, {" \t\r\n", ""}, {"", ""}, {"\tx", "x"}};
+  CTextFileReader r;
+  for (const auto& c : cases) {
+    std::string buffer = c.in + '\0' + "TAIL";
+    ASSERT_TRUE(r.TrimLine(buffer.data()));
+    EXPECT_EQ(std::string(buffer.c_str()), c.out);
+    EXPECT_EQ(buffer.substr(c.out.size(), c.in.size() - c.out.size()), std::string(c.in.size() - c.out.size(), '\0'));
+    EXPECT_EQ(buffer.substr(c.in.size() + 1), "TAIL");
+  }
+  EXPECT_FALSE(r.TrimLine(nullptr));
+}
+
 TEST(TextFileReader, Refusals) {
   CTextFileReader r;
   EXPECT_FALSE(r.Open(u"   "));
