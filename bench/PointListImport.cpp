@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+
+#include <sys/resource.h>
 
 #include "MapBenchSupport.h"
 #include "cartwell/MapLayer_DAT.h"
@@ -40,25 +43,41 @@ const std::filesystem::path& ListFile() {
   return path;
 }
 
+// CPU seconds (user + system) of finished children so far.
+double ChildrenCpu() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// ogrinfo prints the feature count and extent only without -q, and only then
+// reads every row; with -q it stops after opening.
 void BM_ImportData(benchmark::State& state) {
   const auto file = ListFile();
-  double ogr = 0;
+  const auto csv = std::filesystem::temp_directory_path() / "bench_points_1m.csv";
+  double ogrWall = 0, ogrCpu = 0;
   for (auto _ : state) {
-    CMapLayer_DAT layer;
-    MapConfigItem item = layer.GetMapItem();
-    item.FullPathName = CString::FromUtf8(file.string());
-    layer.SetMapItem(item);
-    layer.Open();
-    benchmark::DoNotOptimize(layer.GetMapDAT()->GetPointCount());
     state.PauseTiming();
-    const auto csv = std::filesystem::temp_directory_path() / "bench_points_1m.csv";
-    ogr += Seconds("ogrinfo -q -so -al -oo HEADERS=NO -oo X_POSSIBLE_NAMES=field_3 -oo Y_POSSIBLE_NAMES=field_2 '" +
-                   csv.string() + "' > /dev/null 2>&1");
+    auto layer = std::make_unique<CMapLayer_DAT>();
+    MapConfigItem item = layer->GetMapItem();
+    item.FullPathName = CString::FromUtf8(file.string());
+    layer->SetMapItem(item);
+    state.ResumeTiming();
+    layer->Open();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(layer->GetMapDAT()->GetPointCount());
+    layer.reset();
+    const double cpu0 = ChildrenCpu();
+    ogrWall += Seconds("ogrinfo -so -al -oo HEADERS=NO -oo X_POSSIBLE_NAMES=field_3 -oo Y_POSSIBLE_NAMES=field_2 '" +
+                       csv.string() + "' > /dev/null 2>&1");
+    ogrCpu += ChildrenCpu() - cpu0;
     state.ResumeTiming();
   }
-  state.counters["ogrinfo_s"] = ogr / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ogrinfo_wall_s"] = ogrWall / n;
+  state.counters["ogrinfo_cpu_s"] = ogrCpu / n;
 }
-BENCHMARK(BM_ImportData)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportData)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_ReaderAlone(benchmark::State& state) {
   const auto file = ListFile();

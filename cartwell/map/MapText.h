@@ -17,5 +17,10 @@ char* ToMultiByte(CString text, UINT codePage);
 // Writes text to "\Application Data\" + name: created (or emptied) when
 // missing or bNew, else appended. No line end is added.
 void AppendTextFile(CString name, CString text, BOOL bNew);
+// The number at the start of 8-bit text, exactly as platform::AtoF reads it
+// (leading blanks, optional sign, digits with one point, exponent; stops at
+// the first character that cannot continue; no number gives 0), without its
+// copy of the text for the common short numbers.
+double ReadDecimal(const char* text);
 
 }  // namespace cartwell

@@ -1,5 +1,6 @@
 #include "cartwell/Map_DAT.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "cartwell/MapConvert.h"
 #include "cartwell/MapLayer.h"
+#include "map/MapText.h"
 #include "platform/CodePage.h"
 #include "platform/Gdi.h"
 #include "platform/Numbers.h"
@@ -53,7 +55,7 @@ CString FieldText(std::string_view bytes) {
 
 // A number field read where it stands: the comma after it stops the
 // conversion as the field's end would.
-double FieldNumber(std::string_view bytes) { return bytes.data() ? platform::AtoF(bytes.data()) : 0.0; }
+double FieldNumber(std::string_view bytes) { return bytes.data() ? cartwell::ReadDecimal(bytes.data()) : 0.0; }
 
 }  // namespace
 
@@ -81,13 +83,30 @@ CMap_DAT::~CMap_DAT() { Release(); }
 
 void CMap_DAT::Release() {
   m_arSelectFID.RemoveAll();
-  for (INT_PTR i = 0; i < m_PointArray.GetSize(); ++i) delete m_PointArray[i];
   m_PointArray.RemoveAll();
+  m_AddedPoints.clear();
+  m_PointBlocks.clear();
+  m_nBlockUsed = m_nBlockSize = 0;
   m_bPlaneCoordinates = 1;
 }
 
 void CMap_DAT::AddPoint(CMap_DATPoint* point) {
   if (!point) return;
+  m_AddedPoints.emplace_back(point);
+  AppendPoint(point);
+}
+
+CMap_DATPoint* CMap_DAT::NewPoint() {
+  if (m_nBlockUsed == m_nBlockSize) {
+    // Small lists stay small; long ones get a few large blocks.
+    m_nBlockSize = m_PointBlocks.empty() ? 64 : std::min<size_t>(m_nBlockSize * 2, 4096);
+    m_PointBlocks.emplace_back(new CMap_DATPoint[m_nBlockSize]);
+    m_nBlockUsed = 0;
+  }
+  return &m_PointBlocks.back()[m_nBlockUsed++];
+}
+
+void CMap_DAT::AppendPoint(CMap_DATPoint* point) {
   const double x = point->m_Point.x, y = point->m_Point.y;
   if (m_PointArray.IsEmpty()) {
     m_MinX = m_MaxX = x;
@@ -112,13 +131,13 @@ int CMap_DAT::ImportData(HWND progressWnd) {
     const LineFields f = SplitFields(line);
     const double x = FieldNumber(f.field[1]), y = FieldNumber(f.field[2]);
     if (std::fabs(x) < 0.0001 || std::fabs(y) < 0.0001) continue;
-    auto* point = new CMap_DATPoint();
+    CMap_DATPoint* point = NewPoint();
     point->m_Name = FieldText(f.field[0]);
     point->m_Point.x = x;
     point->m_Point.y = y;
     point->m_Point.h = FieldNumber(f.field[3]);
     point->m_Mark = FieldText(f.field[4]);
-    AddPoint(point);
+    AppendPoint(point);
     if (progressWnd) progress.Report(m_Reader.GetProgress());
   }
   if (m_PointArray.IsEmpty())

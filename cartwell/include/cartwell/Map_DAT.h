@@ -2,6 +2,9 @@
 // WGS84 degrees, with drawing, rectangle selection, snapping and search.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "cartwell/CoordinateConvert.h"
 #include "cartwell/CoordinateSystem_Parameter.h"
 #include "cartwell/MapConfigItem.h"
@@ -50,9 +53,18 @@ class CMap_DAT : public CObject {
   int m_bPlaneCoordinates = 1;
 
  protected:
+  // Takes ownership of a point made with new.
   void AddPoint(CMap_DATPoint* point);
 
  private:
+  // Imported points live in blocks, not one heap object each; points handed
+  // to AddPoint are owned one by one. Both go when the list is released.
+  CMap_DATPoint* NewPoint();
+  void AppendPoint(CMap_DATPoint* point);
+  std::vector<std::unique_ptr<CMap_DATPoint[]>> m_PointBlocks;
+  size_t m_nBlockUsed = 0, m_nBlockSize = 0;
+  std::vector<std::unique_ptr<CMap_DATPoint>> m_AddedPoints;
+
   // The world rectangle between two pixels, in the stored units.
   RangeData ScreenRange(CPoint a, CPoint b);
   xyhCoord PlaneOf(const CMap_DATPoint& point);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "map_support/MapView.h"
 #include "platform/CodePage.h"
 #include "platform/DevicePath.h"
+#include "platform/Numbers.h"
 
 namespace {
 using maptest::Host;
@@ -356,3 +358,36 @@ TEST(MapText, AppendTextFileKeepsLongChineseText) {
 }
 
 }  // namespace
+
+// The list's number reader gives the platform reader's value bit for bit,
+// on chosen edge cases and on many generated numbers of every shape.
+TEST(MapText, ReadDecimalMatchesTheRuntimeReader) {
+  auto same = [](const std::string& text) {
+    const double a = cartwell::ReadDecimal(text.c_str()), b = platform::AtoF(text.c_str());
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  const char* table[] = {"",         "  ",        "abc",       "-",          "+",          ".",        "-.5",
+                         "5.",       "+7",        "-0",        "-0.0,1",     " \t\v\f\r\n3.25", "1e",  "1e+",
+                         "2.5E-3x",  "1e22",      "1e23",      "9007199254740993", "9007199254740992",
+                         "0.1",      "3000000.0677", "123456789012345678901234567890", "1e-400", "1e400",
+                         "0e999999", "4.9e-324",  "0.000000000000000000000000001", "3012345.1234,456789.5",
+                         "12,34",    "1.7976931348623157e308", "2.2250738585072011e-308", "00000000000000000000001.5"};
+  for (const char* text : table) EXPECT_TRUE(same(text)) << '"' << text << '"';
+  std::mt19937_64 rng(11);
+  const std::string pieces = "0123456789";
+  int checked = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string t;
+    if (rng() % 8 == 0) t += ' ';
+    if (rng() % 3 == 0) t += (rng() % 2) ? '-' : '+';
+    const int whole = static_cast<int>(rng() % 21), fraction = static_cast<int>(rng() % 21);
+    for (int k = 0; k < whole; ++k) t += pieces[rng() % 10];
+    if (rng() % 4 != 0) t += '.';
+    for (int k = 0; k < fraction; ++k) t += pieces[rng() % 10];
+    if (rng() % 6 == 0) t += (rng() % 2 ? "e" : "E-") + std::to_string(rng() % 40);
+    if (rng() % 5 == 0) t += ",9";
+    checked += same(t) ? 1 : 0;
+    if (!same(t)) ADD_FAILURE() << '"' << t << '"';
+  }
+  EXPECT_EQ(checked, 200000);
+}
