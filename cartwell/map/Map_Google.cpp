@@ -54,6 +54,7 @@ CString CMap_Google::CacheFolderOf(const CString& path) {
 int CMap_Google::OpenMapFile(CString path, HWND progressWnd) {
   if (::GetFileAttributes(path.GetString()) == INVALID_FILE_ATTRIBUTES) return 0;
   if (m_Database.isOpen()) m_Database.close();
+  m_Decoded.clear();
   {
     std::unique_ptr<char[]> utf8(cartwell::ToMultiByte(path, 65001));
     try {
@@ -180,23 +181,32 @@ void CMap_Google::OnDraw(CDC* dc) {
     }
   }
   dc->SetStretchBltMode(oldMode);
+  for (auto it = m_Decoded.begin(); it != m_Decoded.end();) {
+    if (!it->second.used) {
+      it = m_Decoded.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
 }
 
 int CMap_Google::DrawSegment(CDC* dc, const CRect& source, const CRect& destination, int zoom, int column, int row) {
   if (zoom < 0 || zoom > 17) return 0;
   const CRect& range = m_TileRange[zoom];
   if (column < range.left || column > range.right || row < range.top || row > range.bottom) return 0;
-  CString folder;
-  folder.Format(u"%s\\%d\\", m_strCacheFolder.GetString(), zoom);
-  if (!cartwell::MakeFolders(folder)) return 0;
-  folder.Format(u"%s\\%d\\%d\\", m_strCacheFolder.GetString(), zoom, column);
-  if (!cartwell::MakeFolders(folder)) return 0;
   CString file;
   file.Format(u"%s\\%d\\%d\\%d.jpg", m_strCacheFolder.GetString(), zoom, column, row);
   const fs::path host = platform::MapDevicePath(file.GetString());
   std::error_code ec;
-  const bool cached = fs::exists(host, ec) && fs::last_write_time(host, ec) >= m_SourceTime;
-  if (!cached) {
+  fs::file_time_type time = fs::last_write_time(host, ec);
+  const auto key = std::make_tuple(zoom, column, row);
+  if (ec || time < m_SourceTime) {
+    CString folder;
+    folder.Format(u"%s\\%d\\", m_strCacheFolder.GetString(), zoom);
+    if (!cartwell::MakeFolders(folder)) return 0;
+    folder.Format(u"%s\\%d\\%d\\", m_strCacheFolder.GetString(), zoom, column);
+    if (!cartwell::MakeFolders(folder)) return 0;
     if (!m_Database.isOpen()) return 0;
     try {
       if (!ExtractTile(zoom, column, row, file)) return 0;
@@ -205,12 +215,21 @@ int CMap_Google::DrawSegment(CDC* dc, const CRect& source, const CRect& destinat
       m_Database.close();
       return 0;
     }
+    m_Decoded.erase(key);  // a file written now is decoded now, whatever its time
+    time = fs::last_write_time(host, ec);
+    if (ec) return 1;  // the database has no picture for this tile
   }
-  if (fs::exists(host, ec)) {
-    CJpegImage picture;
-    picture.Load(file);
-    picture.Draw(dc, destination, source);
+  DecodedTile& tile = m_Decoded[key];
+  tile.used = true;
+  if (!tile.picture || tile.time != time) {
+    tile.picture = std::make_unique<CJpegImage>();
+    tile.picture->Load(file);
+    tile.time = time;
+    ++m_nTilesDecoded;
   }
+  tile.picture->Draw(dc, destination, source);
+  // A picture that failed is tried again next time (loading may be back on).
+  if (!tile.picture->GetBitmap()) m_Decoded.erase(key);
   return 1;
 }
 

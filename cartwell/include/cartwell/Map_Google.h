@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "cartwell/CoordinateConvert.h"
 #include "cartwell/CoordinateSystem_Parameter.h"
@@ -15,6 +18,8 @@
 #include "platform/Gdi.h"
 #include "platform/Geometry.h"
 #include "platform/Types.h"
+
+class CJpegImage;
 
 class CMap_Google : public CObject {
  public:
@@ -47,6 +52,8 @@ class CMap_Google : public CObject {
   CRect GetTileRange(int zoom) const { return zoom >= 0 && zoom < 18 ? m_TileRange[zoom] : CRect(); }
   // Tile statements run since construction (cache misses).
   int GetTileRowsRead() const { return m_nTileRowsRead.load(); }
+  // Tile pictures decoded since construction.
+  int GetTilesDecoded() const { return m_nTilesDecoded.load(); }
   // The cache folder of a database path: its file name without the
   // extension, or the path + "_tiles" when the name has none.
   static CString CacheFolderOf(const CString& path);
@@ -74,4 +81,14 @@ class CMap_Google : public CObject {
   // from an earlier database and are extracted again.
   std::filesystem::file_time_type m_SourceTime{};
   std::atomic<int> m_nTileRowsRead{0};
+  std::atomic<int> m_nTilesDecoded{0};
+  // The pictures of the last pass by zoom, column and row, with the time of
+  // the file each came from: a tile still in view whose file is unchanged
+  // is drawn again without decoding. Tiles that left the view are dropped.
+  struct DecodedTile {
+    std::unique_ptr<CJpegImage> picture;
+    std::filesystem::file_time_type time{};
+    bool used = false;
+  };
+  std::map<std::tuple<int, int, int>, DecodedTile> m_Decoded;
 };

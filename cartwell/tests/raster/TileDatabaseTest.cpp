@@ -225,15 +225,18 @@ TEST(TileDatabaseTest, TilesAreExtractedOnceAndAgainWhenGoneOrReplaced) {
   EXPECT_EQ(l->map().GetCacheFolder(), Host(dir / "city.v1"));
   const auto [north, east] = TilesCentre(*l);
   ZoomTo(v, *l, north, east, 1.0 - 1e-9);
-  const int first = l->map().GetTileRowsRead();
+  const int first = l->map().GetTileRowsRead(), decoded = l->map().GetTilesDecoded();
+  ASSERT_GT(decoded, 0);
   l->layer.DrawAll(&v.dc, 0);
   EXPECT_EQ(l->map().GetTileRowsRead(), first) << "a second redraw reads no row";
+  EXPECT_EQ(l->map().GetTilesDecoded(), decoded) << "nor decodes an unchanged tile";
 
   const fs::path level = dir / "city.v1" / std::to_string(l->map().GetHighestZoom());
   ASSERT_TRUE(fs::is_directory(level));
   fs::remove_all(level);
   l->layer.DrawAll(&v.dc, 0);
   EXPECT_GT(l->map().GetTileRowsRead(), first);
+  EXPECT_GT(l->map().GetTilesDecoded(), decoded) << "an extracted tile is decoded again";
   EXPECT_TRUE(fs::is_directory(level));
 
   // A new database under the same name: every tile a red picture.
@@ -315,6 +318,64 @@ TEST(TileDatabaseTest, CacheFolderStripsOnlyTheFileNamesExtension) {
                {u"area", u"area_tiles"},
                {u"/tmp/x.d/tiles.gm", u"/tmp/x.d/tiles"}};
   for (const auto& row : table) EXPECT_EQ(CMap_Google::CacheFolderOf(row.path), CString(row.folder)) << platform::ToUtf8(row.path);
+}
+
+// A view reaching west of the antimeridian: the first column is clamped to
+// 0, column 0 starts exactly where cs2cs puts -180 degrees on the screen, and
+// nothing is drawn west of it.
+TEST(TileDatabaseTest, FirstColumnClampedAtTheAntimeridian) {
+  RequirePeers({"sqlite3", "convert", "cs2cs"});
+  TempDir dir;
+  Peer("convert -size 256x256 xc:'#ff0000' " + Quote(dir / "red.jpg"));
+  Peer("convert -size 256x256 xc:'#0000ff' " + Quote(dir / "blue.jpg"));
+  // Zoom 10 only: columns 0 (red) and 1 (blue, off the view), the rows either
+  // side of the equator.
+  std::ostringstream sql;
+  for (int z = 4; z <= 17; ++z) sql << "CREATE TABLE Tiles" << z << "(X integer, Y integer, Name text, Tile blob);";
+  for (int row : {511, 512}) {
+    sql << "INSERT INTO Tiles10 VALUES(0, " << row << ", '10_0_" << row << "', readfile(" << Quote(dir / "red.jpg") << "));";
+    sql << "INSERT INTO Tiles10 VALUES(1, " << row << ", '10_1_" << row << "', readfile(" << Quote(dir / "blue.jpg") << "));";
+  }
+  Peer("sqlite3 " + Quote(dir / "edge.db") + " \"" + sql.str() + "\"");
+
+  View v(240, 320);
+  Layer l(dir / "edge.db", &v.convert);
+  CoordinateSystem_ProjectParameter tm = Grid();
+  tm.CentralMeridian = -177 * kDeg;
+  l.layer.SetProjection(tm);
+  ASSERT_EQ(l.layer.Open(), 1);
+  ASSERT_EQ(l.map().GetLowestZoom(), 10);
+  ASSERT_EQ(l.map().GetHighestZoom(), 10);
+
+  // The view's centre 0.1 degree east of the antimeridian on the equator:
+  // about 73 pixels, less than half the view's width.
+  const std::vector<double> centre =
+      Numbers(Peer("echo '-179.9 0' | cs2cs -f %.4f +proj=longlat +ellps=WGS84 +to +proj=tmerc +lon_0=-177 +x_0=500000 "
+                   "+k=1 +ellps=WGS84"));
+  const std::vector<double> meridian =
+      Numbers(Peer("echo '-180 0' | cs2cs -f %.4f +proj=longlat +ellps=WGS84 +to +proj=tmerc +lon_0=-177 +x_0=500000 "
+                   "+k=1 +ellps=WGS84"));
+  ASSERT_GE(centre.size(), 2u);
+  ASSERT_GE(meridian.size(), 2u);
+  ZoomTo(v, l, centre[1], centre[0], 1.0 - 1e-9);
+  v.Clear();
+  l.layer.DrawAll(&v.dc, 0);
+  ASSERT_EQ(l.map().GetDrawnZoom(), 10);
+  ASSERT_NEAR(l.map().GetDrawnScale(), 1.0, 1e-6);
+  v.Save("tiles_antimeridian_240x320.png");
+
+  const double metresPerPixel = v.convert.GetScale();
+  const double left = centre[0] - 120 * metresPerPixel;
+  const int edge = static_cast<int>(std::lround((meridian[0] - left) / metresPerPixel));
+  ASSERT_GT(edge, 10);
+  ASSERT_LT(edge, 110);
+  for (int y : {40, 160, 280}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(v.At(edge - 3, y), RGB(255, 255, 255)) << "west of -180 degrees stays empty";
+    const COLORREF red = v.At(edge + 3, y);
+    EXPECT_GT(GetRValue(red), 240);
+    EXPECT_LT(GetBValue(red), 20);
+  }
 }
 
 TEST(TileDatabaseTest, LayerContract) {
