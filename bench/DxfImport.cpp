@@ -10,6 +10,7 @@
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -101,7 +102,22 @@ bool Load(CMap_DXF& dxf, const fs::path& p) {
   return dxf.Open() && dxf.Import();
 }
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+double ChildrenCpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_CHILDREN, &use);
+  return use.ru_utime.tv_sec + use.ru_stime.tv_sec + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+}
+
+// The CPU column is the importing thread's; process_cpu_ms adds the thread
+// that reads the lines ahead.
 void Import(benchmark::State& state, const fs::path& p) {
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     CMap_DXF dxf;
     if (!Load(dxf, p)) state.SkipWithError("import failed");
@@ -109,6 +125,7 @@ void Import(benchmark::State& state, const fs::path& p) {
     for (const auto& g : dxf.GetColorGroups()) vertices += g->VertexCount();
     state.counters["vertices"] = static_cast<double>(vertices);
   }
+  state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / state.iterations();
   rusage use{};
   getrusage(RUSAGE_SELF, &use);
   state.counters["maxRSS_MB"] = use.ru_maxrss / 1024.0;
@@ -117,8 +134,11 @@ void Import(benchmark::State& state, const fs::path& p) {
 
 void Ogrinfo(benchmark::State& state, const fs::path& p) {
   const std::string cmd = "ogrinfo -al -q -geom=NO '" + p.string() + "' > /dev/null";
+  const double cpu0 = ChildrenCpuSeconds();
   for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("ogrinfo failed");
+  // Its own CPU time, beside the importer's.
+  state.counters["process_cpu_ms"] = (ChildrenCpuSeconds() - cpu0) * 1000 / state.iterations();
 }
 
 void Draw(benchmark::State& state, const fs::path& p, bool zoomed) {

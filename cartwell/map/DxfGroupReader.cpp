@@ -2,9 +2,14 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iostream>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "cartwell/Map_DXF.h"
 #include "platform/CodePage.h"
@@ -39,9 +44,57 @@ void CDxfGroupReader::GroupBuffer::Set(int code, const char* value) {
   setg(m_Data, m_Data, m_Data + n);
 }
 
+// The lines of an import are read ahead, a block of groups at a time, on a
+// second thread; the importing thread hands them to dxflib. Each step is
+// what one sequential `ReadGroup` would have read: a group, a code line
+// that is no number (with the line skipped after it), or nothing at the end,
+// with whether the line reader was still open and how far it had read.
+struct CDxfGroupReader::ReadAhead {
+  struct Step {
+    enum Kind : unsigned char { Group, BadCode, Nothing } kind = Nothing;
+    bool open = false;
+    int code = 0;
+    int positionKB = 0;
+    // Offsets into the block's text: "code\n" starts at begin, the value
+    // (NUL-terminated, the NUL becomes its LF when handed over) at value.
+    unsigned begin = 0, value = 0, end = 0;
+  };
+  struct Block {
+    std::vector<Step> steps;
+    std::unique_ptr<char[]> text;
+    size_t used = 0;
+  };
+  static constexpr size_t kText = 256 * 1024;
+  static constexpr size_t kSteps = 8192;
+  static constexpr size_t kCodeRoom = 16;  // the code's digits and LF before the value
+  static constexpr size_t kStepRoom = kCodeRoom + kLineCapacity + 2;
+  static constexpr int kBlocks = 4;
+
+  std::vector<std::unique_ptr<Block>> blocks;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Block*> free, filled;
+  bool quit = false;    // the importing thread needs no more
+  bool failed = false;  // the reading thread could not go on
+  std::thread thread;
+  Block* current = nullptr;  // being handed to dxflib
+  size_t next = 0;
+
+  ReadAhead() {
+    for (int i = 0; i < kBlocks; ++i) {
+      auto b = std::make_unique<Block>();
+      b->steps.reserve(kSteps);
+      b->text = std::make_unique<char[]>(kText);
+      free.push_back(b.get());
+      blocks.push_back(std::move(b));
+    }
+  }
+};
+
 CDxfGroupReader::CDxfGroupReader() : m_Stream(&m_Buffer) { NewLibrary(); }
 
 CDxfGroupReader::~CDxfGroupReader() {
+  StopReadAhead();
   if (m_Reader.IsOpen()) m_Reader.Close();
 }
 
@@ -132,6 +185,115 @@ BOOL CDxfGroupReader::ScanExtents(const CString& path, double& minNorth, double&
   return FALSE;
 }
 
+void CDxfGroupReader::ReadAheadLoop() {
+  ReadAhead& a = *m_pAhead;
+  char code[kLineCapacity + 1];
+  char skipped[kLineCapacity + 1];
+  try {
+    for (bool more = true; more;) {
+      ReadAhead::Block* b = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(a.mutex);
+        a.changed.wait(lock, [&] { return a.quit || !a.free.empty(); });
+        if (a.quit) return;
+        b = a.free.front();
+        a.free.pop_front();
+      }
+      b->steps.clear();
+      b->used = 0;
+      while (more && b->steps.size() < ReadAhead::kSteps && ReadAhead::kText - b->used >= ReadAhead::kStepRoom) {
+        ReadAhead::Step step;
+        char* const text = b->text.get();
+        char* const value = text + b->used + ReadAhead::kCodeRoom;
+        if (!m_Reader.ReadLine(code, kLineCapacity) || !m_Reader.ReadLine(value, kLineCapacity)) {
+          step.kind = ReadAhead::Step::Nothing;
+        } else if (ParseCode(code, &step.code)) {
+          step.kind = ReadAhead::Step::Group;
+          const size_t length = std::strlen(value);
+          step.value = static_cast<unsigned>(value - text);
+          step.end = static_cast<unsigned>(step.value + length);
+          step.begin = static_cast<unsigned>(step.value - FormatCode(step.code, value));
+          b->used += ReadAhead::kCodeRoom + length + 1;
+        } else {
+          step.kind = ReadAhead::Step::BadCode;
+          m_Reader.ReadLine(skipped, kLineCapacity);
+        }
+        step.open = m_Reader.IsOpen();
+        step.positionKB = m_Reader.GetPositionKB();
+        b->steps.push_back(step);
+        more = step.open;
+      }
+      std::lock_guard<std::mutex> lock(a.mutex);
+      a.filled.push_back(b);
+      a.changed.notify_all();
+    }
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(a.mutex);
+    a.failed = true;
+    a.changed.notify_all();
+  }
+}
+
+size_t CDxfGroupReader::FormatCode(int code, char* value) {
+  // Written by hand: a formatted print per group was a tenth of the import.
+  char* p = value;
+  *--p = '\n';
+  unsigned magnitude = code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (code < 0) *--p = '-';
+  return static_cast<size_t>(value - p);
+}
+
+void CDxfGroupReader::StopReadAhead() {
+  if (!m_pAhead || !m_pAhead->thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(m_pAhead->mutex);
+    m_pAhead->quit = true;
+    m_pAhead->changed.notify_all();
+  }
+  m_pAhead->thread.join();
+}
+
+BOOL CDxfGroupReader::TakeReadAhead(CMap_DXF* callbacks, int* errors) {
+  ReadAhead& a = *m_pAhead;
+  if (!a.current || a.next == a.current->steps.size()) {
+    std::unique_lock<std::mutex> lock(a.mutex);
+    if (a.current) {
+      a.free.push_back(a.current);
+      a.current = nullptr;
+      a.changed.notify_all();
+    }
+    a.changed.wait(lock, [&] { return a.failed || !a.filled.empty(); });
+    if (a.filled.empty()) {
+      if (errors) ++*errors;
+      return FALSE;
+    }
+    a.current = a.filled.front();
+    a.filled.pop_front();
+    a.next = 0;
+  }
+  const ReadAhead::Step& step = a.current->steps[a.next++];
+  if (step.kind == ReadAhead::Step::Group) {
+    char* const text = a.current->text.get();
+    char* const value = text + step.value;
+    Track(step.code, value, callbacks);
+    size_t length = step.end - step.value;
+    if (length > kLibraryValueLimit) length = kLibraryValueLimit;
+    value[length] = '\n';
+    m_Buffer.Point(text + step.begin, value + length + 1);
+    m_Stream.clear();
+    m_pDxf->readDxfGroups(m_Stream, callbacks);
+    if (step.code == 0 && callbacks) callbacks->EntityReported(m_Reported);
+  } else if (step.kind == ReadAhead::Step::BadCode) {
+    if (errors) ++*errors;
+  }
+  m_nAheadPos = step.positionKB;
+  return step.open ? TRUE : FALSE;
+}
+
 void CDxfGroupReader::Track(int code, const char* value, CMap_DXF* callbacks) {
   switch (code) {
     case 0:
@@ -176,9 +338,11 @@ void CDxfGroupReader::Track(int code, const char* value, CMap_DXF* callbacks) {
 
 BOOL CDxfGroupReader::ReadGroup(const CString& path, CMap_DXF* callbacks, int* errors) {
   if (m_bStop.load()) {
+    StopReadAhead();
     if (m_Reader.IsOpen()) m_Reader.Close();
     return FALSE;
   }
+  if (m_pAhead) return TakeReadAhead(callbacks, errors);
   if (!m_Reader.IsOpen() && !m_Reader.Open(path)) {
     if (errors) ++*errors;
     return FALSE;
@@ -214,10 +378,23 @@ BOOL CDxfGroupReader::Import(const CString& path, CMap_DXF* callbacks, HWND prog
     ::SendMessage(progress, kProgressMessage, reinterpret_cast<WPARAM>(path.GetString()), 1);
     ::SendMessage(progress, kProgressMessage, 0, 0);
   }
+  // The read-ahead thread ends with the import, whatever ends it.
+  struct AheadGuard {
+    CDxfGroupReader* reader;
+    ~AheadGuard() {
+      reader->StopReadAhead();
+      reader->m_pAhead.reset();
+    }
+  } guard{this};
+  if (m_Reader.Open(path)) {
+    m_pAhead = std::make_unique<ReadAhead>();
+    m_nAheadPos = 0;
+    m_pAhead->thread = std::thread(&CDxfGroupReader::ReadAheadLoop, this);
+  }
   int last = 0;
   for (;;) {
     const BOOL more = ReadGroup(path, callbacks, &errors);
-    m_nLoadPos = m_Reader.GetPositionKB();
+    m_nLoadPos = m_pAhead ? m_nAheadPos : m_Reader.GetPositionKB();
     if (m_nFileLength > 0 && progress) {
       const int percent = static_cast<int>(m_nLoadPos * 100.0 / m_nFileLength);
       if (percent > last) {

@@ -6,7 +6,8 @@
 // time through a small stream buffer: the groups come from the engine's own
 // line reader, which gives the progress and lets the reader reject a
 // malformed group code line (counted, one line skipped) before dxflib sees
-// it.
+// it. During an import the lines are read ahead on a second thread, in
+// blocks of groups, while dxflib works through the groups already read.
 #pragma once
 
 #include <atomic>
@@ -68,13 +69,22 @@ class CDxfGroupReader {
   class GroupBuffer : public std::streambuf {
    public:
     void Set(int code, const char* value);
+    // The group's "code\nvalue\n" text, already laid out elsewhere.
+    void Point(char* begin, char* end) { setg(begin, begin, end); }
 
    private:
     char m_Data[32 + 1100];
   };
+  struct ReadAhead;
 
   void NewLibrary();
   void Track(int code, const char* value, CMap_DXF* callbacks);
+  void Feed(int code, const char* value, CMap_DXF* callbacks);
+  BOOL TakeReadAhead(CMap_DXF* callbacks, int* errors);
+  void StopReadAhead();
+  void ReadAheadLoop();
+  // Writes the code and a LF just before value; returns how many bytes.
+  static size_t FormatCode(int code, char* value);
   static bool ParseCode(const char* line, int* code);
 
   std::unique_ptr<DL_Dxf> m_pDxf;
@@ -93,4 +103,6 @@ class CDxfGroupReader {
   DxfEntityGroups m_Reported;
   GroupBuffer m_Buffer;
   std::istream m_Stream;
+  std::unique_ptr<ReadAhead> m_pAhead;  // only while an import runs
+  int m_nAheadPos = 0;                  // position after the group taken last
 };
