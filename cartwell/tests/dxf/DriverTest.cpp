@@ -2,6 +2,7 @@
 // progress messages and the error count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale>
 #include <numbers>
@@ -139,6 +140,82 @@ TEST(DxfDriverTest, MalformedCodeLineFailsTheImportWithItsCount) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "DXF Filter: There have been 2 errors. The drawing might be incomplete / incorrect.\n");
   EXPECT_TRUE(dxf.GetColorGroups().empty()) << "nothing remains of a failed import";
+}
+
+// The lines are read ahead in blocks of 8192 groups. A bad code line on
+// either side of a block's end reads as it does group by group: its value
+// comes with it and one more line is skipped, so the next value is taken for
+// a code; every value here is no code ("-1", a name), which makes that a
+// second error, after which codes and values pair again.
+TEST(DxfDriverTest, BadCodeLinesAroundTheReadAheadBlocksCountOnce) {
+  TempDir dir;
+  const std::string head = Header() + Groups({{"0", "SECTION"}, {"2", "ENTITIES"}});
+  const int before = static_cast<int>(std::count(head.begin(), head.end(), '\n') / 2);
+  for (int step : {8190, 8191, 8192, 8193, 16384}) {
+    SCOPED_TRACE(step);
+    std::string body;
+    for (int g = before; g < 20000; ++g) {
+      const int k = (g - before) % 4;
+      const char* code = k == 0 ? "0" : k == 1 ? "8" : k == 2 ? "10" : "20";
+      const char* value = k == 0 ? "POINT" : k == 1 ? "L" : "-1";
+      body += Groups({{g == step ? "1O" : code, value}});
+    }
+    const auto p = Write(dir / "blocks.dxf", head + body + Groups({{"0", "ENDSEC"}, {"0", "EOF"}}));
+    CMap_DXF dxf;
+    MapConfigItem item;
+    item.FullPathName = PathText(p);
+    dxf.SetMapItem(item);
+    ASSERT_TRUE(dxf.Open());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(dxf.Import());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "DXF Filter: There have been 2 errors. The drawing might be incomplete / incorrect.\n");
+    CMap_DXF callbacks;
+    CDxfGroupReader stepper;
+    int errors = 0;
+    while (stepper.ReadGroup(PathText(p), &callbacks, &errors)) {
+    }
+    EXPECT_EQ(errors, 2);
+  }
+}
+
+// Stopping from the progress window ends the import after the group being
+// processed; the drawing imports whole the next time.
+TEST(DxfDriverTest, StopEndsTheImportAndTheNextImportReadsEverything) {
+  TempDir dir;
+  std::string body;
+  for (int i = 0; i < 20000; ++i)
+    body += Groups({{"0", "LINE"}, {"8", "0"}, {"10", std::to_string(i)}, {"20", "0"}, {"11", "1"}, {"21", "1"}});
+  const auto p = Write(dir / "stop.dxf", Header() + Entities(body));
+  CMap_DXF dxf;
+  MapConfigItem item;
+  item.FullPathName = PathText(p);
+  dxf.SetMapItem(item);
+  bool stopped = false;
+  platform::MessageWindow window{[&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_USER + 809 && l == 0 && w >= 10 && !stopped) {
+      stopped = true;
+      dxf.StopLoading();
+    }
+    return 0;
+  }};
+  dxf.SetProgressHWND(window);
+  auto lines = [&] {
+    size_t n = 0;
+    for (const auto& g : dxf.GetColorGroups()) n += g->Lines().size();
+    return n;
+  };
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  EXPECT_TRUE(stopped);
+  EXPECT_GT(lines(), 0u);
+  EXPECT_LT(lines(), 20000u);
+  EXPECT_LT(dxf.GetLoadPos(), dxf.GetLength());
+  dxf.SetProgressHWND(nullptr);
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  EXPECT_EQ(lines(), 20000u);
+  EXPECT_EQ(dxf.GetLoadPos(), dxf.GetLength());
 }
 
 TEST(DxfDriverTest, CodeLinesOfDigitsAndOnePointAreValid) {
