@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -246,3 +248,94 @@ TEST(DxfOracleTest2, RenderedDimensionsAndHatchesMatchOgrinfo) {
   EXPECT_NEAR(ours[ours.size() - 2], halfDisc, halfDisc * 1e-3);
   EXPECT_NEAR(ours.back(), rectangle, 1e-9);
 }
+
+namespace {
+
+// (kind colour-number) of every stored entity, sorted.
+std::vector<std::string> OurNumberedEntities(const CMap_DXF& dxf) {
+  std::vector<std::string> out;
+  for (const auto& g : dxf.GetColorGroups()) {
+    const std::string c = std::to_string(g->GetLayerName());
+    for (size_t i = 0; i < g->Points().size(); ++i) out.push_back("point " + c);
+    for (size_t i = 0; i < g->Lines().size() + g->Ellipses().size(); ++i) out.push_back("line " + c);
+    for (size_t i = 0; i < g->Planes().size(); ++i) out.push_back("plane " + c);
+    for (size_t i = 0; i < g->Texts().size(); ++i) out.push_back("text " + c);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+struct RealDrawing {
+  const char* file;
+  bool againstOgrinfo;  // GDAL reads it entity for entity as the layer does
+};
+
+class DxfRealDrawingTest : public ::testing::TestWithParam<RealDrawing> {};
+
+// Drawings from CAD programs and GDAL's writer: the header pass refuses
+// those without header extents; the others import, and what they hold
+// (kinds, counts, colour numbers) is what ezdxf reads of them under the
+// layer's rules.
+TEST_P(DxfRealDrawingTest, ImportsAsEzdxfReadsIt) {
+  const std::filesystem::path data = platform::testing::SharedData();
+  if (data.empty()) GTEST_SKIP() << "the shared data folder with the DXF drawings is absent";
+  const std::filesystem::path path = data / "dxf" / GetParam().file;
+  int status = -1;
+  const std::string expected = RunCommand(
+      "python3 '" + std::string(TEST_DATA_DIR) + "/dxf_real_drawing.py' '" + path.string() + "'", &status);
+  ASSERT_EQ(status, 0) << "python3 with ezdxf (python3-ezdxf) is needed: " << expected;
+  CMap_DXF dxf;
+  MapConfigItem item;
+  item.FullPathName = PathText(path);
+  dxf.SetMapItem(item);
+  if (Lines(expected) == std::vector<std::string>{"refused"}) {
+    EXPECT_FALSE(dxf.Open());
+    // Read anyway, it ends; a failed import leaves nothing behind.
+    testing::internal::CaptureStderr();
+    const BOOL imported = dxf.Import();
+    testing::internal::GetCapturedStderr();
+    if (!imported) EXPECT_TRUE(dxf.GetColorGroups().empty());
+    return;
+  }
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  EXPECT_EQ(OurNumberedEntities(dxf), Lines(expected));
+  if (GetParam().againstOgrinfo) {
+    CMap_DXF again;
+    std::vector<std::string> labels;
+    ImportAndCompareWithOgrinfo(again, path, &labels);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SharedDrawings, DxfRealDrawingTest,
+    ::testing::Values(RealDrawing{"3d.dxf", false}, RealDrawing{"3dface.dxf", false},
+                      RealDrawing{"additional-entities.dxf", false}, RealDrawing{"attrib-nested.dxf", false},
+                      RealDrawing{"block-hidden-entities.dxf", false}, RealDrawing{"byblock-bylayer-new.dxf", false},
+                      RealDrawing{"byblock-bylayer.dxf", false}, RealDrawing{"frozen-off.dxf", false},
+                      RealDrawing{"hatch_as_multipolygon.dxf", false},
+                      RealDrawing{"hatch_pattern_generated_by_gdal.dxf", true},
+                      RealDrawing{"insert-too-many-errors.dxf", false},
+                      RealDrawing{"insert_only_col_count_zero.dxf", false}, RealDrawing{"mtext-ocs-reduced.dxf", false},
+                      RealDrawing{"ocs2wcs3.dxf", false}, RealDrawing{"solid-vertex-ordering.dxf", false},
+                      RealDrawing{"spline_with_very_close_neg_to_zero_knot.dxf", false},
+                      // GDAL shows this line's true colour (group 420),
+                      // the layer its colour number.
+                      RealDrawing{"transparency.dxf", false}),
+    [](const ::testing::TestParamInfo<RealDrawing>& info) {
+      std::string name = info.param.file;
+      name = name.substr(0, name.size() - 4);
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+}  // namespace
