@@ -116,14 +116,20 @@ double ChildrenCpuSeconds() {
 
 // The CPU column is the importing thread's; process_cpu_ms adds the thread
 // that reads the lines ahead.
-void Import(benchmark::State& state, const fs::path& p) {
+void Import(benchmark::State& state, const fs::path& p, size_t planesExpected = 0) {
   const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     CMap_DXF dxf;
     if (!Load(dxf, p)) state.SkipWithError("import failed");
-    size_t vertices = 0;
-    for (const auto& g : dxf.GetColorGroups()) vertices += g->VertexCount();
+    size_t vertices = 0, planes = 0;
+    for (const auto& g : dxf.GetColorGroups()) {
+      vertices += g->VertexCount();
+      planes += g->Planes().size();
+    }
     state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["planes"] = static_cast<double>(planes);
+    // Every hatch of the polygon drawing is one filled plane.
+    if (planesExpected && planes != planesExpected) state.SkipWithError("hatches lost");
   }
   state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / state.iterations();
   rusage use{};
@@ -176,7 +182,7 @@ void BM_ImportLines(benchmark::State& s) { Import(s, OgrDrawing(false)); }
 void BM_OgrinfoLines(benchmark::State& s) { Ogrinfo(s, OgrDrawing(false)); }
 void BM_DrawLinesWhole(benchmark::State& s) { Draw(s, OgrDrawing(false), false); }
 void BM_DrawLinesZoomed(benchmark::State& s) { Draw(s, OgrDrawing(false), true); }
-void BM_ImportHatches(benchmark::State& s) { Import(s, OgrDrawing(true)); }
+void BM_ImportHatches(benchmark::State& s) { Import(s, OgrDrawing(true), 100000); }
 void BM_OgrinfoHatches(benchmark::State& s) { Ogrinfo(s, OgrDrawing(true)); }
 void BM_DrawHatchesWhole(benchmark::State& s) { Draw(s, OgrDrawing(true), false); }
 void BM_DrawHatchesZoomed(benchmark::State& s) { Draw(s, OgrDrawing(true), true); }

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <locale>
 #include <numbers>
+#include <random>
 
 #include "DxfFixtures.h"
 #include "cartwell/Map_DXF.h"
@@ -216,6 +217,62 @@ TEST(DxfDriverTest, StopEndsTheImportAndTheNextImportReadsEverything) {
   ASSERT_TRUE(dxf.Import());
   EXPECT_EQ(lines(), 20000u);
   EXPECT_EQ(dxf.GetLoadPos(), dxf.GetLength());
+}
+
+// Input that is no DXF drawing, or only part of one: refused by the header
+// pass, or imported in part, or failed with nothing left behind; never a
+// crash (the suite also runs under AddressSanitizer).
+TEST(DxfDriverTest, BadInputIsRefusedOrPartialNeverACrash) {
+  TempDir dir;
+  std::string whole;
+  for (int i = 0; i < 300; ++i)
+    whole += Groups({{"0", "LINE"}, {"8", "0"}, {"10", std::to_string(i)}, {"20", "0"}, {"11", "1"}, {"21", "1"}});
+  whole = Header() + Entities(whole);
+  const size_t entitiesAt = whole.find("ENTITIES");
+  std::mt19937 rng(20261212);
+  std::string noise(65536, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  std::string binary = std::string("AutoCAD Binary DXF\r\n\x1a", 22) + std::string(1, '\0');
+  for (int i = 0; i < 4000; ++i) binary += static_cast<char>(rng() % 7 == 0 ? 0 : rng());
+  enum Expect { Refused, Partial, Failed, Ends };
+  struct Row {
+    const char* name;
+    std::string text;
+    Expect expect;
+  } rows[] = {
+      {"cut inside the header", whole.substr(0, 60), Refused},
+      {"cut after the header", whole.substr(0, entitiesAt), Partial},
+      {"cut inside a line's groups", whole.substr(0, entitiesAt + 2000), Partial},
+      {"cut inside a value line", whole.substr(0, whole.find("\n", entitiesAt + 3001) - 2), Partial},
+      {"binary DXF", binary, Refused},
+      {"random bytes", noise, Refused},
+      {"one line of 1 MB", std::string(1 << 20, 'A'), Refused},
+      {"a 1 MB line among the entities", Header() + Entities(Groups({{"0", "TEXT"}, {"1", std::string(1 << 20, 'x')}})),
+       Failed},
+      // Pieces of digits are codes: it may import or fail.
+      {"a 1 MB code line among the entities", Header() + Entities(Groups({{std::string(1 << 20, '7'), "x"}})), Ends},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto p = Write(dir / "bad.dxf", row.text);
+    CMap_DXF dxf;
+    MapConfigItem item;
+    item.FullPathName = PathText(p);
+    dxf.SetMapItem(item);
+    EXPECT_EQ(dxf.Open(), row.expect != Refused);
+    // The import is tried even after a refusal: it must end all the same.
+    testing::internal::CaptureStderr();
+    const BOOL imported = dxf.Import();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (row.expect == Failed) EXPECT_FALSE(imported);
+    if (row.expect == Partial) {
+      EXPECT_TRUE(imported) << err;
+      size_t lines = 0;
+      for (const auto& g : dxf.GetColorGroups()) lines += g->Lines().size();
+      EXPECT_LT(lines, 300u);
+    }
+    if (!imported) EXPECT_TRUE(dxf.GetColorGroups().empty());
+  }
 }
 
 TEST(DxfDriverTest, CodeLinesOfDigitsAndOnePointAreValid) {

@@ -249,6 +249,68 @@ TEST(DxfOracleTest2, RenderedDimensionsAndHatchesMatchOgrinfo) {
   EXPECT_NEAR(ours.back(), rectangle, 1e-9);
 }
 
+TEST(DxfOracleTest2, NestedTurnedBlocksDimensionsAndLeaderMatchOgrinfo) {
+  ASSERT_TRUE(platform::testing::HaveProgram("ogrinfo")) << "ogrinfo (gdal-bin) is needed";
+  TempDir dir;
+  const auto path = dir / "blocks.dxf";
+  int status = -1;
+  const std::string made =
+      RunCommand("python3 '" + std::string(TEST_DATA_DIR) + "/dxf_ezdxf_blocks.py' '" + path.string() + "'", &status);
+  ASSERT_EQ(status, 0) << "python3 with ezdxf (python3-ezdxf) is needed: " << made;
+  CMap_DXF dxf;
+  MapConfigItem item;
+  item.FullPathName = PathText(path);
+  dxf.SetMapItem(item);
+  ASSERT_TRUE(dxf.Open());
+  ASSERT_TRUE(dxf.Import());
+  // GDAL hands each member of an insert as a feature of its own, and adds
+  // an arrowhead to the leader, which the layer draws as its path only.
+  const std::string info =
+      RunCommand("ogrinfo --config DXF_MERGE_BLOCK_GEOMETRIES FALSE -al -q '" + path.string() + "'", &status);
+  ASSERT_EQ(status, 0) << info;
+  std::vector<std::string> labels;
+  std::vector<std::string> theirs = OgrEntities(info, &labels);
+  const auto arrowhead = std::find(theirs.begin(), theirs.end(), "plane #ffff00");
+  ASSERT_NE(arrowhead, theirs.end()) << info;
+  theirs.erase(arrowhead);
+  EXPECT_EQ(OurEntities(dxf), theirs);
+
+  // The red polylines of the turned and scaled inserts, vertex by vertex
+  // (drawing X, Y; stored as north, east).
+  std::vector<std::vector<double>> ours, gdal;
+  for (const auto& g : dxf.GetColorGroups())
+    if (g->GetLayerName() == 1)
+      for (const auto& l : g->Lines()) {
+        std::vector<double> xy;
+        for (int i = 0; i < l->GetPointNum(); ++i) {
+          xy.push_back(l->GetPoint(i).y);
+          xy.push_back(l->GetPoint(i).x);
+        }
+        ours.push_back(xy);
+      }
+  std::istringstream in(info);
+  std::string line, style;
+  while (std::getline(in, line)) {
+    if (line.rfind("  Style = ", 0) == 0) style = line;
+    if (line.rfind("  LINESTRING (", 0) != 0 || style.find("c:#ff0000") == std::string::npos) continue;
+    std::string coords = line.substr(line.find('(') + 1);
+    std::replace(coords.begin(), coords.end(), ',', ' ');
+    std::replace(coords.begin(), coords.end(), ')', ' ');
+    std::istringstream numbers(coords);
+    std::vector<double> xy;
+    for (double v; numbers >> v;) xy.push_back(v);
+    gdal.push_back(xy);
+  }
+  std::sort(ours.begin(), ours.end());
+  std::sort(gdal.begin(), gdal.end());
+  ASSERT_EQ(ours.size(), 2u);
+  ASSERT_EQ(gdal.size(), ours.size());
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ASSERT_EQ(ours[i].size(), gdal[i].size());
+    for (size_t k = 0; k < ours[i].size(); ++k) EXPECT_NEAR(ours[i][k], gdal[i][k], 1e-9);
+  }
+}
+
 namespace {
 
 // (kind colour-number) of every stored entity, sorted.
