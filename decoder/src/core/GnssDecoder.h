@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ByteFifo.h"
@@ -96,7 +97,7 @@ int FieldToInt(const std::string& field);
 double FieldToDouble(const std::string& field);
 // Cuts the sentence at its "*"; true when the checksum after it is right.
 bool VerifyNmeaChecksum(char* sentence);
-void SplitNmeaFields(const std::string& text, const std::string& separator, std::vector<std::string>* out);
+void SplitNmeaFields(std::string_view text, std::string_view separator, std::vector<std::string>* out);
 }  // namespace decoder
 
 // Holds the decoder lock for a scope.

@@ -25,7 +25,12 @@ int IdentifySatellite(int n, SatelliteId* id) {
   auto set = [&](int system, int prn, char letter, int shown) {
     r.system = static_cast<std::int16_t>(system);
     r.prn = static_cast<std::int16_t>(prn);
-    std::snprintf(r.code, sizeof r.code, "%c%02d", letter, shown % 100);
+    // Letter and two digits (every shown number is 1..99), by hand: this runs per satellite and epoch.
+    const int two = shown % 100;
+    r.code[0] = letter;
+    r.code[1] = static_cast<char>('0' + two / 10);
+    r.code[2] = static_cast<char>('0' + two % 10);
+    r.code[3] = 0;
   };
   if (n >= 1 && n <= 32) set(1, n, 'G', n);
   else if (n >= 38 && n <= 61) set(2, n - 37, 'R', n - 37);

@@ -117,11 +117,16 @@ int CGnssEpochBuilder::CopyEpoch(const EpochStore& source, const EpochSummary& s
   std::memset(m_epoch.reserved, 0, sizeof m_epoch.reserved);
   m_epoch.epochValues = source.epochValues;
   m_epoch.satelliteInfo = source.satelliteInfo;
-  m_epoch.observationTypes = source.observationTypes;
-  m_epoch.satellites.clear();
+  // The type table rarely changes between epochs: copied only when it does.
+  if (m_epoch.observationTypes != source.observationTypes) m_epoch.observationTypes = source.observationTypes;
+  // Satellites kept from the last epoch keep their nodes and value storage.
+  auto at = m_epoch.satellites.begin();
   for (const auto& [number, sat] : source.satellites) {
     if (number <= 0) continue;
-    SatelliteEpochData& out = m_epoch.satellites[number];
+    while (at != m_epoch.satellites.end() && at->first < number) at = m_epoch.satellites.erase(at);
+    if (at == m_epoch.satellites.end() || at->first != number) at = m_epoch.satellites.emplace_hint(at, number, SatelliteEpochData{});
+    SatelliteEpochData& out = at->second;
+    ++at;
     out.values.clear();
     out.satelliteNumber = sat.satelliteNumber;
     out.glonassChannel = sat.glonassChannel;
@@ -138,5 +143,6 @@ int CGnssEpochBuilder::CopyEpoch(const EpochStore& source, const EpochSummary& s
       }
     }
   }
+  m_epoch.satellites.erase(at, m_epoch.satellites.end());
   return 1;
 }

@@ -9,6 +9,7 @@
 //   VTG 1 true track, 3 magnetic track, 5 knots, 7 km/h (8)
 //   RMC 1 time, 2 status, 3/4 latitude, 5/6 longitude, 7 knots, 8 course, 9 date (10)
 //   GLL 1/2 latitude, 3/4 longitude, 5 time (6)
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -40,13 +41,44 @@ const std::string& FieldAt(const std::vector<std::string>& fields, size_t i) {
   return i < fields.size() ? fields[i] : kEmpty;
 }
 
+namespace {
+
+// Plain decimal text ("-12.5", "0123"): what the leading-number reads take
+// whole, converted without the general scan. Anything else goes the long way.
+bool PlainDecimal(const std::string& f, bool allowPoint) {
+  size_t i = !f.empty() && f[0] == '-' ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < f.size(); ++i) {
+    const char c = f[i];
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c == '.' && allowPoint && !point) point = true;
+    else return false;
+  }
+  return digit;
+}
+
+}  // namespace
+
 int FieldToInt(const std::string& f) {
   if (f.size() > 100) return 0;
+  if (f.empty()) return 0;
+  long long v = 0;
+  if (PlainDecimal(f, false)) {
+    const auto r = std::from_chars(f.data(), f.data() + f.size(), v);
+    if (r.ec == std::errc() && r.ptr == f.data() + f.size()) return static_cast<int>(v);
+  }
   return static_cast<int>(platform::AtoI64(f.c_str()));
 }
 
 double FieldToDouble(const std::string& f) {
   if (f.size() > 100) return 0.0;
+  if (f.empty()) return 0.0;
+  double v = 0.0;
+  if (PlainDecimal(f, true)) {
+    // Correctly rounded, as the general scan's conversion is.
+    const auto r = std::from_chars(f.data(), f.data() + f.size(), v);
+    if (r.ec == std::errc() && r.ptr == f.data() + f.size()) return v;
+  }
   return platform::AtoF(f.c_str());
 }
 
@@ -71,18 +103,27 @@ bool VerifyNmeaChecksum(char* sentence) {
   return ok;
 }
 
-void SplitNmeaFields(const std::string& text, const std::string& separator, std::vector<std::string>* out) {
-  out->clear();
+void SplitNmeaFields(std::string_view text, std::string_view separator, std::vector<std::string>* out) {
+  // The field strings are reused from the last sentence: no allocation per field.
+  size_t n = 0;
+  auto put = [&](std::string_view field) {
+    if (n < out->size()) (*out)[n].assign(field.data(), field.size());
+    else out->emplace_back(field);
+    ++n;
+  };
   size_t pos = 0;
   for (;;) {
-    size_t next = text.find(separator, pos);
-    if (next == std::string::npos) {
-      out->push_back(text.substr(pos));
-      return;
+    const size_t next = separator.empty()       ? std::string_view::npos
+                        : separator.size() == 1 ? text.find(separator[0], pos)
+                                                : text.find(separator, pos);
+    if (next == std::string_view::npos) {
+      put(text.substr(pos));
+      break;
     }
-    out->push_back(text.substr(pos, next - pos));
+    put(text.substr(pos, next - pos));
     pos = next + separator.size();
   }
+  out->resize(n);
 }
 
 }  // namespace decoder

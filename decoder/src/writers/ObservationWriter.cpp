@@ -101,13 +101,14 @@ std::string Ssi210(double s) {
   if (s == 0.0) return " ";
   int v = decoder::Checked<int>(s) / 6;
   v = std::max(1, std::min(9, v));
-  return decoder::Format("%d", v);
+  return std::string(1, static_cast<char>('0' + v));
 }
 
 std::string Ssi302(double s) {
   if (s == 0.0) return " ";
   double v = std::max(1.0, std::min(9.0, s * 0.16666666666666666));
-  return decoder::Format("%.0f", v);
+  // "%.0f" of a value in 1..9: the nearest digit, halves to even as printf rounds them.
+  return std::string(1, static_cast<char>('0' + static_cast<int>(std::nearbyint(v))));
 }
 
 std::string Lli210(double v) {
@@ -117,6 +118,7 @@ std::string Lli210(double v) {
 
 std::string Lli302(double v) {
   if (v == 0.0) return " ";
+  if (v > 0.0 && v < 9.5) return std::string(1, static_cast<char>('0' + static_cast<int>(std::nearbyint(v))));
   std::string s = decoder::Format("%.0f", v);
   return s.size() == 1 ? s : std::string("1");  // one column wide
 }
@@ -303,20 +305,32 @@ int CGnssOutputWriter::ObservationOutput(int version, const ObservationTypeTable
         switch (i % 3) {
           case 0: {
             double value = c.code + (correct ? c.corr[0] + c.corr[2] + c.corr[4] : 0.0);
-            if (value != 0.0) AppendFormat(&line, "%14.3lf  ", value);
-            else line.append(16, ' ');
+            if (value != 0.0) {
+              decoder::AppendFixed(&line, value, 14, 3);
+              line += "  ";
+            } else {
+              line.append(16, ' ');
+            }
             break;
           }
           case 1: {
             double value = c.phase + (correct ? c.corr[1] + c.corr[3] + c.corr[5] : 0.0);
             std::string flags = Lli210(c.lossOfLock) + Ssi210(c.strength);
-            if (value != 0.0) AppendFormat(&line, "%14.3lf%2s", value, flags.c_str());
-            else line.append(16, ' ');
+            if (value != 0.0) {
+              decoder::AppendFixed(&line, value, 14, 3);
+              AppendFormat(&line, "%2s", flags.c_str());
+            } else {
+              line.append(16, ' ');
+            }
             break;
           }
           default:
-            if (doppler != 0.0) AppendFormat(&line, "%14.3lf  ", doppler);
-            else line.append(16, ' ');
+            if (doppler != 0.0) {
+              decoder::AppendFixed(&line, doppler, 14, 3);
+              line += "  ";
+            } else {
+              line.append(16, ' ');
+            }
             break;
         }
         if (++fields == 5) {
@@ -343,17 +357,29 @@ int CGnssOutputWriter::ObservationOutput(int version, const ObservationTypeTable
         std::string flags = Lli302(c.lossOfLock) + Ssi302(c.strength);
         if (Has(kinds, 0)) {
           double value = c.code + (correct ? c.corr[0] + c.corr[2] + c.corr[4] : 0.0);
-          if (c.code != 0.0) AppendFormat(&out, "%14.3lf  ", value);
-          else out.append(16, ' ');
+          if (c.code != 0.0) {
+            decoder::AppendFixed(&out, value, 14, 3);
+            out += "  ";
+          } else {
+            out.append(16, ' ');
+          }
         }
         if (Has(kinds, 1)) {
           double value = c.phase + (correct ? c.corr[1] + c.corr[3] + c.corr[5] : 0.0);
-          if (c.phase != 0.0) AppendFormat(&out, "%14.3lf%2s", value, flags.c_str());
-          else out.append(16, ' ');
+          if (c.phase != 0.0) {
+            decoder::AppendFixed(&out, value, 14, 3);
+            out += flags;  // two one-column flags
+          } else {
+            out.append(16, ' ');
+          }
         }
         if (Has(kinds, 2)) {
-          if (c.doppler != 0.0) AppendFormat(&out, "%14.3lf  ", c.doppler);
-          else out.append(16, ' ');
+          if (c.doppler != 0.0) {
+            decoder::AppendFixed(&out, c.doppler, 14, 3);
+            out += "  ";
+          } else {
+            out.append(16, ' ');
+          }
         }
       }
       out += "\n";

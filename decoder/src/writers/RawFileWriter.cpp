@@ -37,7 +37,8 @@ void StampRecord(std::vector<std::uint8_t>* out, size_t start, std::uint32_t wee
     CalendarToGpsWeek(now.year, now.month, now.day, now.hour, now.minute, now.second + now.millisecond * 0.001, &w,
                       &sow);
     week = static_cast<std::uint32_t>(w);
-    milliseconds = Checked<std::uint32_t>(sow * 1000);
+    // Whole milliseconds by construction: rounding keeps 0.001 steps from landing a millisecond short.
+    milliseconds = Rounded<std::uint32_t>(sow * 1000);
   }
   RecordBuffer b(out);
   b.PutU32(start + 11, milliseconds);

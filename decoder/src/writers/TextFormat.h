@@ -18,10 +18,13 @@ bool FormatDField(double value, int width, int digits, char* slot, int slotSize)
 
 // Text cut to at most n characters (at its terminator when shorter).
 std::string Cut(const char* text, size_t n);
+// Appends the value as printf's "%<width>.<digits>f" would (right-aligned,
+// rounded exactly), without going through printf.
+void AppendFixed(std::string* out, double value, int width, int digits);
 // Comment lines of a 60-character field; a longer comment goes on in further lines.
 void AppendCommentLines(std::string* out, const char* comment, const char* label);
 
-// Current UTC calendar time.
+// Current UTC calendar time of the process clock.
 struct UtcNow {
   int year, month, day, hour, minute, second, millisecond;
 };

@@ -2,7 +2,10 @@
 // byte by byte on small inputs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <regex>
 #include <string>
 
@@ -48,6 +51,30 @@ TEST(DField, FormsOfTheNumbers) {
   EXPECT_FALSE(decoder::FormatDField(1e100, 19, 11, slot, sizeof slot));
   EXPECT_FALSE(decoder::FormatDField(std::nan(""), 19, 11, slot, sizeof slot));
   EXPECT_FALSE(decoder::FormatDField(INFINITY, 19, 11, slot, sizeof slot));
+}
+
+// The observation fields' fixed form against printf itself: magnitudes of
+// every size, exact halves and values next to them, both signs.
+TEST(FixedForm, SameTextAsPrintf) {
+  std::mt19937_64 random(20261212);
+  std::vector<double> values = {0.0, -0.0, 0.0005, -0.0005, 0.0015, 2.5e-4, -1e-4, 0.9995, 999999999999.9995, 1e12,
+                                -1e13, 1e300, 22000000.0015, 123456.7895};
+  for (int i = 0; i < 200000; ++i) {
+    switch (i % 4) {
+      case 0: values.push_back(std::ldexp(static_cast<double>(random() % (1ull << 40)), -static_cast<int>(random() % 20))); break;
+      case 1: values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 200000000000ull) - 100000000000LL) / 16.0); break;
+      case 2: values.push_back(std::uniform_real_distribution<double>(-1e9, 1e9)(random)); break;
+      default: values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000000000000ull) - 1000000000000LL) * 0.0005); break;
+    }
+    values.push_back(std::nextafter(values.back(), 0.0));
+  }
+  for (double v : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%14.3f", v);
+    std::string text;
+    decoder::AppendFixed(&text, v, 14, 3);
+    ASSERT_EQ(text, expected) << std::hexfloat << v;
+  }
 }
 
 GnssEphemeris Ephemeris(int satellite) {
