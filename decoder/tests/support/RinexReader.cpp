@@ -10,7 +10,7 @@ namespace {
 
 // Reads a RINEX 2.1x or 3.02 observation file; types are keyed by their
 // first two characters ("C1", "L1", "D1", "S1").
-Observations ReadRinexAsWritten(const std::string& text) {
+Observations ReadRinexAsWritten(const std::string& text, size_t typeChars) {
   Observations out;
   std::istringstream in(text);
   std::string line;
@@ -28,7 +28,7 @@ Observations ReadRinexAsWritten(const std::string& text) {
     if (label.rfind("SYS / # / OBS TYPES", 0) == 0) {
       if (line[0] != ' ') system = line[0];
       std::istringstream s(line.substr(7, 53));
-      for (std::string t; s >> t;) types3[system].push_back(t.substr(0, 2));
+      for (std::string t; s >> t;) types3[system].push_back(t.substr(0, typeChars));
     }
     if (label.rfind("END OF HEADER", 0) == 0) break;
   }
@@ -37,6 +37,7 @@ Observations ReadRinexAsWritten(const std::string& text) {
     const std::string f = l.substr(i * 16, 14);
     if (f.find_first_not_of(' ') == std::string::npos) return false;
     o->value = std::stod(f);
+    o->lli = l.size() > i * 16 + 14 ? l[i * 16 + 14] : ' ';
     o->ssi = l.size() > i * 16 + 15 ? l[i * 16 + 15] : ' ';
     return true;
   };
@@ -99,9 +100,9 @@ std::string NormalTime(const std::string& t) {
 
 }  // namespace
 
-Observations ReadRinex(const std::string& text) {
+Observations ReadRinex(const std::string& text, size_t typeChars) {
   Observations out;
-  for (const auto& [key, v] : ReadRinexAsWritten(text)) out[{NormalTime(key.first), key.second}] = v;
+  for (const auto& [key, v] : ReadRinexAsWritten(text, typeChars)) out[{NormalTime(key.first), key.second}] = v;
   return out;
 }
 
