@@ -198,4 +198,86 @@ TEST_F(NavigationPeer, TraceReadsEveryRecord) {
   EXPECT_EQ(uniq(trace302), uniq(originalTrace));
 }
 
+// GLONASS ephemerides that convbin takes from testglo.rtcm3, written back as
+// 2.10 (type 1) and 3.02 R records: rnx2rtkp reads each one and a
+// GLONASS-only positioning of convbin's observations equals the run with
+// convbin's own navigation file.
+TEST_F(NavigationPeer, GlonassEphemeridesFromConvbinWrittenBack) {
+  if (!HavePeer("convbin")) GTEST_SKIP() << "RTKLIB's convbin (package rtklib) is needed";
+  const fs::path rtcm = fs::path(SharedData()) / "rtklib" / "testglo.rtcm3";
+  const fs::path obs = dir / "obs.05o", gloNav = dir / "glo.nav";
+  int code = 0;
+  RunCommand("convbin -r rtcm3 -tr 2009/12/18 23:20 -v 2.11 -o " + obs.string() + " -g " + gloNav.string() + " " +
+                 rtcm.string() + " >/dev/null 2>&1",
+             &code);
+  std::ifstream in(gloNav);
+  std::string line;
+  while (std::getline(in, line) && line.find("END OF HEADER") == std::string::npos) {
+  }
+  std::vector<GlonassEphemeris> records;
+  while (std::getline(in, line)) {
+    if (line.size() < 22) continue;
+    std::string l[4];
+    l[0] = line;
+    for (int i = 1; i < 4; ++i) std::getline(in, l[i]);
+    GlonassEphemeris g{};
+    g.slot = static_cast<std::uint8_t>(std::atoi(l[0].substr(0, 2).c_str()) + 37);
+    g.epochTime.year = 2000 + std::atoi(l[0].substr(3, 2).c_str());
+    g.epochTime.month = std::atoi(l[0].substr(6, 2).c_str());
+    g.epochTime.day = std::atoi(l[0].substr(9, 2).c_str());
+    g.epochTime.hour = std::atoi(l[0].substr(12, 2).c_str());
+    g.epochTime.minute = std::atoi(l[0].substr(15, 2).c_str());
+    g.epochTime.second = std::strtod(l[0].substr(17, 5).c_str(), nullptr);
+    g.tauN = -D(l[0], 22, 19);  // the file holds -tauN
+    g.gammaN = D(l[0], 41, 19);
+    g.frameTime = D(l[0], 60, 19);
+    auto f = [&](int k, int i) { return D(l[k], 3 + 19 * i, 19); };
+    g.x = f(1, 0) * 1000, g.vx = f(1, 1) * 1000, g.ax = f(1, 2) * 1000, g.health = f(1, 3);
+    g.y = f(2, 0) * 1000, g.vy = f(2, 1) * 1000, g.ay = f(2, 2) * 1000, g.frequencyNumber = f(2, 3);
+    g.z = f(3, 0) * 1000, g.vz = f(3, 1) * 1000, g.az = f(3, 2) * 1000, g.age = f(3, 3);
+    records.push_back(g);
+  }
+  ASSERT_EQ(records.size(), 6u);
+  auto write = [&](int kind, const char* name) {
+    const fs::path path = dir / name;
+    std::ofstream out(path, std::ios::binary);
+    EXPECT_EQ(w->NavigationHeader(kind, nullptr, nullptr, nullptr, "test", 20260101), 1);
+    out.write(w->m_output, w->m_length);
+    for (const GlonassEphemeris& g : records) {
+      EXPECT_EQ(w->NavigationRecord(kind == 1 ? 1 : 4, nullptr, &g), 1);
+      out.write(w->m_output, w->m_length);
+    }
+    return path;
+  };
+  const fs::path ours210 = write(1, "ours.09g"), ours302 = write(4, "ours3.09n");
+  auto positions = [&](const fs::path& nav, std::string* trace) {
+    const fs::path conf = dir / "glonass.conf", out = dir / (nav.filename().string() + ".pos");
+    std::ofstream(conf) << "pos1-posmode =single\npos1-navsys =4\npos1-ionoopt =off\npos1-tropopt =off\n";
+    RunCommand("rnx2rtkp -k " + conf.string() + " -x 4 -o " + out.string() + " " + obs.string() + " " + nav.string() +
+               " 2>/dev/null");
+    std::ifstream t(out.string() + ".trace");
+    *trace = std::string((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+    std::ifstream p(out);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(p, l);)
+      if (!l.empty() && l[0] != '%') lines.push_back(l);
+    return lines;
+  };
+  std::string trace;
+  const std::vector<std::string> expected = positions(gloNav, &trace);
+  ASSERT_GT(expected.size(), 150u);
+  for (const fs::path& ours : {ours210, ours302}) {
+    const std::vector<std::string> got = positions(ours, &trace);
+    EXPECT_EQ(Count(trace, "decode_geph:"), 6) << ours.filename();
+    ASSERT_EQ(got.size(), expected.size()) << ours.filename();
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].substr(0, 23), expected[i].substr(0, 23));
+      const auto a = Numbers(got[i]), b = Numbers(expected[i]);
+      ASSERT_GE(a.size(), 3u);
+      ASSERT_GE(b.size(), 3u);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 0.001) << ours.filename() << " epoch " << i;
+    }
+  }
+}
+
 }  // namespace
