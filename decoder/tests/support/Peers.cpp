@@ -34,4 +34,8 @@ std::string SharedData() {
   return env && *env ? env : SUITE_SHARED_DATA;
 }
 
+std::string CheckRinex(const std::string& files, int* exitCode) {
+  return RunCommand(std::string("/usr/bin/python3 ") + TEST_DATA_DIR + "/../support/rinex_checker.py " + files, exitCode);
+}
+
 }  // namespace decodertest

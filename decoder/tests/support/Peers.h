@@ -11,5 +11,8 @@ std::string RunCommand(const std::string& command, int* exitCode = nullptr);
 bool HavePeer(const std::string& program);
 // Path of the shared receiver data folder.
 std::string SharedData();
+// The project's RINEX layout checker (rinex_checker.py beside this file) on
+// the given files: its report; exitCode 0 when it found no error.
+std::string CheckRinex(const std::string& files, int* exitCode);
 
 }  // namespace decodertest

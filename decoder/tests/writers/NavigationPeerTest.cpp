@@ -160,6 +160,9 @@ TEST_F(NavigationPeer, SamePositionsFromOur210And302Files) {
   EXPECT_DOUBLE_EQ(nav.alpha[0], 1.118e-8);
   EXPECT_DOUBLE_EQ(nav.beta[3], -1.311e5);
   const fs::path ours210 = Write(nav, 0, "ours.05n"), ours302 = Write(nav, 4, "ours3.05n");
+  int code = -1;
+  const std::string report = decodertest::CheckRinex(ours210.string() + " " + ours302.string(), &code);
+  EXPECT_EQ(code, 0) << report;
   for (bool corrections : {false, true}) {
     const std::vector<std::string> expected = Positions(original, corrections);
     // 120 epochs in; rnx2rtkp solves all but a few with the original.
@@ -250,6 +253,9 @@ TEST_F(NavigationPeer, GlonassEphemeridesFromConvbinWrittenBack) {
     return path;
   };
   const fs::path ours210 = write(1, "ours.09g"), ours302 = write(4, "ours3.09n");
+  int checked = -1;
+  const std::string report = decodertest::CheckRinex(ours210.string() + " " + ours302.string(), &checked);
+  EXPECT_EQ(checked, 0) << report;
   auto positions = [&](const fs::path& nav, std::string* trace) {
     const fs::path conf = dir / "glonass.conf", out = dir / (nav.filename().string() + ".pos");
     std::ofstream(conf) << "pos1-posmode =single\npos1-navsys =4\npos1-ionoopt =off\npos1-tropopt =off\n";
@@ -277,6 +283,75 @@ TEST_F(NavigationPeer, GlonassEphemeridesFromConvbinWrittenBack) {
       ASSERT_GE(b.size(), 3u);
       for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 0.001) << ours.filename() << " epoch " << i;
     }
+  }
+}
+
+// Made-up Galileo, BDS and QZSS ephemerides: rnx2rtkp reads each 3.02 record
+// and the checker passes the file; the same records in 2.10 files (not a
+// standard form for these systems) pass with warnings.
+TEST_F(NavigationPeer, GalileoBdsQzssRecordsReadAndChecked) {
+  auto make = [](int satellite, double sqrtA) {
+    GnssEphemeris e{};
+    e.satellite = satellite;
+    e.clockTime = GnssTime{2019, 6, 1, 12, 0, 0.0, 0, 0, 0.0};
+    e.toe = 561600;
+    e.toc = 561600;
+    e.week = 2056;
+    e.af0 = -3.25e-4;
+    e.af1 = 1.1e-12;
+    e.m0 = 1.1;
+    e.deltaN = 4.1e-9;
+    e.e = 0.0004;
+    e.sqrtA = sqrtA;
+    e.omega0 = -2.5;
+    e.omegaDot = -5.5e-9;
+    e.i0 = 0.96;
+    e.omega = 0.3;
+    e.iode = 45;
+    e.iodc = 45;
+    e.accuracy = 3.12;
+    e.tgd = -5.1e-9;
+    e.tgd2 = -5.8e-9;
+    e.transmissionTime = 560000;
+    e.galileoSignal = 9;  // F/NAV for E5a
+    e.galileoClockFlag = 1;
+    return e;
+  };
+  const std::vector<GnssEphemeris> records = {make(1024 + 11, 5440.6), make(160 + 11, 5282.6),
+                                              make(1280 + 1, 6493.4)};
+  const fs::path nav = dir / "mixed.19n";
+  {
+    std::ofstream out(nav, std::ios::binary);
+    ASSERT_EQ(w->NavigationHeader(4, nullptr, nullptr, nullptr, "test", 20260101), 1);
+    out.write(w->m_output, w->m_length);
+    for (const GnssEphemeris& e : records) {
+      ASSERT_EQ(w->NavigationRecord(4, &e, nullptr), 1) << e.satellite;
+      out.write(w->m_output, w->m_length);
+    }
+  }
+  int code = -1;
+  std::string report = decodertest::CheckRinex(nav.string(), &code);
+  EXPECT_EQ(code, 0) << report;
+  // rnx2rtkp reads navigation files before it looks at any observation.
+  RunCommand("rnx2rtkp -x 4 -o " + (dir / "mixed.pos").string() + " " + (dir / "obs.05o").string() + " " +
+             nav.string() + " 2>/dev/null");
+  std::ifstream t((dir / "mixed.pos.trace").string());
+  const std::string trace((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Count(trace, "decode_eph: ver=3.02"), 3) << trace.substr(0, 2000);
+  EXPECT_NE(trace.find("neph=3 "), std::string::npos) << "all three kept after the merge";
+
+  // 2.10 files of one system each.
+  for (int kind : {2, 3}) {
+    const fs::path old = dir / (kind == 2 ? "bds.19n" : "gal.19n");
+    std::ofstream out(old, std::ios::binary);
+    ASSERT_EQ(w->NavigationHeader(kind, nullptr, nullptr, nullptr, "test", 20260101), 1);
+    out.write(w->m_output, w->m_length);
+    ASSERT_EQ(w->NavigationRecord(kind, &records[kind == 2 ? 1 : 0], nullptr), 1);
+    out.write(w->m_output, w->m_length);
+    out.close();
+    report = decodertest::CheckRinex(old.string(), &code);
+    EXPECT_EQ(code, 0) << report;
+    EXPECT_NE(report.find("WARNING"), std::string::npos) << report;
   }
 }
 
