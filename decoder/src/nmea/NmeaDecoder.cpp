@@ -215,8 +215,10 @@ int CGnssDecoder::DecodeGsv() {
   int start = m_gsvTaken;
   for (int i = start; i < m_nmea.Gsv.InView; ++i) {
     size_t k = static_cast<size_t>(i - start);
-    // Fields missing behind the PRN read as empty.
-    if (4 * k + 4 >= f.size()) {
+    // Fields missing behind the PRN read as empty. A sentence carries at most
+    // four satellites: the signal identifier that newer receivers append after
+    // them is not a fifth.
+    if (k >= 4 || 4 * k + 4 >= f.size()) {
       m_gsvTaken = i;
       break;
     }

@@ -120,6 +120,14 @@ TEST(Nmea, GsvSequencesAndShortSentences) {
   ASSERT_EQ(g.Satellites.size(), 11u);
   EXPECT_EQ(g.Satellites[10].Prn, 21);
   EXPECT_EQ(g.Satellites[10].Snr, 0.0);
+  // A signal identifier after the four satellites is not a satellite.
+  dec.Feed(WithChecksum("$GPGSV,2,1,06,05,06,110,19,10,24,284,34,13,37,124,29,15,63,083,11,1") +
+           WithChecksum("$GPGSV,2,2,06,26,04,276,,29,24,004,13,1"));
+  ASSERT_EQ(dec.Pass(), 1);
+  ASSERT_EQ(g.Satellites.size(), 6u);
+  EXPECT_EQ(g.Satellites[4].Prn, 26);
+  EXPECT_EQ(g.Satellites[5].Prn, 29);
+  EXPECT_EQ(g.Satellites[5].Snr, 13.0);
   // Message 2 lost: 3 is out of sequence, and the next sequence is taken whole.
   dec.Feed(WithChecksum("$GLGSV,3,1,09,65,40,083,46,66,17,308,41,67,07,344,39,68,22,228,45") +
            WithChecksum("$GLGSV,3,3,09,73,40,083,46") + WithChecksum("$GLGSV,1,1,01,80,40,083,46"));
