@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Bits.h"
 #include "support/Peers.h"
 #include "support/RinexReader.h"
 #include "writers/OutputWriter.h"
@@ -29,51 +30,10 @@ using decodertest::RunCommand;
 
 constexpr double kC = 299792458.0;
 
-class BitReader {
- public:
-  BitReader(const std::uint8_t* p, size_t bytes) : p_(p), bits_(bytes * 8) {}
-  std::uint64_t Get(int width) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < width; ++i, ++at_) {
-      if (at_ >= bits_) throw std::runtime_error("block read past its end");
-      v = (v << 1) | ((p_[at_ / 8] >> (7 - at_ % 8)) & 1);
-    }
-    return v;
-  }
-  size_t At() const { return at_; }
+using decodertest::BitReader;
+using decodertest::BitWriter;
 
- private:
-  const std::uint8_t* p_;
-  size_t bits_;
-  size_t at_ = 0;
-};
-
-class BitWriter {
- public:
-  void Put(std::uint64_t v, int width) {
-    for (int i = width - 1; i >= 0; --i) bits_.push_back(static_cast<std::uint8_t>((v >> i) & 1));
-  }
-  std::vector<std::uint8_t> Bytes() const {
-    std::vector<std::uint8_t> out((bits_.size() + 7) / 8, 0);
-    for (size_t i = 0; i < bits_.size(); ++i) out[i / 8] |= static_cast<std::uint8_t>(bits_[i] << (7 - i % 8));
-    return out;
-  }
-
- private:
-  std::vector<std::uint8_t> bits_;
-};
-
-std::uint32_t Crc24q(const std::vector<std::uint8_t>& b) {
-  std::uint32_t crc = 0;
-  for (std::uint8_t byte : b) {
-    crc ^= static_cast<std::uint32_t>(byte) << 16;
-    for (int i = 0; i < 8; ++i) {
-      crc <<= 1;
-      if (crc & 0x1000000) crc ^= 0x1864CFB;
-    }
-  }
-  return crc & 0xFFFFFF;
-}
+std::uint32_t Crc24q(const std::vector<std::uint8_t>& b) { return decodertest::Crc24q(b.data(), b.size()); }
 
 // One block of the record as its fields.
 struct Block {
