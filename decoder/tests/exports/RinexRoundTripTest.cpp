@@ -214,4 +214,36 @@ TEST_F(RinexRoundTrip, ConvbinReadsEveryValueBack) {
   }
 }
 
+// rnx2rtkp's trace of our 2.10 file names a RINEX 3 code for every GPS type
+// it converts, and our files pass the project's RINEX checker.
+TEST_F(RinexRoundTrip, EveryTypeConvertsAndTheCheckerPasses) {
+  ASSERT_TRUE(HavePeer("rnx2rtkp")) << "RTKLIB's rnx2rtkp (package rtklib) is needed";
+  fs::path original = fs::path(SharedData()) / "rtklib" / "07590920.05o";
+  fs::path nav = fs::path(SharedData()) / "rtklib" / "07590920.05n";
+  auto epochs = ReadObservations(original, 120);
+  ASSERT_EQ(epochs.size(), 120u);
+  const fs::path ours210 = Write(epochs, 0), ours302 = Write(epochs, 1);
+  const fs::path out = dir / "trace.pos";
+  RunCommand("rnx2rtkp -p 0 -x 4 -o " + out.string() + " " + ours210.string() + " " + nav.string() + " 2>/dev/null");
+  std::ifstream in(out.string() + ".trace");
+  int conversions = 0;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("convcode:");
+    // The file holds GPS satellites (RTKLIB's system 1); RTKLIB also tries
+    // the mixed header's types for systems RINEX 2.10 has no codes for.
+    if (at == std::string::npos || line.find("sys= 1 ") == std::string::npos) continue;
+    ++conversions;
+    const size_t arrow = line.find("->", at);
+    ASSERT_NE(arrow, std::string::npos) << line;
+    std::istringstream after(line.substr(arrow + 2));
+    std::string code;
+    after >> code;
+    EXPECT_EQ(code.size(), 3u) << "no RINEX 3 code in: " << line;
+  }
+  EXPECT_GE(conversions, 4);  // C1 L1 P2 L2 at least
+  int code = -1;
+  const std::string report = decodertest::CheckRinex(ours210.string() + " " + ours302.string(), &code);
+  EXPECT_EQ(code, 0) << report;
+}
+
 }  // namespace
