@@ -273,7 +273,23 @@ TEST_F(RawFilePeer, EveryRecordTypeFramedAndReadBack) {
   Add();
   ASSERT_EQ(w->RawRecord(1234, nullptr, nullptr), 1);
   Add();
-  const std::vector<std::string> lines = Read();
+  // A further signal 1.5 mm below the reference: -1 mm, three bytes of 255.
+  GnssEpoch small{};
+  small.time.week = 1316;
+  small.time.secondsOfWeek = 3600;
+  SatelliteEpochData& sat = small.satellites[9];
+  sat.satelliteNumber = 9;
+  AddValue(sat, 0, 0, 22000000.0);
+  AddValue(sat, 0, 1, 115600000.0);
+  AddValue(sat, 11, 0, 22000000.0 - 0.0015);
+  AddValue(sat, 11, 1, 90000000.0);
+  ASSERT_EQ(w->RawObservation(&small, 2), 1);
+  ASSERT_EQ(std::string(w->m_output + 48 + 2, 3), std::string(3, '\xFF'));
+  Add();
+  const std::vector<std::string> all = Read();
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ(Words(all[all.size() - 1])[4], "-1") << all.back();
+  const std::vector<std::string> lines(all.begin(), all.end() - 3);
   std::vector<std::string> heads, bodies;
   for (const std::string& l : lines) (l.rfind("RECORD", 0) == 0 ? heads : bodies).push_back(l);
   ASSERT_EQ(heads.size(), 10u);
