@@ -132,7 +132,9 @@ TEST_P(LegacyRtcm3, SameEpochsAndValuesAsConvbin) {
   for (size_t i = 0; i < messages.size(); ++i) {
     const Message& msg = messages[i];
     Rtcm3Message m{};
-    if (msg.type == 1004) ASSERT_EQ(CopyRtcmv3TOGnssData(d, -1, &m), 1);
+    if (msg.type == 1004) {
+      ASSERT_EQ(CopyRtcmv3TOGnssData(d, -1, &m), 1);
+    }
     Rtcm3Body body = Body(msg);
     m.body = &body;
     ASSERT_EQ(CopyRtcmv3TOGnssData(d, kWeek, &m), 1);

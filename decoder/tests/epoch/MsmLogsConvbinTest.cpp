@@ -210,7 +210,9 @@ TEST_P(MsmLogs, SameEpochsTypesAndValuesAsConvbin) {
     if (BaseOf(number) < 0) continue;
     Decoded msg = DecodeMsm7(frame.data(), frame.size());
     Rtcm3Message m{};
-    if (!open) ASSERT_EQ(CopyRtcmv3TOGnssData(d, -1, &m), 1);
+    if (!open) {
+      ASSERT_EQ(CopyRtcmv3TOGnssData(d, -1, &m), 1);
+    }
     open = true;
     m.body = &msg.body;
     ASSERT_EQ(CopyRtcmv3TOGnssData(d, log.week, &m), 1);

@@ -142,9 +142,15 @@ TEST_P(GpsdChk, ValuesEqualGpsdReports) {
       // gpsd merges a cycle's GSA dilutions with GGA's HDOP: each one is ours.
       std::string p, h, v;
       s >> p >> h >> v;
-      if (p != "-") EXPECT_TRUE(ours.pdops.count(std::lround(Number(p) * 100))) << c.log << " PDOP " << p;
-      if (h != "-") EXPECT_TRUE(ours.hdops.count(std::lround(Number(h) * 100))) << c.log << " HDOP " << h;
-      if (v != "-") EXPECT_TRUE(ours.vdops.count(std::lround(Number(v) * 100))) << c.log << " VDOP " << v;
+      if (p != "-") {
+        EXPECT_TRUE(ours.pdops.count(std::lround(Number(p) * 100))) << c.log << " PDOP " << p;
+      }
+      if (h != "-") {
+        EXPECT_TRUE(ours.hdops.count(std::lround(Number(h) * 100))) << c.log << " HDOP " << h;
+      }
+      if (v != "-") {
+        EXPECT_TRUE(ours.vdops.count(std::lround(Number(v) * 100))) << c.log << " VDOP " << v;
+      }
       ++dops;
     } else if (tag == "SAT") {
       std::string prn, gnss, svid, el, az, ss;

@@ -290,7 +290,9 @@ TEST_F(MsmConvbin, EachSystemBlockDecodesToTheEpochValues) {
         EXPECT_NEAR(cycles, std::round(cycles), 0.002) << s.id << band;
         EXPECT_EQ(std::lround(cycles), k == 0 ? 0 : 2000) << s.id << band << " epoch " << k;
         // RTKLIB marks the start of an arc itself; after that only the restarted lock counts.
-        if (k > 0) EXPECT_EQ(get('L').lli, k == 1 ? '1' : ' ') << s.id << band << " epoch " << k;
+        if (k > 0) {
+          EXPECT_EQ(get('L').lli, k == 1 ? '1' : ' ') << s.id << band << " epoch " << k;
+        }
         // RTKLIB counts Doppler with the opposite sign of the rate field.
         EXPECT_NEAR(-get('D').value, v.doppler, 0.0001 / lambda + 0.001) << s.id << band;
         EXPECT_NEAR(get('S').value, v.strength, 0.0625) << s.id << band;
@@ -361,7 +363,9 @@ TEST_F(MsmConvbin, SixtySatellitesSplitIntoBlocksOfAtMost64Cells) {
       }
     // RTKLIB keeps all of four signals, of more a subset by its own
     // priorities: each one it keeps is one of the codes written.
-    if (codes.size() <= 4) EXPECT_EQ(back.size(), codes.size()) << id << ": " << types;
+    if (codes.size() <= 4) {
+      EXPECT_EQ(back.size(), codes.size()) << id << ": " << types;
+    }
     EXPECT_GE(back.size(), std::min<size_t>(codes.size(), 5)) << id << ": " << types;
     for (double v : back) {
       const bool written = std::any_of(codes.begin(), codes.end(), [&](double c) { return std::fabs(c - v) < 0.0015; });
@@ -387,7 +391,9 @@ TEST(LockTimeIndicator, FollowsTheExtendedTable) {
   EXPECT_EQ(first(704), 67108864);
   for (int i = 0; i <= 704; ++i) {
     EXPECT_EQ(LockTimeIndicator(static_cast<int>(first(i))), i) << i;
-    if (i > 0) EXPECT_EQ(LockTimeIndicator(static_cast<int>(first(i) - 1)), i - 1) << i;
+    if (i > 0) {
+      EXPECT_EQ(LockTimeIndicator(static_cast<int>(first(i) - 1)), i - 1) << i;
+    }
   }
   EXPECT_EQ(LockTimeIndicator(2000000000), 704);
 }
