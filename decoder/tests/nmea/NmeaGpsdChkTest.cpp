@@ -182,7 +182,11 @@ INSTANTIATE_TEST_SUITE_P(Logs, GpsdChk,
                          ::testing::Values(Case{"bu353-glonass.log", 10, 10, 30, 0}, Case{"beidou-bd.log", 0, 0, 20, 0},
                                            Case{"polarx2.log", 1, 0, 0, 1}, Case{"ublox-zed-f9p-nmea.log", 1, 1, 1, 0},
                                            Case{"hemi.log", 1, 0, 0, 0}, Case{"mtk-3301.log", 1, 1, 1, 0},
-                                           Case{"nmea-rtk.log", 1, 0, 0, 0}),
+                                           Case{"nmea-rtk.log", 1, 0, 0, 0}, Case{"nmea-fuzzy-cases.log", 10, 0, 0, 0},
+                                           Case{"mt3339.log", 1, 1, 1, 0}, Case{"sirfstarv-nmea.log", 1, 1, 1, 0},
+                                           Case{"furuno_gl_ga.log", 1, 1, 1, 0}, Case{"telit-he910.log", 1, 0, 0, 0},
+                                           Case{"gps-360.log", 1, 0, 0, 0}, Case{"magellan315.log", 1, 0, 0, 0},
+                                           Case{"pharos-360.log", 1, 0, 0, 0}),
                          [](const ::testing::TestParamInfo<Case>& p) {
                            std::string n = p.param.log;
                            n = n.substr(0, n.find(".log"));
