@@ -5,19 +5,28 @@
 
 CLogFile::~CLogFile() { Close(); }
 
+namespace {
+
+// "%d-%02d-%02d %02d:%02d:%02d" or, packed, "%d%02d%02d_%02d%02d%02d".
+CString DateTimeText(const WholeSecondTime& t, bool packed) {
+  CString text;
+  text.Format(packed ? _T("%d%02d%02d_%02d%02d%02d") : _T("%d-%02d-%02d %02d:%02d:%02d"), t.Year, t.Month, t.Day,
+              t.Hour, t.Minute, t.Second);
+  return text;
+}
+
+WholeSecondTime ControllerClock() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return WholeSecondTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+}  // namespace
+
 CString CLogFile::BuildFileName(CString logFolder, BOOL fixValid, int year, int month, int day, int hour, int minute,
                                 double second) {
-  CString name;
-  if (fixValid) {
-    const WholeSecondTime t = RoundToWholeSecond(year, month, day, hour, minute, second);
-    name.Format(_T("%s\\%d%02d%02d_%02d%02d%02d.txt"), logFolder, t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
-  } else {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    name.Format(_T("%s\\%d%02d%02d_%02d%02d%02d.txt"), logFolder, now.wYear, now.wMonth, now.wDay, now.wHour,
-                now.wMinute, now.wSecond);
-  }
-  return name;
+  const WholeSecondTime t = fixValid ? RoundToWholeSecond(year, month, day, hour, minute, second) : ControllerClock();
+  return logFolder + _T("\\") + DateTimeText(t, true) + _T(".txt");
 }
 
 BOOL CLogFile::Open(CString path) {
@@ -59,27 +68,21 @@ BOOL CLogFile::WriteItemText(CString key, CString value) {
 
 BOOL CLogFile::WriteItemDouble(CString key, double value) {
   CString text;
-  text.Format(_T("[%s]:%.16f\r\n"), key, value);
-  return WriteString(text);
+  text.Format(_T("%.16f"), value);
+  return WriteItemText(key, text);
 }
 
 BOOL CLogFile::WriteItemInt(CString key, int value) {
   CString text;
-  text.Format(_T("[%s]:%d\r\n"), key, value);
-  return WriteString(text);
+  text.Format(_T("%d"), value);
+  return WriteItemText(key, text);
 }
 
 BOOL CLogFile::WriteTimeStamp(int year, int month, int day, int hour, int minute, double second) {
   if (!m_bOpen) return FALSE;
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  CString local, utc, text;
-  local.Format(_T("[Local Time]: %d-%02d-%02d %02d:%02d:%02d"), now.wYear, now.wMonth, now.wDay, now.wHour,
-               now.wMinute, now.wSecond);
-  const WholeSecondTime t = RoundToWholeSecond(year, month, day, hour, minute, second);
-  utc.Format(_T("[GPS UTC Time]: %d-%02d-%02d %02d:%02d:%02d"), t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
-  text.Format(_T("%s-%s\r\n"), local, utc);
-  return WriteString(text);
+  const WholeSecondTime utc = RoundToWholeSecond(year, month, day, hour, minute, second);
+  return WriteString(_T("[Local Time]: ") + DateTimeText(ControllerClock(), false) + _T("-[GPS UTC Time]: ") +
+                     DateTimeText(utc, false) + _T("\r\n"));
 }
 
 BOOL CLogFile::WriteCoordinateSystem(CoordinateSystem_Parameter par) {

@@ -104,7 +104,8 @@ BOOL CRecordFileNewDlg::OnInitDialog() {
   SetDlgItemText(1062, m_strFileName);
   SetDlgItemText(1019, m_strDictionaryPath);
   const int kind = m_nMode >= 0 && m_nMode <= 2 ? m_nMode : 0;
-  CheckRadioButton(1026, 1027, kKindButtons[kind]);
+  // The ids do not run in order: each radio is set on its own.
+  for (int k = 0; k < 3; ++k) CheckDlgButton(kKindButtons[k], k == kind ? BST_CHECKED : BST_UNCHECKED);
   if (!m_bModeSelectable)
     for (int id : kKindButtons) GetDlgItem(id)->ShowWindow(SW_HIDE);
   ShowDictionaryControls();

@@ -36,7 +36,8 @@ BOOL CWorkOptionDlg::OnInitDialog() {
   m_comboArithmetic.SetCurSel(m_WorkOption.ArithmeticType);
   m_comboSound.SetCurSel(m_WorkOption.StakeoutPlaySound);
   const int tilt = m_WorkOption.CompensationType;
-  if (tilt >= 0 && tilt <= 2) CheckRadioButton(1133, 1053, kTiltButtons[tilt]);
+  // The ids do not run in order: each radio is set on its own.
+  for (int k = 0; k < 3; ++k) CheckDlgButton(kTiltButtons[k], k == tilt ? BST_CHECKED : BST_UNCHECKED);
   for (int id : kTiltButtons) GetDlgItem(id)->EnableWindow(m_bTiltEnable ? TRUE : FALSE);
   return TRUE;
 }
