@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "cartwell/SurveyCoord.h"
 #include "platform/afx.h"
 #include "satwire/GPSConfig.h"
 #include "satwire/GPSPositionData.h"
@@ -172,4 +173,14 @@ struct Point_Export_TransectPar {
   int SortMode = 0;
   int DHMode = 0;
   double MaxMidOff = 0.5;
+};
+
+// One cross-section point: a survey point with the chainage and offset of
+// its stakeout row.
+struct TransectPointData {
+  int OnRight = 0;  // offset of at least 1 micrometre to the right
+  double Mileage = 0.0;
+  double Distance = 0.0;  // signed offset from the centre line, negative left
+  SurveyCoord Point;
+  double SubMileage = 0.0;  // chainage of the cross-section
 };

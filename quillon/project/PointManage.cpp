@@ -1,5 +1,7 @@
 #include "project/PointManage.h"
 
+#include <ogrsf_frmts.h>
+
 #include <sqlite3.h>
 
 #include "gis/EntityDictionary.h"
@@ -134,7 +136,11 @@ double Real(CppSQLite3Query& q, int column) {
 
 }  // namespace pointmanage
 
-CPointManage::CPointManage() { InitExportOptions(); }
+CPointManage::CPointManage() {
+  InitExportOptions();
+  // The feature exports find the Shapefile driver registered.
+  RegisterOGRShape();
+}
 
 CPointManage::~CPointManage() { Close(); }
 

@@ -11,11 +11,15 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/CppSQLite3.h"
 #include "platform/afx.h"
 #include "cartwell/CoordinateSystem_Parameter.h"
+#include "gis/DefineFileFormat.h"
+#include "gis/Entity.h"
 #include "project/PointData.h"
+#include "satwire/GPSPositionData.h"
 
 class CEntityDictionary;
 class OGRSpatialReference;
@@ -85,6 +89,18 @@ class CPointManage {
   BOOL DeleteEntity(CString entityName, long entityId);
   BOOL ImportScript(CString scriptPath, CString dataPath);
 
+  // Point lists: each loader empties its list, then fills it from the file.
+  // FALSE when no file is open or the database failed (the rows read before
+  // the failure stay).
+  BOOL LoadPoints(int pointType);  // 99: every type
+  // The points whose fix was measured from the base: each of latitude,
+  // longitude and height within 1e-8 of the given base.
+  BOOL LoadPointsByBase(BaseStationBlock base);
+  BOOL LoadEntityPoints(long entityID);  // 0: the vertices of every feature
+  BOOL LoadEntityIndex();
+  BOOL LoadElectricDataSW();
+  BOOL LoadElectricDataDH();
+
   // Export options
   PointTypeFilterPar GetPointTypeFilter() const { return m_PointTypeFilter; }
   BOOL SetPointTypeFilter(PointTypeFilterPar filter);
@@ -108,10 +124,28 @@ class CPointManage {
   int ExportRawCsv(CString path);
   int ExportNameXYHMileage(CString path);
   static int BuildSpatialReference(OGRSpatialReference* reference, CoordinateSystem_Parameter parameter);
-  // The survey points as one GPX track (creator "gnss").
-  BOOL ExportGPX(CString path);
+  // The survey points with a fix as one GPX track (creator "gnss"); each
+  // point written sends its progress (2135) to the window when one is given.
+  BOOL ExportGPX(CString path, HWND progressWindow = nullptr);
   // The filtered points as KML placemarks.
   BOOL ExportKML(CString path);
+
+  // User-defined formats: the items of a format text (with a separator each
+  // ends before the next one, without one after the next "]"; at most
+  // 1,000), the title numbers they name, and the export itself.
+  static std::vector<CString> SplitFormatItems(const CString& text, const CString& separator);
+  std::vector<int> FormatColumns(const CString& text, const CString& separator) const;
+  BOOL ExportUserFormat(CString path, ExportFileFormat format);
+  // Tilt and projection angles (degrees) of a pole from pitch and roll.
+  static void TiltAngles(double pitch, double roll, double& tilt, double& projection);
+
+  // Cross-sections: the survey points with a cross-section stakeout row,
+  // written in the layout of m_TransectPar.FileType. 1 when written; a failed
+  // export leaves none of its files behind.
+  int ExportTransect(CString path);
+  int WriteTransectHeightDiff(CString path);
+  int WriteTransectElevation(CString path);
+  int WriteTransectCass(CString path);
 
   // Statement text helpers, shared with the feature operations.
   static CString Quote(const CString& text);           // ' doubled
@@ -121,6 +155,16 @@ class CPointManage {
 
   CppSQLite3DB m_DB;
   CEntityDictionary* m_pDictionary = nullptr;
+  CArray<PointData, const PointData&> m_PointList;
+  CArray<PointData, const PointData&> m_BasePointList;
+  CArray<ElectricDataSW, const ElectricDataSW&> m_ElectricSWList;
+  CArray<ElectricDataDH, const ElectricDataDH&> m_ElectricDHList;
+  CArray<TransectPointData, const TransectPointData&> m_TransectList;
+  // The 35 column titles of the raw export, also the columns of the user
+  // formats.
+  CStringArray m_ExportTitles;
+  CArray<EntityIndexData, const EntityIndexData&> m_EntityIndexList;
+  CArray<PointData, const PointData&> m_EntityPointList;
   CString m_FilePath;
   CString m_ConfigPath;
   PointTypeFilterPar m_PointTypeFilter;
@@ -150,6 +194,7 @@ class CPointManage {
   // Survey points with their receiver fix in one pass (a lookup per point
   // would scan the unindexed GPS table once per point).
   static const char* const kSurveyPointsWithFix;
+  static const char* const kPointsWithFix;
 
  private:
   std::map<std::pair<std::u16string, size_t>, CppSQLite3Statement> m_Inserts;

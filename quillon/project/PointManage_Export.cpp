@@ -8,6 +8,7 @@
 #include "project/GPXFile.h"
 #include "project/KMLFile.h"
 #include "project/PointManage.h"
+#include "common/ProgressDlg.h"
 
 using pointmanage::Int;
 using pointmanage::Real;
@@ -87,6 +88,14 @@ int CPointManage::WriteLines(CString path, const char* query, Row row, const CSt
 // Options
 
 void CPointManage::InitExportOptions() {
+  static const char16_t* const kTitles[] = {
+      u"点名",     u"编码",      u"纬度",      u"经度",      u"高程",      u"坐标x",     u"坐标y",
+      u"坐标h",    u"解算卫星",  u"跟踪卫星",  u"HRMS",      u"VRMS",      u"PDOP",      u"状态",
+      u"延迟",     u"本地日期",  u"本地时间",  u"天线高",    u"基站距离",  u"速度",      u"倾斜改正",
+      u"倾斜角",   u"投影角",    u"x改正",     u"y改正",     u"h改正",     u"协方差Cxx", u"协方差Cxy",
+      u"协方差Cxz", u"协方差Cyx", u"协方差Cyy", u"协方差Cyz", u"协方差Czx", u"协方差Czy", u"协方差Czz"};
+  m_ExportTitles.RemoveAll();
+  for (const char16_t* title : kTitles) m_ExportTitles.Add(title);
   m_PointTypeFilter = PointTypeFilterPar();
   m_TransectPar = Point_Export_TransectPar();
 }
@@ -448,9 +457,17 @@ int CPointManage::BuildSpatialReference(OGRSpatialReference* ref, CoordinateSyst
   return 1;
 }
 
-BOOL CPointManage::ExportGPX(CString path) {
-  if (!IsOpen()) return FALSE;
+// Every point row in table order with its first fix, so that the progress
+// counts rows read while only survey points with a fix are written.
+const char* const CPointManage::kPointsWithFix =
+    "select Point.*, GPSCoordinate.* from Point left join GPSCoordinate on GPSCoordinate.ID = Point.GPSID "
+    "order by Point.rowid, GPSCoordinate.rowid;";
+
+BOOL CPointManage::ExportGPX(CString path, HWND progressWindow) {
+  path.Trim();
+  if (path.IsEmpty() || !IsOpen()) return FALSE;
   try {
+    const int rows = m_DB.execScalar("select count(*) from Point;");
     double minB = 0, maxB = 0, minL = 0, maxL = 0;
     {
       CppSQLite3Query q = m_DB.execQuery(
@@ -464,22 +481,25 @@ BOOL CPointManage::ExportGPX(CString path) {
     }
     CGPXFile gpx(path, u"gnss", minB, minL, maxB, maxL);
     gpx.BeginTrack();
+    // The file name without folder and extension.
     CString title = path;
+    const int dot = title.ReverseFind(u'.');
+    if (dot >= 0) title = title.Left(dot);
     int slash = title.ReverseFind(u'\\');
     if (title.ReverseFind(u'/') > slash) slash = title.ReverseFind(u'/');
     title = title.Mid(slash + 1);
-    int dot = title.ReverseFind(u'.');
-    if (dot >= 0) title = title.Left(dot);
-    gpx.WriteName(title);
+    if (!title.IsEmpty()) gpx.WriteName(title);
     CGPXTrackSegment* segment = gpx.m_pTrack->BeginSegment();
     const int first = ColumnCount("Point");  // the GPS columns follow the point's
-    CppSQLite3Query q = m_DB.execQuery(kSurveyPointsWithFix);
-    int previous = -1;
+    CppSQLite3Query q = m_DB.execQuery(kPointsWithFix);
+    int previous = -1, read = 0;
     for (; !q.eof(); q.nextRow()) {
       PointData p;
       ReadPointColumns(q, p);
-      if (p.ID == previous) continue;  // a second fix with the same identifier
+      if (read > 0 && p.ID == previous) continue;  // a second fix with the same identifier
       previous = p.ID;
+      ++read;
+      if (p.PointType != POINTTYPE_SURVEY || p.GPSID.IsEmpty() || q.fieldIsNull(first)) continue;
       GPSCoordinateData g;
       ReadGPSRow(q, g, first);
       CGPXTrackPoint* point = segment->AddPoint(p.Latitude, p.Longitude);
@@ -490,6 +510,13 @@ BOOL CPointManage::ExportGPX(CString path) {
       time.Format(u"%02d:%02d:%02d", f.UTCTime.Hour, f.UTCTime.Minute, static_cast<int>(f.UTCTime.Second));
       stamp.Format(u"%sT%sZ", date, time);
       point->WriteTime(stamp);
+      if (progressWindow) {
+        // Rows read so far as a share of the table: never past 100.
+        GPSCommandProgress progress;
+        progress.Done = rows > 0 ? static_cast<int>(static_cast<long long>(read) * 100 / rows) : 100;
+        progress.Total = 100;
+        ::SendMessage(progressWindow, WM_COMMAND_PROGRESS, reinterpret_cast<WPARAM>(&progress), 100);
+      }
     }
     gpx.Close();
   } catch (CGPXFile::Error&) {
@@ -505,11 +532,12 @@ BOOL CPointManage::ExportGPX(CString path) {
 }
 
 BOOL CPointManage::ExportKML(CString path) {
-  if (!IsOpen()) return FALSE;
+  path.Trim();
+  if (path.IsEmpty() || !IsOpen()) return FALSE;
   if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) {
     CString ask;
     ask.Format(u"File %s already exists, overwrite?", path);
-    if (MessageBox(nullptr, ask, u"Prompt", MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+    if (MessageBox(nullptr, ask, u"Warning", MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
   }
   CKMLFile kml;
   if (!kml.Open(path, 1)) return FALSE;
