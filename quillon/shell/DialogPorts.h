@@ -80,3 +80,5 @@ INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);
 // changed: set when features were changed.
 INT_PTR RunEntityShowDlg(BOOL& changed);
 INT_PTR RunEntityPositionSettingDlg();
+// The feature export of a feature data file's folder.
+INT_PTR RunEntityExportDlg(CString dataFolder);

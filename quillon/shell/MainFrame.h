@@ -354,6 +354,7 @@ class CMainFrame : public CFrameWnd {
   void OnViewData();
   void OnNewDataFile();
   void OnOpenDataFile();
+  BOOL CanExportData();
   void OnExportDataFile();
   void OnExportTransect();
   void OnImportRTKFile();

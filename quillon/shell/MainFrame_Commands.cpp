@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "project/PointManage.h"
 #include "project/Project.h"
 #include "project/WorkRange.h"
 #include "record/LaserRanger.h"
@@ -160,8 +161,28 @@ void CMainFrame::OnProjectProperty() {
 void CMainFrame::OnViewData() {}
 void CMainFrame::OnNewDataFile() {}
 void CMainFrame::OnOpenDataFile() {}
-void CMainFrame::OnExportDataFile() {}
-void CMainFrame::OnExportTransect() {}
+// The data exports need an open project and data file.
+BOOL CMainFrame::CanExportData() {
+  if (!m_Project.IsOpen()) {
+    ::MessageBox(GetSafeHwnd(), _T("工程文件没有打开，不能输出数据！"), _T("Warning"), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  if (!m_PointManage.IsOpen()) {
+    ::MessageBox(GetSafeHwnd(), _T("没有打开记录文件，不能输出数据！"), _T("Warning"), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  return TRUE;
+}
+void CMainFrame::OnExportDataFile() {
+  if (!CanExportData()) return;
+  if (m_Project.GetDataOption().Mode == 2)
+    RunEntityExportDlg(m_Project.GetDataPath());
+  else
+    RunRecordFileExportDlg(m_Project.GetDataPath());
+}
+void CMainFrame::OnExportTransect() {
+  if (CanExportData()) RunRecordFileExportTransectDlg(m_Project.GetDataPath());
+}
 void CMainFrame::OnImportRTKFile() {}
 void CMainFrame::OnRefreshData() {}
 void CMainFrame::OnGPSState() { RunGPSInfoDlg(); }

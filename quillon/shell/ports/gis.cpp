@@ -8,3 +8,4 @@ INT_PTR RunEntityShowDlg(BOOL& changed) {
   return IDCANCEL;
 }
 INT_PTR RunEntityPositionSettingDlg() { return IDCANCEL; }
+INT_PTR RunEntityExportDlg(CString) { return IDCANCEL; }

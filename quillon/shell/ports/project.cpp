@@ -2,6 +2,8 @@
 #include "project/ProjectManageDlg.h"
 #include "project/ProjectNewDlg.h"
 #include "project/ProjectQuestionDlg.h"
+#include "project/RecordFileExportDlg.h"
+#include "project/RecordFileExport_TransectDlg.h"
 #include "project/RecordFileNewDlg.h"
 #include "project/RecordFileOpenDlg.h"
 #include "project/WorkOptionDlg.h"
@@ -70,5 +72,14 @@ INT_PTR RunRecordFileOpenDlg(CString dataFolder, int mode, CString& fileName) {
   return result;
 }
 
-INT_PTR RunRecordFileExportDlg(CString) { return IDCANCEL; }
-INT_PTR RunRecordFileExportTransectDlg(CString) { return IDCANCEL; }
+INT_PTR RunRecordFileExportDlg(CString dataFolder) {
+  CRecordFileExportDlg dlg;
+  dlg.m_strDataFolder = dataFolder;
+  return dlg.DoModal();
+}
+
+INT_PTR RunRecordFileExportTransectDlg(CString dataFolder) {
+  CRecordFileExport_TransectDlg dlg;
+  dlg.m_strDataFolder = dataFolder;
+  return dlg.DoModal();
+}

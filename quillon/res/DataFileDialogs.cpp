@@ -1,0 +1,116 @@
+// The data-file export family's templates.
+#include "res/DataFileDialogs.h"
+
+#include "platform/Resource.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr DWORD kStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kDropDown = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+
+DlgTemplate ExportTemplate() {
+  DlgTemplate t{IDD_RECORD_FILE_EXPORT, u"数据输出", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"请选择数据文件:", IDC_STATIC, 4, 2, 100, 10));
+  c.push_back(ComboBox(1093, 4, 12, 130, 100, kDropList));
+  c.push_back(LText(u"请选择文件类型:", IDC_STATIC, 4, 28, 100, 10));
+  c.push_back(ComboBox(1215, 4, 38, 130, 120, kDropList));
+  c.push_back(ListBox(1029, 4, 54, 130, 42, kList));
+  c.push_back(PushButton(u"导入", 1056, 4, 98, 31, 14));
+  c.push_back(PushButton(u"新建", 1057, 37, 98, 31, 14));
+  c.push_back(PushButton(u"编辑", 1058, 70, 98, 31, 14));
+  c.push_back(PushButton(u"删除", 1059, 103, 98, 31, 14));
+  c.push_back(PushButton(u"输出选项", 1005, 4, 113, 130, 13));
+  c.push_back(DefPushButton(u"导出", IDOK, 8, 128, 58, 22));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 72, 128, 58, 22));
+  return t;
+}
+
+DlgTemplate FormatDefineTemplate() {
+  DlgTemplate t{IDD_RECORD_FILE_FORMAT_DEFINE, u"Dialog", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"格式描述:", IDC_STATIC, 4, 2, 60, 9));
+  c.push_back(EditText(1043, 4, 11, 130, 24, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL));
+  c.push_back(ListBox(1027, 4, 37, 84, 48, kList));
+  c.push_back(PushButton(u"添加", 1054, 92, 37, 42, 16));
+  c.push_back(PushButton(u"删除", 1130, 92, 56, 42, 16));
+  c.push_back(LText(u"分隔符号:", IDC_STATIC, 4, 90, 34, 10));
+  c.push_back(ComboBox(1094, 38, 88, 30, 60, kDropDown));
+  c.push_back(LText(u"扩展名称:", IDC_STATIC, 70, 90, 34, 10));
+  c.push_back(ComboBox(1042, 104, 88, 30, 60, kDropDown));
+  c.push_back(LText(u"角度格式:", IDC_STATIC, 4, 108, 34, 10));
+  c.push_back(ComboBox(1217, 38, 106, 44, 80, kDropList));
+  c.push_back(LText(u"写文件头:", IDC_STATIC, 84, 108, 32, 10));
+  c.push_back(ComboBox(1096, 114, 106, 20, 40, kDropList));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 128, 58, 22));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 128, 58, 22));
+  t.comboItems = {
+      {1094, {u",", u"@", u"Space"}},
+      {1217, {u"度.分秒", u"度:分:秒", u"度°分′秒″", u"度", u"秒"}},
+      {1042, {u"csv", u"dat", u"txt"}},
+      {1096, {u"否", u"是"}},
+  };
+  return t;
+}
+
+DlgTemplate ExportOptionTemplate() {
+  DlgTemplate t{IDD_RECORD_FILE_EXPORT_OPTION, u"导入测量坐标文件", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"过滤类型", IDC_STATIC, 4, 2, 130, 100));
+  const struct {
+    const char16_t* text;
+    int id;
+  } boxes[] = {{u"辅助点", 1025}, {u"测量点", 1214}, {u"控制点", 1215}, {u"输入点", 1222},
+               {u"计算点", 1224}, {u"放样点", 1219}, {u"屏幕点", 1065}};
+  int i = 0;
+  for (const auto& b : boxes) {
+    c.push_back(CheckBox(b.text, b.id, 12 + (i % 2) * 62, 16 + (i / 2) * 20, 56, 12));
+    ++i;
+  }
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 128, 58, 22));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 128, 58, 22));
+  return t;
+}
+
+DlgTemplate TransectTemplate() {
+  DlgTemplate t{IDD_RECORD_FILE_EXPORT_TRANSECT, u"横断面输出", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  const struct {
+    const char16_t* label;
+    int id;
+  } rows[] = {{u"数据文件:", 1093}, {u"文件格式:", 1215}, {u"排序方式:", 1073}, {u"高差方式:", 1075}};
+  int y = 4;
+  for (const auto& r : rows) {
+    c.push_back(LText(r.label, IDC_STATIC, 4, y + 2, 40, 10));
+    c.push_back(ComboBox(r.id, 44, y, 90, 80, kDropList));
+    y += 20;
+  }
+  c.push_back(LText(u"偏距小于", 1076, 4, y + 2, 36, 10));
+  c.push_back(EditText(1074, 40, y, 40, 13));
+  c.push_back(LText(u"米为中桩点", 1078, 82, y + 2, 50, 10));
+  c.push_back(DefPushButton(u"导出", IDOK, 8, 128, 58, 22));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 72, 128, 58, 22));
+  t.comboItems = {
+      {1215, {u"纬地软件格式(高差)", u"天正软件格式(高程)", u"南方CASS断面格式"}},
+      {1073, {u"排序", u"不排序"}},
+      {1075, {u"相对于前一点", u"相对于中桩"}},
+  };
+  return t;
+}
+
+}  // namespace
+
+void RegisterDataFileDialogs() {
+  static const bool done = [] {
+    RegisterDialogTemplates({ExportTemplate(), FormatDefineTemplate(), ExportOptionTemplate(), TransectTemplate()});
+    return true;
+  }();
+  (void)done;
+}
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kDataFileDialogsTables(RegisterDataFileDialogs);
