@@ -297,13 +297,6 @@ TEST_F(ProjectDialogs, NewProjectRefusesBadNamesAndShowsTheStoragesSpace) {
   for (auto [w, h] : kScreens) {
     uitest::UseScreen(w, h);
     boxes.Clear();
-    // The storage is the root's first folder ("Storage Card"); its sizes as
-    // Python reads them just before and after the dialog (other programs
-    // move the free space meanwhile).
-    const std::string storage = (uitest::DeviceRoot() / "Storage Card").string();
-    const std::string script = "import os;s=os.statvfs('" + storage +
-                               "');print(s.f_blocks*s.f_frsize/1048576.0, s.f_bavail*s.f_frsize/1048576.0)";
-    const std::string before = Shell("/usr/bin/python3 -c \"" + script + "\"");
     CProjectNewDlg dlg;
     dlg.m_strRootFolder = root_;
     CString disk;
@@ -329,13 +322,31 @@ TEST_F(ProjectDialogs, NewProjectRefusesBadNamesAndShowsTheStoragesSpace) {
     std::smatch m;
     const std::string text = disk.ToUtf8();
     ASSERT_TRUE(std::regex_match(text, m, std::regex("总共([0-9.]+)M,剩余([0-9.]+)M"))) << text;
-    const std::string after = Shell("/usr/bin/python3 -c \"" + script + "\"");
-    double t1 = 0, f1 = 0, t2 = 0, f2 = 0;
-    ASSERT_EQ(std::sscanf(before.c_str(), "%lf %lf", &t1, &f1), 2) << before;
-    ASSERT_EQ(std::sscanf(after.c_str(), "%lf %lf", &t2, &f2), 2) << after;
-    EXPECT_NEAR(std::stod(m[1]), t1, 0.051);
-    EXPECT_GE(std::stod(m[2]), std::min(f1, f2) - 0.051);
-    EXPECT_LE(std::stod(m[2]), std::max(f1, f2) + 0.051);
+    const double shownTotal = std::stod(m[1]);
+
+    // The storage is the root's first folder ("Storage Card"). Its free space
+    // moves while other programs write, so the text is compared with Python's
+    // os.statvfs in a moment when Python reads the same before and after (a
+    // file made and removed in between can still spoil one such moment).
+    const std::string storage = (uitest::DeviceRoot() / "Storage Card").string();
+    const std::string script = "import os;s=os.statvfs('" + storage +
+                               "');print('%.1f %.1f'%(s.f_blocks*s.f_frsize/1048576.0,s.f_bavail*s.f_frsize/1048576.0))";
+    bool compared = false;
+    std::string last;
+    for (int attempt = 0; attempt < 20 && !compared; ++attempt) {
+      const std::string before = Shell("/usr/bin/python3 -c \"" + script + "\"");
+      const std::string ours = CProjectNewDlg::DiskSpaceText(root_).ToUtf8();
+      const std::string after = Shell("/usr/bin/python3 -c \"" + script + "\"");
+      if (before != after) continue;
+      double total = 0, free = 0;
+      ASSERT_EQ(std::sscanf(before.c_str(), "%lf %lf", &total, &free), 2) << before;
+      char want[96];
+      std::snprintf(want, sizeof want, "总共%.1fM,剩余%.1fM", total, free);
+      EXPECT_NEAR(shownTotal, total, 0.051);
+      last = ours + " vs " + want;
+      compared = ours == want;
+    }
+    EXPECT_TRUE(compared) << "never equal while the free space held still: " << last;
   }
 }
 

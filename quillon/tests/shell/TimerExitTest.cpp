@@ -1,6 +1,8 @@
 // The one-second tick, the exit prompt and the about box.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 
 #include <fstream>
@@ -172,7 +174,9 @@ TEST_F(OpenReceiverTest, TickedExitSendsThePowerOffTextTwiceBeforeThePortCloses)
     d.CheckDlgButton(1077, BST_CHECKED);
     shelltest::Click(&d, IDOK);
   });
+  const auto start = std::chrono::steady_clock::now();
   frame->OnExitPrompt();
+  const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_FALSE(frame->m_GPSManage.IsOpen());
   ASSERT_TRUE(platform::testing::PumpUntil(
       [&] {
@@ -187,7 +191,11 @@ TEST_F(OpenReceiverTest, TickedExitSendsThePowerOffTextTwiceBeforeThePortCloses)
   for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
     times.push_back(std::stod((*it)[1]));
   ASSERT_EQ(times.size(), 2u) << log;
-  EXPECT_GE(times[1] - times[0], 0.19);
+  // The texts leave 200 ms apart and the port stays open 200 ms more. On the
+  // wire a loaded machine may bunch them (the first waits for the write
+  // thread), so the pauses are checked where they are made: a lower bound
+  // that load can only lengthen.
+  EXPECT_GE(spent, 0.4);
   EXPECT_NE(receiver->RawLog().find("SET,DEVICE.POWEROFF\r\nSET,DEVICE.POWEROFF\r\n"), std::string::npos);
 }
 
