@@ -155,6 +155,7 @@ class ProjectDialogs : public ::testing::Test {
     root_ = CString(u"\\") + CString::FromUtf8(folder_);
     root_.Replace(u"/", u"\\");
     frame_ = std::make_unique<CMainFrame>();
+    frame_->m_strProgramFolder = root_;  // "NewFile.cfg" goes there
   }
   void TearDown() override {
     frame_.reset();
