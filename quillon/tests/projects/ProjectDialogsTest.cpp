@@ -15,6 +15,7 @@
 #include <regex>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/InputDlg.h"
 #include "common/SelectFileDlg.h"
@@ -291,7 +292,35 @@ TEST_F(ProjectDialogs, ManagerListsNewestFirstAndOpensAndDeletesTheListedFolder)
   }
 }
 
+// A storage card of its own on a quiet file system (/dev/shm), so that its
+// free space holds still while the test compares it; the ordinary disk moves
+// by megabytes a second while other programs build.
+struct QuietCard {
+  QuietCard() {
+    const std::string name = "QuietCard" + std::to_string(::getpid());
+    target = fs::path("/dev/shm") / ("quillon-" + name);
+    std::error_code e;
+    fs::create_directories(target / "P", e);
+    link = uitest::DeviceRoot() / name;
+    fs::remove(link, e);
+    fs::create_directory_symlink(target, link, e);
+    ok = !e;
+    root = CString(u"\\") + CString::FromUtf8(name) + u"\\P";
+  }
+  ~QuietCard() {
+    std::error_code e;
+    fs::remove(link, e);
+    fs::remove_all(target, e);
+  }
+  fs::path target, link;
+  CString root;
+  bool ok = false;
+};
+
 TEST_F(ProjectDialogs, NewProjectRefusesBadNamesAndShowsTheStoragesSpace) {
+  QuietCard card;
+  ASSERT_TRUE(card.ok) << "no /dev/shm to hold a quiet storage card";
+  root_ = card.root;
   MakeProject(u"Old", 2014, 12, 3);
   MessageBoxRecorder boxes;
   Typist typist;
@@ -325,11 +354,10 @@ TEST_F(ProjectDialogs, NewProjectRefusesBadNamesAndShowsTheStoragesSpace) {
     ASSERT_TRUE(std::regex_match(text, m, std::regex("总共([0-9.]+)M,剩余([0-9.]+)M"))) << text;
     const double shownTotal = std::stod(m[1]);
 
-    // The storage is the root's first folder ("Storage Card"). Its free space
-    // moves while other programs write, so the text is compared with Python's
-    // os.statvfs in a moment when Python reads the same before and after (a
-    // file made and removed in between can still spoil one such moment).
-    const std::string storage = (uitest::DeviceRoot() / "Storage Card").string();
+    // The storage is the root's first folder, the quiet card; Python's
+    // os.statvfs is read before and after, and a moment when both agree is
+    // the one compared.
+    const std::string storage = card.link.string();
     const std::string script = "import os;s=os.statvfs('" + storage +
                                "');print('%.1f %.1f'%(s.f_blocks*s.f_frsize/1048576.0,s.f_bavail*s.f_frsize/1048576.0))";
     bool compared = false;
