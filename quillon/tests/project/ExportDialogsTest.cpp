@@ -258,3 +258,69 @@ TEST_F(ExportDialogs, TransectDialogExportsWithTheFramesOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportDialogs, FormatsImportedAndDeletedAndANewFilterHoldsEveryType) {
+  CRecordFileExportOptionDlg fresh;
+  const PointTypeFilterPar f = fresh.m_Filter;
+  EXPECT_EQ(std::vector<int>({f.Assistant, f.Survey, f.Control, f.Input, f.Calculate, f.Stakeout, f.Screen}),
+            std::vector<int>(7, 1));
+
+  // A formats file of two, and one without any format element.
+  {
+    CDefineFileFormat two;
+    two.m_strFilePath = u"\\Out\\two.ded";
+    ExportFileFormat a, b;
+    a.DefineFormat = u"[点名],[坐标x]";
+    b.DefineFormat = u"[编码]";
+    b.ListSeparator = u"";
+    two.m_Formats.Add(a);
+    two.m_Formats.Add(b);
+    ASSERT_TRUE(two.Save());
+  }
+  std::ofstream(Host("Out/none.ded"), std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<HEAD><DefineFileFormat><Ver>1.0.1.1</Ver></DefineFileFormat></HEAD>";
+  CDefineFileFormat none;
+  none.m_Formats.Add(ExportFileFormat());
+  EXPECT_TRUE(none.Load(u"\\Out\\none.ded"));
+  EXPECT_EQ(none.m_Formats.GetSize(), 0);
+
+  CRecordFileExportDlg dlg;
+  dlg.m_strDataFolder = u"\\Work\\Site\\Data";
+  dlg.m_strProgramFolder = u"\\Prog";
+  std::vector<CString> shown;
+  uitest::RunModal(dlg, [&] {
+    uitest::ChooseCombo(&dlg, 1215, 0);
+    for (const char16_t* file : {u"\\Out\\two.ded", u"\\Out\\none.ded"}) {
+      uitest::OnNextDialog<CSelectFileDlg>([&](CSelectFileDlg& c) {
+        c.m_strPath = file;
+        c.EndDialog(IDOK);
+      });
+      uitest::Click(&dlg, 1056);
+    }
+    auto* list = dynamic_cast<CListBox*>(dlg.GetDlgItem(1029));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCurSel(), 0);
+    list->SetCurSel(-1);
+    uitest::Click(&dlg, 1059);  // nothing chosen: a warning
+    list->SetCurSel(0);
+    uitest::Click(&dlg, 1059);
+    for (int i = 0; i < list->GetCount(); ++i) {
+      CString s;
+      list->GetText(i, s);
+      shown.push_back(s);
+    }
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ(shown, (std::vector<CString>{u"[编码]"}));
+  EXPECT_EQ(boxes_.Texts(), (std::vector<CString>{u"没有选中格式，请选择！"}));
+  // Saved at once: the program folder's file holds what the list shows.
+  CDefineFileFormat saved;
+  ASSERT_TRUE(saved.Load(u"\\Prog\\DataExport.ded"));
+  ASSERT_EQ(saved.m_Formats.GetSize(), 1);
+  EXPECT_EQ(saved.m_Formats[0].DefineFormat, CString(u"[编码]"));
+  EXPECT_EQ(saved.m_Formats[0].ListSeparator, CString(u""));
+}
+
+}  // namespace
