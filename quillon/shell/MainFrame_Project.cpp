@@ -37,6 +37,8 @@ BOOL CMainFrame::NewProject(CString rootFolder, ProjectInfo info) {
   SaveSystemConfig();
   ResetWorkRange(FALSE);
   m_bMeridianChecked = FALSE;
+  // The point-type filter and cross-section options of this project.
+  m_PointManage.SetConfigPath(m_Project.GetConfigPath());
 
   // A project always gets its data file: the dialog's creation form has no
   // way out.
@@ -64,6 +66,7 @@ BOOL CMainFrame::OpenProject(CString path) {
   m_strLastWorkFileName = path;
   SaveSystemConfig();
   m_bMeridianChecked = FALSE;
+  m_PointManage.SetConfigPath(m_Project.GetConfigPath());
 
   const DataOption data = m_Project.GetDataOption();
   m_PointManage.Close();

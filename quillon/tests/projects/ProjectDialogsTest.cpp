@@ -247,6 +247,8 @@ TEST_F(ProjectDialogs, ManagerListsNewestFirstAndOpensAndDeletesTheListedFolder)
     EXPECT_EQ(frame_->m_Project.GetWorkInfo().Name, CString(u"Field"));
     EXPECT_NE(frame_->m_Project.GetFilePath().Find(u"\\Survey\\Survey.GSW"), -1) << frame_->m_Project.GetFilePath().ToUtf8();
     EXPECT_EQ(frame_->m_strWorkTotalPath, root_);
+    // The export settings of the project opened.
+    EXPECT_EQ(frame_->m_PointManage.m_ConfigPath, frame_->m_Project.GetConfigPath());
   }
   // Deleting it while it is open is refused; with the real Field open it
   // goes, and only its own folder.
