@@ -252,6 +252,19 @@ TEST_F(ListsTest, FilesThatAreNoDataFilesFailCleanly) {
   BaseStationBlock base;
   EXPECT_FALSE(m_.LoadPointsByBase(base));
   EXPECT_EQ(boxes_.Texts(), (std::vector<CString>{u"查找记录出错!", u"查找记录出错!"}));
+  // Every writer fails too; none reports success.
+  std::filesystem::create_directories(Host("Proj/Out"));
+  ExportFileFormat all;
+  all.DefineFormat = u"[点名]";
+  EXPECT_FALSE(m_.ExportUserFormat(u"\\Proj\\Out\\u.txt", all));
+  EXPECT_FALSE(m_.ExportGPX(u"\\Proj\\Out\\g.gpx"));
+  EXPECT_FALSE(std::filesystem::exists(Host("Proj/Out/g.gpx")));
+  EXPECT_FALSE(m_.ExportKML(u"\\Proj\\Out\\k.kml"));
+  EXPECT_EQ(m_.ExportNameXYHCode(u"\\Proj\\Out\\t.dat"), 0);
+  EXPECT_EQ(m_.ExportTransect(u"\\Proj\\Out\\x.hdm"), 0);
+  EXPECT_FALSE(std::filesystem::exists(Host("Proj/Out/x.hdm")));
+  for (const CString& text : boxes_.Texts()) EXPECT_EQ(text.Find(u"完成"), -1) << text.ToUtf8();
+  m_.m_DB.close();
 }
 
 }  // namespace
