@@ -1,5 +1,6 @@
 #include "cartwell/Map_DXFData.h"
 
+#include <algorithm>
 #include <new>
 
 #include "cartwell/MapConvert.h"
@@ -23,6 +24,25 @@ std::vector<POINT> ToScreen(CMapConvert* convert, const std::vector<CVector>& po
   for (const CVector& p : points) out.push_back(ToScreen(convert, p));
   return out;
 }
+
+// True when no pixel of the outline can fall on the device: zoomed in, most
+// of a drawing lies far off the screen, and handing such outlines over only
+// costs their clipping.
+bool OffDevice(const CDC* dc, const std::vector<POINT>& screen) {
+  RECT box{};
+  if (dc->GetClipBox(&box) == ERROR) return false;
+  long left = screen[0].x, right = left, top = screen[0].y, bottom = top;
+  for (const POINT& p : screen) {
+    left = std::min<long>(left, p.x);
+    right = std::max<long>(right, p.x);
+    top = std::min<long>(top, p.y);
+    bottom = std::max<long>(bottom, p.y);
+  }
+  // A margin wider than any pen these outlines are drawn with.
+  constexpr long kMargin = 8;
+  return right < box.left - kMargin || left > box.right + kMargin || bottom < box.top - kMargin ||
+         top > box.bottom + kMargin;
+}
 }  // namespace
 
 void CMap_DXFPointData::Draw(CDC* dc, CMapConvert* convert) const {
@@ -40,14 +60,14 @@ void CMap_DXFLineData::SetPoint(int index, CVector p) {
 void CMap_DXFLineData::Draw(CDC* dc, CMapConvert* convert) const {
   if (!dc || !convert || m_Points.empty()) return;
   const std::vector<POINT> screen = ToScreen(convert, m_Points);
-  if (screen.size() != m_Points.size()) return;
+  if (screen.size() != m_Points.size() || OffDevice(dc, screen)) return;
   dc->Polyline(screen.data(), static_cast<int>(screen.size()));
 }
 
 void CMap_DXFPlaneData::Draw(CDC* dc, CMapConvert* convert) const {
   if (!dc || !convert || m_Points.empty()) return;
   const std::vector<POINT> screen = ToScreen(convert, m_Points);
-  if (screen.size() != m_Points.size()) return;
+  if (screen.size() != m_Points.size() || OffDevice(dc, screen)) return;
   dc->Polygon(screen.data(), static_cast<int>(screen.size()));
 }
 

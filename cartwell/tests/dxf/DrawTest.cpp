@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
+#include <vector>
 
 #include "DxfFixtures.h"
 #include "cartwell/MapConvert.h"
@@ -62,6 +63,44 @@ TEST(DxfDrawTest, ColourIndicesAsScreenColours) {
     if (row.drawn) {
       EXPECT_EQ(c, row.color) << row.index;
     }
+  }
+}
+
+// Lines and planes are left out only when no pixel of them can reach the
+// view: with all corners far outside, one that crosses or covers the view
+// still shows.
+TEST(DxfDrawTest, OutlinesFarOffTheViewShowOnlyWhereTheyCrossIt) {
+  const struct {
+    const char* name;
+    bool plane;
+    std::vector<CVector> points;  // north, east
+    int minRed, maxRed;
+  } rows[] = {
+      {"line across", false, {CVector(-1000, -1000), CVector(1100, 1100)}, 90, 300},
+      {"plane around", true, {CVector(-1000, -1000), CVector(-1000, 1100), CVector(1100, 1100), CVector(1100, -1000)},
+       100 * 100, 100 * 100},
+      {"line far east", false, {CVector(0, 500), CVector(100, 600)}, 0, 0},
+      {"plane far south", true, {CVector(-500, 0), CVector(-500, 100), CVector(-400, 50)}, 0, 0},
+      {"line along the edge outside", false, {CVector(0, -2), CVector(100, -2)}, 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    View v(100, 100);
+    CMap_DXFLayer group(1);
+    group.SetConvert(&v.convert);
+    CMap_DXFLineData* data =
+        row.plane ? new CMap_DXFPlaneData(static_cast<int>(row.points.size())) : new CMap_DXFLineData(static_cast<int>(row.points.size()));
+    for (size_t i = 0; i < row.points.size(); ++i) data->SetPoint(static_cast<int>(i), row.points[i]);
+    if (row.plane)
+      group.AddData(static_cast<CMap_DXFPlaneData*>(data));
+    else
+      group.AddData(data);
+    group.Draw(&v.dc, RGB(255, 255, 255));
+    int red = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) red += v.At(x, y) == RGB(255, 0, 0);
+    EXPECT_GE(red, row.minRed);
+    EXPECT_LE(red, row.maxRed);
   }
 }
 
