@@ -43,7 +43,10 @@ HBRUSH CEntityStyleLineDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CEntityStyleLineDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
-  if (id == IDC_LINE_COLOR && dis) CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, m_clrLine);
+  if (id == IDC_LINE_COLOR && dis)
+    CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, m_clrLine);
+  else
+    CStyleSampleDlg::OnDrawItem(id, dis);  // the icon buttons draw themselves
 }
 
 void CEntityStyleLineDlg::DrawSample() {

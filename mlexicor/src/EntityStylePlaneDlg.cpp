@@ -47,9 +47,12 @@ HBRUSH CEntityStylePlaneDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CEntityStylePlaneDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
-  if (!dis) return;
-  if (id == IDC_OUTLINE_COLOR) CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, m_clrOutline);
-  if (id == IDC_FILL_COLOR) CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, m_clrFill);
+  if (dis && id == IDC_OUTLINE_COLOR)
+    CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, m_clrOutline);
+  else if (dis && id == IDC_FILL_COLOR)
+    CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, m_clrFill);
+  else
+    CStyleSampleDlg::OnDrawItem(id, dis);  // the icon buttons draw themselves
 }
 
 void CEntityStylePlaneDlg::DrawSample() {

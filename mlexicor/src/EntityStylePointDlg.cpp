@@ -82,7 +82,10 @@ HBRUSH CEntityStylePointDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CEntityStylePointDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
-  if (id == IDC_POINT_COLOR && dis) CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, m_clrPoint);
+  if (id == IDC_POINT_COLOR && dis)
+    CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, m_clrPoint);
+  else
+    CDialog::OnDrawItem(id, dis);  // the icon buttons draw themselves
 }
 
 void CEntityStylePointDlg::DrawSample() {

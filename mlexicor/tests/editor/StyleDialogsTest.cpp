@@ -218,3 +218,40 @@ TEST(SymbolChooser, OpensOnTheSetOfTheFaceAndKeepsTheStartingGlyph) {
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dlg.m_nIndex, 50);
 }
+
+namespace {
+
+// The ink of a button's picture: pixels that are neither white nor the
+// button face's grey.
+int InkPixels(CWnd* button) {
+  const QImage img = button->GetWidget()->grab().toImage();
+  int ink = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() != c.green() || c.green() != c.blue()) ++ink;
+    }
+  return ink;
+}
+
+// The colour buttons are drawn by the dialogs; their OK and Cancel draw
+// themselves with their icons. The dialogs once kept the drawing of every
+// owner-drawn control to themselves, so OK and Cancel stayed blank.
+TEST(StyleDialogs, OkAndCancelShowTheirIcons) {
+  edtest::EnsureApp();
+  CEntityStyleLineDlg line;
+  CEntityStylePlaneDlg plane;
+  CEntityStylePointDlg point;
+  for (CDialog* dlg : {static_cast<CDialog*>(&line), static_cast<CDialog*>(&plane), static_cast<CDialog*>(&point)}) {
+    int ok = -1, cancel = -1;
+    edtest::RunModal(*dlg, [&] {
+      ok = InkPixels(dlg->GetDlgItem(IDOK));
+      cancel = InkPixels(dlg->GetDlgItem(IDCANCEL));
+      dlg->EndDialog(IDCANCEL);
+    });
+    EXPECT_GT(ok, 50) << "the green tick";
+    EXPECT_GT(cancel, 50) << "the red cross";
+  }
+}
+
+}  // namespace

@@ -2,14 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 
 #include "MainFrame.h"
+#include "platform/DialogDriver.h"
 #include "platform/testing/Paths.h"
 #include "res/LexicorResource.h"
 
@@ -47,65 +46,16 @@ void EnsureApp(int width, int height) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+  return platform::testing::PumpUiUntil(done, timeoutMs);
 }
 
-void OnNextActive(const std::function<bool(CWnd*)>& act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    CWnd* active = CWnd::GetActiveWindow();
-    if (!active || !active->GetSafeHwnd() || !active->IsWindowVisible()) return;
-    timer->stop();
-    if (!act(active)) {
-      timer->start();
-      return;
-    }
-    timer->deleteLater();
-  });
-  timer->start();
-}
+void OnNextActive(const std::function<bool(CWnd*)>& act) { platform::testing::OnNextActive(act); }
 
-INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
-  bool ran = false;
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, &dlg, &ran, act] {
-    if (!dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    ran = true;
-    act();
-    // A dialog that the action left open would hang the test.
-    if (dlg.GetSafeHwnd() && dlg.IsWindowVisible()) dlg.EndDialog(-3);
-  });
-  timer->start();
-  const INT_PTR r = dlg.DoModal();
-  if (!ran) {
-    delete timer;
-    return -2;
-  }
-  return r;
-}
+INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) { return platform::testing::RunModal(dlg, act); }
 
-void Click(CWnd* parent, int id) {
-  CWnd* control = parent->GetDlgItem(id);
-  ::SendMessage(parent->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                reinterpret_cast<LPARAM>(control ? control->GetSafeHwnd() : nullptr));
-}
+void Click(CWnd* parent, int id) { platform::testing::Click(parent, id); }
 
-void ChooseCombo(CWnd* parent, int id, int index) {
-  auto* combo = static_cast<CComboBox*>(parent->GetDlgItem(id));
-  combo->SetCurSel(index);
-  ::SendMessage(parent->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), CBN_SELCHANGE),
-                reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
-}
+void ChooseCombo(CWnd* parent, int id, int index) { platform::testing::ChooseCombo(parent, id, index); }
 
 void Type(CWnd* parent, int id, const CString& text) { parent->GetDlgItem(id)->SetWindowText(text); }
 

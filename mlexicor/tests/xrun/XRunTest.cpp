@@ -1,110 +1,321 @@
-// The editor as a user starts it: scripts/run.sh under Xvfb at both screen
-// sizes with an empty device root. The symbol fonts are installed, the main
-// window shows, and the file menu opens under a tap on 文件.
+// The editor as a user runs it: scripts/run.sh on a virtual X server at both
+// controller screen sizes, with an empty device root, driven by real taps and
+// typed keys (xdotool). Where each control lies is measured offscreen from
+// the same templates at the same screen size.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <QWidget>
+
 #include <filesystem>
-#include <thread>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
+#include "AttributeDlg.h"
+#include "EntityAttributeMenuItemDlg.h"
+#include "EntityAttributeStepRelationshipMenuDlg.h"
+#include "EntityAttributeStepRelationshipMenuIetmDlg.h"
+#include "EntityDlg.h"
+#include "EntityStyleLineDlg.h"
+#include "LexicorApp.h"
+#include "LexicorView.h"
+#include "MainFrame.h"
+#include "common/SelectFileDlg.h"
+#include "platform/XSession.h"
 #include "platform/testing/Paths.h"
+#include "res/ChooserDialogs.h"
+#include "res/LexicorResource.h"
+#include "support/EditorHarness.h"
 
 namespace fs = std::filesystem;
+namespace pt = platform::testing;
 using platform::testing::RunCommand;
 
 namespace {
 
-// Polls a condition of another process every 100 ms.
-bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+
+// The independent reader's canonical lines of a dictionary, or its complaint.
+std::string ReadBack(const fs::path& file, int* status) {
+  return RunCommand(Python() + " '" + (pt::SourceDir() / "tools/xdic/xdic_reader.py").string() + "' '" +
+                        file.string() + "' 2>&1",
+                    status);
+}
+
+// Every control a flow taps, measured offscreen at one screen size.
+struct Layouts {
+  pt::ControlLayout main, chooserSave, chooserOpen, entity, line, attributes, steps, stepEntries, item;
+};
+
+Layouts Measure(int width, int height) {
+  edtest::EnsureApp(width, height);
+  Layouts l;
+  // The main window: the frame with its form view, as the application makes it.
+  auto tmpl = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CLexicorDoc), RUNTIME_CLASS(CMainFrame),
+                                                   RUNTIME_CLASS(CLexicorView));
+  tmpl->OpenDocumentFile(nullptr);
+  CMainFrame* frame = g_pMainFrame;
+  auto* view = frame ? dynamic_cast<CLexicorView*>(frame->GetActiveView()) : nullptr;
+  if (!view) return l;
+  QWidget* window = frame->GetWidget()->window();
+  l.main.window = SIZE{window->width(), window->height()};
+  for (int id : {IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES, IDC_ENTITY_LIST}) {
+    QWidget* c = view->GetDlgItem(id)->GetWidget();
+    const QPoint p = c->mapTo(window, QPoint(0, 0));
+    l.main.controls[id] = RECT{p.x(), p.y(), p.x() + c->width(), p.y() + c->height()};
   }
-  return cond();
-}
-
-pid_t Spawn(const std::string& command) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
-    _exit(127);
+  {
+    CSelectFileDlg save(view);
+    save.SetSaveMode(TRUE);
+    l.chooserSave = pt::MeasureDialog(save, {IDC_FILE_NAME, IDOK});
+    CSelectFileDlg open(view);
+    l.chooserOpen = pt::MeasureDialog(open, {IDC_DIR_TREE, IDOK});
   }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(-pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
-
-std::string FreeDisplay() {
-  for (int n = 200 + (getpid() % 50); n < 300; ++n) {
-    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      continue;
-    return ":" + std::to_string(n);
+  {
+    CEntityDlg entity(view);
+    l.entity = pt::MeasureDialog(entity, {IDC_ENTITY_NAME, IDC_TYPE_LINE, IDC_STYLE, IDOK});
+    CEntityStyleLineDlg line(view);
+    l.line = pt::MeasureDialog(line, {IDC_LINE_COLOR, IDC_LINE_WIDTH, IDOK});
   }
-  return std::string();
+  {
+    // The attribute list needs a feature to list.
+    auto feature = std::make_shared<CEntity>();
+    feature->strName = u"measure";
+    frame->m_EntityDictionary.Add(feature);
+    CAttributeDlg attributes(view);
+    attributes.m_nEntityIndex = 0;
+    l.attributes = pt::MeasureDialog(attributes, {IDC_NEW_ATTRIBUTE});
+    CEntityAttributeStepRelationshipMenuDlg steps(view);
+    l.steps = pt::MeasureDialog(steps, {IDC_ATTRIBUTE_NAME, IDC_TOTAL_STEPS, 1003, 1007, 1010, IDOK});
+    CEntityAttributeStepRelationshipMenuIetmDlg entries(view);
+    l.stepEntries = pt::MeasureDialog(entries, {IDC_ITEM_NEW, IDOK});
+    CEntityAttributeMenuItemDlg item(view);
+    l.item = pt::MeasureDialog(item, {IDC_ITEM_TEXT, IDC_ITEM_IMPORT, IDOK});
+  }
+  frame->DestroyWindow();
+  return l;
 }
 
-// A picture of the whole virtual screen in screenshots/xrun.
-std::string Shot(const std::string& display, const std::string& name) {
-  fs::create_directories("screenshots/xrun");
-  const std::string png = (fs::current_path() / "screenshots/xrun" / (name + ".png")).string();
-  RunCommand("DISPLAY=" + display + " import -window root '" + png + "'");
-  return png;
-}
+// The run command on a virtual screen with an empty device root of its own.
+class EditorOnX {
+ public:
+  EditorOnX(int width, int height) : x(width, height), size(std::to_string(width) + "x" + std::to_string(height)) {
+    if (!x.ok()) return;
+    x.StartProgram("mlexicor", (fs::current_path() / "..").string(),
+                   {"SUITE_DEVICE_ROOT=" + device.path().string(), "HOME=" + home.path().string()},
+                   (home / "mlexicor.out").string());
+    main = x.WaitWindow("Lexicor", 30000);
+  }
+  std::string Output() const { return ReadBytes(home / "mlexicor.out"); }
+  std::string Shot(const std::string& name) { return x.Screenshot("mlexicor_x_" + name + "_" + size); }
 
-}  // namespace
+  // The command bar's 文件 menu, then its n-th entry by the keyboard.
+  void FileMenu(int entry) {
+    const std::vector<std::string> before = x.Windows();
+    const RECT w = x.Geometry(main);
+    // 文件 is the first entry of the command bar at the window's top left.
+    RunCommand("DISPLAY=" + x.display() + " xdotool mousemove --sync " + std::to_string(w.left + 20) + " " +
+               std::to_string(w.top + 10) + " click 1");
+    x.WaitNewWindow(before, 5000);
+    Shot("file_menu");
+    for (int i = 0; i <= entry; ++i) x.Key("Down");
+    x.Key("Return");
+  }
 
-TEST(EditorUnderXvfb, StartsInstallsTheFontsAndOpensTheFileMenu) {
-  for (const char* tool : {"Xvfb", "xdotool", "import"})
-    ASSERT_TRUE(platform::testing::HaveProgram(tool)) << tool << " is needed (scripts/install-deps.sh)";
+  // The folders outlive the program, which the session ends first.
+  pt::TempDir home, device;
+  pt::XSession x;
+  std::string size, main;
+};
+
+TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
   const fs::path build = fs::current_path() / "..";
   ASSERT_TRUE(fs::exists(build / "bin" / "mlexicor")) << "build the program first";
-  for (auto [width, height] : {std::pair{480, 640}, std::pair{240, 320}}) {
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    platform::testing::TempDir home, device;
-    const std::string display = FreeDisplay();
-    ASSERT_FALSE(display.empty());
-    const pid_t x = Spawn("exec Xvfb " + display + " -screen 0 " + size + "x24 -nolisten tcp");
-    ASSERT_TRUE(WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }, 10000));
+  const fs::path handOff = build / "bin" / "xdic_survey_db_quillon";
+  ASSERT_TRUE(fs::exists(handOff)) << handOff << " is missing: build the tools";
+  for (const char* tool : {"xmllint", "sqlite3"}) ASSERT_TRUE(pt::HaveProgram(tool)) << tool << " is needed";
+  for (auto [width, height, icon] : {std::tuple{480, 640, 64}, std::tuple{240, 320, 32}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const Layouts l = Measure(width, height);
+    ASSERT_FALSE(l.main.controls.empty());
+    // Measured with the program's own icon size for this screen.
+    ASSERT_EQ(g_nIconWidth, icon);
 
-    const pid_t program =
-        Spawn("exec env -i PATH=/usr/bin:/bin HOME='" + home.path().string() + "' DISPLAY=" + display +
-              " SUITE_SKIP_BUILD=1 SUITE_SCREEN=" + size + " SUITE_DEVICE_ROOT='" + device.path().string() +
-              "' BUILD_DIR='" + build.string() + "' bash '" + SUITE_SOURCE_DIR + "/scripts/run.sh' mlexicor");
-    const std::string search = "DISPLAY=" + display + " xdotool search --onlyvisible --name Lexicor 2>/dev/null";
-    EXPECT_TRUE(WaitFor([&] { return !RunCommand(search).empty(); }, 30000)) << "no editor window at " << size;
+    EditorOnX e(width, height);
+    ASSERT_TRUE(e.x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+    ASSERT_FALSE(e.main.empty()) << "no editor window: " << e.Output();
+    pt::XSession& x = e.x;
 
-    // The fonts are unpacked before the window shows.
-    const fs::path fonts = device.path() / "Windows" / "Fonts";
+    // The nine symbol fonts are unpacked before the window shows.
     int installed = 0;
+    const fs::path fonts = e.device.path() / "Windows" / "Fonts";
     if (fs::exists(fonts))
       for (const auto& entry : fs::directory_iterator(fonts)) installed += entry.path().extension() == ".ttf";
     EXPECT_EQ(installed, 9);
+    e.Shot("main");
 
-    // 文件 at the left of the command bar: its menu covers the bar's left.
-    const std::string main = Shot(display, "main_" + size);
-    RunCommand("DISPLAY=" + display + " xdotool mousemove 20 10 click 1");
-    const std::string menu = "file_menu_" + size;
-    EXPECT_TRUE(WaitFor(
+    // 文件 → 新建: the name typed into the chooser gets the dictionary's extension.
+    e.FileMenu(0);
+    const std::string chooser = x.WaitNewWindow({e.main}, 10000);
+    ASSERT_FALSE(chooser.empty()) << "no chooser";
+    e.Shot("new_chooser");
+    // The name box opens the on-screen keyboard; typed keys go to it and
+    // Return hands the text back.
+    x.ClickControl(chooser, l.chooserSave, IDC_FILE_NAME);
+    const std::string keyboard = x.WaitNewWindow({e.main, chooser}, 10000);
+    ASSERT_FALSE(keyboard.empty()) << "no keyboard";
+    x.Type("roads");
+    e.Shot("keyboard");
+    x.Key("Return");
+    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 2; }, 10000)) << "the keyboard stayed open";
+    x.ClickControl(chooser, l.chooserSave, IDOK);
+    const fs::path file = e.device.path() / "roads.xdic";
+    ASSERT_TRUE(pt::PollUntil([&] { return fs::exists(file); }, 10000)) << e.Output();
+
+    // 新建要素: a line feature whose style has a chosen colour and width 3.
+    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 1; }, 10000));
+    x.ClickControl(e.main, l.main, IDC_NEW_ENTITY);
+    const std::string entity = x.WaitNewWindow({e.main}, 10000);
+    ASSERT_FALSE(entity.empty()) << "no feature dialog";
+    x.TypeInto(entity, l.entity, IDC_ENTITY_NAME, "road");
+    x.ClickControl(entity, l.entity, IDC_TYPE_LINE);
+    e.Shot("feature");
+    x.ClickControl(entity, l.entity, IDC_STYLE);
+    const std::string line = x.WaitNewWindow({e.main, entity}, 10000);
+    ASSERT_FALSE(line.empty()) << "no line style dialog";
+    x.ClickControl(line, l.line, IDC_LINE_COLOR);
+    // The colour dialog, answered as a user does: its HTML field (Alt+H).
+    const std::string colour = x.WaitNewWindow({e.main, entity, line}, 10000);
+    ASSERT_FALSE(colour.empty()) << "no colour dialog";
+    e.Shot("colour");
+    x.Key("alt+h");
+    x.Key("ctrl+a");
+    x.Type("#ff0000");
+    x.Key("Return");
+    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 3; }, 10000)) << "the colour dialog stayed open";
+    x.TypeInto(line, l.line, IDC_LINE_WIDTH, "3");
+    e.Shot("line_style");
+    x.ClickControl(line, l.line, IDOK);
+    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 2; }, 10000)) << "the line style dialog stayed open";
+    x.ClickControl(entity, l.entity, IDOK);
+    int status = -1;
+    std::string read;
+    EXPECT_TRUE(pt::PollUntil(
         [&] {
-          int same = -1;
-          RunCommand("cmp -s '" + main + "' '" + Shot(display, menu) + "'", &same);
-          return same != 0;
+          read = ReadBack(file, &status);
+          return status == 0 && read.find("ENTITY_NAME=road") != std::string::npos;
         },
-        5000))
-        << "no menu at " << size;
-    RunCommand("DISPLAY=" + display + " xdotool key Escape");
+        10000))
+        << read;
+    EXPECT_NE(read.find("ENTITY_TYPE=1"), std::string::npos) << read;
+    // Red as the dialog answered it, stored as the device's 0x00BBGGRR.
+    EXPECT_NE(read.find("ENTITY_STYLE_LINE_COLOR=255 ENTITY_STYLE_LINE_WIDTH=3"), std::string::npos) << read;
+    RunCommand("xmllint --noout '" + file.string() + "' 2>&1", &status);
+    EXPECT_EQ(status, 0);
+    e.Shot("feature_saved");
 
-    Stop(program);
-    Stop(x);
+    // 文件 → 打开 the dictionary again, pick the feature, 属性管理.
+    e.FileMenu(1);
+    const std::string open = x.WaitNewWindow({e.main}, 10000);
+    ASSERT_FALSE(open.empty()) << "no chooser";
+    x.ClickControl(open, l.chooserOpen, IDC_DIR_TREE);
+    x.Key("End");  // the file is the tree's last entry, below the folders
+    e.Shot("open_chooser");
+    x.ClickControl(open, l.chooserOpen, IDOK);
+    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 1; }, 10000)) << "the chooser stayed open";
+    x.ClickControl(e.main, l.main, IDC_ENTITY_LIST);
+    x.Key("Home");
+    x.ClickControl(e.main, l.main, IDC_MANAGE_ATTRIBUTES);
+    const std::string attributes = x.WaitNewWindow({e.main}, 10000);
+    ASSERT_FALSE(attributes.empty()) << "no attribute list: was the feature selected?";
+
+    // 新建属性 → 级联菜单 (the kind menu's last entry).
+    std::vector<std::string> known = x.Windows();
+    x.ClickControl(attributes, l.attributes, IDC_NEW_ATTRIBUTE);
+    const std::string menu = x.WaitNewWindow(known, 5000);
+    ASSERT_FALSE(menu.empty()) << "no kind menu";
+    e.Shot("kind_menu");
+    x.Key("Up");
+    x.Key("Return");
+    std::vector<std::string> withMenu = known;
+    withMenu.push_back(menu);
+    const std::string steps = x.WaitNewWindow(withMenu, 10000);
+    ASSERT_FALSE(steps.empty()) << "no cascade dialog";
+    x.TypeInto(steps, l.steps, IDC_ATTRIBUTE_NAME, "pole");
+    // 总级数: 三级, chosen in the box's list.
+    x.ClickControl(steps, l.steps, IDC_TOTAL_STEPS);
+    for (const char* key : {"Home", "Down", "Down", "Return"}) x.Key(key);
+    known = x.Windows();
+
+    // One level after the other: the entry list, a new entry, the entries
+    // typed (";" separates them) or imported from a text file.
+    const fs::path import = e.device.path() / "kinds.txt";
+    std::ofstream(import, std::ios::binary) << "\xCB\xAE\xC4\xE0\r\n\xB8\xD6";  // 水泥, 钢 in GBK
+    const auto level = [&](int editButton, const char* typed, const std::string& name) {
+      x.ClickControl(steps, l.steps, editButton);
+      const std::string entries = x.WaitNewWindow(known, 10000);
+      ASSERT_FALSE(entries.empty()) << "no entry list for " << name;
+      std::vector<std::string> open = known;
+      open.push_back(entries);
+      x.ClickControl(entries, l.stepEntries, IDC_ITEM_NEW);
+      const std::string item = x.WaitNewWindow(open, 10000);
+      ASSERT_FALSE(item.empty()) << "no entry dialog for " << name;
+      open.push_back(item);
+      if (typed) {
+        x.TypeInto(item, l.item, IDC_ITEM_TEXT, typed);
+      } else {
+        x.ClickControl(item, l.item, IDC_ITEM_IMPORT);
+        const std::string txt = x.WaitNewWindow(open, 10000);
+        ASSERT_FALSE(txt.empty()) << "no chooser for the import";
+        x.ClickControl(txt, l.chooserOpen, IDC_DIR_TREE);
+        x.Key("End");
+        e.Shot("import_chooser");
+        x.ClickControl(txt, l.chooserOpen, IDOK);
+        ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == open.size(); }, 10000));
+      }
+      e.Shot(name + "_entry");
+      x.ClickControl(item, l.item, IDOK);
+      ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == open.size() - 1; }, 10000));
+      e.Shot(name + "_entries");
+      x.ClickControl(entries, l.stepEntries, IDOK);
+      ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == known.size(); }, 10000));
+    };
+    level(1003, "pole;tower", "level1");
+    level(1007, nullptr, "level2");
+    level(1010, "round;square", "level3");
+    e.Shot("cascade");
+    x.ClickControl(steps, l.steps, IDOK);
+    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == known.size() - 1; }, 10000));
+    e.Shot("attributes");
+    x.Key("Escape");
+
+    EXPECT_TRUE(pt::PollUntil(
+        [&] {
+          read = ReadBack(file, &status);
+          return status == 0 && read.find("ATTRIBUTE_NAME=pole") != std::string::npos;
+        },
+        10000))
+        << read;
+    for (const char* entry : {"STEPRELATIONSHIPMENU_MENU=,pole,1", "STEPRELATIONSHIPMENU_MENU=,tower,1",
+                              "STEPRELATIONSHIPMENU_MENU=pole,水泥,2", "STEPRELATIONSHIPMENU_MENU=pole,钢,2",
+                              "STEPRELATIONSHIPMENU_MENU=水泥,round,3", "STEPRELATIONSHIPMENU_MENU=水泥,square,3",
+                              "STEPRELATIONSHIPMENU_TOTALSTEP=3"})
+      EXPECT_NE(read.find(entry), std::string::npos) << entry << "\n" << read;
+    RunCommand("xmllint --noout '" + file.string() + "' 2>&1", &status);
+    EXPECT_EQ(status, 0);
+
+    // Quillon reads the file and types the feature's table by kind.
+    const fs::path db = e.home / "survey.db";
+    RunCommand("'" + handOff.string() + "' '" + file.string() + "' '" + db.string() + "'", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(RunCommand("sqlite3 '" + db.string() + "' \"SELECT name || ' ' || type FROM pragma_table_info('Entity_road');\""),
+              "Index INTEGER\nEntityID INT64\npole CHAR\n");
   }
 }
+
+}  // namespace

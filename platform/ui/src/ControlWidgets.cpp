@@ -40,7 +40,15 @@ StaticWidget::~StaticWidget() {
 void StaticWidget::paintEvent(QPaintEvent* e) {
   WndBridge* b = WndBridge::FromWidget(this);
   if (!b) return;
-  b->Paint(e->rect());
+  // Drawing through a client DC shows without a WM_PAINT, as on the device:
+  // a subclass that draws over itself after each paint would otherwise
+  // repaint for ever.
+  const bool surfaceOnly = b->surfaceOnly && b->pendingInvalid.isEmpty();
+  b->surfaceOnly = false;
+  if (!surfaceOnly) {
+    b->pendingInvalid = QRect();
+    b->Paint(e->rect());
+  }
   QImage* img = b->Surface();
   if (!img) return;
   QPainter p(this);

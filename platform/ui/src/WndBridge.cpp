@@ -435,7 +435,10 @@ QRect WindowPaintRect(CWnd* wnd) {
 
 void WindowSurfaceChanged(CWnd* wnd) {
   WndBridge* b = wnd ? wnd->GetBridge() : nullptr;
-  if (b && b->widget) b->widget->update();
+  if (b && b->widget) {
+    b->surfaceOnly = true;
+    b->widget->update();
+  }
 }
 
 }  // namespace platform

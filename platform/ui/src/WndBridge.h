@@ -61,6 +61,8 @@ class WndBridge : public QObject, public MessageTarget {
   std::unique_ptr<QImage> surface;
   QRect paintRect;
   QRect pendingInvalid;
+  // The next repaint only shows what a client DC drew: no WM_PAINT for it.
+  bool surfaceOnly = false;
   CString text;  // the window text of widgets without one of their own
 
  private:

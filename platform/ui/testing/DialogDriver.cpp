@@ -56,6 +56,22 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
   return ran ? r : -2;
 }
 
+void OnNextActive(const std::function<bool(CWnd*)>& act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    CWnd* active = CWnd::GetActiveWindow();
+    if (!active || !active->GetSafeHwnd() || !active->IsWindowVisible()) return;
+    timer->stop();
+    if (!act(active)) {
+      timer->start();
+      return;
+    }
+    timer->deleteLater();
+  });
+  timer->start();
+}
+
 void Click(CWnd* dialog, int id) {
   CWnd* control = dialog->GetDlgItem(id);
   ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -123,12 +124,23 @@ std::string XSession::WaitWindow(const std::string& name, int timeoutMs) {
 }
 
 std::string XSession::WaitOtherWindow(const std::string& besides, int timeoutMs) {
+  return WaitNewWindow({besides}, timeoutMs);
+}
+
+std::vector<std::string> XSession::Windows() {
+  std::vector<std::string> windows;
+  std::istringstream in(X("search --onlyvisible --pid " + std::to_string(program_)));
+  for (std::string w; std::getline(in, w);)
+    if (!w.empty()) windows.push_back(w);
+  return windows;
+}
+
+std::string XSession::WaitNewWindow(const std::vector<std::string>& known, int timeoutMs) {
   std::string found;
   PollUntil(
       [&] {
-        std::istringstream in(X("search --onlyvisible --pid " + std::to_string(program_)));
-        for (std::string w; std::getline(in, w);)
-          if (!w.empty() && w != besides) {
+        for (const std::string& w : Windows())
+          if (std::find(known.begin(), known.end(), w) == known.end()) {
             found = w;
             return true;
           }

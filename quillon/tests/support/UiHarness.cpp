@@ -14,6 +14,7 @@
 #include <set>
 
 #include "common/InputDlg.h"
+#include "platform/DialogDriver.h"
 #include "platform/testing/Paths.h"
 #include "res/CommonDialogs.h"
 #include "shell/FrameServices.h"
@@ -56,13 +57,7 @@ void UseScreen(int width, int height) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+  return platform::testing::PumpUiUntil(done, timeoutMs);
 }
 
 void Pump(int ms) {
@@ -121,18 +116,9 @@ void Tap(QWidget* w, int x, int y) {
 void Tap(QWidget* w) { Tap(w, w->width() / 2, w->height() / 2); }
 void DoubleTap(QWidget* w, int x, int y) { PenDoubleTap(w, x, y); }
 
-void Click(CWnd* dialog, int id) {
-  CWnd* control = dialog->GetDlgItem(id);
-  ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                reinterpret_cast<LPARAM>(control ? control->GetSafeHwnd() : nullptr));
-}
+void Click(CWnd* dialog, int id) { platform::testing::Click(dialog, id); }
 
-void ChooseCombo(CWnd* dialog, int id, int index) {
-  auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
-  combo->SetCurSel(index);
-  ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), CBN_SELCHANGE),
-                reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
-}
+void ChooseCombo(CWnd* dialog, int id, int index) { platform::testing::ChooseCombo(dialog, id, index); }
 
 CString ComboText(CWnd* dialog, int id) {
   auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
@@ -142,21 +128,7 @@ CString ComboText(CWnd* dialog, int id) {
   return s;
 }
 
-void OnNextActive(const std::function<bool(CWnd*)>& act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    CWnd* active = CWnd::GetActiveWindow();
-    if (!active || !active->GetSafeHwnd() || !active->IsWindowVisible()) return;
-    timer->stop();
-    if (!act(active)) {
-      timer->start();
-      return;
-    }
-    timer->deleteLater();
-  });
-  timer->start();
-}
+void OnNextActive(const std::function<bool(CWnd*)>& act) { platform::testing::OnNextActive(act); }
 
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
   bool ran = false;

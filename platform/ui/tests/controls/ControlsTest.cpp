@@ -599,3 +599,51 @@ TEST(EditFocus, SubclassedEditHearsItsFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A static that has its owner draw over it after each paint, through a
+// client DC, as the sample fields of the style dialogs do.
+class COverdrawnStatic : public CStatic {
+ public:
+  int paints = 0;
+  void OnPaint() {
+    {
+      CPaintDC dc(this);
+      ++paints;
+      CRect r;
+      GetClientRect(&r);
+      dc.FillSolidRect(&r, RGB(255, 255, 255));
+    }
+    CDC* dc = GetDC();
+    dc->FillSolidRect(CRect(0, 0, 10, 10), RGB(0, 0, 255));
+    ReleaseDC(dc);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(COverdrawnStatic, CStatic)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(StaticPainting, DrawingThroughAClientDcShowsWithoutAnotherPaint) {
+  uitest::EnsureApp();
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+  COverdrawnStatic sample;
+  ASSERT_TRUE(sample.Create(u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 150, 40}, &host, 93));
+  ASSERT_TRUE(uitest::PumpUntil([&] { return sample.paints > 0; }));
+  // Before, each client-DC drawing asked for a repaint: the window painted
+  // for ever and starved everything else of the loop.
+  uitest::PumpUntil([] { return false; }, 300);
+  EXPECT_LE(sample.paints, 2);
+  const QImage shown = sample.GetWidget()->grab().toImage();
+  EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 255)) << "the client DC's drawing is shown";
+  EXPECT_EQ(shown.pixel(50, 20), qRgb(255, 255, 255));
+  // A real invalidation still paints.
+  const int before = sample.paints;
+  sample.Invalidate();
+  EXPECT_TRUE(uitest::PumpUntil([&] { return sample.paints > before; }));
+  host.DestroyWindow();
+}
+
+}  // namespace

@@ -23,6 +23,9 @@ bool PumpUiUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs dlg.DoModal(); act runs once inside its loop after the dialog is up.
 // A dialog the action leaves open is ended with -3; -2 when act never ran.
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act);
+// Runs act inside the loop of the next visible active window for which it
+// returns true (it looks again every 10 ms until then).
+void OnNextActive(const std::function<bool(CWnd*)>& act);
 // Presses a control of a dialog as a tap does (BN_CLICKED to its parent).
 void Click(CWnd* dialog, int id);
 // Chooses a combo entry (CBN_SELCHANGE to the parent).

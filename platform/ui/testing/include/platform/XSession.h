@@ -49,6 +49,11 @@ class XSession {
   // A visible window of the program other than `besides` (a message box
   // over the main window), or "" after the time-out.
   std::string WaitOtherWindow(const std::string& besides, int timeoutMs);
+  // The program's visible windows now.
+  std::vector<std::string> Windows();
+  // A visible window of the program that is none of `known` (a dialog
+  // without a caption), or "" after the time-out.
+  std::string WaitNewWindow(const std::vector<std::string>& known, int timeoutMs);
   // Position and size of a window on the screen.
   RECT Geometry(const std::string& window);
   // Clicks the centre of a control of the layout, scaled to the window.
