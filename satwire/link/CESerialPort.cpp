@@ -17,10 +17,17 @@ constexpr int kSilentTicks = 30;
 constexpr int kReopenTicks = 10;
 }  // namespace
 
+// Tests set this to run code between a write's look at the port and its wait
+// for the port's lock, where a close and a reopen can come in between.
+namespace satwire_testing {
+std::atomic<void (*)()> g_WriteLockWait{nullptr};
+}
+
 // What the read thread and the watchdog share: the no-data counter and where
 // received bytes go.
 struct CCESerialPort::Link {
   std::atomic<int> noData{0};
+  std::atomic<unsigned> opens{0};  // a write meant for one opening never reaches the next
   std::atomic<HWND> window{nullptr};
   std::atomic<UINT> message{0};
 };
@@ -204,6 +211,7 @@ int CCESerialPort::OpenPort(UINT port, UINT baud, UINT /*parity*/, UINT byteSize
   m_ComPar.Port = static_cast<int>(port);
   m_ComPar.Baud = static_cast<int>(baud);
   m_Link->noData = 0;
+  ++m_Link->opens;
   m_bOpen = true;
   return 1;
 }
@@ -252,8 +260,9 @@ DWORD CCESerialPort::ThreadFunc_Write(LPVOID param) {
         DispatchMessage(&msg);
         continue;
       }
-      // The poster keeps ownership of the bytes.
-      if (msg.message == WM_SERIAL_WRITE && msg.wParam && msg.lParam > 0)
+      // The poster keeps ownership of the bytes. Once the port is closing,
+      // what is still queued is dropped, never written.
+      if (!t.stop && msg.message == WM_SERIAL_WRITE && msg.wParam && msg.lParam > 0)
         WritePort(t.device, reinterpret_cast<const BYTE*>(msg.wParam), static_cast<DWORD>(msg.lParam));
     }
     if (WaitForSingleObject(t.stopEvent, kReadPauseMs) == WAIT_OBJECT_0) break;
@@ -274,8 +283,14 @@ int CCESerialPort::WritePort(HANDLE device, const BYTE* data, DWORD length) {
 }
 
 int CCESerialPort::WriteBlock(const BYTE* data, DWORD length) {
+  // A write that waited here while the port closed (the watchdog's worker
+  // holds the lock) was meant for the old line: it must not go out on the
+  // reopened one.
+  const unsigned opening = m_Link->opens.load();
+  const bool wasOpen = m_bOpen.load();
+  if (auto hook = satwire_testing::g_WriteLockWait.load()) hook();
   std::unique_lock<std::recursive_mutex> g(m_Lock);
-  if (!m_bOpen || m_hDevice == INVALID_HANDLE_VALUE) return 0;
+  if (!wasOpen || !m_bOpen || m_hDevice == INVALID_HANDLE_VALUE || m_Link->opens.load() != opening) return 0;
   if (length == 0) return 1;
   // A write may come back short (routine on Linux): keep writing until the
   // whole block is out or the write time-out (10 ms a byte plus 1 s) passes.
@@ -403,8 +418,11 @@ void CCESerialPort::CloseReadThread() {
 
 void CCESerialPort::CloseWriteThread() {
   if (m_WriteState) {
-    if (m_hDevice != INVALID_HANDLE_VALUE) PurgeComm(m_hDevice, PURGE_TXCLEAR);
+    // The thread stops first, so that nothing it writes lands after the
+    // purge: bytes still queued when the port closes would otherwise reach
+    // the line after a reopen.
     StopPortThread(m_WriteState, nullptr);
+    if (m_hDevice != INVALID_HANDLE_VALUE) PurgeComm(m_hDevice, PURGE_TXCLEAR);
   }
   m_WriteState.reset();
   m_hWriteThread = nullptr;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -278,4 +280,52 @@ TEST(SerialPortFailure, AWriteThatCannotCompleteClosesThePort) {
   EXPECT_EQ(port.IsOpen(), 0);
   EXPECT_EQ(port.WritePort("x", 1), 0);
   unsetenv("SUITE_PORT_COM9");
+}
+
+namespace satwire_testing {
+extern std::atomic<void (*)()> g_WriteLockWait;
+}
+
+// A write that looked at the port while it was open and then waited for it
+// while the watchdog closed and reopened it was meant for the old line: it is
+// refused, and the reopened port carries only what was written after the
+// reopen.
+TEST_F(SerialPortTest, AWriteThatWaitedThroughACloseAndReopenIsNotWritten) {
+  struct Case {
+    const char* name;
+    bool byWorker;  // closed by the watchdog's worker instead of the owner
+  };
+  for (const Case& c : {Case{"owner", false}, Case{"worker", true}}) {
+    SCOPED_TRACE(c.name);
+    CCESerialPort port;
+    ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+    static std::promise<void>* looked;
+    static std::shared_future<void>* reopened;
+    std::promise<void> lookedP, reopenedP;
+    std::shared_future<void> reopenedF = reopenedP.get_future().share();
+    looked = &lookedP;
+    reopened = &reopenedF;
+    satwire_testing::g_WriteLockWait = [] {
+      satwire_testing::g_WriteLockWait = nullptr;  // only the first write waits
+      looked->set_value();
+      reopened->wait();
+    };
+    int oldResult = -1;
+    std::thread writer([&] { oldResult = port.WritePort("OLD\r\n", 5); });
+    lookedP.get_future().wait();
+    if (c.byWorker) {
+      port.ClosePort_ByThread();
+      ASSERT_TRUE(PumpUntil([&] { return !port.IsOpen() && !port.IsClosePending(); }, 10000));
+    } else {
+      port.ClosePort();
+    }
+    ASSERT_EQ(port.OpenPort(9, 57600, 0, 8, 0), 1);
+    reopenedP.set_value();
+    writer.join();
+    EXPECT_EQ(oldResult, 0);
+    const std::string fresh = std::string("NEW-") + c.name + "\r\n";
+    ASSERT_EQ(port.WritePort(fresh.data(), static_cast<DWORD>(fresh.size())), 1);
+    EXPECT_EQ(PeerRead(peer, fresh.size(), 10000), fresh);
+    port.ClosePort();
+  }
 }
