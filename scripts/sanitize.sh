@@ -13,8 +13,23 @@ jobs="${JOBS:-$(nproc)}"
 bash "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen LC_NUMERIC=C
 
-# The groups whose tests run more than one thread.
-threaded="${TSAN_TESTS:-kernel_threads|kernel_messages|kernel_serial|kernel_sockets|kernel_shared|satwire_link|satwire_manager|satwire_sources|satwire_commands|quillon_common|platform_ui|RadioPort|LinkdialReplies}"
+# The test programs that run more than one thread (their tests are named by
+# suite, so they are picked by program, not by a name pattern).
+threaded="${TSAN_PROGRAMS:-platform_core_kernel_threads platform_core_kernel_messages platform_core_kernel_serial
+  platform_core_kernel_sockets platform_core_kernel_shared satwire_link satwire_manager satwire_sources
+  satwire_commands satwire_commands_e2e quillon_common quillon_common_ui quillon_common_ui_b quillon_common_ui_c
+  quillon_common_ui_d platform_ui_controls platform_ui_dialogs platform_ui_gdi platform_ui_windows linkdial_port
+  linkdial_dialog}"
+
+# The ctest numbers of the tests of the given programs, as "-I 0,0,0,n,..." wants them.
+test_numbers() {
+  ctest --show-only=json-v1 | /usr/bin/python3 -c '
+import json, os, sys
+programs = set(sys.argv[1].split())
+tests = json.load(sys.stdin)["tests"]
+print(",".join(str(i + 1) for i, t in enumerate(tests)
+               if os.path.basename((t.get("command") or [""])[0]) in programs))' "$1"
+}
 
 run_asan() {
   local build="${ASAN_BUILD_DIR:-$root/build-asan}"
@@ -31,9 +46,13 @@ run_asan() {
 run_tsan() {
   local build="${TSAN_BUILD_DIR:-$root/build-tsan}"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_BUILD_BENCH=OFF -DSUITE_TSAN=ON >/dev/null
-  cmake --build "$build" -j "$jobs"
+  # shellcheck disable=SC2086
+  cmake --build "$build" -j "$jobs" --target $threaded
+  local numbers
+  numbers="$(cd "$build" && test_numbers "$threaded")"
+  [ -n "$numbers" ] || { echo "no tests found for: $threaded" >&2; exit 1; }
   (cd "$build" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
-     ctest --output-on-failure -j "$jobs" --timeout 600 -R "$threaded")
+     ctest --output-on-failure -j "$jobs" --timeout 600 -I "0,0,0,$numbers")
 }
 
 case "${1:-all}" in
