@@ -1,12 +1,14 @@
 #include "platform/XSession.h"
 
 #include <QWidget>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -55,21 +57,33 @@ ControlLayout MeasureDialog(CDialog& dlg, const std::vector<int>& ids) {
 
 XSession::XSession(int width, int height) : width_(width), height_(height) {
   if (!HaveProgram("Xvfb") || !HaveProgram("xdotool") || !HaveProgram("import")) return;
-  std::string name;
-  for (int n = 200 + getpid() % 100; n < 400; ++n) {
-    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      continue;
-    name = ":" + std::to_string(n);
-    break;
-  }
-  if (name.empty()) return;
+  // The server picks a free display itself and names it on a pipe: choosing
+  // one here and starting the server after would race other tests (and
+  // other builds on the machine) for the same number.
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return;
   server_ = fork();
   if (server_ == 0) {
+    close(pipefd[0]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+    const std::string fd = std::to_string(pipefd[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
     _exit(127);
   }
-  if (PollUntil([&] { return fs::exists("/tmp/.X11-unix/X" + name.substr(1)); }, 10000)) display_ = name;
+  close(pipefd[1]);
+  std::string number;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    pollfd p{pipefd[0], POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char c = 0;
+    if (read(pipefd[0], &c, 1) != 1) break;  // the server ended without naming a display
+    if (c == '\n') break;
+    number += c;
+  }
+  close(pipefd[0]);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
+  if (PollUntil([&] { return fs::exists("/tmp/.X11-unix/X" + number); }, 10000)) display_ = ":" + number;
 }
 
 XSession::~XSession() {
@@ -85,6 +99,9 @@ pid_t XSession::StartProgram(const std::string& program, const std::string& buil
   std::string env = "env -i PATH=/usr/bin:/bin HOME=" + Quote(fs::temp_directory_path().string()) +
                     " DISPLAY=" + display_ + " SUITE_SKIP_BUILD=1 SUITE_SOUND_DEVICE=none BUILD_DIR=" + Quote(buildDir) +
                     " SUITE_SCREEN=" + std::to_string(width_) + "x" + std::to_string(height_);
+  // The sanitizers' settings (suppression files) reach the program too.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) env += " " + Quote(std::string(name) + "=" + value);
   for (const std::string& e : environment) env += " " + Quote(e);
   const std::string command = "exec " + env + " bash " + Quote((SourceDir() / "scripts" / "run.sh").string()) + " " +
                               program + " >" + Quote(logFile) + " 2>&1";
