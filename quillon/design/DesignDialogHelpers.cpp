@@ -1,6 +1,9 @@
 #include "design/DesignDialogHelpers.h"
 
 #include "cartwell/RoadDesign.h"
+#include "cartwell/RoadDesignFile.h"
+#include "common/SelectFileDlg.h"
+#include "design/InputRoadLibraryNewExportDlg.h"
 #include "common/AngleText.h"
 #include "coordsys/InputCoordinateDlg.h"
 #include "design/DesignText.h"
@@ -91,6 +94,49 @@ BOOL ShowRoadPoints(CWnd* parent, CListCtrl& list, const CString& roadPath, BOOL
 void SetIcons(CIconButton& ok, CIconButton& cancel) {
   ok.SetIcon(211, g_ScreenMetrics[5], g_ScreenMetrics[6]);
   cancel.SetIcon(209, g_ScreenMetrics[5], g_ScreenMetrics[6]);
+}
+
+void PopupAtButton(CWnd* owner, UINT menuId, int submenu, CWnd& button) {
+  CMenu menu;
+  if (!menu.LoadMenu(menuId)) return;
+  CMenu* popup = menu.GetSubMenu(submenu);
+  if (!popup) return;
+  CRect r;
+  button.GetWindowRect(&r);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, r.left - 6, r.bottom + 10, owner);
+}
+
+void ExportRoadFile(CWnd* parent, const char16_t* ext, const std::function<int(CString)>& save) {
+  CSelectFileDlg files(parent);
+  files.SetSaveMode(1);
+  files.AddFilter(CString(u"*") + ext);
+  files.SetDefaultExt(ext);
+  if (files.DoModal() != IDOK || files.GetFilePath().IsEmpty()) return;
+  if (save(files.GetFilePath()) == 1)
+    parent->MessageBox(u"线路文件保存成功！", u"Info", MB_OK | MB_ICONINFORMATION);
+  else
+    Warn(parent, u"线路文件保存失败！");
+}
+
+void ExportRoadCoordinates(CWnd* parent, CRoadDesignFile& design, CRoadDesign& road, BOOL sideOffset) {
+  Road_Calculate_Option option = design.GetOption();
+  CInputRoadLibraryNewExportDlg options(parent);
+  options.m_CalculateMode = option.CalculateMode;
+  options.m_Interval = option.Interval;
+  if (options.DoModal() != IDOK) return;
+  option.CalculateMode = options.m_CalculateMode;
+  option.Interval = options.m_Interval;
+  design.SetOption(option);
+  CSelectFileDlg files(parent);
+  files.SetSaveMode(1);
+  files.AddFilter(u"*.dat");
+  files.SetDefaultExt(u".dat");
+  if (files.DoModal() != IDOK || files.GetFilePath().IsEmpty()) return;
+  const double offset = sideOffset ? options.m_SideOffset : 0.0;
+  if (road.Export(files.GetFilePath(), option.Interval, offset, option.CalculateMode) == 1)
+    parent->MessageBox(u"坐标数据导出完毕！", u"Info.", MB_OK | MB_ICONINFORMATION);
+  else
+    Warn(parent, u"线路计算错误，不能导出坐标数据！");
 }
 
 }  // namespace design

@@ -2,9 +2,14 @@
 // the warning boxes.
 #pragma once
 
+#include <functional>
+
 #include "cartwell/SurveyCoord.h"
 #include "common/IconButton.h"
 #include "platform/ui.h"
+
+class CRoadDesign;
+class CRoadDesignFile;
 
 namespace design {
 
@@ -27,5 +32,16 @@ int Warn(CWnd* parent, const char16_t* text);
 // list; FALSE after telling the user when the alignment does not load.
 BOOL ShowRoadPoints(CWnd* parent, CListCtrl& list, const CString& roadPath, BOOL computed);
 void SetIcons(CIconButton& ok, CIconButton& cancel);
+
+// Shows sub-menu `submenu` of menu `menuId` bottom-aligned 10 pixels below
+// the button and 6 pixels left of it; its command goes to owner.
+void PopupAtButton(CWnd* owner, UINT menuId, int submenu, CWnd& button);
+// Asks for a file name ("*<ext>") and writes the road file there with save,
+// telling the user how it went.
+void ExportRoadFile(CWnd* parent, const char16_t* ext, const std::function<int(CString)>& save);
+// Asks for the interval options (kept through design's settings) and a
+// ".dat" name and exports the computed road's stakes: on the centre line,
+// or at the options' side offset when `sideOffset`.
+void ExportRoadCoordinates(CWnd* parent, CRoadDesignFile& design, CRoadDesign& road, BOOL sideOffset);
 
 }  // namespace design

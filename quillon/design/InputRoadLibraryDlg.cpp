@@ -2,6 +2,8 @@
 
 #include "common/SelectFileDlg.h"
 #include "design/DesignDialogHelpers.h"
+#include "design/InputRoadLibraryNewCrossPointDlg.h"
+#include "design/InputRoadLibraryNewElementDlg.h"
 #include "design/InputRoadLibraryNewLineElementDlg.h"
 #include "platform/Numbers.h"
 #include "res/RoadDialogs.h"
@@ -102,18 +104,30 @@ int CInputRoadLibraryDlg::FirstSelectedRow() const {
   return pos ? m_List.GetNextSelectedItem(pos) : -1;
 }
 
+namespace {
+
+// Every design dialog is called alike: folders, the road to load (none for
+// a new road), a modal run, and after OK the saved road.
+template <class Dialog>
+BOOL RunRoadDialog(CWnd* parent, const CString& dataFolder, const CString& configFolder, RoadLibraryItem& item) {
+  Dialog dlg(parent);
+  dlg.SetDataPath(dataFolder);
+  dlg.SetConfigPath(configFolder);
+  if (!item.FilePath.IsEmpty()) dlg.SetRoadItem(item);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  item = dlg.GetRoadItem();
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL CInputRoadLibraryDlg::RunDesignDialog(const CString& kind, RoadLibraryItem& item) {
-  if (kind == u".LE") {
-    CInputRoadLibraryNewLineElementDlg dlg(this);
-    dlg.SetDataPath(m_strDataPath);
-    dlg.SetConfigPath(m_strConfigPath);
-    if (!item.FilePath.IsEmpty()) dlg.SetRoadItem(item);
-    if (dlg.DoModal() != IDOK) return FALSE;
-    item = dlg.GetRoadItem();
-    return TRUE;
-  }
-  // Roads by elements (".RE") and by intersection points (".RP") have no
-  // design dialog in this program yet.
+  if (kind == u".LE")
+    return RunRoadDialog<CInputRoadLibraryNewLineElementDlg>(this, m_strDataPath, m_strConfigPath, item);
+  if (kind == u".RE")
+    return RunRoadDialog<CInputRoadLibraryNewElementDlg>(this, m_strDataPath, m_strConfigPath, item);
+  if (kind == u".RP")
+    return RunRoadDialog<CInputRoadLibraryNewCrossPointDlg>(this, m_strDataPath, m_strConfigPath, item);
   return FALSE;
 }
 

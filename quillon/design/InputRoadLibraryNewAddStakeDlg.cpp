@@ -1,5 +1,6 @@
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 
+#include "coordsys/InputCoordinateDlg.h"
 #include "project/PointData.h"
 #include "res/RoadDialogs.h"
 #include "stakeout/tools/ToolDialogHelpers.h"
@@ -19,7 +20,7 @@ void CInputRoadLibraryNewAddStakeDlg::DoDataExchange(CDataExchange* dx) {
 
 namespace design {
 
-BOOL AddRoadStake(CWnd* parent, CRoadDesign& road, const CString& roadName) {
+BOOL AddRoadStake(CWnd* parent, CRoadDesign& road, const CString& roadName, BOOL review) {
   CInputRoadLibraryNewAddStakeDlg dlg(parent);
   if (dlg.DoModal() != IDOK) return FALSE;
   double x = 0.0, y = 0.0, azimuth = 0.0;
@@ -36,6 +37,17 @@ BOOL AddRoadStake(CWnd* parent, CRoadDesign& road, const CString& roadName) {
   point.North = x;
   point.East = y;
   point.Height = 0.0;
+  if (review) {
+    CInputCoordinateDlg edit(parent);
+    edit.SetCoordinateType(0);
+    edit.SetCoordinate(point.NAME, point.North, point.East, point.Height);
+    if (edit.DoModal() != IDOK) return FALSE;
+    const InputCoordinate c = edit.GetCoordinate();
+    point.NAME = c.Name;
+    point.North = c.x;
+    point.East = c.y;
+    point.Height = c.h;
+  }
   return tools::StoreCalculatedPoint(parent, point);
 }
 

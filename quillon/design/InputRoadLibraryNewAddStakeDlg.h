@@ -24,7 +24,9 @@ namespace design {
 
 // Asks for a station and offset on the computed road, confirms the stake's
 // coordinates and stores it in the frame's survey data file as
-// "<road>_<station>" (code "AddStake", point type 4). TRUE when stored.
-BOOL AddRoadStake(CWnd* parent, CRoadDesign& road, const CString& roadName);
+// "<road>_<station>" (code "AddStake", point type 4). With `review` the
+// point is first shown for editing as a plane point; cancelling there stores
+// nothing. TRUE when stored.
+BOOL AddRoadStake(CWnd* parent, CRoadDesign& road, const CString& roadName, BOOL review = FALSE);
 
 }  // namespace design

@@ -1,10 +1,8 @@
 #include "design/InputRoadLibraryNewLineElementDlg.h"
 
-#include "common/SelectFileDlg.h"
 #include "design/DesignDialogHelpers.h"
 #include "design/InputCurveNewElementDlg.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
-#include "design/InputRoadLibraryNewExportDlg.h"
 #include "design/InputRoadMapDlg.h"
 #include "res/CurveDialogs.h"
 #include "res/RoadDialogs.h"
@@ -226,13 +224,7 @@ void CInputRoadLibraryNewLineElementDlg::OnListKeyPoints() { ShowPoints(FALSE); 
 void CInputRoadLibraryNewLineElementDlg::OnListComputedPoints() { ShowPoints(TRUE); }
 
 void CInputRoadLibraryNewLineElementDlg::OnExport() {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_ROAD)) return;
-  CMenu* popup = menu.GetSubMenu(1);
-  if (!popup) return;
-  CRect r;
-  m_btnExport.GetWindowRect(&r);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, r.left - 6, r.bottom + 10, this);
+  design::PopupAtButton(this, IDR_MENU_ROAD, 1, m_btnExport);
 }
 
 void CInputRoadLibraryNewLineElementDlg::OnExportRoadFile() {
@@ -240,15 +232,7 @@ void CInputRoadLibraryNewLineElementDlg::OnExportRoadFile() {
     design::Warn(this, u"线路计算错误，不能导出！");
     return;
   }
-  CSelectFileDlg files(this);
-  files.SetSaveMode(1);
-  files.AddFilter(u"*.RE");
-  files.SetDefaultExt(u".RE");
-  if (files.DoModal() != IDOK || files.GetFilePath().IsEmpty()) return;
-  if (m_Design.LibraryFile_Save(files.GetFilePath()) == 1)
-    MessageBox(u"线路文件保存成功！", u"Info", MB_OK | MB_ICONINFORMATION);
-  else
-    design::Warn(this, u"线路文件保存失败！");
+  design::ExportRoadFile(this, u".RE", [this](CString path) { return m_Design.LibraryFile_Save(path); });
 }
 
 void CInputRoadLibraryNewLineElementDlg::OnAddStake() {
@@ -264,24 +248,7 @@ void CInputRoadLibraryNewLineElementDlg::OnExportCoordinates() {
     design::Warn(this, u"线路计算错误，不能导出坐标数据！");
     return;
   }
-  Road_Calculate_Option option = m_Design.GetOption();
-  CInputRoadLibraryNewExportDlg options(this);
-  options.m_CalculateMode = option.CalculateMode;
-  options.m_Interval = option.Interval;
-  if (options.DoModal() != IDOK) return;
-  option.CalculateMode = options.m_CalculateMode;
-  option.Interval = options.m_Interval;
-  m_Design.SetOption(option);
-  CSelectFileDlg files(this);
-  files.SetSaveMode(1);
-  files.AddFilter(u"*.dat");
-  files.SetDefaultExt(u".dat");
-  if (files.DoModal() != IDOK || files.GetFilePath().IsEmpty()) return;
-  // Centre stakes: the side offset of the options takes no part here.
-  if (m_Road.Export(files.GetFilePath(), option.Interval, 0.0, option.CalculateMode) == 1)
-    MessageBox(u"坐标数据导出完毕！", u"Info.", MB_OK | MB_ICONINFORMATION);
-  else
-    design::Warn(this, u"线路计算错误，不能导出坐标数据！");
+  design::ExportRoadCoordinates(this, m_Design, m_Road, FALSE);
 }
 
 void CInputRoadLibraryNewLineElementDlg::OnMap() {

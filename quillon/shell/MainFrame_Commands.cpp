@@ -220,7 +220,10 @@ void CMainFrame::OnSystemSetting() {
 }
 void CMainFrame::OnHotkeySetting() {}
 void CMainFrame::OnGGACallbackSetting() { RunDataLinkGGACallbackDlg(); }
-void CMainFrame::OnLibraryCommand(UINT) {}
+void CMainFrame::OnLibraryCommand(UINT id) {
+  if (id == ID_ROAD_LIBRARY && m_Project.IsOpen())
+    RunInputRoadLibraryDlg(m_Project.GetDataPath(), m_Project.GetConfigPath());
+}
 void CMainFrame::OnVerCurveLibrary() {}
 void CMainFrame::OnToolCommand(UINT id) { RunToolDlg(id); }
 void CMainFrame::OnRadioDefaults() {}

@@ -1,36 +1,8 @@
 #include "Harness.h"
 
-#include <QTimer>
-
 #include "coordsys/InputCoordinateDlg.h"
 
 namespace dui {
-
-INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
-  bool ran = false;
-  int ticks = 0;
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, &dlg, &ran, &ticks, act] {
-    if (!dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
-    // Activation arrives after the show: act once the dialog is active, or
-    // after 5 s without it.
-    if (CWnd::GetActiveWindow() != &dlg && ++ticks < 500) return;
-    timer->stop();
-    timer->deleteLater();
-    ran = true;
-    act();
-    // A dialog that the action left open would hang the test.
-    if (dlg.GetSafeHwnd() && dlg.IsWindowVisible()) dlg.EndDialog(-3);
-  });
-  timer->start();
-  INT_PTR r = dlg.DoModal();
-  if (!ran) {
-    delete timer;
-    return -2;
-  }
-  return r;
-}
 
 void AnswerPoint(const char16_t* name, double x, double y, double h, bool ok) {
   const CString n(name);

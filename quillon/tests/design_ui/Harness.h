@@ -1,9 +1,7 @@
 // The program's test harness (support/UiHarness.h) under the names these
-// tests use, with what only the design dialogs need: a modal run that acts
-// once the dialog is active, and answers to the point entry dialog.
+// tests use, with what only the design dialogs need: answers to the point
+// entry dialog and radio taps.
 #pragma once
-
-#include <functional>
 
 #include "support/UiHarness.h"
 
@@ -18,13 +16,9 @@ using uitest::OnNextActive;
 using uitest::OnNextDialog;
 using uitest::Pump;
 using uitest::PumpUntil;
+using uitest::RunModal;
 using uitest::SaveScreenshot;
 using uitest::UseScreen;
-
-// Runs dlg.DoModal(); act runs once inside its loop after the dialog is up
-// and active (focus moves only inside the active window) and must end it;
-// returns DoModal's result, or -2 when act never ran.
-INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act);
 
 // Types text into a control as the keyboard leaves it.
 inline void Type(CWnd* dialog, int id, const char16_t* text) { dialog->GetDlgItem(id)->SetWindowText(text); }

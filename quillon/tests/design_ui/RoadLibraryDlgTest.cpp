@@ -1,5 +1,5 @@
 // The road list driven as a user does: rows from "\RoadLibrary.SR", edit
-// through the line-element dialog, delete, point-list import with the
+// through the design dialogs, delete, design and point-list import with the
 // overwrite question, and the stake commands of stakeout use.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,11 @@
 #include "Harness.h"
 #include "common/SelectFileDlg.h"
 #include "design/InputRoadLibraryDlg.h"
+#include "design/InputRoadLibraryNewCrossPointDlg.h"
+#include "design/InputRoadLibraryNewElementAddDlg.h"
+#include "design/InputRoadLibraryNewElementDlg.h"
 #include "design/InputRoadLibraryNewLineElementDlg.h"
+#include "res/RoadDialogs.h"
 #include "platform/Menu.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
@@ -192,6 +196,100 @@ TEST_P(RoadLibraryDlg, StakeCommandsReturnTheRoadAndItsKind) {
   EXPECT_EQ(std::vector<CString>({u"没有选中，请重新选择！", u"选择的文件不存在，请重新选择！"}), boxes.Texts());
   EXPECT_EQ(2, dlg.StakeKind);
   EXPECT_EQ(CString(u"E1"), dlg.SelectedRoad.Name);
+}
+
+// Element and intersection-point designs imported into the list through
+// their dialogs; a new road by elements from the 新建 menu; an edit whose
+// build fails leaves the list's entry as it was.
+TEST_P(RoadLibraryDlg, DesignsImportedNewAndFailedEditsThroughTheirDialogs) {
+  MessageBoxRecorder boxes;
+  CRoadDesign_Element re;
+  re.RoadName = u"RE1";
+  re.StartMileage = 100.0;
+  auto element = [&](int type, double length, double radius, double azimuth) {
+    Road_Element e;
+    re.InitializeRoadElement(e);
+    e.Type = type;
+    e.Length = length;
+    e.Radius = radius;
+    e.Azimuth = azimuth;
+    re.Elements.Add(e);
+  };
+  element(1, 0, 0, 0);
+  element(2, 100, 0, 90);
+  element(3, 50, 200, 0);
+  element(2, 100, 0, 0);
+  ASSERT_EQ(1, re.LibraryFile_Save(data_ + u"\\RE1.RE"));
+  CRoadDesign_CrossPoint rp;
+  rp.RoadName = u"RP1";
+  const double points[][3] = {{0, 0, 0}, {0, 400, 300}, {300, 700, 0}};
+  for (const auto& p : points) {
+    Road_CrossPoint c;
+    rp.InitializeRoadCrossPoint(c);
+    c.Point.Coord = {p[0], p[1], 0.0};
+    c.Radius = p[2];
+    rp.CrossPoints.Add(c);
+  }
+  rp.CrossPoints[0].Mileage = 2000.0;
+  ASSERT_EQ(1, rp.LibraryFile_Save(data_ + u"\\RP1.RP"));
+  UINT command = 0;
+  platform::SetPopupMenuRunner([&](CMenu&, POINT, UINT, CWnd*) -> UINT { return command; });
+  CInputRoadLibraryDlg dlg;
+  dlg.SetDataPath(data_);
+  dui::RunModal(dlg, [&] {
+    AnswerFile(data_ + u"\\RE1.RE");
+    dui::OnNextDialog<CInputRoadLibraryNewElementDlg>([](CInputRoadLibraryNewElementDlg& d) {
+      EXPECT_EQ(4, d.m_List.GetItemCount());
+      EXPECT_EQ(CString(u"RE1"), dui::Text(&d, 1006));
+      dui::Click(&d, IDOK);
+    });
+    dui::Click(&dlg, 1003);
+    ASSERT_EQ(3, dlg.m_List.GetItemCount());
+    EXPECT_EQ(CString(u"RE1"), dlg.m_List.GetItemText(2, 1));
+    EXPECT_EQ(CString(u"100.0000"), dlg.m_List.GetItemText(2, 2));
+    EXPECT_EQ(CString(u"250.000m"), dlg.m_List.GetItemText(2, 3));
+    AnswerFile(data_ + u"\\RP1.RP");
+    dui::OnNextDialog<CInputRoadLibraryNewCrossPointDlg>([](CInputRoadLibraryNewCrossPointDlg& d) {
+      EXPECT_EQ(3, d.m_List.GetItemCount());
+      dui::Click(&d, IDOK);
+    });
+    dui::Click(&dlg, 1003);
+    ASSERT_EQ(4, dlg.m_List.GetItemCount());
+    EXPECT_EQ(CString(u"RP1"), dlg.m_List.GetItemText(3, 1));
+    EXPECT_EQ(CString(u"2000.0000"), dlg.m_List.GetItemText(3, 2));
+    // A new road by elements, cancelled: the list stays.
+    command = ID_ROAD_NEW_ELEMENT;
+    bool opened = false;
+    dui::OnNextDialog<CInputRoadLibraryNewElementDlg>([&](CInputRoadLibraryNewElementDlg& d) {
+      opened = d.m_List.GetItemCount() == 0;
+      dui::Click(&d, IDCANCEL);
+    });
+    dui::Click(&dlg, 1044);
+    ASSERT_TRUE(dui::PumpUntil([&] { return opened; }));
+    EXPECT_EQ(4, dlg.m_List.GetItemCount());
+    // The curve edited to radius 0: the build fails, the entry stays.
+    Select(dlg.m_List, 2);
+    dui::OnNextDialog<CInputRoadLibraryNewElementDlg>([](CInputRoadLibraryNewElementDlg& d) {
+      Select(d.m_List, 2);
+      dui::OnNextDialog<CInputRoadLibraryNewElementAddCurveDlg>([](CInputRoadLibraryNewElementAddCurveDlg& c) {
+        dui::Type(&c, 1010, u"0");
+        dui::Click(&c, IDOK);
+      });
+      dui::Click(&d, 1031);
+      dui::Click(&d, IDOK);
+      EXPECT_TRUE(d.IsWindowVisible());
+      dui::Click(&d, IDCANCEL);
+    });
+    dui::Click(&dlg, 1031);
+    EXPECT_EQ(CString(u"250.000m"), dlg.m_List.GetItemText(2, 3));
+    dui::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ(std::vector<CString>({u"线路计算错误，请检查！"}), boxes.Texts());
+  const std::string list = ReadBytes(dir_ / "RoadLibrary.SR");
+  EXPECT_NE(std::string::npos, list.find("RE1,100.0000,250.0000,\\" + folder_ + "\\RE1.RE,\r\n")) << list;
+  EXPECT_NE(std::string::npos, list.find("RP1,2000.0000,")) << list;
+  EXPECT_TRUE(fs::exists(dir_ / "RE1.RE.TDFE"));
+  EXPECT_TRUE(fs::exists(dir_ / "RP1.RP.TDFE"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoadLibraryDlg, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),

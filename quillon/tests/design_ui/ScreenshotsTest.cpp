@@ -26,6 +26,10 @@
 #include "design/InputLineLibraryOptionDlg.h"
 #include "design/InputRoadLibraryDlg.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
+#include "design/InputRoadLibraryNewCrossPointAddDlg.h"
+#include "design/InputRoadLibraryNewCrossPointDlg.h"
+#include "design/InputRoadLibraryNewElementAddDlg.h"
+#include "design/InputRoadLibraryNewElementDlg.h"
 #include "design/InputRoadLibraryNewExportDlg.h"
 #include "design/InputRoadLibraryNewLineElementDlg.h"
 #include "design/InputRoadMapDlg.h"
@@ -84,6 +88,12 @@ TEST_P(Screens, EveryDialogFitsAndIsShot) {
       E<CInputCurveNewElementDlg>("30375"),
       E<CInputRoadLibraryNewLineElementDlg>("30376"),
       E<CInputRoadLibraryDlg>("30196"),
+      E<CInputRoadLibraryNewElementDlg>("30198"),
+      E<CInputRoadLibraryNewCrossPointDlg>("30199"),
+      E<CInputRoadLibraryNewCrossPointAddDlg>("30200"),
+      E<CInputRoadLibraryNewElementAddLineDlg>("30202"),
+      E<CInputRoadLibraryNewElementAddCurveDlg>("30203"),
+      E<CInputRoadLibraryNewElementAddSpiralDlg>("30204"),
       E<CInputRoadLibraryNewAddStakeDlg>("30206"),
       E<CInputRoadMapDlg>("30205"),
       E<CInputRoadLibraryNewExportDlg>("30207"),
