@@ -355,7 +355,8 @@ BOOL CInputRoadLibraryNewElementDlg::SaveAndCompute() {
     return FALSE;
   }
   m_RoadItem.Length = m_Design.TotalLength;
-  FillComputedRows();
+  // The computed rows take the element columns; a point list stays as shown.
+  if (m_nListMode == 0) FillComputedRows();
   double length = 0.0;
   for (INT_PTR i = 0; i < m_Road.Elements.GetSize(); ++i) {
     const CRoadElement& e = m_Road.Elements[i];
@@ -376,11 +377,8 @@ void CInputRoadLibraryNewElementDlg::OnListElements() {
 }
 
 void CInputRoadLibraryNewElementDlg::ShowPoints(BOOL computed) {
-  if (!UpdateData(TRUE)) return;
-  const int mode = m_nListMode;
   if (!SaveAndCompute()) return;
   design::ShowRoadPoints(this, m_List, m_RoadItem.FilePath, computed);
-  m_nListMode = mode;
   UpdateData(FALSE);
 }
 

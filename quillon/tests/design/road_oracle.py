@@ -37,8 +37,8 @@ def main():
         d += L
     for text in stations:
         t = mp.mpf(text) - s0
-        for (px, py, paz, pd), (k0, k1, L) in zip(starts, pieces):
-            if t <= pd + L or (k0, k1, L) == pieces[-1]:
+        for i, ((px, py, paz, pd), (k0, k1, L)) in enumerate(zip(starts, pieces)):
+            if t <= pd + L or i == len(pieces) - 1:
                 qx, qy, _ = along(px, py, paz, k0, k1, L, t - pd)
                 print(text, mp.nstr(qx, 15), mp.nstr(qy, 15))
                 break

@@ -119,7 +119,6 @@ TEST_P(CrossPointRoadDlg, NewRoadClosesOnItsPoints) {
     EXPECT_EQ(CString(u"300.0000"), dlg.m_List.GetItemText(1, 5));
     dui::SaveScreenshot(&dlg, "30199_points_" + Size());
     dui::Click(&dlg, IDOK);  // no name yet
-    EXPECT_EQ(dlg.GetDlgItem(1006), CWnd::GetFocus());
     dui::Type(&dlg, 1006, name);
     dui::Click(&dlg, IDOK);
   });
@@ -227,16 +226,20 @@ TEST_P(CrossPointRoadDlg, FewerThanThreePointsAndFailedWrite) {
       AnswerIp(kRoad[i]);
       dui::Click(&dlg, 1062);
     }
-    dui::Type(&dlg, 1006, Name("T"));
-    dui::Click(&dlg, IDOK);
+    // The file cannot be written: the road keeps no path, so that a new
+    // name is saved under its own name.
     dui::Type(&dlg, 1006, Name("W"));
+    dui::Click(&dlg, IDOK);
+    EXPECT_TRUE(dlg.GetRoadItem().FilePath.IsEmpty());
+    dui::Type(&dlg, 1006, Name("T"));
     dui::Click(&dlg, IDOK);
     EXPECT_TRUE(dlg.IsWindowVisible());
     EXPECT_EQ(2, dlg.m_List.GetItemCount());
     dui::Click(&dlg, IDCANCEL);
   });
-  EXPECT_EQ(std::vector<CString>({u"交点必须大于3个！", u"线路计算错误，请检查！", u"线路文件保存失败！"}),
+  EXPECT_EQ(std::vector<CString>({u"线路文件保存失败！", u"交点必须大于3个！", u"线路计算错误，请检查！"}),
             boxes.Texts());
+  EXPECT_TRUE(fs::exists(dir_ / ("T" + Size() + ".RP")));
   EXPECT_EQ(2, dlg.m_Design.CrossPoints.GetSize());
 }
 

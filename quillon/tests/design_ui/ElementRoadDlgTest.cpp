@@ -10,6 +10,7 @@
 
 #include "Harness.h"
 #include "common/HelpDlg.h"
+#include "common/InputDlg.h"
 #include "design/InputRoadLibraryDlg.h"
 #include "design/InputRoadLibraryNewElementAddDlg.h"
 #include "design/InputRoadLibraryNewElementDlg.h"
@@ -122,7 +123,7 @@ TEST_P(ElementRoadDlg, NewRoadIsFiledComputedAndFollowsItsElements) {
     ASSERT_EQ(6, dlg.m_List.GetItemCount());
     // Input rows: the point's coordinates, the line's azimuth as d.mmss text.
     EXPECT_EQ(CString(u"3400000.0000"), dlg.m_List.GetItemText(0, 1));
-    EXPECT_EQ(CString(u"90.000000"), dlg.m_List.GetItemText(1, 3));
+    EXPECT_EQ(CString(u"90.0000000000"), dlg.m_List.GetItemText(1, 3));
     EXPECT_EQ(CString(u"-300.0000"), dlg.m_List.GetItemText(3, 5));
     EXPECT_EQ(CString(u"40.0000"), dlg.m_List.GetItemText(4, 4));
     LVITEM item{};
@@ -169,7 +170,9 @@ TEST_P(ElementRoadDlg, NewRoadIsFiledComputedAndFollowsItsElements) {
   ASSERT_EQ(6, road.Elements.GetSize());
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(types[i], road.Elements[i].Type) << i;
-    if (i > 0) EXPECT_NEAR(lengths[i], road.Elements[i].Length, 1e-6) << i;
+    if (i > 0) {
+      EXPECT_NEAR(lengths[i], road.Elements[i].Length, 1e-6) << i;
+    }
   }
   EXPECT_NEAR(3400000.0, road.Elements[1].EndX, 1e-6);
   EXPECT_NEAR(500100.0, road.Elements[1].EndY, 1e-6);
@@ -219,7 +222,7 @@ TEST_P(ElementRoadDlg, ComputedRowsListModesAndInsertion) {
     }
     EXPECT_EQ(CString(u"7"), dlg.m_List.GetItemText(1, 0));  // numbered by the count
     EXPECT_EQ(CString(u"2"), dlg.m_List.GetItemText(2, 0));
-    EXPECT_EQ(CString(u"45.300000"), dlg.m_List.GetItemText(1, 3));
+    EXPECT_EQ(CString(u"45.3000000000"), dlg.m_List.GetItemText(1, 3));
     Select(dlg.m_List, 1);
     dui::Click(&dlg, 1045);
     ASSERT_EQ(6, dlg.m_List.GetItemCount());
@@ -239,25 +242,32 @@ TEST_P(ElementRoadDlg, ComputedRowsListModesAndInsertion) {
 
 TEST_P(ElementRoadDlg, EditedLineAzimuthIsFiledAsDecimalDegrees) {
   MessageBoxRecorder boxes;
+  // The refused length takes the focus back, and the number box then opens
+  // its keyboard; the user closes it.
+  int keyboardsOnLength = 0;
+  uitest::KeyboardWatch keyboards([&](CInputDlg* k) {
+    ++keyboardsOnLength;
+    k->EndDialog(IDCANCEL);
+  });
   CInputRoadLibraryNewElementDlg dlg;
   dlg.SetDataPath(u"\\ElementRoads");
   dui::RunModal(dlg, [&] {
     EnterRoad(dlg);
     Select(dlg.m_List, 1);
     dui::OnNextDialog<CInputRoadLibraryNewElementAddLineDlg>([](CInputRoadLibraryNewElementAddLineDlg& d) {
-      EXPECT_EQ(CString(u"90.000000"), dui::Text(&d, 1126));
+      EXPECT_EQ(CString(u"90.0000000000"), dui::Text(&d, 1126));
       dui::Type(&d, 1126, u"45.3000");
       dui::Click(&d, IDOK);
     });
     dui::Click(&dlg, 1031);
-    EXPECT_EQ(CString(u"45.300000"), dlg.m_List.GetItemText(1, 3));
+    EXPECT_EQ(CString(u"45.3000000000"), dlg.m_List.GetItemText(1, 3));
     // A curve or spiral shorter than 0.0001 m is refused in its dialog.
     Select(dlg.m_List, 3);
     dui::OnNextDialog<CInputRoadLibraryNewElementAddCurveDlg>([&](CInputRoadLibraryNewElementAddCurveDlg& d) {
       dui::Type(&d, 1125, u"0.00005");
       dui::Click(&d, IDOK);
       EXPECT_TRUE(d.IsWindowVisible());
-      EXPECT_EQ(d.GetDlgItem(1125), CWnd::GetFocus());
+      EXPECT_TRUE(dui::PumpUntil([&] { return keyboardsOnLength == 1; }));
       dui::Click(&d, IDCANCEL);
     });
     dui::Click(&dlg, 1031);

@@ -144,7 +144,15 @@ TEST_P(RoadLibraryDlg, PointListImportAsksBeforeReplacingADesign) {
     dui::Click(&dlg, 1003);
     EXPECT_EQ("mine", ReadBytes(dir_ / "ROUTE.RP"));
     AnswerFile(route);
+    // The converted design opens in the intersection-point dialog.
+    int points = 0;
+    dui::OnNextDialog<CInputRoadLibraryNewCrossPointDlg>([&](CInputRoadLibraryNewCrossPointDlg& d) {
+      points = d.m_List.GetItemCount();
+      dui::Click(&d, IDCANCEL);
+    });
     dui::Click(&dlg, 1003);
+    EXPECT_EQ(3, points);
+    EXPECT_EQ(2, dlg.m_List.GetItemCount());
     AnswerFile(two);
     dui::Click(&dlg, 1003);
     dui::Click(&dlg, IDCANCEL);
