@@ -61,7 +61,8 @@ TEST(Screens, EveryDialogOpensWithinBothScreens) {
       Make<CEntityAttributeStepRelationshipMenuDlg>("attribute_step_menu"),
       Make<CEntityAttributeStepRelationshipMenuIetmDlg>("attribute_step_menu_entries"),
   };
-  for (auto [width, height] : {std::pair{480, 640}, std::pair{240, 320}}) {
+  for (auto screen : {std::pair{480, 640}, std::pair{240, 320}}) {
+    const int width = screen.first, height = screen.second;  // captured by the lambda below
     edtest::EnsureApp(width, height);
     CMainFrame frame;  // the dictionary the dialogs reach
     const std::string size = std::to_string(width) + "x" + std::to_string(height);

@@ -202,7 +202,8 @@ TEST_F(Boxes, DisabledAndDropListCombosNeverOpenTheKeyboard) {
 }
 
 TEST_F(Boxes, Screenshots) {
-  for (auto [w, h] : {std::pair{480, 640}, std::pair{240, 320}}) {
+  for (auto size : {std::pair{480, 640}, std::pair{240, 320}}) {
+    const int w = size.first, h = size.second;  // captured by the lambda below
     uitest::UseScreen(w, h);
     CHostDlg host;
     std::string shot;

@@ -21,7 +21,9 @@ TEST(ToolScreens, SmallScreenPictures) {
       {"30144_240", [] { return std::make_unique<CToolConvertDlg>(); }},
       {"30228_240", [] { return std::make_unique<CToolUnitTransformDlg>(); }},
   };
-  for (const auto& [name, make] : tools) {
+  for (const auto& tool : tools) {
+    const auto& name = tool.first;  // captured by the lambda below
+    const auto& make = tool.second;
     std::unique_ptr<CDialog> dlg = make();
     const INT_PTR r = uitest::RunModal(*dlg, [&] {
       CRect window;
