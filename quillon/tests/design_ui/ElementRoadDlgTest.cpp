@@ -11,6 +11,7 @@
 #include "Harness.h"
 #include "common/HelpDlg.h"
 #include "common/InputDlg.h"
+#include "coordsys/InputCoordinateDlg.h"
 #include "design/InputRoadLibraryDlg.h"
 #include "design/InputRoadLibraryNewElementAddDlg.h"
 #include "design/InputRoadLibraryNewElementDlg.h"
@@ -271,9 +272,24 @@ TEST_P(ElementRoadDlg, EditedLineAzimuthIsFiledAsDecimalDegrees) {
       dui::Click(&d, IDCANCEL);
     });
     dui::Click(&dlg, 1031);
+    // The start point is edited in the point entry, preset with its values.
+    Select(dlg.m_List, 0);
+    dui::OnNextDialog<CInputCoordinateDlg>([](CInputCoordinateDlg& d) {
+      EXPECT_EQ(CString(u"A"), dui::Text(&d, 1006));
+      dui::Type(&d, 1006, u"B");
+      dui::Type(&d, 1118, u"3400010");
+      dui::Click(&d, IDOK);
+    });
+    dui::Click(&dlg, 1031);
+    EXPECT_EQ(CString(u"3400010.0000"), dlg.m_List.GetItemText(0, 1));
     dui::Type(&dlg, 1006, Name("Z"));
     dui::Click(&dlg, IDOK);
   });
+  ASSERT_EQ(1, dlg.m_Design.Elements[0].Type);
+  EXPECT_EQ(CString(u"B"), dlg.m_Design.Elements[0].Point.Name);
+  EXPECT_EQ(CString(u"B"), dlg.m_Design.Elements[0].Point.Code);
+  EXPECT_DOUBLE_EQ(3400010.0, dlg.m_Design.Elements[0].Point.Coord.x);
+  EXPECT_DOUBLE_EQ(12.0, dlg.m_Design.Elements[0].Point.Coord.h);
   EXPECT_EQ(std::vector<CString>({u"长度不能小于0，请重新输入！"}), boxes.Texts());
   std::ifstream in(dir_ / ("Z" + Size() + ".RE"), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
