@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/DialogDriver.h"
 #include "platform/testing/Paths.h"
 #include "platform/testing/Pump.h"
 #include "shell/FrameServices.h"
@@ -110,27 +111,9 @@ FakeReceiver::~FakeReceiver() {
 std::string FakeReceiver::RawLog() const { return ReadFile(dir_ / "raw.log"); }
 std::string FakeReceiver::LineLog() const { return ReadFile(dir_ / "lines.log"); }
 
-void OnNextActive(const std::function<bool(CWnd*)>& act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    CWnd* active = CWnd::GetActiveWindow();
-    if (!active || !active->GetSafeHwnd() || !active->IsWindowVisible()) return;
-    timer->stop();
-    if (!act(active)) {
-      timer->start();
-      return;
-    }
-    timer->deleteLater();
-  });
-  timer->start();
-}
+void OnNextActive(const std::function<bool(CWnd*)>& act) { platform::testing::OnNextActive(act); }
 
-void Click(CWnd* dialog, int id) {
-  CWnd* control = dialog->GetDlgItem(id);
-  ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                reinterpret_cast<LPARAM>(control ? control->GetSafeHwnd() : nullptr));
-}
+void Click(CWnd* dialog, int id) { platform::testing::Click(dialog, id); }
 
 std::string Screenshot(CWnd* w, const std::string& name) {
   QDir().mkpath(QStringLiteral("screenshots"));
