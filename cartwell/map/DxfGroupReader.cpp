@@ -387,9 +387,14 @@ BOOL CDxfGroupReader::Import(const CString& path, CMap_DXF* callbacks, HWND prog
     }
   } guard{this};
   if (m_Reader.Open(path)) {
-    m_pAhead = std::make_unique<ReadAhead>();
-    m_nAheadPos = 0;
-    m_pAhead->thread = std::thread(&CDxfGroupReader::ReadAheadLoop, this);
+    // Without room for the second thread the lines are read in turn.
+    try {
+      m_pAhead = std::make_unique<ReadAhead>();
+      m_nAheadPos = 0;
+      m_pAhead->thread = std::thread(&CDxfGroupReader::ReadAheadLoop, this);
+    } catch (const std::exception&) {
+      m_pAhead.reset();
+    }
   }
   int last = 0;
   for (;;) {
