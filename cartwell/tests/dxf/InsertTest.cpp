@@ -313,6 +313,18 @@ TEST_F(DxfInsertTest, HatchLoopsBecomeFilledPlanes) {
   EXPECT_EQ(dxf.GetColorGroups().size(), 1u) << "the image adds nothing";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST_F(DxfInsertTest, NestedInsertsPastTheBudgetFailCleanlyWithinAMemoryLimit) {
   std::string a, b, entities;
   for (int i = 0; i < 1000; ++i) a += Groups({{"0", "POINT"}, {"8", "0"}, {"10", std::to_string(i)}, {"20", "0"}});
@@ -322,8 +334,12 @@ TEST_F(DxfInsertTest, NestedInsertsPastTheBudgetFailCleanlyWithinAMemoryLimit) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    rlimit limit{2048ull << 20, 2048ull << 20};
-    setrlimit(RLIMIT_AS, &limit);
+    // AddressSanitizer's shadow memory alone needs terabytes of address
+    // space: there the budget is checked without the limit.
+    if (!kAddressSanitizer) {
+      rlimit limit{2048ull << 20, 2048ull << 20};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     CMap_DXF bomb;
     MapConfigItem item;
     item.FullPathName = PathText(p);
