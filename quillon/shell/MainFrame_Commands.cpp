@@ -187,8 +187,6 @@ void CMainFrame::OnImportRTKFile() {}
 void CMainFrame::OnRefreshData() {}
 void CMainFrame::OnGPSState() { RunGPSInfoDlg(); }
 void CMainFrame::OnDataLinkState() {}
-void CMainFrame::OnConnectLast() {}
-void CMainFrame::OnCommunicationSetting() {}
 void CMainFrame::OnWorkMode() {}
 void CMainFrame::OnDataLinkSetting() {}
 void CMainFrame::OnRangefinderSetting() {}

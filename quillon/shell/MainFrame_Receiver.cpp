@@ -20,6 +20,9 @@
 #include "project/Project.h"
 #include "receiver/DecoderLibrary.h"
 #include "receiver/GPSConfig.h"
+#include "receiver/GPSSetting_CommunicateDlg.h"
+#include "receiver/LastGPSConfig.h"
+#include "shell/DialogPorts.h"
 #include "record/LaserRanger.h"
 #include "satwire/GPSCommand_Norvo.h"
 #include "shell/FixFields.h"
@@ -625,4 +628,32 @@ void CMainFrame::UpdatePositionStatusText() {
   if (fix.Base.DistancetoBase > 1e-6) s[T::BaseDistance].Format(_T("%.3fm"), fix.Base.DistancetoBase);
 
   s[T::CorrectionFormat] = CorrectionFormatName(m_GPSConfig.GetWorkingMode().Option.DifferentialType);
+}
+
+// Command 32799: the connection dialog on the stored connection, stored
+// back when it ends with IDOK.
+void CMainFrame::OnCommunicationSetting() {
+  Config_GPSParameter par = m_GPSConfig.GetGPSParameter();
+  if (RunGPSSettingCommunicateDlg(par) == IDOK) m_GPSConfig.SetGPSParameter(par);
+}
+
+// Command 32947: the last receiver and the current one change places.
+void CMainFrame::OnConnectLast() {
+  if (!m_LastGPSConfig.Load()) {
+    ::MessageBox(GetSafeHwnd(), _T("读取上一台GPS配置错误!"), _T("Warning"), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (m_GPSManage.IsOpen()) m_GPSManage.Close(0, 0);
+  const Config_GPSParameter last = m_LastGPSConfig.GetGPSParameter();
+  const Config_GPSParameter current = m_GPSConfig.GetGPSParameter();
+  m_GPSManage.SetGPSPar(last);
+  if (!m_GPSManage.Open()) {
+    ::MessageBox(GetSafeHwnd(), _T("打开串口失败，请检查！"), _T("Warning"), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  m_GPSConfig.SetGPSParameter(last);
+  m_LastGPSConfig.SetGPSParameter(current);
+  if (m_GPSManage.GetGPSCommand() && last.InstrumentType == 0)
+    ReadReceiverConfiguration(m_GPSManage, this);
+  m_GPSManage.Cmd_SetMessagepar(nullptr, 0);
 }

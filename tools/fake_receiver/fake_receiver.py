@@ -27,11 +27,18 @@ the controller's command queue:
   --rate HZ            epochs per second of the replay (default 1; 0 sends
                        them back to back)
   --raw-log PATH       append every received byte unchanged
+  --stream FILE        send FILE's bytes unchanged in blocks of random sizes
+                       (1 to --block-max bytes), as a receiver's output
+                       reaches the port in uneven reads
+  --block-max N        largest block of --stream (default 97)
+  --seed N             seed of the block sizes (default 1), so that a run
+                       can be repeated
 
 It stops on SIGTERM, at the end of --duration, or when the line closes.
 """
 import argparse
 import os
+import random
 import select
 import signal
 import sys
@@ -102,8 +109,16 @@ def main():
     ap.add_argument("--replay")
     ap.add_argument("--rate", type=float, default=1.0)
     ap.add_argument("--raw-log")
+    ap.add_argument("--stream")
+    ap.add_argument("--block-max", type=int, default=97)
+    ap.add_argument("--seed", type=int, default=1)
     args = ap.parse_args()
     epochs = read_epochs(args.replay) if args.replay else []
+    stream = b""
+    if args.stream:
+        with open(args.stream, "rb") as f:
+            stream = f.read()
+    sizes = random.Random(args.seed)
 
     replies = dict(item.split("=", 1) for item in args.reply)
     delays = {}
@@ -158,7 +173,12 @@ def main():
         timeout = 0.1
         if next_epoch is not None:
             timeout = max(0.0, min(timeout, next_epoch - time.monotonic()))
-        ready, _, _ = select.select([fd], [], [], timeout)
+        ready, writable, _ = select.select([fd], [fd] if stream else [], [], timeout)
+        if writable and stream:
+            n = os.write(fd, stream[:sizes.randint(1, max(1, args.block_max))])
+            stream = stream[n:]
+            if log and not stream:
+                log.write("%.3f #streamed\n" % (time.monotonic() - start))
         now = time.monotonic()
         if next_epoch is not None and now >= next_epoch:
             os.write(fd, epochs.pop(0))

@@ -2,6 +2,8 @@
 // cancelled.
 #include "receiver/DeviceBatteryDlg.h"
 #include "receiver/GPSConfig.h"
+#include "receiver/GPSSetting_CommunicateDlg.h"
+#include "receiver/InstrumentInfoDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
 
@@ -13,9 +15,19 @@ INT_PTR RunDeviceBatteryDlg() {
   }
   return dlg.DoModal();
 }
-INT_PTR RunInstrumentInfoDlg() { return IDCANCEL; }
+INT_PTR RunInstrumentInfoDlg() {
+  CInstrumentInfoDlg dlg;
+  if (g_pMainFrame) dlg.m_DeviceInfo = g_pMainFrame->m_GPSManage.m_ReplyParser.deviceInfo;
+  return dlg.DoModal();
+}
 INT_PTR RunGPSInfoDlg() { return IDCANCEL; }
-INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter&) { return IDCANCEL; }
+INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par) {
+  CGPSSetting_CommunicateDlg dlg;
+  dlg.m_GPSParameter = par;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) par = dlg.m_GPSParameter;
+  return result;
+}
 INT_PTR RunDeviceBlisterDlg() { return IDCANCEL; }
 INT_PTR RunDeviceCalibrateDlg() { return IDCANCEL; }
 INT_PTR RunDeviceMagneticDeclinationDlg() { return IDCANCEL; }

@@ -20,54 +20,12 @@
 #include "receiver/WorkingModeSend.h"
 #include "satwire/GPSManage.h"
 #include "support/UiHarness.h"
+#include "receiver/FakeReceiver.h"
 
 namespace {
 
 // The read-back that ends a set-up is answered with one of its reply lines.
 const char kReadBack[] = "GETALL=@GNSS,GET,BLUETOOTH.MODEL,R4";
-
-class FakeReceiver {
- public:
-  FakeReceiver(const std::string& device, std::vector<std::string> options) {
-    std::vector<std::string> args = {"/usr/bin/python3", std::string(SUITE_SOURCE_DIR) + "/tools/fake_receiver/fake_receiver.py",
-                                     "--device", device, "--log", log_.string()};
-    args.insert(args.end(), options.begin(), options.end());
-    pid_ = fork();
-    if (pid_ == 0) {
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~FakeReceiver() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> out;
-    std::ifstream in(log_);
-    std::string line;
-    while (std::getline(in, line)) {
-      const auto sp = line.find(' ');
-      if (sp != std::string::npos && line.compare(sp + 1, 1, "#") != 0) out.push_back(line.substr(sp + 1));
-    }
-    return out;
-  }
-  bool Ready() const {
-    return uitest::PumpUntil([&] {
-      std::ifstream in(log_);
-      std::string all((std::istreambuf_iterator<char>(in)), {});
-      return all.find("#ready") != std::string::npos;
-    });
-  }
-
- private:
-  platform::testing::TempDir dir_;
-  std::filesystem::path log_ = dir_ / "received.log";
-  pid_t pid_ = -1;
-};
 
 class WorkingModeSend : public ::testing::Test {
  protected:
