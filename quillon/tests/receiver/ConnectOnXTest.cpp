@@ -224,7 +224,8 @@ TEST(ReceiverOnX, UserConnectsWithClicks) {
   for (const char* tool : {"Xvfb", "xdotool", "import"})
     ASSERT_TRUE(platform::testing::HaveProgram(tool)) << tool << " is needed (scripts/install-deps.sh)";
   const fs::path getall = platform::testing::SourceDir() / "quillon/tests/data/receiver/getall_r4.txt";
-  for (auto [width, height] : {std::pair{480, 640}, std::pair{240, 320}}) {
+  for (const auto& screen : {std::pair{480, 640}, std::pair{240, 320}}) {
+    const int width = screen.first, height = screen.second;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
     uitest::EnsureApp(width, height);
