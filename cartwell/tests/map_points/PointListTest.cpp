@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstring>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "cartwell/MapDefine.h"
 #include "cartwell/MapLayer_DAT.h"
@@ -316,6 +320,46 @@ TEST(Palette, TableAndRandomColours) {
   const COLORREF first = other.GetRandColor();
   (void)first;
   for (int i = 0; i < 10000; ++i) EXPECT_NE(palette.GetRandColor(), RGB(0xFA, 0xFA, 0xFA));
+}
+
+// Run as a child by the test below: a fresh process prints its first
+// 10,000 random colours. In an ordinary run it does nothing.
+TEST(Palette, ChildPrintsItsSequence) {
+  if (!std::getenv("CARTWELL_PALETTE_CHILD")) return;
+  CMapDefine palette;
+  std::ostringstream out;
+  out << "SEQ";
+  for (int i = 0; i < 10000; ++i) out << ' ' << std::hex << palette.GetRandColor();
+  std::printf("%s\n", out.str().c_str());
+}
+
+// Two new processes draw the same 10,000 colours: the entries the device's
+// generator picks from seed 1, never FAFAFA.
+TEST(Palette, SameSequenceInEveryProcess) {
+  auto child = [] {
+    int status = -1;
+    const std::string out = platform::testing::RunCommand(
+        "CARTWELL_PALETTE_CHILD=1 /proc/" + std::to_string(getpid()) +
+            "/exe --gtest_filter=Palette.ChildPrintsItsSequence 2>&1",
+        &status);
+    EXPECT_EQ(status, 0) << out;
+    const size_t at = out.find("SEQ ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  const std::string first = child(), second = child();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, second);
+  CMapDefine palette;
+  std::ostringstream expected;
+  expected << "SEQ";
+  unsigned x = 1;
+  for (int i = 0; i < 10000; ++i) {
+    x = x * 214013u + 2531011u;
+    const COLORREF c = palette.GetColor(static_cast<int>(((x >> 16) & 0x7FFF) % 255));
+    EXPECT_NE(c, RGB(0xFA, 0xFA, 0xFA));
+    expected << ' ' << std::hex << c;
+  }
+  EXPECT_EQ(first, expected.str());
 }
 
 TEST(MapText, Conversions) {
