@@ -278,6 +278,11 @@ fs::path PyramidDescriptor() {
     const char* root = std::getenv("SUITE_SOURCE_DIR");
     const fs::path source = root ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path();
     const fs::path generator = source / "tools" / "pyramid" / "make_pyramid.py";
+    if (!fs::exists(generator)) {
+      // Without the generator every view would try again and measure nothing.
+      std::fprintf(stderr, "%s not found: run from the build folder or set SUITE_SOURCE_DIR\n", generator.c_str());
+      std::exit(2);
+    }
     Run("/usr/bin/python3 " + Quote(generator) + " " + Quote(JpegGeoTiff()) + " " + Quote(gcp));
   }
   return gcp;
