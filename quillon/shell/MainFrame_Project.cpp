@@ -6,6 +6,7 @@
 #include "project/PointManage.h"
 #include "project/Project.h"
 #include "project/WorkRange.h"
+#include "receiver/ProjectReceiver.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
 
@@ -55,6 +56,7 @@ BOOL CMainFrame::NewProject(CString rootFolder, ProjectInfo info) {
   if (!created) ::MessageBox(GetSafeHwnd(), text, _T("Error"), MB_OK | MB_ICONERROR);
   m_Project.SetDataOption(data);
   UpdateTitle();
+  ReceiverOnProjectCreated(*this);
   return TRUE;
 }
 
@@ -80,5 +82,6 @@ BOOL CMainFrame::OpenProject(CString path) {
   }
   ResetWorkRange(TRUE);
   UpdateTitle();
+  ReceiverOnProjectOpened(*this);
   return TRUE;
 }

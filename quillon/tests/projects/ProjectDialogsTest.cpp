@@ -31,6 +31,7 @@
 #include "project/WorkOptionDlg.h"
 #include "project/WorkRange.h"
 #include "project/WorkRangeDlg.h"
+#include "receiver/GPSSetting_CommunicateDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
@@ -124,6 +125,12 @@ class Typist {
   std::deque<CString> queue_;
   uitest::KeyboardWatch watch_;
 };
+
+// A project made or opened goes on to the receiver's connection dialog
+// (no receiver is connected here): the user closes it.
+void CancelConnectionDialog() {
+  uitest::OnNextDialog<CGPSSetting_CommunicateDlg>([](CGPSSetting_CommunicateDlg& c) { c.EndDialog(IDCANCEL); });
+}
 
 CListCtrl* List(CWnd* dialog, int id) { return dynamic_cast<CListCtrl*>(dialog->GetDlgItem(id)); }
 
@@ -240,7 +247,9 @@ TEST_F(ProjectDialogs, ManagerListsNewestFirstAndOpensAndDeletesTheListedFolder)
     EXPECT_EQ(uitest::RunModal(dlg,
                                [&] {
                                  TapRow(&dlg, 1002, 0);
-                                 uitest::Click(&dlg, 1003);
+                                 CancelConnectionDialog();
+                                 CancelConnectionDialog();
+      uitest::Click(&dlg, 1003);
                                }),
               IDOK);
     ASSERT_TRUE(frame_->m_Project.IsOpen());
@@ -270,6 +279,7 @@ TEST_F(ProjectDialogs, ManagerListsNewestFirstAndOpensAndDeletesTheListedFolder)
     dlg.SetPath(root_);
     uitest::RunModal(dlg, [&] {
       TapRow(&dlg, 1002, 6);  // the real Field, oldest
+      CancelConnectionDialog();
       uitest::Click(&dlg, 1003);
     });
     ASSERT_NE(frame_->m_Project.GetFilePath().Find(u"\\Field\\Field.GSW"), -1);
@@ -427,6 +437,7 @@ TEST_F(ProjectDialogs, NewDataFileFormMakesTheFeatureFileWithTheDefaultTypesFirs
     EXPECT_EQ(Text(&d, 1019), dictionaryPath);
     EXPECT_TRUE(typist.Type(&d, 1062, u"field"));
     uitest::SaveScreenshot(&d, "record_file_new_create_480");
+    CancelConnectionDialog();
     uitest::Click(&d, 1014);
   });
   ASSERT_TRUE(frame_->NewProject(root_, info));
