@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "IconData.h"
+#include "ResourceFiles.h"
 #include "platform/Gdi.h"
 #include "platform/Resource.h"
 
@@ -14,7 +15,7 @@ void CBitmap::SetImage(const QImage& image) {
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
-  QImage img = platform::LoadPictureFile(platform::FindResourceFile(id));
+  QImage img = platform::LoadPictureFile(platform::FindBitmapFile(id));
   if (img.isNull()) return FALSE;
   SetImage(img);
   return TRUE;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "IconData.h"
+#include "ResourceFiles.h"
 #include "platform/Gdi.h"
 #include "platform/Resource.h"
 #include "platform/Screen.h"
@@ -49,7 +50,7 @@ QImage LoadPictureFile(const std::string& utf8Path) {
 }  // namespace platform
 
 HICON LoadIconResource(UINT id, int cx, int cy) {
-  QImage img = platform::LoadPictureFile(platform::FindResourceFile(id));
+  QImage img = platform::LoadPictureFile(platform::FindIconFile(id));
   if (img.isNull()) return nullptr;
   if (cx <= 0) cx = GetSystemMetrics(SM_CXICON);
   if (cy <= 0) cy = GetSystemMetrics(SM_CYICON);

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "ResourceFiles.h"
 #include "platform/Screen.h"
 
 namespace platform {
@@ -99,17 +100,34 @@ void ClearResourceFolders() {
   Reg().folders.clear();
 }
 
-std::string FindResourceFile(UINT id) {
-  std::lock_guard<std::mutex> g(Reg().lock);
+namespace {
+std::string FindIn(const std::vector<std::string>& folders, const char* sub, UINT id) {
   static const char* const kExt[] = {".png", ".bmp", ".ico"};
-  for (const std::string& folder : Reg().folders) {
+  for (const std::string& folder : folders) {
     for (const char* ext : kExt) {
-      std::string path = folder + "/" + std::to_string(id) + ext;
+      std::string path = folder + "/" + sub + std::to_string(id) + ext;
       if (QFileInfo::exists(QString::fromStdString(path))) return path;
     }
   }
   return std::string();
 }
+
+// An id may name an icon and a bitmap at once: each kind's own folder first.
+std::string FindKindFile(const char* sub, UINT id) {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  std::string path = FindIn(Reg().folders, sub, id);
+  return path.empty() ? FindIn(Reg().folders, "", id) : path;
+}
+}  // namespace
+
+std::string FindResourceFile(UINT id) {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  return FindIn(Reg().folders, "", id);
+}
+
+std::string FindIconFile(UINT id) { return FindKindFile("icons/", id); }
+
+std::string FindBitmapFile(UINT id) { return FindKindFile("bitmaps/", id); }
 
 SIZE DialogBaseUnits(const char16_t* face, int points) {
   QFontMetrics fm(FontFromLogFont(DialogLogFont(face, points)));
