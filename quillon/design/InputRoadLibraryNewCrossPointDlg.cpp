@@ -1,11 +1,9 @@
 #include "design/InputRoadLibraryNewCrossPointDlg.h"
 
 #include "common/HelpDlg.h"
-#include "common/NameCheck.h"
 #include "design/DesignDialogHelpers.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadLibraryNewCrossPointAddDlg.h"
-#include "design/InputRoadMapDlg.h"
 #include "res/RoadDialogs.h"
 #include "shell/FrameServices.h"
 
@@ -21,7 +19,7 @@ const char16_t* const kCrossPointHelp =
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CInputRoadLibraryNewCrossPointDlg, CDialog)
+BEGIN_MESSAGE_MAP(CInputRoadLibraryNewCrossPointDlg, CRoadEntryDlg)
 ON_BN_CLICKED(1062, OnAdd)
 ON_BN_CLICKED(1031, OnEdit)
 ON_BN_CLICKED(1045, OnDelete)
@@ -37,13 +35,8 @@ ON_BN_CLICKED(1213, OnListComputedPoints)
 END_MESSAGE_MAP()
 
 CInputRoadLibraryNewCrossPointDlg::CInputRoadLibraryNewCrossPointDlg(CWnd* parent)
-    : CDialog(IDD_INPUT_ROAD_LIBRARY_NEW_CROSSPOINT, parent) {
+    : CRoadEntryDlg(IDD_INPUT_ROAD_LIBRARY_NEW_CROSSPOINT, parent) {
   RegisterRoadDialogs();
-}
-
-void CInputRoadLibraryNewCrossPointDlg::SetConfigPath(CString folder) {
-  m_strConfigPath = folder;
-  m_Design.SetConfigPath(folder);
 }
 
 int CInputRoadLibraryNewCrossPointDlg::SetRoadItem(RoadLibraryItem item) {
@@ -105,17 +98,6 @@ void CInputRoadLibraryNewCrossPointDlg::ShowRow(int row, const Road_CrossPoint& 
   m_List.SetItemText(row, 7, design::Number4(p.Mileage));
 }
 
-int CInputRoadLibraryNewCrossPointDlg::SelectedRow() const {
-  POSITION pos = m_List.GetFirstSelectedItemPosition();
-  return pos ? m_List.GetNextSelectedItem(pos) : -1;
-}
-
-BOOL CInputRoadLibraryNewCrossPointDlg::RefuseInPointModes(const char16_t* text) {
-  if (m_nListMode != 1 && m_nListMode != 2) return FALSE;
-  design::Warn(this, text);
-  return TRUE;
-}
-
 void CInputRoadLibraryNewCrossPointDlg::OnAdd() {
   if (!UpdateData(TRUE) || RefuseInPointModes(u"在线路方式下增加数据")) return;
   int selected = SelectedRow();
@@ -168,29 +150,8 @@ void CInputRoadLibraryNewCrossPointDlg::OnDelete() {
 
 BOOL CInputRoadLibraryNewCrossPointDlg::SaveAndCompute() {
   if (!UpdateData(TRUE)) return FALSE;
-  m_strName.Trim();
-  if (m_strName.IsEmpty()) {
-    design::Warn(this, u"线名不能为空，请重新输入！");
-    GetDlgItem(1006)->SetFocus();
-    return FALSE;
-  }
-  if (!IsValidName(m_strName)) {
-    design::Warn(this, kInvalidNameText);
-    GetDlgItem(1006)->SetFocus();
-    return FALSE;
-  }
-  m_RoadItem.Name = m_strName;
-  CString path = m_RoadItem.FilePath;
-  if (path.IsEmpty()) path.Format(u"%s\\%s.RP", m_strDataPath, m_strName);
-  m_Design.RoadName = m_strName;
-  // A road file that was not written must not pass for saved: the entry
-  // takes the path only once the file is there.
-  if (m_Design.LibraryFile_Save(path) != 1) {
-    design::Warn(this, u"线路文件保存失败！");
-    return FALSE;
-  }
-  m_RoadItem.FilePath = path;
-  if (m_Design.RPtoTDFE(path + u".TDFE") != 1) {
+  if (!TakeName() || !FileDesign()) return FALSE;
+  if (m_Design.RPtoTDFE(m_RoadItem.FilePath + u".TDFE") != 1) {
     design::Warn(this, u"线路计算错误，请检查！");
     return FALSE;
   }
@@ -207,41 +168,13 @@ BOOL CInputRoadLibraryNewCrossPointDlg::LoadComputed(const char16_t* loadFailure
   return FALSE;
 }
 
-void CInputRoadLibraryNewCrossPointDlg::OnOK() {
-  if (SaveAndCompute()) EndDialog(IDOK);
-}
-
 void CInputRoadLibraryNewCrossPointDlg::OnListPoints() {
   if (!UpdateData(TRUE)) return;
   FillPointRows();
 }
 
-void CInputRoadLibraryNewCrossPointDlg::ShowPoints(BOOL computed) {
-  if (!UpdateData(TRUE) || !SaveAndCompute()) return;
-  design::ShowRoadPoints(this, m_List, m_RoadItem.FilePath, computed);
-}
-
-void CInputRoadLibraryNewCrossPointDlg::OnListKeyPoints() { ShowPoints(FALSE); }
-
-void CInputRoadLibraryNewCrossPointDlg::OnListComputedPoints() { ShowPoints(TRUE); }
-
-void CInputRoadLibraryNewCrossPointDlg::OnMap() {
-  if (!SaveAndCompute()) return;
-  CInputRoadMapDlg map(this);
-  map.LoadRoad(m_RoadItem.FilePath + u".TDFE");
-  map.DoModal();
-}
-
 void CInputRoadLibraryNewCrossPointDlg::OnExport() {
   design::PopupAtButton(this, IDR_MENU_ROAD_CROSSPOINT, 1, m_btnExport);
-}
-
-void CInputRoadLibraryNewCrossPointDlg::OnExportRoadFile() {
-  if (!SaveAndCompute()) {
-    design::Warn(this, u"线路计算错误，不能导出！");
-    return;
-  }
-  design::ExportRoadFile(this, u".RP", [this](CString path) { return m_Design.LibraryFile_Save(path); });
 }
 
 void CInputRoadLibraryNewCrossPointDlg::OnExportCoordinates() {

@@ -4,12 +4,9 @@
 
 #include "common/AngleText.h"
 #include "common/HelpDlg.h"
-#include "common/NameCheck.h"
 #include "coordsys/InputCoordinateDlg.h"
 #include "design/DesignDialogHelpers.h"
-#include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadLibraryNewElementAddDlg.h"
-#include "design/InputRoadMapDlg.h"
 #include "res/CurveDialogs.h"
 #include "res/RoadDialogs.h"
 #include "shell/FrameServices.h"
@@ -31,7 +28,7 @@ int ImageOf(int type) { return type == 1 ? 3 : type - 2; }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CInputRoadLibraryNewElementDlg, CDialog)
+BEGIN_MESSAGE_MAP(CInputRoadLibraryNewElementDlg, CRoadEntryDlg)
 ON_BN_CLICKED(1062, OnAdd)
 ON_COMMAND(ID_ROAD_ADD_LINE, OnAddLine)
 ON_COMMAND(ID_ROAD_ADD_CURVE, OnAddCurve)
@@ -50,14 +47,9 @@ ON_BN_CLICKED(1213, OnListComputedPoints)
 END_MESSAGE_MAP()
 
 CInputRoadLibraryNewElementDlg::CInputRoadLibraryNewElementDlg(CWnd* parent)
-    : CDialog(IDD_INPUT_ROAD_LIBRARY_NEW_ELEMENT, parent) {
+    : CRoadEntryDlg(IDD_INPUT_ROAD_LIBRARY_NEW_ELEMENT, parent) {
   RegisterRoadDialogs();
   RegisterCurveDialogs();
-}
-
-void CInputRoadLibraryNewElementDlg::SetConfigPath(CString folder) {
-  m_strConfigPath = folder;
-  m_Design.SetConfigPath(folder);
 }
 
 int CInputRoadLibraryNewElementDlg::SetRoadItem(RoadLibraryItem item) {
@@ -162,17 +154,6 @@ void CInputRoadLibraryNewElementDlg::FillComputedRows() {
     }
     m_List.SetItemText(row, 7, design::Number4(e.EndMileage));
   }
-}
-
-int CInputRoadLibraryNewElementDlg::SelectedRow() const {
-  POSITION pos = m_List.GetFirstSelectedItemPosition();
-  return pos ? m_List.GetNextSelectedItem(pos) : -1;
-}
-
-BOOL CInputRoadLibraryNewElementDlg::RefuseInPointModes(const char16_t* text) {
-  if (m_nListMode != 1 && m_nListMode != 2) return FALSE;
-  design::Warn(this, text);
-  return TRUE;
 }
 
 void CInputRoadLibraryNewElementDlg::OnAdd() {
@@ -308,30 +289,11 @@ void CInputRoadLibraryNewElementDlg::OnDelete() {
 
 BOOL CInputRoadLibraryNewElementDlg::SaveAndCompute() {
   if (!UpdateData(TRUE)) return FALSE;
-  m_strName.Trim();
-  if (m_strName.IsEmpty()) {
-    design::Warn(this, u"线名不能为空，请重新输入！");
-    GetDlgItem(1006)->SetFocus();
-    return FALSE;
-  }
-  if (!IsValidName(m_strName)) {
-    design::Warn(this, kInvalidNameText);
-    GetDlgItem(1006)->SetFocus();
-    return FALSE;
-  }
-  m_RoadItem.Name = m_strName;
+  if (!TakeName()) return FALSE;
   m_RoadItem.StartMileage = m_dStartMileage;
-  CString path = m_RoadItem.FilePath;
-  if (path.IsEmpty()) path.Format(u"%s\\%s.RE", m_strDataPath, m_strName);
-  m_Design.RoadName = m_strName;
   m_Design.StartMileage = m_dStartMileage;
-  // A road file that was not written must not pass for saved: the entry
-  // takes the path only once the file is there.
-  if (m_Design.LibraryFile_Save(path) != 1) {
-    design::Warn(this, u"线路文件保存失败！");
-    return FALSE;
-  }
-  m_RoadItem.FilePath = path;
+  if (!FileDesign()) return FALSE;
+  const CString path = m_RoadItem.FilePath;
   const auto& elements = m_Design.Elements;
   const INT_PTR n = elements.GetSize();
   const char16_t* refusal = nullptr;
@@ -366,58 +328,13 @@ BOOL CInputRoadLibraryNewElementDlg::SaveAndCompute() {
   return TRUE;
 }
 
-void CInputRoadLibraryNewElementDlg::OnOK() {
-  if (SaveAndCompute()) EndDialog(IDOK);
-}
-
 void CInputRoadLibraryNewElementDlg::OnListElements() {
   if (!UpdateData(TRUE)) return;
   FillInputRows();
   UpdateData(FALSE);
 }
 
-void CInputRoadLibraryNewElementDlg::ShowPoints(BOOL computed) {
-  if (!SaveAndCompute()) return;
-  design::ShowRoadPoints(this, m_List, m_RoadItem.FilePath, computed);
-  UpdateData(FALSE);
-}
-
-void CInputRoadLibraryNewElementDlg::OnListKeyPoints() { ShowPoints(FALSE); }
-
-void CInputRoadLibraryNewElementDlg::OnListComputedPoints() { ShowPoints(TRUE); }
-
-void CInputRoadLibraryNewElementDlg::OnMap() {
-  if (!SaveAndCompute()) return;
-  CInputRoadMapDlg map(this);
-  map.LoadRoad(m_RoadItem.FilePath + u".TDFE");
-  map.DoModal();
-}
-
 void CInputRoadLibraryNewElementDlg::OnExport() { design::PopupAtButton(this, IDR_MENU_ROAD, 1, m_btnExport); }
-
-void CInputRoadLibraryNewElementDlg::OnExportRoadFile() {
-  if (!SaveAndCompute()) {
-    design::Warn(this, u"线路计算错误，不能导出！");
-    return;
-  }
-  design::ExportRoadFile(this, u".RE", [this](CString path) { return m_Design.LibraryFile_Save(path); });
-}
-
-void CInputRoadLibraryNewElementDlg::OnExportCoordinates() {
-  if (!SaveAndCompute()) {
-    design::Warn(this, u"线路计算错误，不能导出坐标数据！");
-    return;
-  }
-  design::ExportRoadCoordinates(this, m_Design, m_Road, FALSE);
-}
-
-void CInputRoadLibraryNewElementDlg::OnAddStake() {
-  if (!SaveAndCompute()) {
-    design::Warn(this, u"线路计算错误，不能加桩！");
-    return;
-  }
-  design::AddRoadStake(this, m_Road, m_strName);
-}
 
 void CInputRoadLibraryNewElementDlg::OnHelp() {
   CHelpDlg help(this);

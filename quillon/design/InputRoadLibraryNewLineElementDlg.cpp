@@ -2,13 +2,11 @@
 
 #include "design/DesignDialogHelpers.h"
 #include "design/InputCurveNewElementDlg.h"
-#include "design/InputRoadLibraryNewAddStakeDlg.h"
-#include "design/InputRoadMapDlg.h"
 #include "res/CurveDialogs.h"
 #include "res/RoadDialogs.h"
 #include "shell/FrameServices.h"
 
-BEGIN_MESSAGE_MAP(CInputRoadLibraryNewLineElementDlg, CDialog)
+BEGIN_MESSAGE_MAP(CInputRoadLibraryNewLineElementDlg, CRoadEntryDlg)
 ON_BN_CLICKED(1062, OnAdd)
 ON_BN_CLICKED(1031, OnEdit)
 ON_BN_CLICKED(1045, OnDelete)
@@ -23,14 +21,9 @@ ON_COMMAND(ID_ROAD_EXPORT_COORDINATES, OnExportCoordinates)
 END_MESSAGE_MAP()
 
 CInputRoadLibraryNewLineElementDlg::CInputRoadLibraryNewLineElementDlg(CWnd* parent)
-    : CDialog(IDD_INPUT_ROAD_LIBRARY_NEW_LINE_ELEMENT, parent) {
+    : CRoadEntryDlg(IDD_INPUT_ROAD_LIBRARY_NEW_LINE_ELEMENT, parent) {
   RegisterRoadDialogs();
   RegisterCurveDialogs();
-}
-
-void CInputRoadLibraryNewLineElementDlg::SetConfigPath(CString folder) {
-  m_strConfigPath = folder;
-  m_Design.SetConfigPath(folder);
 }
 
 int CInputRoadLibraryNewLineElementDlg::SetRoadItem(RoadLibraryItem item) {
@@ -106,11 +99,6 @@ void CInputRoadLibraryNewLineElementDlg::ShowRow(int row, const Road_LineElement
   m_List.SetItemText(row, 4, curved ? radius(e.EndRadius) : CString());
   text.Format(u"%.4f", e.Length);
   m_List.SetItemText(row, 5, text);
-}
-
-int CInputRoadLibraryNewLineElementDlg::SelectedRow() const {
-  POSITION pos = m_List.GetFirstSelectedItemPosition();
-  return pos ? m_List.GetNextSelectedItem(pos) : -1;
 }
 
 void CInputRoadLibraryNewLineElementDlg::OnListElements() {
@@ -209,51 +197,4 @@ BOOL CInputRoadLibraryNewLineElementDlg::SaveAndCompute() {
   return FALSE;
 }
 
-void CInputRoadLibraryNewLineElementDlg::OnOK() {
-  if (SaveAndCompute()) EndDialog(IDOK);
-}
-
-void CInputRoadLibraryNewLineElementDlg::ShowPoints(BOOL computed) {
-  if (!UpdateData(TRUE) || !SaveAndCompute()) return;
-  design::ShowRoadPoints(this, m_List, m_RoadItem.FilePath, computed);
-  UpdateData(FALSE);
-}
-
-void CInputRoadLibraryNewLineElementDlg::OnListKeyPoints() { ShowPoints(FALSE); }
-
-void CInputRoadLibraryNewLineElementDlg::OnListComputedPoints() { ShowPoints(TRUE); }
-
-void CInputRoadLibraryNewLineElementDlg::OnExport() {
-  design::PopupAtButton(this, IDR_MENU_ROAD, 1, m_btnExport);
-}
-
-void CInputRoadLibraryNewLineElementDlg::OnExportRoadFile() {
-  if (!SaveAndCompute()) {
-    design::Warn(this, u"线路计算错误，不能导出！");
-    return;
-  }
-  design::ExportRoadFile(this, u".RE", [this](CString path) { return m_Design.LibraryFile_Save(path); });
-}
-
-void CInputRoadLibraryNewLineElementDlg::OnAddStake() {
-  if (!SaveAndCompute()) {
-    design::Warn(this, u"线路计算错误，不能加桩！");
-    return;
-  }
-  design::AddRoadStake(this, m_Road, m_strName);
-}
-
-void CInputRoadLibraryNewLineElementDlg::OnExportCoordinates() {
-  if (!SaveAndCompute()) {
-    design::Warn(this, u"线路计算错误，不能导出坐标数据！");
-    return;
-  }
-  design::ExportRoadCoordinates(this, m_Design, m_Road, FALSE);
-}
-
-void CInputRoadLibraryNewLineElementDlg::OnMap() {
-  if (!SaveAndCompute()) return;
-  CInputRoadMapDlg map(this);
-  map.LoadRoad(m_RoadItem.FilePath + u".TDFE");
-  map.DoModal();
-}
+void CInputRoadLibraryNewLineElementDlg::OnExport() { design::PopupAtButton(this, IDR_MENU_ROAD, 1, m_btnExport); }

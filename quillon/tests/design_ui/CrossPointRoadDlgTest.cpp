@@ -61,46 +61,39 @@ const Ip kRoad[] = {{u"JD0", 3400000.0, 500000.0, u"0", u"0", u"0", u"1000"},
                     {u"JD1", 3400000.0, 500400.0, u"40", u"300", u"40", u"0"},
                     {u"JD2", 3400300.0, 500700.0, u"0", u"0", u"0", u"0"}};
 
+// The three points as a design named `name`, as the list would read it.
+void ThreePointDesign(CRoadDesign_CrossPoint& design, const CString& name) {
+  design.RoadName = name;
+  for (const Ip& p : kRoad) {
+    Road_CrossPoint c;
+    design.InitializeRoadCrossPoint(c);
+    c.Point.Name = p.name;
+    c.Point.Coord = {p.x, p.y, 0.0};
+    c.LeftSpiralLength = _tstof(p.left);
+    c.Radius = _tstof(p.radius);
+    c.RightSpiralLength = _tstof(p.right);
+    c.Mileage = _tstof(p.mileage);
+    design.CrossPoints.Add(c);
+  }
+}
+
 double DistanceToLine(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay;
   return std::fabs((px - ax) * dy - (py - ay) * dx) / std::hypot(dx, dy);
 }
 
-class CrossPointRoadDlg : public ::testing::TestWithParam<std::pair<int, int>> {
+class CrossPointRoadDlg : public dui::SizedRoadTest {
  protected:
-  void SetUp() override {
-    dui::EnsureApp();
-    dui::UseScreen(GetParam().first, GetParam().second);
-    dir_ = dui::DeviceRoot() / "CrossRoads";
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { dui::UseScreen(480, 640); }
-  std::string Size() const { return std::to_string(GetParam().first); }
-  CString Name(const char* stem) const {
-    const std::string n = stem + Size();
-    return CString(std::u16string(n.begin(), n.end()));
-  }
+  CrossPointRoadDlg() : SizedRoadTest("CrossRoads") {}
   // A saved road of the three points, as the list hands it over.
   RoadLibraryItem Saved(const char* stem) {
     CRoadDesign_CrossPoint design;
-    design.RoadName = Name(stem);
-    for (const Ip& p : kRoad) {
-      Road_CrossPoint c;
-      design.InitializeRoadCrossPoint(c);
-      c.Point.Name = p.name;
-      c.Point.Coord = {p.x, p.y, 0.0};
-      c.LeftSpiralLength = _tstof(p.left);
-      c.Radius = _tstof(p.radius);
-      c.RightSpiralLength = _tstof(p.right);
-      c.Mileage = _tstof(p.mileage);
-      design.CrossPoints.Add(c);
-    }
+    ThreePointDesign(design, Name(stem));
     RoadLibraryItem item;
     item.FilePath = CString(u"\\CrossRoads\\") + Name(stem) + u".RP";
     EXPECT_EQ(1, design.LibraryFile_Save(item.FilePath));
     return item;
   }
-  fs::path dir_;
 };
 
 TEST_P(CrossPointRoadDlg, NewRoadClosesOnItsPoints) {
@@ -316,18 +309,7 @@ class CrossPointStake : public ::testing::Test {
     frame_.ApplyCoordinateSystemParameter(cs);
     ASSERT_TRUE(frame_.m_PointManage.Create(u"\\CrossStake\\Proj.PD", nullptr));
     CRoadDesign_CrossPoint design;
-    design.RoadName = u"R1";
-    for (const Ip& p : kRoad) {
-      Road_CrossPoint c;
-      design.InitializeRoadCrossPoint(c);
-      c.Point.Name = p.name;
-      c.Point.Coord = {p.x, p.y, 0.0};
-      c.LeftSpiralLength = _tstof(p.left);
-      c.Radius = _tstof(p.radius);
-      c.RightSpiralLength = _tstof(p.right);
-      c.Mileage = _tstof(p.mileage);
-      design.CrossPoints.Add(c);
-    }
+    ThreePointDesign(design, u"R1");
     ASSERT_EQ(1, design.LibraryFile_Save(u"\\CrossStake\\R1.RP"));
   }
   void TearDown() override { frame_.m_PointManage.Close(); }

@@ -69,20 +69,9 @@ struct MenuAnswer {
   bool bottomAligned = false;
 };
 
-class ElementRoadDlg : public ::testing::TestWithParam<std::pair<int, int>> {
+class ElementRoadDlg : public dui::SizedRoadTest {
  protected:
-  void SetUp() override {
-    dui::EnsureApp();
-    dui::UseScreen(GetParam().first, GetParam().second);
-    dir_ = dui::DeviceRoot() / "ElementRoads";
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { dui::UseScreen(480, 640); }
-  std::string Size() const { return std::to_string(GetParam().first); }
-  CString Name(const char* stem) const {
-    const std::string n = stem + Size();
-    return CString(std::u16string(n.begin(), n.end()));
-  }
+  ElementRoadDlg() : SizedRoadTest("ElementRoads") {}
 
   // A start point and a line, then `rest` through the add menu; the road is
   // entered in dlg, which must be running.
@@ -93,10 +82,11 @@ class ElementRoadDlg : public ::testing::TestWithParam<std::pair<int, int>> {
       UINT command;
       std::function<void()> answer;
     };
-    const Step steps[] = {
-        {ID_ROAD_ADD_LINE, [] { AnswerLine(u"90", u"100"); }}, {ID_ROAD_ADD_SPIRAL, [] { AnswerSpiral(u"40"); }},
-        {ID_ROAD_ADD_CURVE, [] { AnswerCurve(u"-300", u"60"); }}, {ID_ROAD_ADD_SPIRAL, [] { AnswerSpiral(u"40"); }},
-        {ID_ROAD_ADD_LINE, [] { AnswerLine(u"0", u"100"); }}};
+    const Step steps[] = {{ID_ROAD_ADD_LINE, [] { AnswerLine(u"90", u"100"); }},
+                          {ID_ROAD_ADD_SPIRAL, [] { AnswerSpiral(u"40"); }},
+                          {ID_ROAD_ADD_CURVE, [] { AnswerCurve(u"-300", u"60"); }},
+                          {ID_ROAD_ADD_SPIRAL, [] { AnswerSpiral(u"40"); }},
+                          {ID_ROAD_ADD_LINE, [] { AnswerLine(u"0", u"100"); }}};
     for (const Step& s : steps) {
       MenuAnswer menu(s.command);
       s.answer();
@@ -106,8 +96,6 @@ class ElementRoadDlg : public ::testing::TestWithParam<std::pair<int, int>> {
       ASSERT_TRUE(dui::PumpUntil([&] { return dlg.m_List.GetItemCount() == rows + 1; }));
     }
   }
-
-  fs::path dir_;
 };
 
 TEST_P(ElementRoadDlg, NewRoadIsFiledComputedAndFollowsItsElements) {
@@ -197,7 +185,8 @@ TEST_P(ElementRoadDlg, ComputedRowsListModesAndInsertion) {
     struct Refusal {
       int button;
       const char16_t* text;
-    } const refusals[] = {{1062, u"在线路方式下增加数据"}, {1031, u"在线路方式下编辑数据"}, {1045, u"在线路方式下删除数据"}};
+    } const refusals[] = {
+        {1062, u"在线路方式下增加数据"}, {1031, u"在线路方式下编辑数据"}, {1045, u"在线路方式下删除数据"}};
     for (int mode : {1212, 1213}) {
       static_cast<CButton*>(dlg.GetDlgItem(1211))->SetCheck(BST_UNCHECKED);
       static_cast<CButton*>(dlg.GetDlgItem(1212))->SetCheck(mode == 1212 ? BST_CHECKED : BST_UNCHECKED);
