@@ -70,16 +70,14 @@ BOOL CInputRoadLibraryNewCrossPointDlg::OnInitDialog() {
 }
 
 void CInputRoadLibraryNewCrossPointDlg::FillPointRows() {
-  m_List.DeleteAllItems();
-  while (m_List.DeleteColumn(0)) {
-  }
-  const int scale = g_ScreenMetrics[1];
-  const struct {
-    const char16_t* title;
-    int width;
-  } columns[] = {{u"序号", 58},      {u"交点名", 100}, {u"北坐标", 120},   {u"东坐标", 120},
-                 {u"左缓曲长", 100}, {u"半径", 100},   {u"右缓曲长", 100}, {u"桩号", 100}};
-  for (int c = 0; c < 8; ++c) m_List.InsertColumn(c, columns[c].title, LVCFMT_LEFT, columns[c].width * scale);
+  SetColumns({{u"序号", 58},
+              {u"交点名", 100},
+              {u"北坐标", 120},
+              {u"东坐标", 120},
+              {u"左缓曲长", 100},
+              {u"半径", 100},
+              {u"右缓曲长", 100},
+              {u"桩号", 100}});
   CString number;
   for (INT_PTR i = 0; i < m_Design.CrossPoints.GetSize(); ++i) {
     number.Format(u"%d", static_cast<int>(i + 1));

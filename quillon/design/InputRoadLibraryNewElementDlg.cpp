@@ -86,16 +86,14 @@ BOOL CInputRoadLibraryNewElementDlg::OnInitDialog() {
 }
 
 void CInputRoadLibraryNewElementDlg::InsertColumns() {
-  m_List.DeleteAllItems();
-  while (m_List.DeleteColumn(0)) {
-  }
-  const int scale = g_ScreenMetrics[1];
-  const struct {
-    const char16_t* title;
-    int width;
-  } columns[] = {{u"元素", 58},   {u"北坐标", 120}, {u"东坐标", 120}, {u"方位角", 100},
-                 {u"长度", 100}, {u"半径", 100},   {u"转角", 120},   {u"桩号", 100}};
-  for (int c = 0; c < 8; ++c) m_List.InsertColumn(c, columns[c].title, LVCFMT_LEFT, columns[c].width * scale);
+  SetColumns({{u"元素", 58},
+              {u"北坐标", 120},
+              {u"东坐标", 120},
+              {u"方位角", 100},
+              {u"长度", 100},
+              {u"半径", 100},
+              {u"转角", 120},
+              {u"桩号", 100}});
 }
 
 void CInputRoadLibraryNewElementDlg::FillInputRows() {

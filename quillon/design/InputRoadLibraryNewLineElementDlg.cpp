@@ -63,16 +63,7 @@ BOOL CInputRoadLibraryNewLineElementDlg::OnInitDialog() {
 }
 
 void CInputRoadLibraryNewLineElementDlg::FillList() {
-  m_List.DeleteAllItems();
-  while (m_List.DeleteColumn(0)) {
-  }
-  const int scale = g_ScreenMetrics[1];
-  const struct {
-    const char16_t* title;
-    int width;
-  } columns[] = {{u"序号", 58},      {u"线型", 58},      {u"偏向", 50},
-                 {u"起点半径", 120}, {u"终点半径", 100}, {u"曲线长度", 100}};
-  for (int c = 0; c < 6; ++c) m_List.InsertColumn(c, columns[c].title, LVCFMT_LEFT, columns[c].width * scale);
+  SetColumns({{u"序号", 58}, {u"线型", 58}, {u"偏向", 50}, {u"起点半径", 120}, {u"终点半径", 100}, {u"曲线长度", 100}});
   for (INT_PTR i = 1; i < m_LineElements.Elements.GetSize(); ++i)
     ShowRow(m_List.GetItemCount(), m_LineElements.Elements[i], true);
 }

@@ -4,12 +4,22 @@
 #include "design/DesignDialogHelpers.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadMapDlg.h"
+#include "shell/FrameServices.h"
 
 CRoadEntryDlg::CRoadEntryDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
 void CRoadEntryDlg::SetConfigPath(CString folder) {
   m_strConfigPath = folder;
   DesignFile().SetConfigPath(folder);
+}
+
+void CRoadEntryDlg::SetColumns(std::initializer_list<Column> columns) {
+  m_List.DeleteAllItems();
+  while (m_List.DeleteColumn(0)) {
+  }
+  const int scale = g_ScreenMetrics[1];
+  int c = 0;
+  for (const Column& column : columns) m_List.InsertColumn(c++, column.title, LVCFMT_LEFT, column.width * scale);
 }
 
 int CRoadEntryDlg::SelectedRow() const {

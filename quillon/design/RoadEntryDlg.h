@@ -3,6 +3,8 @@
 // selection, and the commands that need the road filed and computed first.
 #pragma once
 
+#include <initializer_list>
+
 #include "cartwell/RoadDesign.h"
 #include "cartwell/RoadDesignFile.h"
 #include "common/EditInput_Char.h"
@@ -47,6 +49,12 @@ class CRoadEntryDlg : public CDialog {
   // The design file's extension, for a new entry and for the file export.
   virtual const char16_t* DesignExtension() const = 0;
 
+  struct Column {
+    const char16_t* title;
+    int width;
+  };
+  // Empties the list and gives it these columns, widths scaled to the screen.
+  void SetColumns(std::initializer_list<Column> columns);
   int SelectedRow() const;
   BOOL RefuseInPointModes(const char16_t* text);
   // Trims the name and refuses an empty or invalid one, focusing its field.
