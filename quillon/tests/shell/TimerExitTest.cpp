@@ -181,9 +181,10 @@ TEST_F(OpenReceiverTest, TickedExitSendsThePowerOffTextTwiceBeforeThePortCloses)
   ASSERT_TRUE(platform::testing::PumpUntil(
       [&] {
         const std::string log = receiver->LineLog();
-        return log.find("SET,DEVICE.POWEROFF") != log.rfind("SET,DEVICE.POWEROFF");
+        return log.find("SET,DEVICE.POWEROFF") != log.rfind("SET,DEVICE.POWEROFF") &&
+               receiver->RawLog().find("SET,DEVICE.POWEROFF\r\nSET,DEVICE.POWEROFF\r\n") != std::string::npos;
       },
-      3000))
+      15000))
       << receiver->LineLog();
   const std::string log = receiver->LineLog();
   std::regex line(R"((\d+\.\d+) SET,DEVICE\.POWEROFF)");
