@@ -6,6 +6,7 @@
 #include "project/PointManage.h"
 #include "project/Project.h"
 #include "project/WorkRange.h"
+#include "receiver/LastGPSConfig.h"
 #include "record/LaserRanger.h"
 #include "shell/DialogPorts.h"
 #include "shell/ExitDlg.h"
@@ -145,7 +146,12 @@ BOOL CMainFrame::OnFrameCommand(UINT id) {
 void CMainFrame::OnUpdateFrameCommand(CCmdUI* ui) {
   if (!ui) return;
   if (IsViewCommand(ui->m_nID)) return;
-  if (!HasCommandHandler(ui->m_nID)) ui->Enable(FALSE);
+  if (!HasCommandHandler(ui->m_nID)) {
+    ui->Enable(FALSE);
+    return;
+  }
+  // There is a last receiver to go back to only while its file loads.
+  if (ui->m_nID == ID_CONNECT_LAST) ui->Enable(m_LastGPSConfig.Load());
 }
 
 // Handlers whose work comes with the frame's command issues: each does what

@@ -82,6 +82,13 @@ TEST_F(FrameCommands, CommunicationSettingStoresTheDialogsChoiceOnClose) {
 }
 
 TEST_F(FrameCommands, ConnectLastSwapsTheReceiversAndReadsTheLastOneBack) {
+  const auto enabled = [this] {
+    CCmdUI ui;
+    ui.m_nID = 32947;
+    ui.DoUpdate(&frame);
+    return ui.m_bEnabled;
+  };
+  EXPECT_FALSE(enabled()) << "no last receiver yet";
   platform::testing::MessageBoxRecorder boxes;
   EXPECT_TRUE(frame.OnFrameCommand(32947));
   ASSERT_EQ(1u, boxes.Shown().size());
@@ -96,6 +103,7 @@ TEST_F(FrameCommands, ConnectLastSwapsTheReceiversAndReadsTheLastOneBack) {
   ASSERT_TRUE(rx.Ready());
   ASSERT_TRUE(frame.m_GPSConfig.SetGPSParameter(Serial(7, 9600)));
   ASSERT_TRUE(frame.m_LastGPSConfig.SetGPSParameter(Serial(5, 115200)));
+  EXPECT_TRUE(enabled()) << "\"LastGPS.cfg\" loads";
   bool progressSeen = false;
   uitest::OnNextDialog<CProgressDlg>([&](CProgressDlg& progress) {
     progressSeen = true;
