@@ -24,7 +24,7 @@
 #include "platform/Message.h"
 #include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
-#include "receiver/FakeReceiver.h"
+#include "support/FakeReceiver.h"
 #include "receiver/GPSSetting_CommunicateDlg.h"
 #include "receiver/GPSSetting_CommunicateSerialPortDlg.h"
 #include "receiver/LastGPSConfig.h"

@@ -12,7 +12,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
-#include "receiver/FakeReceiver.h"
+#include "support/FakeReceiver.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSSetting_CommunicateDlg.h"
 #include "receiver/LastGPSConfig.h"

@@ -14,7 +14,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
-#include "receiver/FakeReceiver.h"
+#include "support/FakeReceiver.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSTestDlg.h"
 #include "receiver/KeyboardTyping.h"

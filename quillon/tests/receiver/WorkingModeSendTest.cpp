@@ -20,7 +20,7 @@
 #include "receiver/WorkingModeSend.h"
 #include "satwire/GPSManage.h"
 #include "support/UiHarness.h"
-#include "receiver/FakeReceiver.h"
+#include "support/FakeReceiver.h"
 
 namespace {
 

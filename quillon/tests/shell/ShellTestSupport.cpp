@@ -24,11 +24,6 @@ namespace shelltest {
 
 namespace {
 std::atomic<long> g_sequence{0};
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 }  // namespace
 
 void EnsureApp() {
@@ -67,49 +62,6 @@ LRESULT FixRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
-FakeReceiver::FakeReceiver(const std::string& device, const std::vector<std::string>& args) {
-  dir_ = std::filesystem::temp_directory_path() / ("fake_receiver_" + std::to_string(getpid()) + "_" +
-                                                    std::to_string(++g_sequence));
-  std::filesystem::create_directories(dir_);
-  const std::string script = std::string(SUITE_SOURCE_DIR) + "/tools/fake_receiver/fake_receiver.py";
-  std::vector<std::string> argv = {"/usr/bin/python3",
-                                   script,
-                                   "--device",
-                                   device,
-                                   "--log",
-                                   (dir_ / "lines.log").string(),
-                                   "--raw-log",
-                                   (dir_ / "raw.log").string()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = fork();
-  if (pid_ == 0) {
-    std::vector<char*> c;
-    for (std::string& a : argv) c.push_back(a.data());
-    c.push_back(nullptr);
-    execv(c[0], c.data());
-    _exit(127);
-  }
-  if (pid_ < 0) {
-    error_ = "fork failed";
-    return;
-  }
-  started_ = platform::testing::PumpUntil(
-      [this] { return LineLog().find("#ready") != std::string::npos; }, 5000);
-  if (!started_) error_ = "fake_receiver did not start (python3 and tools/fake_receiver are needed)";
-}
-
-FakeReceiver::~FakeReceiver() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
-
-std::string FakeReceiver::RawLog() const { return ReadFile(dir_ / "raw.log"); }
-std::string FakeReceiver::LineLog() const { return ReadFile(dir_ / "lines.log"); }
 
 void OnNextActive(const std::function<bool(CWnd*)>& act) { platform::testing::OnNextActive(act); }
 

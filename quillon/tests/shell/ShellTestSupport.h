@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "support/FakeReceiver.h"
 #include "satwire/GPSPositionData.h"
 
 class CMainFrame;
@@ -38,23 +39,7 @@ class FixRecorder : public CWnd {
 };
 
 // tools/fake_receiver on the peer end of a pty pair; stopped on destruction.
-class FakeReceiver {
- public:
-  FakeReceiver(const std::string& device, const std::vector<std::string>& args);
-  ~FakeReceiver();
-  bool Started() const { return started_; }
-  const std::string& Error() const { return error_; }
-  // What the receiver received, byte for byte.
-  std::string RawLog() const;
-  // The line log ("<seconds> <line>").
-  std::string LineLog() const;
-
- private:
-  pid_t pid_ = -1;
-  bool started_ = false;
-  std::string error_;
-  std::filesystem::path dir_;
-};
+using FakeReceiver = ::FakeReceiver;
 
 // Runs act on the next visible active window that is a T, from inside its
 // modal loop; act must end the dialog.

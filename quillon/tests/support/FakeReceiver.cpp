@@ -1,0 +1,70 @@
+#include "support/FakeReceiver.h"
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/testing/Pump.h"
+
+namespace {
+std::string ReadWhole(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+}  // namespace
+
+FakeReceiver::FakeReceiver(const std::string& device, std::vector<std::string> options) {
+  std::vector<std::string> args = {"/usr/bin/python3",
+                                   std::string(SUITE_SOURCE_DIR) + "/tools/fake_receiver/fake_receiver.py",
+                                   "--device",
+                                   device,
+                                   "--log",
+                                   log_.string(),
+                                   "--raw-log",
+                                   raw_.string()};
+  args.insert(args.end(), options.begin(), options.end());
+  pid_ = fork();
+  if (pid_ == 0) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid_ < 0) {
+    error_ = "fork failed";
+    return;
+  }
+  started_ = platform::testing::PumpUntil([this] { return Marked("#ready"); }, 10000);
+  if (!started_) error_ = "fake_receiver did not start (python3 and tools/fake_receiver are needed)";
+}
+
+FakeReceiver::~FakeReceiver() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::vector<std::string> FakeReceiver::Lines() const {
+  std::vector<std::string> out;
+  std::ifstream in(log_);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto sp = line.find(' ');
+    if (sp != std::string::npos && line.compare(sp + 1, 1, "#") != 0) out.push_back(line.substr(sp + 1));
+  }
+  return out;
+}
+
+bool FakeReceiver::Logged(const std::string& line) const {
+  for (const std::string& l : Lines())
+    if (l == line) return true;
+  return false;
+}
+
+std::string FakeReceiver::Raw() const { return ReadWhole(raw_); }
+std::string FakeReceiver::LineLog() const { return ReadWhole(log_); }
+bool FakeReceiver::Marked(const std::string& marker) const { return LineLog().find(marker) != std::string::npos; }
