@@ -37,26 +37,12 @@ int CInputRoadLibraryNewLineElementDlg::SetRoadItem(RoadLibraryItem item) {
 
 void CInputRoadLibraryNewLineElementDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  DDX_Control(dx, 1128, m_List);
-  DDX_Control(dx, 1062, m_btnAdd);
-  DDX_Control(dx, IDOK, m_btnOK);
-  DDX_Control(dx, IDCANCEL, m_btnCancel);
-  DDX_Control(dx, 1024, m_btnExport);
-  DDX_Control(dx, 1006, m_editName);
-  DDX_Control(dx, 1007, m_editStartMileage);
-  DDX_Text(dx, 1006, m_strName);
-  DDX_Text(dx, 1007, m_dStartMileage);
-  DDX_Radio(dx, 1211, m_nListMode);
+  ExchangeElementControls(dx, m_btnAdd, m_btnExport, m_editStartMileage, m_dStartMileage);
 }
 
 BOOL CInputRoadLibraryNewLineElementDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  design::SetIcons(m_btnOK, m_btnCancel);
-  m_ImageList.Create(IDB_CURVE_TYPES, 24, 1, RGB(255, 255, 255));
-  m_List.SetImageList(&m_ImageList, LVSIL_SMALL);
-  m_List.SetExtendedStyle(0x39);
-  m_strName = m_Design.RoadName;
-  m_dStartMileage = m_Design.StartMileage;
+  StartElementDialog(m_Design, m_dStartMileage);
   FillList();
   UpdateData(FALSE);
   return TRUE;

@@ -4,6 +4,7 @@
 #include "design/DesignDialogHelpers.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadMapDlg.h"
+#include "res/CurveDialogs.h"
 #include "shell/FrameServices.h"
 
 CRoadEntryDlg::CRoadEntryDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
@@ -102,4 +103,27 @@ void CRoadEntryDlg::OnExportCoordinates() {
 void CRoadEntryDlg::OnAddStake() {
   if (!ComputedOr(u"线路计算错误，不能加桩！")) return;
   design::AddRoadStake(this, m_Road, m_strName);
+}
+
+void CRoadEntryDlg::ExchangeElementControls(CDataExchange* dx, CWnd& add, CWnd& exportButton, CWnd& startMileageEdit,
+                                            double& startMileage) {
+  DDX_Control(dx, 1128, m_List);
+  DDX_Control(dx, 1062, add);
+  DDX_Control(dx, IDOK, m_btnOK);
+  DDX_Control(dx, IDCANCEL, m_btnCancel);
+  DDX_Control(dx, 1024, exportButton);
+  DDX_Control(dx, 1006, m_editName);
+  DDX_Control(dx, 1007, startMileageEdit);
+  DDX_Text(dx, 1006, m_strName);
+  DDX_Text(dx, 1007, startMileage);
+  DDX_Radio(dx, 1211, m_nListMode);
+}
+
+void CRoadEntryDlg::StartElementDialog(const CRoadDesignFile& design, double& startMileage) {
+  design::SetIcons(m_btnOK, m_btnCancel);
+  m_ImageList.Create(IDB_CURVE_TYPES, 24, 1, RGB(255, 255, 255));
+  m_List.SetImageList(&m_ImageList, LVSIL_SMALL);
+  m_List.SetExtendedStyle(0x39);
+  m_strName = design.RoadName;
+  startMileage = design.StartMileage;
 }

@@ -65,4 +65,9 @@ class CRoadEntryDlg : public CDialog {
   // Saves and computes, or tells the user the command cannot go on.
   BOOL ComputedOr(const char16_t* refusal);
   void ShowPoints(BOOL computed);
+  // The two roads of elements (typed and line elements) bind their controls
+  // and start alike.
+  void ExchangeElementControls(CDataExchange* dx, CWnd& add, CWnd& exportButton, CWnd& startMileageEdit,
+                               double& startMileage);
+  void StartElementDialog(const CRoadDesignFile& design, double& startMileage);
 };
