@@ -313,16 +313,17 @@ TEST_F(DxfInsertTest, HatchLoopsBecomeFilledPlanes) {
   EXPECT_EQ(dxf.GetColorGroups().size(), 1u) << "the image adds nothing";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+// The sanitizers' shadow memory needs far more address space than the limit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerShadow = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizerShadow = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizerShadow = false;
 #endif
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizerShadow = false;
 #endif
 
 TEST_F(DxfInsertTest, NestedInsertsPastTheBudgetFailCleanlyWithinAMemoryLimit) {
@@ -334,9 +335,8 @@ TEST_F(DxfInsertTest, NestedInsertsPastTheBudgetFailCleanlyWithinAMemoryLimit) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // AddressSanitizer's shadow memory alone needs terabytes of address
-    // space: there the budget is checked without the limit.
-    if (!kAddressSanitizer) {
+    // Under a sanitizer the budget is checked without the limit.
+    if (!kSanitizerShadow) {
       rlimit limit{2048ull << 20, 2048ull << 20};
       setrlimit(RLIMIT_AS, &limit);
     }

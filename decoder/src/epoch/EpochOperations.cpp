@@ -64,7 +64,8 @@ int CGnssEpochBuilder::TrackLossOfLock() {
 void CGnssEpochBuilder::CorrectClockOffset(EpochSummary* summary) {
   double dt = m_store.clockOffset;
   if (std::fabs(dt) < 0.2) return;
-  for (auto& [number, sat] : m_store.satellites) {
+  for (auto& entry : m_store.satellites) {
+    auto& sat = entry.second;  // a plain reference: the lambda below captures it
     if (sat.satelliteNumber >= 38 && sat.satelliteNumber <= 61 && sat.glonassChannel == -100 && summary)
       sat.glonassChannel = summary->GlonassChannels[sat.satelliteNumber - 38];
     auto rate = [&](const SignalValues& values, int code, double* out) {

@@ -92,7 +92,9 @@ GnssEpoch EpochOf(const std::string& time, const std::map<std::string, std::map<
       e.time.second;
   decoder::CalendarToGpsWeek(e.time.year, e.time.month, e.time.day, e.time.hour, e.time.minute, e.time.second,
                              &e.time.week, &e.time.secondsOfWeek);
-  for (const auto& [sat, values] : sats) {
+  for (const auto& entry : sats) {
+    const auto& sat = entry.first;
+    const auto& values = entry.second;  // a plain reference: the lambda below captures it
     const int prn = std::stoi(sat.substr(1));
     SatelliteEpochData& s = e.satellites[prn];
     s.satelliteNumber = prn;
@@ -153,7 +155,9 @@ TEST_F(RawFilePeer, ObservationRecordsOfRealEpochsInBothLayouts) {
       EXPECT_EQ(head[5], variant == 2 ? "1" : "2");
       EXPECT_EQ(head[7], variant == 2 ? "@SBEF" : "@STNJ");
       int groups = 0;
-      for (const auto& [prn, sat] : e.satellites) {
+      for (const auto& entry : e.satellites) {
+        const auto prn = entry.first;
+        const auto& sat = entry.second;  // a plain reference: the lambda below captures it
         auto get = [&](int code, int kind) {
           for (const ObservationValue& v : sat.values)
             if (v.signalCode == code && v.kind == kind) return v.value;
