@@ -179,12 +179,17 @@ void CGPSSetting_CommunicateDlg::OnModelChange() {
   UpdateLinkButtons();
 }
 
-void CGPSSetting_CommunicateDlg::OnCable() {
+BOOL CGPSSetting_CommunicateDlg::EditSerialPort(Config_SerialPort& port) {
   CGPSSetting_CommunicateSerialPortDlg page(this);
-  page.m_nPort = m_GPSParameter.CommunicatePar.SerialPort.Port;
-  page.m_nBaud = m_GPSParameter.CommunicatePar.SerialPort.Baud;
-  if (page.DoModal() != IDOK) return;
-  m_GPSParameter.CommunicatePar.SerialPort = {page.m_nPort, page.m_nBaud};
+  page.m_nPort = port.Port;
+  page.m_nBaud = port.Baud;
+  if (page.DoModal() != IDOK) return FALSE;
+  port = {page.m_nPort, page.m_nBaud};
+  return TRUE;
+}
+
+void CGPSSetting_CommunicateDlg::OnCable() {
+  if (!EditSerialPort(m_GPSParameter.CommunicatePar.SerialPort)) return;
   m_GPSParameter.CommunicatePar.Type = kLinkSerial;
   UpdateLinkButtons();
 }
@@ -199,23 +204,11 @@ void CGPSSetting_CommunicateDlg::OnBluetooth() {
   UpdateLinkButtons();
 }
 
-void CGPSSetting_CommunicateDlg::OnPositionPort() {
-  CGPSSetting_CommunicateSerialPortDlg page(this);
-  page.m_nPort = m_GPSParameter.CommunicatePar.SerialPort.Port;
-  page.m_nBaud = m_GPSParameter.CommunicatePar.SerialPort.Baud;
-  if (page.DoModal() != IDOK) return;
-  m_GPSParameter.CommunicatePar.SerialPort = {page.m_nPort, page.m_nBaud};
-  m_GPSParameter.CommunicatePar.Type = kLinkSerial;
-  UpdateLinkButtons();
-}
+// The position port of a two-port receiver is its cable link.
+void CGPSSetting_CommunicateDlg::OnPositionPort() { OnCable(); }
 
 void CGPSSetting_CommunicateDlg::OnDifferentialPort() {
-  CGPSSetting_CommunicateSerialPortDlg page(this);
-  page.m_nPort = m_GPSParameter.DifferentialSerialPort.Port;
-  page.m_nBaud = m_GPSParameter.DifferentialSerialPort.Baud;
-  if (page.DoModal() != IDOK) return;
-  m_GPSParameter.DifferentialSerialPort = {page.m_nPort, page.m_nBaud};
-  UpdateLinkButtons();
+  if (EditSerialPort(m_GPSParameter.DifferentialSerialPort)) UpdateLinkButtons();
 }
 
 void CGPSSetting_CommunicateDlg::OnConnect() {

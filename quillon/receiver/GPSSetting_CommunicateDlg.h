@@ -21,6 +21,8 @@ class CGPSSetting_CommunicateDlg : public CDialog {
   void OnBluetooth();
   void OnPositionPort();
   void OnDifferentialPort();
+  // The serial page on one of the two port settings; TRUE when it ended with OK.
+  BOOL EditSerialPort(Config_SerialPort& port);
   void OnConnect();
   void OnPortTest();
 
