@@ -247,11 +247,7 @@ void CRecordFileExportDlg::OnOK() {
   if (chooser.DoModal() != IDOK) return;
   const CString target = chooser.GetFilePath();
   // Exports ask before they replace a file; the KML writer asks itself.
-  if (m_nFileType != 4 && GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
-    CString ask;
-    ask.Format(u"文件%s已经存在，是否覆盖？", target.GetString());
-    if (MessageBox(ask, u"Warning", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  }
+  if (m_nFileType != 4 && !AskBeforeOverwriting(this, target)) return;
 
   CWaitCursor wait;
   CPointManage manager;
@@ -265,4 +261,11 @@ void CRecordFileExportDlg::OnOK() {
     MessageBox(u"输出文件完成!", u"Prompt", MB_OK | MB_ICONINFORMATION);
   else
     MessageBox(u"输出文件失败，请检查!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL AskBeforeOverwriting(CWnd* owner, const CString& path) {
+  if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return TRUE;
+  CString ask;
+  ask.Format(u"文件%s已经存在，是否覆盖？", path.GetString());
+  return owner->MessageBox(ask, u"Warning", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

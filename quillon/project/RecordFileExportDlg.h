@@ -41,3 +41,7 @@ class CRecordFileExportDlg : public CDialog {
   CIconButton m_btnCancel;
   DECLARE_MESSAGE_MAP()
 };
+
+// Exports ask before they replace a file: TRUE when there is none at path or
+// the user answers Yes.
+BOOL AskBeforeOverwriting(CWnd* owner, const CString& path);

@@ -3,6 +3,7 @@
 #include "common/SelectFileDlg.h"
 #include "project/PointManage.h"
 #include "project/Project.h"
+#include "project/RecordFileExportDlg.h"
 #include "project/RecordFileOpenDlg.h"
 #include "res/DataFileDialogs.h"
 #include "shell/FrameServices.h"
@@ -98,11 +99,7 @@ void CRecordFileExport_TransectDlg::OnOK() {
   chooser.SetDefaultExt(u".hdm");
   if (chooser.DoModal() != IDOK) return;
   const CString target = chooser.GetFilePath();
-  if (GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
-    CString ask;
-    ask.Format(u"文件%s已经存在，是否覆盖？", target.GetString());
-    if (MessageBox(ask, u"Warning", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  }
+  if (!AskBeforeOverwriting(this, target)) return;
   CWaitCursor wait;
   CPointManage manager;
   if (!manager.Open(dataPath)) {
