@@ -107,6 +107,24 @@ void WriteChainages(CFile* dmx, const CArray<TransectPointData, const TransectPo
     Outputs::Write(dmx, Fmt(u"%.3f %.3f\r\n", list[s.centre].SubMileage, list[s.centre].Point.Coord.h));
 }
 
+// Makes a layout's ".hdm" file (and its ".dmx" file when it has one) and has
+// body fill them; 1 when every file is written whole, else 0 with none left.
+template <class Body>
+int WriteTransectFiles(const CString& path, bool chainages, Body body) {
+  Outputs out;
+  CFile* hdm = out.Create(BaseName(path) + u"hdm");
+  if (!hdm) return 0;
+  CFile* dmx = chainages ? out.Create(BaseName(path) + u"dmx") : nullptr;
+  if (chainages && !dmx) return 0;
+  try {
+    body(hdm, dmx);
+  } catch (CFileException* e) {
+    e->Delete();
+    return 0;
+  }
+  return out.Finish();
+}
+
 }  // namespace
 
 int CPointManage::ExportTransect(CString path) {
@@ -153,12 +171,7 @@ int CPointManage::ExportTransect(CString path) {
 int CPointManage::WriteTransectHeightDiff(CString path) {
   const auto& list = m_TransectList;
   const std::vector<Section> sections = FindSections(list);
-  Outputs out;
-  CFile* hdm = out.Create(BaseName(path) + u"hdm");
-  if (!hdm) return 0;
-  CFile* dmx = out.Create(BaseName(path) + u"dmx");
-  if (!dmx) return 0;
-  try {
+  return WriteTransectFiles(path, true, [&](CFile* hdm, [[maybe_unused]] CFile* dmx) {
     WriteChainages(dmx, list, sections);
     for (Section s : sections) {
       const TransectPointData& centre = list[s.centre];
@@ -176,22 +189,13 @@ int CPointManage::WriteTransectHeightDiff(CString path) {
         Outputs::Write(hdm, line + u"\r\n");
       }
     }
-  } catch (CFileException* e) {
-    e->Delete();
-    return 0;
-  }
-  return out.Finish();
+  });
 }
 
 int CPointManage::WriteTransectElevation(CString path) {
   const auto& list = m_TransectList;
   const std::vector<Section> sections = FindSections(list);
-  Outputs out;
-  CFile* hdm = out.Create(BaseName(path) + u"hdm");
-  if (!hdm) return 0;
-  CFile* dmx = out.Create(BaseName(path) + u"dmx");
-  if (!dmx) return 0;
-  try {
+  return WriteTransectFiles(path, true, [&](CFile* hdm, [[maybe_unused]] CFile* dmx) {
     WriteChainages(dmx, list, sections);
     for (const Section& s : sections) {
       CString first = Fmt(u"%.3f,", list[s.centre].SubMileage);
@@ -201,20 +205,13 @@ int CPointManage::WriteTransectElevation(CString path) {
       Outputs::Write(hdm, first + u"\r\n");
       Outputs::Write(hdm, second + u"\r\n");
     }
-  } catch (CFileException* e) {
-    e->Delete();
-    return 0;
-  }
-  return out.Finish();
+  });
 }
 
 int CPointManage::WriteTransectCass(CString path) {
   const auto& list = m_TransectList;
   const std::vector<Section> sections = FindSections(list);
-  Outputs out;
-  CFile* hdm = out.Create(BaseName(path) + u"hdm");
-  if (!hdm) return 0;
-  try {
+  return WriteTransectFiles(path, false, [&](CFile* hdm, [[maybe_unused]] CFile* dmx) {
     int number = 0;
     for (Section s : sections) {
       const TransectPointData& centre = list[s.centre];
@@ -228,9 +225,5 @@ int CPointManage::WriteTransectCass(CString path) {
       if (s.right.empty()) block += u"\r\n";
       Outputs::Write(hdm, block);
     }
-  } catch (CFileException* e) {
-    e->Delete();
-    return 0;
-  }
-  return out.Finish();
+  });
 }
