@@ -24,7 +24,17 @@ CDecoderLibrary::CDecoderLibrary() { Load(); }
 
 CDecoderLibrary::~CDecoderLibrary() { Unload(); }
 
-int CDecoderLibrary::Load() {
+// The module is a shared object of its own, built with hidden symbols: clang's
+// function check compares its copy of the exports' type information with the
+// program's by address and would report every call into it, although both come
+// from the one declaration in decoder/DecoderApi.h.
+#if defined(__clang__)
+#define CALLS_INTO_MODULE __attribute__((no_sanitize("function")))
+#else
+#define CALLS_INTO_MODULE
+#endif
+
+CALLS_INTO_MODULE int CDecoderLibrary::Load() {
   TCHAR program[MAX_PATH] = {};
   ::GetModuleFileName(nullptr, program, MAX_PATH);
   TCHAR drive[_MAX_DRIVE] = {}, dir[_MAX_DIR] = {}, name[_MAX_FNAME] = {}, ext[_MAX_EXT] = {};
@@ -62,7 +72,7 @@ int CDecoderLibrary::Load() {
   return 0;
 }
 
-int CDecoderLibrary::Unload() {
+CALLS_INTO_MODULE int CDecoderLibrary::Unload() {
   if (!m_hModule) return 0;
   if (m_pDecoder && m_Entries[kFreeDataPointer]) Entry<PFN_FreeDataPointer>(kFreeDataPointer)(m_pDecoder);
   ::FreeLibrary(m_hModule);
@@ -96,7 +106,7 @@ void CDecoderLibrary::SetCurrentGpsWeek() {
   m_pEpochSummary->DayOfWeek = dayOfWeek;
 }
 
-int CDecoderLibrary::Transform(const TransformParameter& par, double b, double l, double h, double& outB,
+CALLS_INTO_MODULE int CDecoderLibrary::Transform(const TransformParameter& par, double b, double l, double h, double& outB,
                                double& outL, double& outH, double& out4, double& out5) {
   if (!m_pDecoder) return 0;
   return Entry<PFN_Transform>(kTransform)(m_pDecoder, &par, b, l, h, &outB, &outL, &outH, &out4, &out5);
