@@ -18,6 +18,7 @@ HICON CStatic::SetIcon(HICON icon) {
   if (!s) return nullptr;
   HICON old = s->icon;
   s->icon = icon;
+  if (bridge_) bridge_->surfaceOnly = false;  // new content: the next repaint paints it
   s->update();
   return old;
 }
@@ -32,6 +33,7 @@ HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {
   if (!s) return nullptr;
   HBITMAP old = s->bitmap;
   s->bitmap = bitmap;
+  if (bridge_) bridge_->surfaceOnly = false;  // new content: the next repaint paints it
   s->update();
   return old;
 }

@@ -78,6 +78,7 @@ void SetWidgetText(QWidget* w, WndBridge* b, const QString& text) {
     a->setText(text);
   }
   if (w->isWindow()) w->setWindowTitle(text);
+  b->surfaceOnly = false;  // new content: the next repaint paints it
   w->update();
 }
 

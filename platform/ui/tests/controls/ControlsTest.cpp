@@ -640,8 +640,15 @@ TEST(StaticPainting, DrawingThroughAClientDcShowsWithoutAnotherPaint) {
   EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 255)) << "the client DC's drawing is shown";
   EXPECT_EQ(shown.pixel(50, 20), qRgb(255, 255, 255));
   // A real invalidation still paints.
-  const int before = sample.paints;
+  int before = sample.paints;
   sample.Invalidate();
+  EXPECT_TRUE(uitest::PumpUntil([&] { return sample.paints > before; }));
+  // So does new text that comes before the client DC's drawing is shown.
+  CDC* dc = sample.GetDC();
+  dc->FillSolidRect(CRect(0, 0, 10, 10), RGB(0, 255, 0));
+  sample.ReleaseDC(dc);
+  before = sample.paints;
+  sample.SetWindowText(u"new");
   EXPECT_TRUE(uitest::PumpUntil([&] { return sample.paints > before; }));
   host.DestroyWindow();
 }
