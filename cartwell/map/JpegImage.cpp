@@ -6,10 +6,15 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -39,6 +44,89 @@ void ErrorExit(j_common_ptr info) {
 }
 
 void Silent(j_common_ptr, int) {}
+
+// One decompressor per thread, kept from picture to picture with the file
+// buffer: map views load tiles by the hundred, and creating a decompressor,
+// opening a stream and growing a buffer for each was a good part of a load.
+struct Decoder {
+  jpeg_decompress_struct info{};
+  ErrorManager errors{};
+  std::vector<unsigned char> file;
+  size_t length = 0;
+  std::vector<JSAMPROW> rows;
+  bool created = false;
+
+  Decoder() {
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = ErrorExit;
+    errors.base.emit_message = Silent;
+    if (setjmp(errors.jump)) return;
+    jpeg_create_decompress(&info);
+    created = true;
+  }
+  ~Decoder() {
+    if (created) jpeg_destroy_decompress(&info);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+
+  // The whole file into the kept buffer, which grows to the largest file
+  // met (up to the trim below).
+  bool ReadWhole(int fd) {
+    length = 0;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0 && static_cast<size_t>(status.st_size) >= file.size())
+      file.resize(static_cast<size_t>(status.st_size) + 1);
+    if (file.empty()) file.resize(kFirstBuffer);
+    for (;;) {
+      if (length == file.size()) file.resize(file.size() * 2);
+      const ssize_t n = ::read(fd, file.data() + length, file.size() - length);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      length += static_cast<size_t>(n);
+    }
+  }
+  // A rare large picture does not keep its buffer for the thread's life.
+  void TrimBuffer() {
+    if (file.size() > kKeptBuffer) std::vector<unsigned char>().swap(file);
+    if (rows.size() > kKeptRows) std::vector<JSAMPROW>().swap(rows);
+  }
+
+  static constexpr size_t kFirstBuffer = 64 * 1024;
+  static constexpr size_t kKeptBuffer = 4 * 1024 * 1024;
+  static constexpr size_t kKeptRows = 4096;
+};
+
+Decoder* ThreadDecoder() {
+  thread_local Decoder decoder;
+  return decoder.created ? &decoder : nullptr;
+}
+
+// A clean absolute host path names the same file as its device mapping when
+// it exists as spelled, so it is opened as it is; the mapping's
+// case-insensitive search of every folder is left for the rest.
+bool PlainHostPath(std::u16string_view path) {
+  if (path.empty() || path.front() != u'/' || path.back() == u'/') return false;
+  if (path.find(u'\\') != std::u16string_view::npos || path.find(u"//") != std::u16string_view::npos) return false;
+  size_t begin = 1;
+  for (;;) {
+    const size_t end = path.find(u'/', begin);
+    const std::u16string_view part = path.substr(begin, end == std::u16string_view::npos ? end : end - begin);
+    if (part == u"." || part == u"..") return false;
+    if (end == std::u16string_view::npos) return true;
+    begin = end + 1;
+  }
+}
+
+int OpenFile(const CString& path) {
+  const std::u16string_view name(path.GetString(), static_cast<size_t>(path.GetLength()));
+  if (PlainHostPath(name)) {
+    const int fd = ::open(platform::ToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+  }
+  return ::open(platform::MapDevicePath(name).c_str(), O_RDONLY | O_CLOEXEC);
+}
 
 }  // namespace
 
@@ -98,31 +186,29 @@ void CJpegImage::FailNextAllocation() { g_failNextAllocation = true; }
 
 void CJpegImage::Load(const CString& path) {
   if (!g_loading.load()) return;
-  FILE* file = std::fopen(platform::MapDevicePath(path.GetString()).c_str(), "rb");
-  if (!file) {
+  Decoder* decoder = ThreadDecoder();
+  if (!decoder) return;
+  const int file = OpenFile(path);
+  if (file < 0) {
     CString text;
     text.Format(u"无法打开文件 '%s'", path.GetString());
     cartwell::NotifyOnce(text, u"Warning");
     return;
   }
-  jpeg_decompress_struct info{};
-  ErrorManager errors{};
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = ErrorExit;
-  errors.base.emit_message = Silent;
-  // Locals changed after setjmp must be volatile to be read after a jump.
-  volatile bool created = false;
-  if (setjmp(errors.jump)) {
-    if (created) jpeg_destroy_decompress(&info);
-    std::fclose(file);
+  const bool read = decoder->ReadWhole(file);
+  ::close(file);
+  jpeg_decompress_struct& info = decoder->info;
+  if (setjmp(decoder->errors.jump)) {
+    // The decompressor is kept for the next picture, back at its start.
+    jpeg_abort_decompress(&info);
+    decoder->TrimBuffer();
     m_Image = QImage();
     m_pBitmap.reset();
     m_bLoaded = 0;
     return;
   }
-  jpeg_create_decompress(&info);
-  created = true;
-  jpeg_stdio_src(&info, file);
+  if (!read) ERREXIT(&info, JERR_FILE_READ);
+  jpeg_mem_src(&info, decoder->file.data(), static_cast<unsigned long>(decoder->length));
   jpeg_read_header(&info, TRUE);
   // Only grey and RGB pictures are drawn; four-component (CMYK/YCCK) files
   // are refused.
@@ -144,14 +230,19 @@ void CJpegImage::Load(const CString& path) {
   }
   if (!allocated) {
     g_loading = 0;
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
+    jpeg_abort_decompress(&info);
+    decoder->TrimBuffer();
     return;
   }
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = m_Image.scanLine(static_cast<int>(info.output_scanline));
-    jpeg_read_scanlines(&info, &row, 1);
-  }
+  // All rows asked for at once: libjpeg then runs its row groups back to
+  // back, which decodes a tile markedly faster than a call per row.
+  std::vector<JSAMPROW>& rows = decoder->rows;
+  rows.resize(info.output_height);
+  unsigned char* bits = m_Image.bits();
+  const size_t stride = static_cast<size_t>(m_Image.bytesPerLine());
+  for (JDIMENSION y = 0; y < info.output_height; ++y) rows[y] = bits + y * stride;
+  while (info.output_scanline < info.output_height)
+    jpeg_read_scanlines(&info, rows.data() + info.output_scanline, info.output_height - info.output_scanline);
   CreateBitmap();
   if (m_pBitmap) {
     m_bLoaded = 1;
@@ -159,9 +250,9 @@ void CJpegImage::Load(const CString& path) {
   } else {
     g_loading = 0;
     m_Image = QImage();
+    jpeg_abort_decompress(&info);
   }
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
+  decoder->TrimBuffer();
 }
 
 std::vector<unsigned char> CJpegImage::GetPixels() const {

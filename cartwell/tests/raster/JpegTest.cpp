@@ -5,10 +5,12 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "map/JpegImage.h"
 #include "platform/CodePage.h"
@@ -70,7 +72,8 @@ TEST(JpegImageTest, PixelsAreThoseDjpegDecodes) {
   } table[] = {{"baseline.jpg", "-quality 85"},
                {"progressive.jpg", "-interlace JPEG"},
                {"grey.jpg", "-colorspace Gray"},
-               {"narrow.jpg", "-crop 5x20+10+10 +repage"}};
+               {"narrow.jpg", "-crop 5x20+10+10 +repage"},
+               {"large.jpg", "-resize 900x700! -quality 97"}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);
     const auto p = Fixture(dir, row.name, row.options);
@@ -145,6 +148,119 @@ TEST(JpegImageTest, BadFilesFailThatLoadOnly) {
   }
   CJpegImage after(Host(good));
   EXPECT_TRUE(after.GetBitmap()) << "the next load works";
+}
+
+std::string ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A second frame header after the scan: libjpeg fails only when it reads on
+// to the end of the file, after every row was decoded into the picture.
+std::string WithFrameHeaderAfterScan(const std::string& jpeg) {
+  const size_t sof = jpeg.find("\xff\xc0");
+  if (sof == std::string::npos || jpeg.size() < 4) return std::string();
+  const size_t length = (static_cast<unsigned char>(jpeg[sof + 2]) << 8) | static_cast<unsigned char>(jpeg[sof + 3]);
+  return jpeg.substr(0, jpeg.size() - 2) + jpeg.substr(sof, length + 2) + jpeg.substr(jpeg.size() - 2);
+}
+
+void ExpectDjpegPixels(const std::filesystem::path& p) {
+  CJpegImage picture(Host(p));
+  ASSERT_TRUE(picture.GetBitmap());
+  int w = 0, h = 0;
+  const std::vector<unsigned char> expected = Djpeg(p, &w, &h);
+  ASSERT_EQ(picture.GetWidth(), w);
+  ASSERT_EQ(picture.GetHeight(), h);
+  const std::vector<unsigned char> pixels = picture.GetPixels();
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin()));
+}
+
+// Pictures are decoded one after another on the same thread: a load that
+// failed at any stage leaves nothing behind for the next one.
+TEST(JpegImageTest, AFailedLoadLeavesTheNextDecodeExact) {
+  ASSERT_TRUE(platform::testing::HaveProgram("djpeg")) << "djpeg (libjpeg-turbo-progs) is needed";
+  EnsureApp();
+  TempDir dir;
+  const auto baseline = Fixture(dir, "baseline.jpg", "-quality 85");
+  const auto progressive = Fixture(dir, "progressive.jpg", "-interlace JPEG");
+  const auto grey = Fixture(dir, "grey.jpg", "-colorspace Gray");
+  Fixture(dir, "cmyk.jpg", "-colorspace CMYK");
+  const std::string bytes = ReadBytes(baseline);
+  std::mt19937 rng(11);
+  std::string noise(3000, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  const std::string late = WithFrameHeaderAfterScan(bytes);
+  ASSERT_FALSE(late.empty());
+  std::ofstream(dir / "header-only.jpg", std::ios::binary) << bytes.substr(0, 150);
+  std::ofstream(dir / "random.jpg", std::ios::binary) << noise;
+  std::ofstream(dir / "empty.jpg", std::ios::binary);
+  std::ofstream(dir / "late-error.jpg", std::ios::binary) << late;
+  const struct {
+    const char* bad;
+    std::filesystem::path next;
+  } table[] = {{"header-only.jpg", baseline}, {"random.jpg", progressive}, {"empty.jpg", grey},
+               {"cmyk.jpg", baseline},        {"late-error.jpg", grey},    {"late-error.jpg", progressive},
+               {"late-error.jpg", baseline}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.bad) + " then " + row.next.filename().string());
+    CJpegImage bad(Host(dir / row.bad));
+    EXPECT_FALSE(bad.GetBitmap());
+    EXPECT_TRUE(bad.GetPixels().empty());
+    ExpectDjpegPixels(row.next);
+  }
+  EXPECT_TRUE(CJpegImage::IsLoadingEnabled());
+}
+
+// Tiles are decoded on drawing threads at the same time as on the user
+// interface thread.
+TEST(JpegImageTest, ThreadsDecodingAtOnceGetExactPixels) {
+  ASSERT_TRUE(platform::testing::HaveProgram("djpeg")) << "djpeg (libjpeg-turbo-progs) is needed";
+  EnsureApp();
+  TempDir dir;
+  const std::filesystem::path files[] = {Fixture(dir, "baseline.jpg", "-quality 85"),
+                                         Fixture(dir, "progressive.jpg", "-interlace JPEG"),
+                                         Fixture(dir, "grey.jpg", "-colorspace Gray")};
+  std::ofstream(dir / "random.jpg", std::ios::binary) << std::string(2000, '\x5a');
+  std::vector<std::vector<unsigned char>> expected;
+  for (const auto& p : files) {
+    int w = 0, h = 0;
+    expected.push_back(Djpeg(p, &w, &h));
+  }
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 30; ++i) {
+        const size_t which = static_cast<size_t>(t + i) % 3;
+        if (i % 5 == 0) {
+          CJpegImage bad(Host(dir / "random.jpg"));
+          if (bad.GetBitmap()) ++wrong;
+        }
+        CJpegImage picture(Host(files[which]));
+        const std::vector<unsigned char> pixels = picture.GetPixels();
+        if (pixels.size() < expected[which].size() ||
+            !std::equal(expected[which].begin(), expected[which].end(), pixels.begin()))
+          ++wrong;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+// Host paths are still found case-insensitively and cleaned of "." and
+// ".." parts, as every other file of the suite is.
+TEST(JpegImageTest, HostPathsAreMappedAsElsewhere) {
+  EnsureApp();
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Tiles");
+  const auto p = Fixture(dir, "Tiles/Good.jpg", "");
+  const std::string root = dir.path().string();
+  for (const std::string& spelling : {root + "/Tiles/Good.jpg", root + "/tiles/GOOD.JPG", root + "/Tiles/./Good.jpg",
+                                     root + "/Tiles/../Tiles/Good.jpg", root + "//Tiles//Good.jpg"}) {
+    SCOPED_TRACE(spelling);
+    CJpegImage picture(CString(platform::FromUtf8(spelling).c_str()));
+    EXPECT_TRUE(picture.GetBitmap());
+  }
 }
 
 TEST(JpegImageTest, AllocationFailureStopsLoadingUntilARelease) {

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "DCSupport.h"
 #include "IconData.h"
@@ -81,6 +82,7 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
   bool ok = false;
   QPainter::CompositionMode mode = BltMode(rop, &ok);
   if (!ok) return FALSE;
+  if (rop == SRCCOPY && ws == w && hs == h && CopyRows(x, y, w, h, *src, xs, ys)) return TRUE;
   QPainter p;
   if (!Begin(p)) return FALSE;
   QRect from(xs + src->origin_.x, ys + src->origin_.y, ws, hs);
@@ -96,6 +98,24 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
     p.drawImage(to.normalized(), s.copy(from.normalized()).mirrored(w * ws < 0, h * hs < 0));
   }
   return TRUE;
+}
+
+// An opaque copy at the same size between two RGB32 images, inside both and
+// inside the clip, is the row copy the painter would make; the painter's own
+// set-up costs more than copying a map tile, so it is left out.
+bool CDC::CopyRows(int x, int y, int w, int h, const CDC& src, int xs, int ys) {
+  if (w <= 0 || h <= 0 || layer_ || !target_ || src.target_ == target_) return false;
+  const QImage& from = *src.target_;
+  if (target_->format() != QImage::Format_RGB32 || from.format() != QImage::Format_RGB32) return false;
+  const QRect source(xs + src.origin_.x, ys + src.origin_.y, w, h);
+  const QRect destination(x + origin_.x, y + origin_.y, w, h);
+  if (!from.rect().contains(source) || !target_->rect().contains(destination)) return false;
+  if (clip_ && (clip_->rectCount() != 1 || !clip_->boundingRect().contains(destination))) return false;
+  const size_t bytes = static_cast<size_t>(w) * 4;
+  for (int row = 0; row < h; ++row)
+    std::memcpy(target_->scanLine(destination.y() + row) + static_cast<size_t>(destination.x()) * 4,
+                from.constScanLine(source.y() + row) + static_cast<size_t>(source.x()) * 4, bytes);
+  return true;
 }
 
 BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, UINT transparent) {

@@ -602,6 +602,9 @@ class CDC : public CObject {
   // in exclusive-or restores every pixel.
   bool Begin(QPainter& p) const;
   bool Layered() const;
+  // StretchBlt's copy at the same size without a painter; false when the
+  // painter is needed (clip, layer, another pixel format, outside an image).
+  bool CopyRows(int x, int y, int w, int h, const CDC& src, int xs, int ys);
   // box: where the shape can reach, in logical coordinates (null: anywhere).
   void BeginShape(const QRect& box);
   void BeginShape();

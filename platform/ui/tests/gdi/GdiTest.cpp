@@ -293,6 +293,71 @@ TEST_F(GdiTest, BitBltFromAMemoryDc) {
   mem.SelectObject(old);
 }
 
+// A copy at the same size lands exactly where the origin, the clip and both
+// images' edges allow, whichever way the copy is made.
+TEST(GdiBlit, SameSizeCopyKeepsOriginClipAndEdges) {
+  uitest::EnsureApp();
+  QImage source(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < source.height(); ++y)
+    for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb(x * 5, y * 7, (x * y) & 255));
+  const struct {
+    const char* name;
+    QPoint origin, sourceOrigin;
+    QRect destination;  // logical
+    QPoint from;
+    std::vector<QRect> clip;  // device; none: no clip
+  } table[] = {
+      {"inside", {}, {}, QRect(3, 4, 30, 20), QPoint(5, 6), {}},
+      {"whole source", {}, {}, QRect(10, 10, 40, 30), QPoint(0, 0), {}},
+      {"viewport origin", QPoint(7, 5), {}, QRect(2, 3, 20, 15), QPoint(1, 2), {}},
+      {"source viewport origin", {}, QPoint(4, 3), QRect(0, 0, 20, 15), QPoint(1, 2), {}},
+      {"rectangular clip inside", {}, {}, QRect(3, 4, 30, 20), QPoint(0, 0), {QRect(0, 0, 60, 50)}},
+      {"rectangular clip across", {}, {}, QRect(3, 4, 30, 20), QPoint(0, 0), {QRect(10, 10, 8, 40)}},
+      {"two clip rectangles", {}, {}, QRect(3, 4, 30, 20), QPoint(0, 0), {QRect(0, 0, 12, 12), QRect(20, 15, 30, 5)}},
+      {"past the target's edge", {}, {}, QRect(45, 40, 30, 20), QPoint(0, 0), {}},
+      {"before the target's edge", {}, {}, QRect(-5, -3, 30, 20), QPoint(0, 0), {}},
+      {"past the source's edge", {}, {}, QRect(3, 4, 30, 20), QPoint(25, 20), {}},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    QImage image(60, 50, QImage::Format_RGB32);
+    image.fill(kGrey);
+    CDC dc;
+    ASSERT_TRUE(dc.AttachImage(&image));
+    dc.SetViewportOrg(row.origin.x(), row.origin.y());
+    QRegion region;
+    for (const QRect& r : row.clip) region += r;
+    CRgn rgn;
+    if (!row.clip.empty()) {
+      rgn.CreateRectRgn(row.clip[0].left(), row.clip[0].top(), row.clip[0].right() + 1, row.clip[0].bottom() + 1);
+      dc.SelectClipRgn(&rgn);
+      for (size_t i = 1; i < row.clip.size(); ++i) {
+        CRgn more;
+        more.CreateRectRgn(row.clip[i].left(), row.clip[i].top(), row.clip[i].right() + 1, row.clip[i].bottom() + 1);
+        dc.SelectClipRgn(&more, RGN_OR);
+      }
+    }
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&dc));
+    CBitmap bmp;
+    bmp.SetImage(source);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.SetViewportOrg(row.sourceOrigin.x(), row.sourceOrigin.y());
+    const QRect& d = row.destination;
+    dc.StretchBlt(d.left(), d.top(), d.width(), d.height(), &mem, row.from.x(), row.from.y(), d.width(), d.height(),
+                  SRCCOPY);
+    mem.SelectObject(old);
+    for (int ty = 0; ty < image.height(); ++ty)
+      for (int tx = 0; tx < image.width(); ++tx) {
+        const QPoint logical(tx - row.origin.x(), ty - row.origin.y());
+        const QPoint at = logical - d.topLeft() + row.from + row.sourceOrigin;
+        const bool drawn = d.contains(logical) && source.rect().contains(at) &&
+                           (row.clip.empty() || region.contains(QPoint(tx, ty)));
+        ASSERT_EQ(image.pixel(tx, ty), drawn ? source.pixel(at) : kGrey) << tx << "," << ty;
+      }
+  }
+}
+
 TEST_F(GdiTest, ClippingAndViewportOrigin) {
   dc.IntersectClipRect(0, 0, 10, 10);
   CBrush black(RGB(0, 0, 0));
