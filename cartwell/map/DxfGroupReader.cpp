@@ -2,13 +2,16 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cartwell/Map_DXF.h"
@@ -21,7 +24,26 @@ constexpr int kLineCapacity = 1024;
 // dxflib's line reader takes at most this many bytes of a value.
 constexpr size_t kLibraryValueLimit = 1023;
 constexpr UINT kProgressMessage = WM_USER + 809;
+
+// What a group changed of the reader's own view.
+enum : unsigned { kReportedChanged = 1, kUtf8Changed = 2, kLibVersionChanged = 4, kDimensionBlock = 8 };
+
+std::atomic<int> g_parsers{-1};     // -1: as many as the machine offers
+std::atomic<int> g_blockGroups{0};  // 0: the default
+
+int ParserCount() {
+  const int set = g_parsers.load();
+  if (set >= 0) return set;
+  // The reading thread and the importing thread need little of a core.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 2, 1, 6);
+}
 }  // namespace
+
+void CDxfGroupReader::SetImportShape(int parsers, int blockGroups) {
+  g_parsers = parsers < 0 ? -1 : parsers;
+  g_blockGroups = blockGroups > 0 ? blockGroups : 0;
+}
 
 void CDxfGroupReader::GroupBuffer::Set(int code, const char* value) {
   // Written by hand: a formatted print per group was a tenth of the import.
@@ -44,50 +66,269 @@ void CDxfGroupReader::GroupBuffer::Set(int code, const char* value) {
   setg(m_Data, m_Data, m_Data + n);
 }
 
+// A stand-in for the layer's callbacks on a parsing thread: everything the
+// library reports is kept, in order, with the attributes and extrusion it
+// was reported under and the step of the block that made the library
+// report it, and is later replayed on the layer by the importing thread.
+class CDxfGroupReader::Recorder final : public DL_CreationInterface {
+ public:
+  using Apply = std::function<void(CDxfGroupReader&, CMap_DXF*)>;
+  struct Event {
+    unsigned step;
+    Apply apply;
+  };
+
+  std::vector<Event>* events = nullptr;
+  unsigned step = 0;
+  bool muted = false;  // the groups fed only to bring the library up to date
+
+  // A new run of blocks: its first report carries its attributes again.
+  void Restart() { m_bAttributes = m_bExtrusion = false; }
+  // Changes of the reader's own view.
+  void Reader(Apply apply) {
+    if (!muted) events->push_back({step, std::move(apply)});
+  }
+
+  void processCodeValuePair(unsigned int, const std::string&) override {}
+  void endSection() override { Entity([](CMap_DXF* c) { c->endSection(); }); }
+  void addLayer(const DL_LayerData& d) override { Entity([d](CMap_DXF* c) { c->addLayer(d); }); }
+  void addLinetype(const DL_LinetypeData& d) override { Entity([d](CMap_DXF* c) { c->addLinetype(d); }); }
+  void addLinetypeDash(double d) override { Entity([d](CMap_DXF* c) { c->addLinetypeDash(d); }); }
+  void addBlock(const DL_BlockData& d) override { Entity([d](CMap_DXF* c) { c->addBlock(d); }); }
+  void endBlock() override { Entity([](CMap_DXF* c) { c->endBlock(); }); }
+  void addTextStyle(const DL_StyleData& d) override { Entity([d](CMap_DXF* c) { c->addTextStyle(d); }); }
+  void addPoint(const DL_PointData& d) override { Entity([d](CMap_DXF* c) { c->addPoint(d); }); }
+  void addLine(const DL_LineData& d) override { Entity([d](CMap_DXF* c) { c->addLine(d); }); }
+  void addXLine(const DL_XLineData& d) override { Entity([d](CMap_DXF* c) { c->addXLine(d); }); }
+  void addRay(const DL_RayData& d) override { Entity([d](CMap_DXF* c) { c->addRay(d); }); }
+  void addArc(const DL_ArcData& d) override { Entity([d](CMap_DXF* c) { c->addArc(d); }); }
+  void addCircle(const DL_CircleData& d) override { Entity([d](CMap_DXF* c) { c->addCircle(d); }); }
+  void addEllipse(const DL_EllipseData& d) override { Entity([d](CMap_DXF* c) { c->addEllipse(d); }); }
+  void addPolyline(const DL_PolylineData& d) override { Entity([d](CMap_DXF* c) { c->addPolyline(d); }); }
+  void addVertex(const DL_VertexData& d) override { Entity([d](CMap_DXF* c) { c->addVertex(d); }); }
+  void addSpline(const DL_SplineData& d) override { Entity([d](CMap_DXF* c) { c->addSpline(d); }); }
+  void addControlPoint(const DL_ControlPointData& d) override {
+    Entity([d](CMap_DXF* c) { c->addControlPoint(d); });
+  }
+  void addFitPoint(const DL_FitPointData& d) override { Entity([d](CMap_DXF* c) { c->addFitPoint(d); }); }
+  void addKnot(const DL_KnotData& d) override { Entity([d](CMap_DXF* c) { c->addKnot(d); }); }
+  void addInsert(const DL_InsertData& d) override { Entity([d](CMap_DXF* c) { c->addInsert(d); }); }
+  void addTrace(const DL_TraceData& d) override { Entity([d](CMap_DXF* c) { c->addTrace(d); }); }
+  void add3dFace(const DL_3dFaceData& d) override { Entity([d](CMap_DXF* c) { c->add3dFace(d); }); }
+  void addSolid(const DL_SolidData& d) override { Entity([d](CMap_DXF* c) { c->addSolid(d); }); }
+  void addMText(const DL_MTextData& d) override { Entity([d](CMap_DXF* c) { c->addMText(d); }); }
+  void addMTextChunk(const std::string& d) override { Entity([d](CMap_DXF* c) { c->addMTextChunk(d); }); }
+  void addText(const DL_TextData& d) override { Entity([d](CMap_DXF* c) { c->addText(d); }); }
+  void addArcAlignedText(const DL_ArcAlignedTextData& d) override {
+    Entity([d](CMap_DXF* c) { c->addArcAlignedText(d); });
+  }
+  void addAttribute(const DL_AttributeData& d) override { Entity([d](CMap_DXF* c) { c->addAttribute(d); }); }
+  void addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& e) override {
+    Entity([d, e](CMap_DXF* c) { c->addDimAlign(d, e); });
+  }
+  void addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& e) override {
+    Entity([d, e](CMap_DXF* c) { c->addDimLinear(d, e); });
+  }
+  void addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& e) override {
+    Entity([d, e](CMap_DXF* c) { c->addDimRadial(d, e); });
+  }
+  void addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& e) override {
+    Entity([d, e](CMap_DXF* c) { c->addDimDiametric(d, e); });
+  }
+  void addDimAngular(const DL_DimensionData& d, const DL_DimAngular2LData& e) override {
+    Entity([d, e](CMap_DXF* c) { c->addDimAngular(d, e); });
+  }
+  void addDimAngular3P(const DL_DimensionData& d, const DL_DimAngular3PData& e) override {
+    Entity([d, e](CMap_DXF* c) { c->addDimAngular3P(d, e); });
+  }
+  void addDimOrdinate(const DL_DimensionData& d, const DL_DimOrdinateData& e) override {
+    Entity([d, e](CMap_DXF* c) { c->addDimOrdinate(d, e); });
+  }
+  void addLeader(const DL_LeaderData& d) override { Entity([d](CMap_DXF* c) { c->addLeader(d); }); }
+  void addLeaderVertex(const DL_LeaderVertexData& d) override {
+    Entity([d](CMap_DXF* c) { c->addLeaderVertex(d); });
+  }
+  void addHatch(const DL_HatchData& d) override { Entity([d](CMap_DXF* c) { c->addHatch(d); }); }
+  void addImage(const DL_ImageData& d) override { Entity([d](CMap_DXF* c) { c->addImage(d); }); }
+  void linkImage(const DL_ImageDefData& d) override { Entity([d](CMap_DXF* c) { c->linkImage(d); }); }
+  void addHatchLoop(const DL_HatchLoopData& d) override { Entity([d](CMap_DXF* c) { c->addHatchLoop(d); }); }
+  void addHatchEdge(const DL_HatchEdgeData& d) override { Entity([d](CMap_DXF* c) { c->addHatchEdge(d); }); }
+  void addXRecord(const std::string& h) override { Entity([h](CMap_DXF* c) { c->addXRecord(h); }); }
+  void addXRecordString(int k, const std::string& v) override {
+    Entity([k, v](CMap_DXF* c) { c->addXRecordString(k, v); });
+  }
+  void addXRecordReal(int k, double v) override { Entity([k, v](CMap_DXF* c) { c->addXRecordReal(k, v); }); }
+  void addXRecordInt(int k, int v) override { Entity([k, v](CMap_DXF* c) { c->addXRecordInt(k, v); }); }
+  void addXRecordBool(int k, bool v) override { Entity([k, v](CMap_DXF* c) { c->addXRecordBool(k, v); }); }
+  void addXDataApp(const std::string& a) override { Entity([a](CMap_DXF* c) { c->addXDataApp(a); }); }
+  void addXDataString(int k, const std::string& v) override {
+    Entity([k, v](CMap_DXF* c) { c->addXDataString(k, v); });
+  }
+  void addXDataReal(int k, double v) override { Entity([k, v](CMap_DXF* c) { c->addXDataReal(k, v); }); }
+  void addXDataInt(int k, int v) override { Entity([k, v](CMap_DXF* c) { c->addXDataInt(k, v); }); }
+  void addDictionary(const DL_DictionaryData& d) override { Entity([d](CMap_DXF* c) { c->addDictionary(d); }); }
+  void addDictionaryEntry(const DL_DictionaryEntryData& d) override {
+    Entity([d](CMap_DXF* c) { c->addDictionaryEntry(d); });
+  }
+  void endEntity() override { Entity([](CMap_DXF* c) { c->endEntity(); }); }
+  void addComment(const std::string& t) override { Entity([t](CMap_DXF* c) { c->addComment(t); }); }
+  void setVariableVector(const std::string& k, double a, double b, double v, int code) override {
+    Entity([k, a, b, v, code](CMap_DXF* c) { c->setVariableVector(k, a, b, v, code); });
+  }
+  void setVariableString(const std::string& k, const std::string& v, int code) override {
+    Entity([k, v, code](CMap_DXF* c) { c->setVariableString(k, v, code); });
+  }
+  void setVariableInt(const std::string& k, int v, int code) override {
+    Entity([k, v, code](CMap_DXF* c) { c->setVariableInt(k, v, code); });
+  }
+  void setVariableDouble(const std::string& k, double v, int code) override {
+    Entity([k, v, code](CMap_DXF* c) { c->setVariableDouble(k, v, code); });
+  }
+  void endSequence() override { Entity([](CMap_DXF* c) { c->endSequence(); }); }
+
+ private:
+  template <typename F>
+  void Entity(F call) {
+    if (muted) return;
+    // The library sets attributes and extrusion without a callback; they
+    // are handed on whenever a report sees them changed.
+    if (!m_bAttributes || !SameAttributes(attributes, m_Attributes)) {
+      m_Attributes = attributes;
+      m_bAttributes = true;
+      events->push_back({step, [a = attributes](CDxfGroupReader&, CMap_DXF* c) {
+                            if (c) c->setAttributes(a);
+                          }});
+    }
+    const double* d = extrusion->getDirection();
+    const double e = extrusion->getElevation();
+    if (!m_bExtrusion || d[0] != m_Extrusion[0] || d[1] != m_Extrusion[1] || d[2] != m_Extrusion[2] ||
+        e != m_Extrusion[3]) {
+      m_Extrusion[0] = d[0];
+      m_Extrusion[1] = d[1];
+      m_Extrusion[2] = d[2];
+      m_Extrusion[3] = e;
+      m_bExtrusion = true;
+      events->push_back(
+          {step, [x = d[0], y = d[1], z = d[2], e](CDxfGroupReader&, CMap_DXF* c) {
+             if (c) c->setExtrusion(x, y, z, e);
+           }});
+    }
+    events->push_back({step, [call = std::move(call)](CDxfGroupReader&, CMap_DXF* c) {
+                          if (c) call(c);
+                        }});
+  }
+  static bool SameAttributes(const DL_Attributes& a, const DL_Attributes& b) {
+    return a.getColor() == b.getColor() && a.getHandle() == b.getHandle() && a.getColor24() == b.getColor24() &&
+           a.getWidth() == b.getWidth() && a.isInPaperSpace() == b.isInPaperSpace() &&
+           a.getLinetypeScale() == b.getLinetypeScale() && a.getLayer() == b.getLayer() &&
+           a.getLinetype() == b.getLinetype();
+  }
+
+  DL_Attributes m_Attributes;
+  bool m_bAttributes = false;
+  double m_Extrusion[4] = {0, 0, 0, 0};
+  bool m_bExtrusion = false;
+};
+
 // The lines of an import are read ahead, a block of groups at a time, on a
-// second thread; the importing thread hands them to dxflib. Each step is
-// what one sequential `ReadGroup` would have read: a group, a code line
-// that is no number (with the line skipped after it), or nothing at the end,
-// with whether the line reader was still open and how far it had read.
+// second thread. Each step is what one sequential `ReadGroup` would have
+// read: a group, a code line that is no number (with the line skipped after
+// it), or nothing at the end, with whether the line reader was still open
+// and how far it had read.
+//
+// Parsing threads run the library over runs of consecutive blocks, each with
+// a library of its own. A block that starts with an entity starts a run of
+// its own: its library is first fed, unrecorded, what decides the library's
+// state there: the entity before the block (its groups become the attributes
+// of the next one and its end is reported by the new run) and, for each kind
+// of entity whose data the library carries over to the next entity of that
+// kind (polyline vertices, spline points, leader vertices, hatch loops), the
+// last entity of the kind that brought all its own counts and every entity
+// of the kind after it. A block that holds a header variable, or follows an
+// entity or a carried-over history too long to keep, continues the run
+// before it on the same thread. The importing thread replays the blocks'
+// reports in file order.
 struct CDxfGroupReader::ReadAhead {
   struct Step {
     enum Kind : unsigned char { Group, BadCode, Nothing } kind = Nothing;
     bool open = false;
     int code = 0;
     int positionKB = 0;
-    // Offsets into the block's text: "code\n" starts at begin, the value
-    // (NUL-terminated, the NUL becomes its LF when handed over) at value.
-    unsigned begin = 0, value = 0, end = 0;
+    unsigned value = 0;  // offset of the NUL-terminated value in the text
+  };
+  // Groups kept aside: their NUL-terminated values one after another.
+  struct Groups {
+    std::string text;
+    std::vector<std::pair<int, size_t>> items;
+    size_t Size() const { return items.size(); }
+    void Clear() {
+      text.clear();
+      items.clear();
+    }
+    void Add(int code, const char* value, size_t length) {
+      items.emplace_back(code, text.size());
+      text.append(value, length + 1);
+    }
+    void Append(const Groups& g) {
+      const size_t base = text.size();
+      text += g.text;
+      for (const auto& [code, offset] : g.items) items.emplace_back(code, base + offset);
+    }
   };
   struct Block {
     std::vector<Step> steps;
     std::unique_ptr<char[]> text;
     size_t used = 0;
+    long long seq = 0;
+    bool fresh = false;     // starts a run of its own
+    bool assigned = false;  // a parsing thread has it
+    bool parsed = false;
+    int parser = -1;             // the parsing thread that recorded it
+    Groups prefix;               // brings a fresh run's library up to date
+    TrackState start;            // the reader's view at the block's start
+    std::vector<Recorder::Event> events;
   };
-  static constexpr size_t kText = 256 * 1024;
-  static constexpr size_t kSteps = 8192;
-  static constexpr size_t kCodeRoom = 16;  // the code's digits and LF before the value
-  static constexpr size_t kStepRoom = kCodeRoom + kLineCapacity + 2;
-  static constexpr int kBlocks = 4;
+  static constexpr size_t kText = 512 * 1024;
+  static constexpr size_t kSoftText = 256 * 1024;
+  static constexpr size_t kStepRoom = kLineCapacity + 2;
 
-  std::vector<std::unique_ptr<Block>> blocks;
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::deque<Block*> free, filled;
-  bool quit = false;    // the importing thread needs no more
-  bool failed = false;  // the reading thread could not go on
-  std::thread thread;
-  Block* current = nullptr;  // being handed to dxflib
-  size_t next = 0;
-
-  ReadAhead() {
-    for (int i = 0; i < kBlocks; ++i) {
+  // No parsing threads: the importing thread runs the library on the blocks.
+  explicit ReadAhead(int parserCount, size_t softSteps)
+      : parsers(parserCount), soft(softSteps), hard(2 * softSteps), spent(static_cast<size_t>(parserCount)) {
+    const int count = 3 * parsers + 4;
+    for (int i = 0; i < count; ++i) {
       auto b = std::make_unique<Block>();
-      b->steps.reserve(kSteps);
+      b->steps.reserve(hard);
       b->text = std::make_unique<char[]>(kText);
       free.push_back(b.get());
       blocks.push_back(std::move(b));
     }
+  }
+
+  int parsers;
+  size_t soft, hard;
+  std::vector<std::unique_ptr<Block>> blocks;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Block*> free;
+  std::deque<Block*> queue;  // read, in file order, until replayed
+  bool readerDone = false;   // the last block is in the queue
+  bool quit = false;         // the importing thread needs no more
+  bool failed = false;       // a helper thread could not go on
+  std::thread reader;
+  std::vector<std::thread> workers;
+  // Replayed reports go back to the thread that recorded them: freed there,
+  // their memory returns to that thread's own heap without contention.
+  std::vector<std::vector<std::vector<Recorder::Event>>> spent;
+  Block* current = nullptr;  // being replayed
+  size_t next = 0;           // its next step
+  size_t event = 0;          // its next report
+  TrackState initial;        // the reader's view when the import began
+
+  Block* Find(long long seq) {
+    for (Block* b : queue)
+      if (b->seq == seq) return b;
+    return nullptr;
   }
 };
 
@@ -98,18 +339,37 @@ CDxfGroupReader::~CDxfGroupReader() {
   if (m_Reader.IsOpen()) m_Reader.Close();
 }
 
-void CDxfGroupReader::NewLibrary() {
-  // A fresh group processor per file; dxflib leaves its library version
-  // unset, so it is given the one this reader keeps across files.
-  m_pDxf = std::make_unique<DL_Dxf>();
-  char version[64];
-  std::snprintf(version, sizeof version, "dxflib %d.%d.%d.%d", (m_nLibVersion >> 24) & 0xff,
-                (m_nLibVersion >> 16) & 0xff, (m_nLibVersion >> 8) & 0xff, m_nLibVersion & 0xff);
+namespace {
+// A fresh group processor. dxflib's constructor leaves the type of the
+// entity being read unset (heap garbage could flush a phantom entity at the
+// first group) and its library version too: reading a stream through `in`
+// sets the first, and the stream's one comment gives the version the reader
+// keeps.
+std::unique_ptr<DL_Dxf> LibraryOfVersion(int version) {
+  auto library = std::make_unique<DL_Dxf>();
+  char text[64];
+  std::snprintf(text, sizeof text, "999\ndxflib %d.%d.%d.%d\n", (version >> 24) & 0xff, (version >> 16) & 0xff,
+                (version >> 8) & 0xff, version & 0xff);
+  struct Text : std::streambuf {
+    explicit Text(char* t) { setg(t, t, t + std::strlen(t)); }
+  } buffer(text);
+  std::istream in(&buffer);
   DL_CreationAdapter quiet;
-  m_Buffer.Set(999, version);
-  m_Stream.clear();
-  m_pDxf->readDxfGroups(m_Stream, &quiet);
+  library->in(in, &quiet);
+  return library;
 }
+
+// Trims as the library trims a value before comparing it.
+std::string_view Trimmed(const char* value) {
+  std::string_view v(value);
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r' || v.back() == '\n'))
+    v.remove_suffix(1);
+  return v;
+}
+}  // namespace
+
+void CDxfGroupReader::NewLibrary() { m_pDxf = LibraryOfVersion(m_Track.libVersion); }
 
 bool CDxfGroupReader::ParseCode(const char* line, int* code) {
   // Digits and at most one point; an empty line is code 0.
@@ -129,7 +389,7 @@ bool CDxfGroupReader::ParseCode(const char* line, int* code) {
 }
 
 CString CDxfGroupReader::Decode(const std::string& bytes) const {
-  return CString(platform::FromMultiByte(bytes, m_bUtf8 ? CP_UTF8 : CP_ACP).c_str());
+  return CString(platform::FromMultiByte(bytes, m_Track.utf8 ? CP_UTF8 : CP_ACP).c_str());
 }
 
 BOOL CDxfGroupReader::ScanExtents(const CString& path, double& minNorth, double& minEast, double& maxNorth,
@@ -185,47 +445,281 @@ BOOL CDxfGroupReader::ScanExtents(const CString& path, double& minNorth, double&
   return FALSE;
 }
 
+unsigned CDxfGroupReader::TrackGroup(TrackState& t, int code, const char* value, DL_Dxf& library) {
+  switch (code) {
+    case 0:
+      t.reported = std::move(t.current);
+      t.current.Clear();
+      t.current.type = value;
+      t.variable.clear();
+      return kReportedChanged;
+    case 9:
+      t.variable = value;
+      return 0;
+    case 1:
+      if (t.variable != "$ACADVER") return 0;
+      t.utf8 = std::strcmp(value, "AC1021") >= 0;
+      return kUtf8Changed;
+    case 2:
+      // The dimension's block is named before the library reports it.
+      return t.current.type == "DIMENSION" ? kDimensionBlock : 0;
+    case 11:
+      t.current.has11 = true;
+      return 0;
+    case 21:
+      t.current.has21 = true;
+      return 0;
+    case 50:
+      t.current.has50 = true;
+      return 0;
+    case 70:
+      t.current.code70 = platform::AtoI(value);
+      return 0;
+    case 74:
+      t.current.has74 = true;
+      t.current.code74 = platform::AtoI(value);
+      return 0;
+    case 999:
+      if (std::strncmp(value, "dxflib", 6) != 0) return 0;
+      t.libVersion = library.getLibVersion(std::strlen(value) > 7 ? value + 7 : "");
+      return kLibVersionChanged;
+    default:
+      return 0;
+  }
+}
+
+void CDxfGroupReader::Track(int code, const char* value, CMap_DXF* callbacks) {
+  if ((TrackGroup(m_Track, code, value, *m_pDxf) & kDimensionBlock) && callbacks) callbacks->SetDimBlk(Decode(value));
+}
+
 void CDxfGroupReader::ReadAheadLoop() {
+  using Block = ReadAhead::Block;
+  using Step = ReadAhead::Step;
   ReadAhead& a = *m_pAhead;
   char code[kLineCapacity + 1];
+  char value[kLineCapacity + 1];
   char skipped[kLineCapacity + 1];
+  DL_Dxf versions;  // reads the version of a library comment
+  TrackState track = a.initial;
+  // Past these sizes an entity or a history is not kept, and the blocks
+  // after it continue their run.
+  constexpr size_t kKept = 65536;
+  // The entity being read, and the histories of the kinds whose data the
+  // library carries over: LWPOLYLINE (POLYLINE shortens its vertex count
+  // too), SPLINE, LEADER, HATCH.
+  enum { kPolyline, kSpline, kLeader, kHatch, kKinds, kOldPolyline = kKinds };
+  ReadAhead::Groups entity, history[kKinds];
+  bool entityKept = true, historyKept[kKinds] = {true, true, true, true};
+  int kind = -1;
+  unsigned counts = 0;
+  auto complete = [&] {
+    switch (kind) {
+      case kPolyline:
+        return (counts & 1) != 0;  // 90
+      case kSpline:
+        return counts == 7;  // 72, 73, 74
+      case kLeader:
+        return (counts & 1) != 0;  // 76
+      case kHatch:
+        return (counts & 1) != 0;  // 92 or 93 restarts the loops
+      default:
+        return false;
+    }
+  };
+  auto note = [&](int groupCode) {
+    if ((kind == kPolyline && groupCode == 90) || (kind == kLeader && groupCode == 76) ||
+        (kind == kHatch && (groupCode == 92 || groupCode == 93)) || (kind == kSpline && groupCode == 72))
+      counts |= 1;
+    else if (kind == kSpline && groupCode == 73)
+      counts |= 2;
+    else if (kind == kSpline && groupCode == 74)
+      counts |= 4;
+  };
+  auto finishEntity = [&] {
+    const int h = kind == kOldPolyline ? kPolyline : kind;
+    if (h >= 0) {
+      if (kind != kOldPolyline && complete()) {
+        history[h] = entity;
+        historyKept[h] = entityKept;
+      } else if (historyKept[h]) {
+        historyKept[h] = entityKept && history[h].Size() + entity.Size() <= kKept;
+        if (historyKept[h]) history[h].Append(entity);
+      }
+    }
+    entity.Clear();
+    entityKept = true;
+    kind = -1;
+    counts = 0;
+  };
+  bool variables = false;    // a header variable or library comment in the block
+  bool startsFresh = false;  // the block starts a run of its own
+  auto take = [&]() -> Block* {
+    std::unique_lock<std::mutex> lock(a.mutex);
+    a.changed.wait(lock, [&] { return a.quit || !a.free.empty(); });
+    if (a.quit) return nullptr;
+    Block* b = a.free.front();
+    a.free.pop_front();
+    return b;
+  };
+  auto publish = [&](Block* b, bool last) {
+    b->fresh = startsFresh && !variables;
+    std::lock_guard<std::mutex> lock(a.mutex);
+    a.queue.push_back(b);
+    if (last) a.readerDone = true;
+    a.changed.notify_all();
+  };
   try {
+    Block* b = take();
+    if (!b) return;
+    b->start = track;
+    long long seq = 0;
     for (bool more = true; more;) {
-      ReadAhead::Block* b = nullptr;
+      Step step;
+      if (!m_Reader.ReadLine(code, kLineCapacity) || !m_Reader.ReadLine(value, kLineCapacity)) {
+        step.kind = Step::Nothing;
+      } else if (ParseCode(code, &step.code)) {
+        step.kind = Step::Group;
+      } else {
+        step.kind = Step::BadCode;
+        m_Reader.ReadLine(skipped, kLineCapacity);
+      }
+      step.open = m_Reader.IsOpen();
+      step.positionKB = m_Reader.GetPositionKB();
+      more = step.open;
+      const bool boundary = step.kind == Step::Group && step.code == 0;
+      const bool full = b->steps.size() >= a.hard || ReadAhead::kText - b->used < ReadAhead::kStepRoom;
+      const bool enough = b->steps.size() >= a.soft || b->used >= ReadAhead::kSoftText;
+      if (full || (enough && boundary)) {
+        const bool fresh = boundary && entityKept && std::all_of(historyKept, historyKept + kKinds, [](bool k) { return k; });
+        publish(b, false);
+        b = take();
+        if (!b) return;
+        b->seq = ++seq;
+        b->start = track;
+        if (fresh) {
+          for (const ReadAhead::Groups& h : history) b->prefix.Append(h);
+          b->prefix.Append(entity);
+        }
+        startsFresh = fresh;
+        variables = false;
+      }
+      if (step.kind == Step::Group) {
+        const size_t length = std::strlen(value);
+        std::memcpy(b->text.get() + b->used, value, length + 1);
+        step.value = static_cast<unsigned>(b->used);
+        b->used += length + 1;
+        TrackGroup(track, step.code, value, versions);
+        if (step.code == 0 || step.code == 9) {
+          finishEntity();
+          const std::string_view t = step.code == 0 ? Trimmed(value) : std::string_view();
+          kind = t == "LWPOLYLINE" ? kPolyline
+                 : t == "SPLINE"   ? kSpline
+                 : t == "LEADER"   ? kLeader
+                 : t == "HATCH"    ? kHatch
+                 : t == "POLYLINE" ? kOldPolyline
+                                   : -1;
+        } else {
+          note(step.code);
+        }
+        // A library comment changes the library's version, not the entity.
+        if (step.code != 999) {
+          if (entity.Size() < kKept)
+            entity.Add(step.code, value, length);
+          else
+            entityKept = false;
+        }
+        if (step.code == 9 || step.code == 999) variables = true;
+      }
+      b->steps.push_back(step);
+    }
+    publish(b, true);
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(a.mutex);
+    a.failed = true;
+    a.changed.notify_all();
+  }
+}
+
+void CDxfGroupReader::ParserLoop(int id) {
+  using Block = ReadAhead::Block;
+  ReadAhead& a = *m_pAhead;
+  Recorder recorder;
+  GroupBuffer buffer;
+  std::istream stream(&buffer);
+  TrackState track;
+  std::unique_ptr<DL_Dxf> library;
+  // One group as `ReadGroup` hands it over, with the reader's own view
+  // recorded beside the library's reports.
+  auto feed = [&](int code, const char* value) {
+    const unsigned changed = TrackGroup(track, code, value, *library);
+    if (changed & kReportedChanged)
+      recorder.Reader([g = track.reported](CDxfGroupReader& r, CMap_DXF*) { r.m_Track.reported = g; });
+    if (changed & kUtf8Changed) recorder.Reader([u = track.utf8](CDxfGroupReader& r, CMap_DXF*) { r.m_Track.utf8 = u; });
+    if (changed & kLibVersionChanged)
+      recorder.Reader([v = track.libVersion](CDxfGroupReader& r, CMap_DXF*) { r.m_Track.libVersion = v; });
+    if (changed & kDimensionBlock)
+      recorder.Reader([n = std::string(value)](CDxfGroupReader& r, CMap_DXF* c) {
+        if (c) c->SetDimBlk(r.Decode(n));
+      });
+    buffer.Set(code, value);
+    stream.clear();
+    library->readDxfGroups(stream, &recorder);
+    if (code == 0)
+      recorder.Reader([](CDxfGroupReader& r, CMap_DXF* c) {
+        if (c) c->EntityReported(r.m_Track.reported);
+      });
+  };
+  std::vector<std::vector<Recorder::Event>> spent;
+  try {
+    for (;;) {
+      Block* b = nullptr;
+      spent.clear();
       {
         std::unique_lock<std::mutex> lock(a.mutex);
-        a.changed.wait(lock, [&] { return a.quit || !a.free.empty(); });
-        if (a.quit) return;
-        b = a.free.front();
-        a.free.pop_front();
+        spent.swap(a.spent[static_cast<size_t>(id)]);
+        a.changed.wait(lock, [&] {
+          if (a.quit || a.failed) return true;
+          for (Block* q : a.queue)
+            if (!q->assigned && (q->fresh || q->seq == 0)) return (b = q) != nullptr;
+          return false;
+        });
+        if (a.quit || a.failed) return;
+        b->assigned = true;
+        b->parser = id;
       }
-      b->steps.clear();
-      b->used = 0;
-      while (more && b->steps.size() < ReadAhead::kSteps && ReadAhead::kText - b->used >= ReadAhead::kStepRoom) {
-        ReadAhead::Step step;
+      spent.clear();
+      // A run of its own: the library is brought up to date by the entity
+      // before it, whose reports belong to the run before.
+      library = LibraryOfVersion(b->start.libVersion);
+      track = b->start;
+      recorder.Restart();
+      recorder.events = &b->events;
+      recorder.muted = true;
+      for (const auto& [code, offset] : b->prefix.items) feed(code, b->prefix.text.c_str() + offset);
+      recorder.muted = false;
+      for (;;) {
+        recorder.events = &b->events;
         char* const text = b->text.get();
-        char* const value = text + b->used + ReadAhead::kCodeRoom;
-        if (!m_Reader.ReadLine(code, kLineCapacity) || !m_Reader.ReadLine(value, kLineCapacity)) {
-          step.kind = ReadAhead::Step::Nothing;
-        } else if (ParseCode(code, &step.code)) {
-          step.kind = ReadAhead::Step::Group;
-          const size_t length = std::strlen(value);
-          step.value = static_cast<unsigned>(value - text);
-          step.end = static_cast<unsigned>(step.value + length);
-          step.begin = static_cast<unsigned>(step.value - FormatCode(step.code, value));
-          b->used += ReadAhead::kCodeRoom + length + 1;
-        } else {
-          step.kind = ReadAhead::Step::BadCode;
-          m_Reader.ReadLine(skipped, kLineCapacity);
+        for (size_t i = 0; i < b->steps.size(); ++i) {
+          const ReadAhead::Step& s = b->steps[i];
+          if (s.kind != ReadAhead::Step::Group) continue;
+          recorder.step = static_cast<unsigned>(i);
+          feed(s.code, text + s.value);
         }
-        step.open = m_Reader.IsOpen();
-        step.positionKB = m_Reader.GetPositionKB();
-        b->steps.push_back(step);
-        more = step.open;
+        const long long following = b->seq + 1;
+        spent.clear();
+        std::unique_lock<std::mutex> lock(a.mutex);
+        b->parsed = true;
+        a.changed.notify_all();
+        spent.swap(a.spent[static_cast<size_t>(id)]);
+        Block* n = nullptr;
+        a.changed.wait(lock, [&] { return a.quit || a.failed || (n = a.Find(following)) != nullptr || a.readerDone; });
+        if (a.quit || a.failed) return;
+        if (!n || n->fresh) break;
+        n->assigned = true;
+        n->parser = id;
+        b = n;
       }
-      std::lock_guard<std::mutex> lock(a.mutex);
-      a.filled.push_back(b);
-      a.changed.notify_all();
     }
   } catch (...) {
     std::lock_guard<std::mutex> lock(a.mutex);
@@ -234,27 +728,39 @@ void CDxfGroupReader::ReadAheadLoop() {
   }
 }
 
-size_t CDxfGroupReader::FormatCode(int code, char* value) {
-  // Written by hand: a formatted print per group was a tenth of the import.
-  char* p = value;
-  *--p = '\n';
-  unsigned magnitude = code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code);
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  if (code < 0) *--p = '-';
-  return static_cast<size_t>(value - p);
+BOOL CDxfGroupReader::StartReadAhead() {
+  const int count = ParserCount();
+  if (count <= 0) return FALSE;
+  // One parsing thread would only add the recording to the library's work:
+  // the importing thread then runs the library itself.
+  const int parsers = count >= 2 ? count : 0;
+  const int groups = g_blockGroups.load();
+  try {
+    m_pAhead = std::make_unique<ReadAhead>(parsers, groups > 0 ? static_cast<size_t>(groups) : 8192);
+    m_pAhead->initial = m_Track;
+    // The parsers first: until the reader runs, nothing has been read, and
+    // the lines can still be read in turn.
+    for (int i = 0; i < parsers; ++i) m_pAhead->workers.emplace_back(&CDxfGroupReader::ParserLoop, this, i);
+    m_pAhead->reader = std::thread(&CDxfGroupReader::ReadAheadLoop, this);
+  } catch (const std::exception&) {
+    StopReadAhead();
+    m_pAhead.reset();
+    return FALSE;
+  }
+  m_nAheadPos = 0;
+  return TRUE;
 }
 
 void CDxfGroupReader::StopReadAhead() {
-  if (!m_pAhead || !m_pAhead->thread.joinable()) return;
+  if (!m_pAhead) return;
   {
     std::lock_guard<std::mutex> lock(m_pAhead->mutex);
     m_pAhead->quit = true;
     m_pAhead->changed.notify_all();
   }
-  m_pAhead->thread.join();
+  if (m_pAhead->reader.joinable()) m_pAhead->reader.join();
+  for (std::thread& t : m_pAhead->workers)
+    if (t.joinable()) t.join();
 }
 
 BOOL CDxfGroupReader::TakeReadAhead(CMap_DXF* callbacks, int* errors) {
@@ -262,78 +768,48 @@ BOOL CDxfGroupReader::TakeReadAhead(CMap_DXF* callbacks, int* errors) {
   if (!a.current || a.next == a.current->steps.size()) {
     std::unique_lock<std::mutex> lock(a.mutex);
     if (a.current) {
-      a.free.push_back(a.current);
+      ReadAhead::Block* done = a.current;
       a.current = nullptr;
+      a.queue.pop_front();
+      done->steps.clear();
+      done->used = 0;
+      done->fresh = done->assigned = done->parsed = false;
+      done->prefix.Clear();
+      if (done->parser >= 0) a.spent[static_cast<size_t>(done->parser)].push_back(std::move(done->events));
+      done->events.clear();
+      done->parser = -1;
+      a.free.push_back(done);
       a.changed.notify_all();
     }
-    a.changed.wait(lock, [&] { return a.failed || !a.filled.empty(); });
-    if (a.filled.empty()) {
+    auto ready = [&] { return !a.queue.empty() && (a.parsers == 0 || a.queue.front()->parsed); };
+    a.changed.wait(lock, [&] { return a.failed || ready(); });
+    if (!ready()) {
       if (errors) ++*errors;
       return FALSE;
     }
-    a.current = a.filled.front();
-    a.filled.pop_front();
+    a.current = a.queue.front();
     a.next = 0;
+    a.event = 0;
   }
-  const ReadAhead::Step& step = a.current->steps[a.next++];
-  if (step.kind == ReadAhead::Step::Group) {
-    char* const text = a.current->text.get();
-    char* const value = text + step.value;
-    Track(step.code, value, callbacks);
-    size_t length = step.end - step.value;
-    if (length > kLibraryValueLimit) length = kLibraryValueLimit;
-    value[length] = '\n';
-    m_Buffer.Point(text + step.begin, value + length + 1);
-    m_Stream.clear();
-    m_pDxf->readDxfGroups(m_Stream, callbacks);
-    if (step.code == 0 && callbacks) callbacks->EntityReported(m_Reported);
-  } else if (step.kind == ReadAhead::Step::BadCode) {
-    if (errors) ++*errors;
+  ReadAhead::Block& b = *a.current;
+  const ReadAhead::Step& step = b.steps[a.next];
+  if (a.parsers == 0) {
+    // The library runs here, on the groups as they were read.
+    if (step.kind == ReadAhead::Step::Group) {
+      const char* value = b.text.get() + step.value;
+      Track(step.code, value, callbacks);
+      m_Buffer.Set(step.code, value);
+      m_Stream.clear();
+      m_pDxf->readDxfGroups(m_Stream, callbacks);
+      if (step.code == 0 && callbacks) callbacks->EntityReported(m_Track.reported);
+    }
+  } else {
+    while (a.event < b.events.size() && b.events[a.event].step == a.next) b.events[a.event++].apply(*this, callbacks);
   }
+  ++a.next;
+  if (step.kind == ReadAhead::Step::BadCode && errors) ++*errors;
   m_nAheadPos = step.positionKB;
   return step.open ? TRUE : FALSE;
-}
-
-void CDxfGroupReader::Track(int code, const char* value, CMap_DXF* callbacks) {
-  switch (code) {
-    case 0:
-      m_Reported = m_Current;
-      m_Current.Clear();
-      m_Current.type = value;
-      m_strVariable.clear();
-      break;
-    case 9:
-      m_strVariable = value;
-      break;
-    case 1:
-      if (m_strVariable == "$ACADVER") m_bUtf8 = std::strcmp(value, "AC1021") >= 0;
-      break;
-    case 2:
-      // The dimension's block is named before the library reports it.
-      if (m_Current.type == "DIMENSION" && callbacks) callbacks->SetDimBlk(Decode(value));
-      break;
-    case 11:
-      m_Current.has11 = true;
-      break;
-    case 21:
-      m_Current.has21 = true;
-      break;
-    case 50:
-      m_Current.has50 = true;
-      break;
-    case 70:
-      m_Current.code70 = platform::AtoI(value);
-      break;
-    case 74:
-      m_Current.has74 = true;
-      m_Current.code74 = platform::AtoI(value);
-      break;
-    case 999:
-      if (std::strncmp(value, "dxflib", 6) == 0) m_nLibVersion = m_pDxf->getLibVersion(std::strlen(value) > 7 ? value + 7 : "");
-      break;
-    default:
-      break;
-  }
 }
 
 BOOL CDxfGroupReader::ReadGroup(const CString& path, CMap_DXF* callbacks, int* errors) {
@@ -353,7 +829,7 @@ BOOL CDxfGroupReader::ReadGroup(const CString& path, CMap_DXF* callbacks, int* e
       m_Buffer.Set(m_nCode, m_szValue);
       m_Stream.clear();
       m_pDxf->readDxfGroups(m_Stream, callbacks);
-      if (m_nCode == 0 && callbacks) callbacks->EntityReported(m_Reported);
+      if (m_nCode == 0 && callbacks) callbacks->EntityReported(m_Track.reported);
     } else {
       if (errors) ++*errors;
       // Regain the pairing of code and value lines.
@@ -369,16 +845,16 @@ BOOL CDxfGroupReader::Import(const CString& path, CMap_DXF* callbacks, HWND prog
   m_nLoadPos = 0;
   m_bStop = false;
   m_nFailures = 0;
-  m_bUtf8 = false;
-  m_strVariable.clear();
-  m_Current.Clear();
-  m_Reported.Clear();
+  m_Track.utf8 = false;
+  m_Track.variable.clear();
+  m_Track.current.Clear();
+  m_Track.reported.Clear();
   if (m_Reader.IsOpen()) m_Reader.Close();
   if (progress) {
     ::SendMessage(progress, kProgressMessage, reinterpret_cast<WPARAM>(path.GetString()), 1);
     ::SendMessage(progress, kProgressMessage, 0, 0);
   }
-  // The read-ahead thread ends with the import, whatever ends it.
+  // The helper threads end with the import, whatever ends it.
   struct AheadGuard {
     CDxfGroupReader* reader;
     ~AheadGuard() {
@@ -386,16 +862,8 @@ BOOL CDxfGroupReader::Import(const CString& path, CMap_DXF* callbacks, HWND prog
       reader->m_pAhead.reset();
     }
   } guard{this};
-  if (m_Reader.Open(path)) {
-    // Without room for the second thread the lines are read in turn.
-    try {
-      m_pAhead = std::make_unique<ReadAhead>();
-      m_nAheadPos = 0;
-      m_pAhead->thread = std::thread(&CDxfGroupReader::ReadAheadLoop, this);
-    } catch (const std::exception&) {
-      m_pAhead.reset();
-    }
-  }
+  // Without room for the helper threads the lines are read in turn.
+  if (m_Reader.Open(path)) StartReadAhead();
   int last = 0;
   for (;;) {
     const BOOL more = ReadGroup(path, callbacks, &errors);

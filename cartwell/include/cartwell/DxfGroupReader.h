@@ -7,7 +7,9 @@
 // line reader, which gives the progress and lets the reader reject a
 // malformed group code line (counted, one line skipped) before dxflib sees
 // it. During an import the lines are read ahead on a second thread, in
-// blocks of groups, while dxflib works through the groups already read.
+// blocks of groups; further threads run the library over runs of blocks
+// that start at independent entities, each recording what the library
+// reports, and the importing thread replays those reports in file order.
 #pragma once
 
 #include <atomic>
@@ -58,33 +60,48 @@ class CDxfGroupReader {
 
   // The library version named by the last "999 dxflib ..." comment (0 until
   // one is read; kept across files).
-  int GetLibVersion() const { return m_nLibVersion; }
+  int GetLibVersion() const { return m_Track.libVersion; }
   // The groups of the entity dxflib is reporting now.
-  const DxfEntityGroups& ReportedEntity() const { return m_Reported; }
+  const DxfEntityGroups& ReportedEntity() const { return m_Track.reported; }
   // Texts of AC1021 and later files are UTF-8, older ones the ANSI page.
   CString Decode(const std::string& bytes) const;
-  bool IsUtf8() const { return m_bUtf8; }
+  bool IsUtf8() const { return m_Track.utf8; }
+
+  // How the groups of an import are shared out: the number of threads that
+  // run the library (0: the lines are read and processed in turn on the
+  // importing thread; 1: they are read ahead on a second thread and the
+  // importing thread runs the library) and the groups a block holds before
+  // it is cut at the next entity. A negative count, or no group count,
+  // restores the default. For tests.
+  static void SetImportShape(int parsers, int blockGroups);
 
  private:
   class GroupBuffer : public std::streambuf {
    public:
     void Set(int code, const char* value);
-    // The group's "code\nvalue\n" text, already laid out elsewhere.
-    void Point(char* begin, char* end) { setg(begin, begin, end); }
 
    private:
     char m_Data[32 + 1100];
   };
+  // What the reader itself follows of the groups, beside the library.
+  struct TrackState {
+    DxfEntityGroups current, reported;
+    std::string variable;  // header variable being read
+    bool utf8 = false;
+    int libVersion = 0;
+  };
   struct ReadAhead;
+  class Recorder;
 
   void NewLibrary();
   void Track(int code, const char* value, CMap_DXF* callbacks);
-  void Feed(int code, const char* value, CMap_DXF* callbacks);
+  // Follows one group; returns which of the reader's views it changed.
+  static unsigned TrackGroup(TrackState& state, int code, const char* value, DL_Dxf& library);
   BOOL TakeReadAhead(CMap_DXF* callbacks, int* errors);
+  BOOL StartReadAhead();
   void StopReadAhead();
   void ReadAheadLoop();
-  // Writes the code and a LF just before value; returns how many bytes.
-  static size_t FormatCode(int code, char* value);
+  void ParserLoop(int id);
   static bool ParseCode(const char* line, int* code);
 
   std::unique_ptr<DL_Dxf> m_pDxf;
@@ -96,11 +113,7 @@ class CDxfGroupReader {
   std::atomic<int> m_nFileLength{0};
   std::atomic<bool> m_bStop{false};
   std::atomic<int> m_nFailures{0};
-  int m_nLibVersion = 0;
-  bool m_bUtf8 = false;
-  std::string m_strVariable;  // header variable being read
-  DxfEntityGroups m_Current;
-  DxfEntityGroups m_Reported;
+  TrackState m_Track;  // its library version is kept across files
   GroupBuffer m_Buffer;
   std::istream m_Stream;
   std::unique_ptr<ReadAhead> m_pAhead;  // only while an import runs
