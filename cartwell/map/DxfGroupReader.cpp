@@ -34,9 +34,11 @@ std::atomic<int> g_blockGroups{0};  // 0: the default
 int ParserCount() {
   const int set = g_parsers.load();
   if (set >= 0) return set;
-  // The reading thread and the importing thread need little of a core.
+  // The reading thread and the importing thread need little of a core; on
+  // one core the library is best run by the importing thread itself. Past
+  // four threads the library's shared locale counts make each one slower.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 2, 1, 6);
+  return cores < 2 ? 1 : std::clamp(cores - 1, 2, 4);
 }
 }  // namespace
 
