@@ -195,12 +195,25 @@ int CMap_Google::DrawSegment(CDC* dc, const CRect& source, const CRect& destinat
   if (zoom < 0 || zoom > 17) return 0;
   const CRect& range = m_TileRange[zoom];
   if (column < range.left || column > range.right || row < range.top || row > range.bottom) return 0;
+  const auto key = std::make_tuple(zoom, column, row);
+  // A tile on show in the last pass: one look at the file it came from tells
+  // whether it is still there and unchanged (finding a device path afresh
+  // costs a look at every folder on the way).
+  const auto shown = m_Decoded.find(key);
+  if (shown != m_Decoded.end() && shown->second.picture && !shown->second.host.empty()) {
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(shown->second.host, ec);
+    if (!ec && !(time < m_SourceTime) && time == shown->second.time) {
+      shown->second.used = true;
+      shown->second.picture->Draw(dc, destination, source);
+      return 1;
+    }
+  }
   CString file;
   file.Format(u"%s\\%d\\%d\\%d.jpg", m_strCacheFolder.GetString(), zoom, column, row);
   const fs::path host = platform::MapDevicePath(file.GetString());
   std::error_code ec;
   fs::file_time_type time = fs::last_write_time(host, ec);
-  const auto key = std::make_tuple(zoom, column, row);
   if (ec || time < m_SourceTime) {
     CString folder;
     folder.Format(u"%s\\%d\\", m_strCacheFolder.GetString(), zoom);
@@ -221,6 +234,7 @@ int CMap_Google::DrawSegment(CDC* dc, const CRect& source, const CRect& destinat
   }
   DecodedTile& tile = m_Decoded[key];
   tile.used = true;
+  tile.host = host;
   if (!tile.picture || tile.time != time) {
     tile.picture = std::make_unique<CJpegImage>();
     tile.picture->Load(file);

@@ -88,6 +88,7 @@ class CMap_Google : public CObject {
   struct DecodedTile {
     std::unique_ptr<CJpegImage> picture;
     std::filesystem::file_time_type time{};
+    std::filesystem::path host;  // the file found for it, looked at again each pass
     bool used = false;
   };
   std::map<std::tuple<int, int, int>, DecodedTile> m_Decoded;

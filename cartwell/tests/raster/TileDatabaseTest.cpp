@@ -5,6 +5,7 @@
 // and the failures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <regex>
 
@@ -239,8 +240,21 @@ TEST(TileDatabaseTest, TilesAreExtractedOnceAndAgainWhenGoneOrReplaced) {
   EXPECT_GT(l->map().GetTilesDecoded(), decoded) << "an extracted tile is decoded again";
   EXPECT_TRUE(fs::is_directory(level));
 
-  // A new database under the same name: every tile a red picture.
+  // A cached file changed under the layer (its time moves on) is decoded
+  // again; the database is not read for it.
   Peer("convert -size 256x256 xc:'#ff0000' " + Quote(dir / "red.jpg"));
+  fs::path changed;
+  for (const auto& e : fs::recursive_directory_iterator(level))
+    if (e.path().extension() == ".jpg") changed = e.path();
+  ASSERT_FALSE(changed.empty());
+  fs::copy_file(dir / "red.jpg", changed, fs::copy_options::overwrite_existing);
+  fs::last_write_time(changed, fs::last_write_time(changed) + std::chrono::seconds(5));
+  const int rows = l->map().GetTileRowsRead(), shown = l->map().GetTilesDecoded();
+  l->layer.DrawAll(&v.dc, 0);
+  EXPECT_EQ(l->map().GetTileRowsRead(), rows);
+  EXPECT_EQ(l->map().GetTilesDecoded(), shown + 1);
+
+  // A new database under the same name: every tile a red picture.
   const fs::path next = dir / "next.db";
   fs::copy_file(f.database, next);
   std::ostringstream sql;
