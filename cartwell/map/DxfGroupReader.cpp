@@ -690,8 +690,9 @@ void CDxfGroupReader::ParserLoop(int id) {
         b->parser = id;
       }
       spent.clear();
-      // A run of its own: the library is brought up to date by the entity
-      // before it, whose reports belong to the run before.
+      // A run of its own: its library is brought up to date, unrecorded, by
+      // the groups the reader kept for it; the end of the entity before the
+      // block is reported by this run, when the block's first group comes.
       library = LibraryOfVersion(b->start.libVersion);
       track = b->start;
       recorder.Restart();
