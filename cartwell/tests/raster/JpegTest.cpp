@@ -62,6 +62,21 @@ std::vector<unsigned char> Djpeg(const std::filesystem::path& p, int* w, int* h)
   return rgb;
 }
 
+// The picture decodes to djpeg's pixels, with one spare row; *decoded gets
+// them.
+void ExpectDjpegPixels(const std::filesystem::path& p, std::vector<unsigned char>* decoded = nullptr) {
+  CJpegImage picture(Host(p));
+  ASSERT_TRUE(picture.GetBitmap());
+  int w = 0, h = 0;
+  const std::vector<unsigned char> expected = Djpeg(p, &w, &h);
+  ASSERT_EQ(picture.GetWidth(), w);
+  ASSERT_EQ(picture.GetHeight(), h);
+  const std::vector<unsigned char> pixels = picture.GetPixels();
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * (h + 1) * 3) << "one spare row";
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin()));
+  if (decoded) decoded->assign(pixels.begin(), pixels.end() - static_cast<std::ptrdiff_t>(w) * 3);
+}
+
 TEST(JpegImageTest, PixelsAreThoseDjpegDecodes) {
   ASSERT_TRUE(platform::testing::HaveProgram("djpeg")) << "djpeg (libjpeg-turbo-progs) is needed";
   EnsureApp();
@@ -77,17 +92,10 @@ TEST(JpegImageTest, PixelsAreThoseDjpegDecodes) {
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);
     const auto p = Fixture(dir, row.name, row.options);
-    CJpegImage picture(Host(p));
-    ASSERT_TRUE(picture.GetBitmap());
-    int w = 0, h = 0;
-    const std::vector<unsigned char> expected = Djpeg(p, &w, &h);
-    ASSERT_EQ(picture.GetWidth(), w);
-    ASSERT_EQ(picture.GetHeight(), h);
-    const std::vector<unsigned char> pixels = picture.GetPixels();
-    ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * (h + 1) * 3) << "one spare row";
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin()));
+    std::vector<unsigned char> pixels;
+    ExpectDjpegPixels(p, &pixels);
     if (std::string(row.name) == "grey.jpg") {
-      for (size_t i = 0; i < expected.size(); i += 3) {
+      for (size_t i = 0; i < pixels.size(); i += 3) {
         ASSERT_EQ(pixels[i], pixels[i + 1]);
         ASSERT_EQ(pixels[i], pixels[i + 2]);
       }
@@ -162,17 +170,6 @@ std::string WithFrameHeaderAfterScan(const std::string& jpeg) {
   if (sof == std::string::npos || jpeg.size() < 4) return std::string();
   const size_t length = (static_cast<unsigned char>(jpeg[sof + 2]) << 8) | static_cast<unsigned char>(jpeg[sof + 3]);
   return jpeg.substr(0, jpeg.size() - 2) + jpeg.substr(sof, length + 2) + jpeg.substr(jpeg.size() - 2);
-}
-
-void ExpectDjpegPixels(const std::filesystem::path& p) {
-  CJpegImage picture(Host(p));
-  ASSERT_TRUE(picture.GetBitmap());
-  int w = 0, h = 0;
-  const std::vector<unsigned char> expected = Djpeg(p, &w, &h);
-  ASSERT_EQ(picture.GetWidth(), w);
-  ASSERT_EQ(picture.GetHeight(), h);
-  const std::vector<unsigned char> pixels = picture.GetPixels();
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin()));
 }
 
 // Pictures are decoded one after another on the same thread: a load that
