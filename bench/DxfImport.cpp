@@ -114,8 +114,9 @@ double ChildrenCpuSeconds() {
   return use.ru_utime.tv_sec + use.ru_stime.tv_sec + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
 }
 
-// The CPU column is the importing thread's; process_cpu_ms adds the thread
-// that reads the lines ahead.
+// The CPU column is the importing thread's (it replays what the parsing
+// threads recorded); process_cpu_ms adds the thread that reads the lines
+// ahead and the parsing threads.
 void Import(benchmark::State& state, const fs::path& p, size_t planesExpected = 0) {
   const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
