@@ -72,7 +72,8 @@ struct Decoder {
 
   // The whole file into the kept buffer, which grows to the largest file
   // met (up to the trim below).
-  bool ReadWhole(int fd) {
+  // False when the file cannot be read or held.
+  bool ReadWhole(int fd) try {
     length = 0;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && status.st_size > 0 && static_cast<size_t>(status.st_size) >= file.size())
@@ -86,6 +87,10 @@ struct Decoder {
       if (n == 0) return true;
       length += static_cast<size_t>(n);
     }
+  } catch (const std::bad_alloc&) {
+    std::vector<unsigned char>().swap(file);
+    length = 0;
+    return false;
   }
   // A rare large picture does not keep its buffer for the thread's life.
   void TrimBuffer() {
@@ -103,29 +108,8 @@ Decoder* ThreadDecoder() {
   return decoder.created ? &decoder : nullptr;
 }
 
-// A clean absolute host path names the same file as its device mapping when
-// it exists as spelled, so it is opened as it is; the mapping's
-// case-insensitive search of every folder is left for the rest.
-bool PlainHostPath(std::u16string_view path) {
-  if (path.empty() || path.front() != u'/' || path.back() == u'/') return false;
-  if (path.find(u'\\') != std::u16string_view::npos || path.find(u"//") != std::u16string_view::npos) return false;
-  size_t begin = 1;
-  for (;;) {
-    const size_t end = path.find(u'/', begin);
-    const std::u16string_view part = path.substr(begin, end == std::u16string_view::npos ? end : end - begin);
-    if (part == u"." || part == u"..") return false;
-    if (end == std::u16string_view::npos) return true;
-    begin = end + 1;
-  }
-}
-
 int OpenFile(const CString& path) {
-  const std::u16string_view name(path.GetString(), static_cast<size_t>(path.GetLength()));
-  if (PlainHostPath(name)) {
-    const int fd = ::open(platform::ToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) return fd;
-  }
-  return ::open(platform::MapDevicePath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  return ::open(platform::MapDevicePath(path.GetString()).c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 }  // namespace

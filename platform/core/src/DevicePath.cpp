@@ -58,6 +58,12 @@ std::vector<std::u16string> Components(std::u16string_view path) {
 
 // Appends the parts to base, matching existing names case-insensitively.
 fs::path Resolve(fs::path base, const std::vector<std::u16string>& parts, size_t from) {
+  // A path that exists as spelled is what the search below finds, in one
+  // look instead of one for each folder on the way.
+  fs::path spelled = base;
+  for (size_t i = from; i < parts.size(); ++i) spelled /= ToUtf8(parts[i]);
+  std::error_code missing;
+  if (fs::exists(spelled, missing)) return spelled;
   bool searching = true;
   for (size_t i = from; i < parts.size(); ++i) {
     std::string exact = ToUtf8(parts[i]);
