@@ -1,0 +1,1 @@
+# Harnesses of the program's own files, settings and libraries.

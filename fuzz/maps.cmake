@@ -1,0 +1,1 @@
+# Harnesses of the map, drawing and picture readers and of the decoder stream.
