@@ -39,6 +39,16 @@ CEntity* DefaultEntity(const char16_t* name, int type, const char16_t* nameLabel
   return e;
 }
 
+// The caller appends the data file's extension: a name given with one
+// (either kind, any case) loses it once, so it is never doubled.
+CString WithoutDataExtension(const CString& name) {
+  for (LPCTSTR ext : {_T(".PD"), _T(".GD")}) {
+    const CString stripped = CProject::StripExtension(name, ext);
+    if (stripped.GetLength() != name.GetLength()) return stripped;
+  }
+  return name;
+}
+
 }  // namespace
 
 CRecordFileNewDlg::CRecordFileNewDlg(CWnd* parent) : CDialog(IDD_RECORD_FILE_NEW, parent) {
@@ -100,7 +110,7 @@ BOOL CRecordFileNewDlg::OnInitDialog() {
   m_strDictionaryPath = ReadLexicorFileName(m_strSettingsFolder);
   if (!m_strDictionaryPath.IsEmpty() && GetFileAttributes(m_strDictionaryPath) == INVALID_FILE_ATTRIBUTES)
     m_strDictionaryPath.Empty();
-  for (LPCTSTR ext : {_T(".PD"), _T(".GD")}) m_strFileName = CProject::StripExtension(m_strFileName, ext);
+  m_strFileName = WithoutDataExtension(m_strFileName);
   SetDlgItemText(1062, m_strFileName);
   SetDlgItemText(1019, m_strDictionaryPath);
   const int kind = m_nMode >= 0 && m_nMode <= 2 ? m_nMode : 0;
@@ -158,7 +168,7 @@ void CRecordFileNewDlg::OnWideOK() { Accept(); }
 void CRecordFileNewDlg::Accept() {
   CString name;
   GetDlgItemText(1062, name);
-  name.Trim();
+  name = WithoutDataExtension(name.Trim());
   if (name.IsEmpty()) {
     MessageBox(_T("文件名不能为空，请重新输入！"), _T("Warning"), MB_OK | MB_ICONEXCLAMATION);
     return;

@@ -467,6 +467,38 @@ TEST_F(ProjectDialogs, NewDataFileFormMakesTheFeatureFileWithTheDefaultTypesFirs
   EXPECT_EQ(CRecordFileNewDlg::ReadLexicorFileName(frame_->m_strProgramFolder), dictionaryPath);
 }
 
+// The name may be typed with the extension the file will get, in any case:
+// it is stripped once, never doubled.
+TEST_F(ProjectDialogs, ATypedDataFileExtensionIsNotDoubled) {
+  const char16_t* const typed[] = {u"field.GD", u"field.gd", u"field"};
+  int serial = 0;
+  for (const char16_t* name : typed) {
+    SCOPED_TRACE(CString(name).ToUtf8());
+    ProjectInfo info;
+    info.Name.Format(u"named%d", ++serial);
+    Typist typist;
+    uitest::OnNextDialog<CRecordFileNewDlg>([&](CRecordFileNewDlg& d) {
+      uitest::Tap(d.GetDlgItem(1027)->GetWidget());
+      uitest::Pump();
+      if (!d.IsDlgButtonChecked(1027)) {
+        d.CheckRadioButton(1026, 1027, 1027);
+        uitest::Click(&d, 1027);
+      }
+      EXPECT_TRUE(typist.Type(&d, 1062, name));
+      CancelConnectionDialog();
+      uitest::Click(&d, 1014);
+    });
+    ASSERT_TRUE(frame_->NewProject(root_, info));
+    frame_->m_PointManage.Close();
+    const fs::path data = Host(info.Name.ToUtf8() + "/Data");
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.is_regular_file()) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"field.GD"});
+    EXPECT_EQ(frame_->m_Project.GetDataOption().DataFileName, CString(u"field.GD"));
+  }
+}
+
 TEST_F(ProjectDialogs, PlainNewFileAndOpenFileDialogs) {
   const fs::path data = Host("Data");
   fs::create_directories(data / "x.PD");
