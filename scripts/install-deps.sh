@@ -13,6 +13,7 @@ packages=(
   socat gpsd-tools rtklib locales-all gpsbabel gpsd gpsd-clients python3-nmea2
   imagemagick espeak-ng sox libasound2-dev
   python3-shapely python3-fonttools fonts-dejavu-core fontconfig
+  tidy python3-html5lib
   xvfb xdotool
 )
 
