@@ -1,0 +1,114 @@
+#include "RecordUiSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/ExtendRemarkList.h"
+#include "platform/DevicePath.h"
+#include "project/Project.h"
+#include "shell/FixFields.h"
+#include "shell/FrameMessages.h"
+#include "support/UiHarness.h"
+
+namespace recui {
+
+CGPSPositionData Fix(int quality, double x, double y, double h, double hrms, double vrms, int age, double antenna) {
+  CGPSPositionData f;
+  f.Valid = 1;
+  f.PosType = quality;
+  f.PosState = quality == 4 ? u"固定解" : quality == 5 ? u"浮点解" : u"单点解";
+  f.SatellitesLocked = 14;
+  f.SatellitesTracked = 20;
+  f.HRMS = hrms;
+  f.VRMS = vrms;
+  f.PosDelay = age;
+  f.PDOP = 1.5;
+  f.Grid = xyhCoord{x, y, h};
+  f.Position = BLHCoord{30.0 + x * 1e-8, 114.0 + y * 1e-8, h + antenna};
+  f.CorrectedPosition = BLHCoord{30.0 + x * 1e-8, 114.0 + y * 1e-8, h};
+  f.LocalDate = DateData{2026, 12, 12};
+  f.LocalTime = TimeData{10, 20, 30.25};
+  f.UTCDate = f.LocalDate;
+  f.UTCTime = TimeData{2, 20, 30.25};
+  FixAntennaHeight(f) = antenna;
+  return f;
+}
+
+CString Cell(CListCtrl& list, int row) { return list.GetItemText(row, 1); }
+
+CString Text(CWnd* dlg, int id) {
+  CString s;
+  dlg->GetDlgItem(id)->GetWindowText(s);
+  return s;
+}
+
+bool Visible(CWnd* dlg, int id) { return dlg->GetDlgItem(id)->IsWindowVisible(); }
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string ScreenName(int width) { return std::to_string(width); }
+
+namespace {
+std::filesystem::path RemarkFile() {
+  CExtendRemarkList list;
+  return platform::MapDevicePath(list.GetFilePath().GetString());
+}
+}  // namespace
+
+void RecordUiTest::SetUp() {
+  // The harness chooses its device root once; this test's root replaces it
+  // until the test ends.
+  uitest::EnsureApp(GetParam().first, GetParam().second);
+  DeviceRootTest::SetUp();
+  std::filesystem::create_directories(Host("Proj"));
+  // The remark file lies beside the test program; what other runs left there
+  // comes back afterwards.
+  const auto file = RemarkFile();
+  hadRemarks_ = std::filesystem::exists(file);
+  if (hadRemarks_) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    remarksBackup_ = s.str();
+  }
+  frame_ = std::make_unique<CMainFrame>();
+  frame_->m_ExtendRemarkList.RemoveAll();
+  frame_->m_nWorkType = WORK_POINT_SURVEY;
+  frame_->m_Project.SetFolders(u"\\Proj\\");
+  Device_Antenna& a = frame_->m_GPSManage.m_ReplyParser.deviceInfo.antenna;
+  a.type = u"TEST";
+  a.r = 0.08;
+  a.h = 0.05;
+  a.hl1 = 0.07;
+  a.hl2 = 0.09;
+}
+
+void RecordUiTest::TearDown() {
+  frame_.reset();
+  const auto file = RemarkFile();
+  if (hadRemarks_)
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << remarksBackup_;
+  else
+    std::filesystem::remove(file);
+  uitest::UseScreen(480, 640);
+  DeviceRootTest::TearDown();
+}
+
+void RecordUiTest::Send(CGPSPositionData fix, LPARAM kind) {
+  frame_->m_CurrentPosition = fix;
+  if (frame_->m_hWndPosition)
+    ::SendMessage(frame_->m_hWndPosition, WM_POSITION_UPDATE, reinterpret_cast<WPARAM>(&frame_->m_CurrentPosition),
+                  kind);
+}
+
+void RecordUiTest::Key(UINT message, int key) {
+  if (frame_->m_hWndKeyForward) ::SendMessage(frame_->m_hWndKeyForward, WM_USER + 808, message, key);
+}
+
+}  // namespace recui

@@ -1,0 +1,46 @@
+// What the recording dialog tests share: a frame with a project folder in a
+// device root of its own, fixes made to order, and the frame's remark list
+// kept apart from other programs' runs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/DeviceRootFixture.h"
+#include "platform/ui.h"
+#include "satwire/GPSPositionData.h"
+#include "shell/MainFrame.h"
+
+namespace recui {
+
+// A fix of the given quality with grid and corrected positions; the
+// antenna height already applied is `antenna`.
+CGPSPositionData Fix(int quality, double x, double y, double h, double hrms = 0.01, double vrms = 0.02, int age = 1,
+                     double antenna = 0.0);
+
+// Text of row `row` of a list's second column.
+CString Cell(CListCtrl& list, int row);
+CString Text(CWnd* dlg, int id);
+bool Visible(CWnd* dlg, int id);
+std::string ReadBytes(const std::filesystem::path& path);
+
+class RecordUiTest : public DeviceRootTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string Tag() const { return "_" + std::to_string(GetParam().first); }
+  // Sends the fix the way the frame does.
+  void Send(CGPSPositionData fix, LPARAM kind = 1);
+  void Key(UINT message, int key);
+
+  std::unique_ptr<CMainFrame> frame_;
+  std::string remarksBackup_;
+  bool hadRemarks_ = false;
+};
+
+std::string ScreenName(int width);
+
+}  // namespace recui
