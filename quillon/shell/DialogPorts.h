@@ -6,7 +6,9 @@
 
 #include "cartwell/CoordinateSystem_Parameter.h"
 #include "platform/afx.h"
+#include "record/RecordConfig.h"
 #include "satwire/GPSConfig.h"
+#include "satwire/GPSPositionData.h"
 
 struct WorkOption;
 struct ProjectInfo;
@@ -39,6 +41,23 @@ INT_PTR RunRecordFileExportTransectDlg(CString dataFolder);
 // ---- Point recording and field accessories (ports/record.cpp)
 INT_PTR RunRecordSettingDlg();
 INT_PTR RunLaserRangerSettingDlg();
+// The recording dialog: in, the fix of the command, the antenna record, the
+// store condition and point kind (-1: none), the proposed name and code;
+// after IDOK the average (valid), the epochs it was made of, the trimmed
+// name, the code and the antenna record.
+struct RecordPositionRequest {
+  CGPSPositionData Fix;
+  Config_Antenna Antenna;
+  StoreCondition Condition;
+  int PointKind = 0;
+  CString Name;
+  CString Code;
+  BOOL AutoName = FALSE;
+  BOOL HideNameCode = FALSE;
+  CGPSPositionData Average;
+  CArray<CGPSPositionData, const CGPSPositionData&> Epochs;
+};
+INT_PTR RunRecordPositionDlg(RecordPositionRequest& request);
 
 // ---- Coordinate systems and localisation (ports/coordsys.cpp)
 INT_PTR RunConvertControlLibraryDlg();

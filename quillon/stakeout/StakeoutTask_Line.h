@@ -1,4 +1,5 @@
-// Line stakeout. Smallest form: the guidance's mileage that the frame reads.
+// Line stakeout. Smallest form: the guidance's offset and
+// mileage that the frame and the recording dialog read.
 #pragma once
 
 #include "stakeout/StakeoutTask.h"
@@ -6,6 +7,7 @@
 struct Stakeout_LineGuidance {
   int Valid = 0;
   int HasTarget = 0;
+  double Offset = 0.0;   // m across the line
   double Mileage = 0.0;  // m along the line
 };
 

@@ -1,10 +1,12 @@
-// Road stakeout. Smallest form: the guidance's mileage that the frame reads.
+// Road stakeout. Smallest form: the guidance's offset and
+// mileage that the frame and the recording dialog read.
 #pragma once
 
 #include "stakeout/StakeoutTask.h"
 
 struct Stakeout_RoadGuidance {
   int Valid = 0;
+  double Offset = 0.0;   // m across the road
   double Mileage = 0.0;  // m
 };
 

@@ -1,5 +1,32 @@
-// Stand-in until the recording dialogs exist: each answers as if cancelled.
+// The recording dialogs the frame opens.
+#include "record/RecordPositionDlg.h"
+#include "record/RecordSettingDlg.h"
 #include "shell/DialogPorts.h"
 
-INT_PTR RunRecordSettingDlg() { return IDCANCEL; }
+INT_PTR RunRecordSettingDlg() {
+  CRecordSettingDlg dlg;
+  return dlg.DoModal();
+}
+
 INT_PTR RunLaserRangerSettingDlg() { return IDCANCEL; }
+
+INT_PTR RunRecordPositionDlg(RecordPositionRequest& request) {
+  CRecordPositionDlg dlg;
+  dlg.m_LastFix = request.Fix;
+  dlg.m_Antenna = request.Antenna;
+  dlg.m_Smooth.SetStoreCondition(request.Condition);
+  if (request.PointKind >= 0) dlg.m_Smooth.SetPointKind(request.PointKind);
+  dlg.m_strName = request.Name;
+  dlg.m_strCode = request.Code;
+  dlg.m_bAutoName = request.AutoName ? 1 : 0;
+  dlg.m_bHideNameCode = request.HideNameCode ? 1 : 0;
+  const INT_PTR result = dlg.DoModal();
+  if (result != IDOK) return result;
+  request.Average = dlg.m_Smooth.GetAveragePosition();
+  request.Epochs.RemoveAll();
+  for (int i = 0; i < dlg.m_Smooth.GetCount(); ++i) request.Epochs.Add(dlg.m_Smooth.GetEpoch(i));
+  request.Name = dlg.m_strName;
+  request.Code = dlg.m_strCode;
+  request.Antenna = dlg.m_Antenna;
+  return result;
+}
