@@ -1,0 +1,226 @@
+// The recording dialog under tilt compensation and at stakeout: a new pole
+// length makes the pole-tip correction again (Tiltwise) through the
+// base-change rule (checked by PROJ's cct and cs2cs), OK's tilt test never
+// takes the wrong branch, and an untouched code follows the line's mileage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "RecordUiSupport.h"
+#include "common/BuildPoseSensorData.h"
+#include "common/GeometryHelpers.h"
+#include "coordsys/BaseChangeCorrect.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Paths.h"
+#include "project/Project.h"
+#include "record/RecordPositionDlg.h"
+#include "shell/DialogPorts.h"
+#include "shell/FixFields.h"
+#include "shell/FrameMessages.h"
+#include "stakeout/StakeoutTask_Line.h"
+#include "support/UiHarness.h"
+#include "tiltwise/InclineSensor_Position.h"
+
+namespace {
+
+using platform::testing::MessageBoxRecorder;
+using platform::testing::RunCommand;
+using recui::Cell;
+using recui::Fix;
+
+// The line task's guidance, set as its stakeout would set it.
+struct LineGuidanceAccess : CStakeoutTask_Line {
+  using CStakeoutTask_Line::m_Guidance;
+};
+
+std::vector<double> Numbers(const std::string& text) {
+  std::vector<double> out;
+  std::istringstream in(text);
+  double v;
+  while (in >> v) out.push_back(v);
+  return out;
+}
+
+AntennaData TestAntenna() {
+  AntennaData a;
+  a.R = 0.08;
+  a.H = 0.05;
+  a.HL1 = 0.07;
+  a.HL2 = 0.09;
+  return a;
+}
+
+class RecordPositionTiltTest : public recui::RecordUiTest {
+ protected:
+  void UseTilt() {
+    WorkOption option = frame_->m_Project.GetWorkOption();
+    option.CompensationType = 2;
+    frame_->m_Project.SetWorkOption(option);
+  }
+  CGPSPositionData TiltedFix(double pitch, double roll) {
+    CGPSPositionData f = Fix(4, 0, 0, 0, 0.01, 0.02, 1, CalcAntennaHeight(TestAntenna(), 0, 1.8));
+    f.CompensationType = 2;
+    f.Position = BLHCoord{30.5, 114.3, 40.0};
+    f.Sensor.Valid = 1;
+    f.Sensor.Pitch = pitch;
+    f.Sensor.Roll = roll;
+    f.Sensor.MagneticX = 30000.0;
+    f.Sensor.MagneticY = 1200.0;
+    f.Sensor.MagneticZ = -500.0;
+    f.Sensor.Magnetic2X = 30000.0;
+    f.Sensor.Magnetic2Y = 1200.0;
+    f.Sensor.Magnetic2Z = -500.0;
+    return f;
+  }
+  void Prepare(CRecordPositionDlg& dlg, int n, const CGPSPositionData& opening) {
+    StoreCondition c;
+    c.SmoothNumber = n;
+    dlg.m_Smooth.SetStoreCondition(c);
+    dlg.m_LastFix = opening;
+    dlg.m_Antenna.MeasureMode = 0;
+    dlg.m_Antenna.MeasureHeight = 1.8;
+    dlg.m_Antenna.AntennaHeight = CalcAntennaHeight(TestAntenna(), 0, 1.8);
+    dlg.m_strName = u"T1";
+  }
+};
+
+TEST_P(RecordPositionTiltTest, NewPoleLengthRecomputesTheTipThroughTheRule) {
+  ASSERT_TRUE(platform::testing::HaveProgram("cct") && platform::testing::HaveProgram("cs2cs"))
+      << "PROJ's cct and cs2cs are needed (proj-bin)";
+  UseTilt();
+  CoordinateSystem_Parameter cs;
+  cs.EllipsoidPar = CoordinateSystem_EllipsoidParameter{u"WGS84", 6378137.0, 298.257223563};
+  cs.ProjectPar.Type = 0;
+  cs.ProjectPar.CentralMeridian = 114.0 * 0.017453292519943295;
+  cs.ProjectPar.Ty = 500000.0;
+  cs.ProjectPar.TK = 1.0;
+  frame_->ApplyCoordinateSystemParameter(cs);
+  const double dLat = 2e-6, dLon = -3e-6, dAlt = 0.25, dx = 1.234, dy = -2.345, dh = 0.1;
+  frame_->m_BaseChangeCorrect.SetCorrectPar(dLat, dLon, dAlt, dx, dy, dh);
+
+  MessageBoxRecorder boxes;
+  CRecordPositionDlg dlg;
+  const CGPSPositionData opening = TiltedFix(6.0, -4.0);
+  Prepare(dlg, 1, opening);
+  const double applied = FixAntennaHeight(const_cast<CGPSPositionData&>(opening));
+  uitest::RunModal(dlg, [&] {
+    dlg.GetDlgItem(1020)->SetWindowText(u"2.1000");
+    dlg.EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(boxes.Shown().empty()) << boxes.Texts()[0];
+  const double pole = CalcAntennaHeight(TestAntenna(), 0, 2.1);
+  CInclineSensor_Position tilt;
+  xyhCoordinate tip;
+  ASSERT_TRUE(tilt.Position_Geometry_A(xyhCoordinate(0, 0, 0), BuildPoseSensorData(opening.Sensor), pole, tip));
+  ASSERT_GT(std::hypot(tip.x, tip.y), 0.05) << "the sample tilts the pole";
+
+  CGPSPositionData avg = dlg.m_Smooth.GetAveragePosition();
+  const double b = 30.5 - dLat, l = 114.3 - dLon, h = 40.0 - dAlt;
+  char cmd[1024];
+  std::snprintf(cmd, sizeof cmd,
+                "echo '%.12f %.12f %.6f 0' | cct -d 12 +proj=pipeline +step +proj=tmerc +lon_0=%.12f +x_0=500000 "
+                "+ellps=WGS84 +step +proj=affine +xoff=%.6f +yoff=%.6f +zoff=%.6f +step +inv +proj=tmerc "
+                "+lon_0=%.12f +x_0=500000 +ellps=WGS84",
+                l, b, h, l, dy + tip.y, dx + tip.x, dh, l);
+  const auto want = Numbers(RunCommand(cmd));
+  ASSERT_GE(want.size(), 3u) << cmd;
+  EXPECT_NEAR(avg.CorrectedPosition.L, want[0], 1e-9);
+  EXPECT_NEAR(avg.CorrectedPosition.B, want[1], 1e-9);
+  EXPECT_NEAR(avg.CorrectedPosition.H, want[2] + tip.h, 1e-6);
+  std::snprintf(cmd, sizeof cmd,
+                "echo '%.12f %.12f %.6f' | cs2cs -f %%.6f +proj=longlat +ellps=WGS84 +to +proj=tmerc +lon_0=114 "
+                "+k=1 +x_0=500000 +y_0=0 +ellps=WGS84",
+                avg.CorrectedPosition.L, avg.CorrectedPosition.B, avg.CorrectedPosition.H);
+  const auto grid = Numbers(RunCommand(cmd));
+  ASSERT_GE(grid.size(), 3u) << cmd;
+  EXPECT_NEAR(avg.Grid.x, grid[1], 1e-3);
+  EXPECT_NEAR(avg.Grid.y, grid[0], 1e-3);
+  EXPECT_DOUBLE_EQ(FixTiltOffsetX(avg), tip.x);
+  EXPECT_DOUBLE_EQ(FixTiltOffsetY(avg), tip.y);
+  EXPECT_DOUBLE_EQ(FixTiltOffsetH(avg), tip.h);
+  EXPECT_DOUBLE_EQ(FixAntennaHeight(avg), applied);  // the applied height stays
+  EXPECT_NEAR(dlg.m_Antenna.AntennaHeight, pole, 1e-12);
+}
+
+TEST_P(RecordPositionTiltTest, OkTiltTestTakesTheSteepBranchEvenPastNinetyDegrees) {
+  UseTilt();
+  frame_->m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent = 1;
+  struct Case {
+    double pitch, roll;
+    const char16_t* text;
+  } cases[] = {{80.0, 80.0, u"天线高不能为0！"}, {5.0, 1.0, u"天线高不能为0！"}, {1.0, 1.0, u"天线高为0，确定要存储吗？"}};
+  for (const Case& c : cases) {
+    MessageBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    CRecordPositionDlg dlg;
+    Prepare(dlg, 1, TiltedFix(c.pitch, c.roll));
+    dlg.m_Antenna.MeasureHeight = 0.0;
+    INT_PTR r = uitest::RunModal(dlg, [&] {
+      uitest::Click(&dlg, IDOK);
+      if (dlg.GetSafeHwnd() && dlg.IsWindowVisible()) dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(r, IDCANCEL);
+    ASSERT_EQ(boxes.Texts().size(), 1u) << c.pitch;
+    EXPECT_EQ(boxes.Texts()[0], CString(c.text)) << c.pitch;
+  }
+}
+
+TEST_P(RecordPositionTiltTest, UntouchedCodeFollowsTheLineMileageUntilTyped) {
+  frame_->m_nWorkType = WORK_LINE_STAKEOUT;
+  Stakeout_LineGuidance g;
+  g.Valid = 1;
+  g.HasTarget = 1;
+  g.Offset = 1.5;
+  g.Mileage = 123.456789;
+  frame_->m_LineStakeout.*(&LineGuidanceAccess::m_Guidance) = g;
+  MessageBoxRecorder boxes;
+  CRecordPositionDlg dlg;
+  Prepare(dlg, 5, Fix(4, 1, 2, 3, 0.01, 0.02, 1, 1.9));
+  uitest::RunModal(dlg, [&] {
+    EXPECT_EQ(recui::Text(&dlg, 1064), CString(u"123.4568"));
+    EXPECT_EQ(Cell(dlg.m_ListPosition, 0), CString(u"1.5000"));
+    EXPECT_EQ(Cell(dlg.m_ListPosition, 1), CString(u"123.4568"));
+    g.Mileage = 124.0;
+    frame_->m_LineStakeout.*(&LineGuidanceAccess::m_Guidance) = g;
+    Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, 1.9));
+    EXPECT_EQ(recui::Text(&dlg, 1064), CString(u"124.0000"));
+    // The surveyor types a code: it stays.
+    CWnd* combo = dlg.GetDlgItem(1064);
+    combo->SetWindowText(u"BK");
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1064, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+    g.Mileage = 125.0;
+    frame_->m_LineStakeout.*(&LineGuidanceAccess::m_Guidance) = g;
+    Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, 1.9));
+    EXPECT_EQ(recui::Text(&dlg, 1064), CString(u"BK"));
+    EXPECT_EQ(Cell(dlg.m_ListPosition, 1), CString(u"125.0000"));
+    dlg.EndDialog(IDCANCEL);
+  });
+}
+
+TEST_P(RecordPositionTiltTest, RecordingDialogRunsThroughItsPort) {
+  MessageBoxRecorder boxes;
+  RecordPositionRequest request;
+  request.Fix = Fix(4, 10, 20, 30, 0.01, 0.02, 1, CalcAntennaHeight(TestAntenna(), 0, 1.8));
+  request.Antenna.MeasureHeight = 1.8;
+  request.Antenna.AntennaHeight = CalcAntennaHeight(TestAntenna(), 0, 1.8);
+  request.Condition.SmoothNumber = 2;
+  request.PointKind = 0;
+  request.Name = u" A7 ";
+  request.Code = u"X";
+  uitest::OnNextDialog<CRecordPositionDlg>([&](CRecordPositionDlg& d) {
+    Send(Fix(4, 10.2, 20.2, 30.2, 0.01, 0.02, 1, CalcAntennaHeight(TestAntenna(), 0, 1.8)));
+    uitest::Click(&d, IDOK);
+  });
+  EXPECT_EQ(RunRecordPositionDlg(request), IDOK);
+  EXPECT_EQ(request.Name, CString(u"A7"));
+  EXPECT_EQ(request.Epochs.GetSize(), 2);
+  EXPECT_TRUE(request.Average.Valid);
+  EXPECT_NEAR(request.Average.Grid.x, 10.1, 1e-9);
+  EXPECT_EQ(frame_->m_hWndPosition, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RecordPositionTiltTest, ::testing::Values(std::pair{480, 640}, std::pair{240, 320}));
+
+}  // namespace
