@@ -33,7 +33,10 @@ struct Sorted {
   double distance;
 };
 
-void TableStart(std::vector<CString>& out, const char16_t* title) {
+// A coordinate table up to its point-name cell: the title, the two header
+// rows (the second with the three column names twice) and the name.
+void TableStart(std::vector<CString>& out, const char16_t* title, const char16_t* first, const char16_t* second,
+                const char16_t* third, const CString& name) {
   out.push_back(title);
   out.push_back(u"<table width=\"934\" border=\"1\">");
   out.push_back(u"<tr>");
@@ -43,6 +46,30 @@ void TableStart(std::vector<CString>& out, const char16_t* title) {
   out.push_back(u"<th colspan=\"3\" scope=\"col\">坐标均值</th>");
   out.push_back(u"</tr>");
   out.push_back(u"<tr>");
+  for (int k = 0; k < 2; ++k) {
+    out.push_back(S(u"<td height=\"19\">%s</td>", first));
+    out.push_back(S(u"<td>%s</td>", second));
+    out.push_back(S(u"<td>%s</td>", third));
+  }
+  out.push_back(u"</tr>");
+  out.push_back(u"<tr>");
+  out.push_back(S(u"<th rowspan=\"4\" scope=\"row\">%s</th>", name));
+}
+
+// The label cell of a sample row; rows after the first open their own row.
+void RowStart(std::vector<CString>& out, size_t index, const CString& label) {
+  if (index == 0) {
+    out.push_back(S(u"<td height=\"19\" width=\"58\">%s</td>", label));
+  } else {
+    out.push_back(u"<tr>");
+    out.push_back(S(u"<td height=\"19\">%s</td>", label));
+  }
+}
+
+// The end of a coordinate table; the name row stays closed without samples.
+void TableEnd(std::vector<CString>& out, size_t rows) {
+  if (rows == 0) out.push_back(u"</tr>");
+  out.push_back(u"</table>");
 }
 
 void DeltaCell(std::vector<CString>& out, double d, double limit) {
@@ -102,44 +129,25 @@ std::vector<CString> ControlReportLines(const ControlReportData& data) {
   out.push_back(F(u"<p>天线高: %.2f米</p>", data.AntennaHeight));
   out.push_back(I(u"<p>观测时间: %d秒</p>", data.Seconds));
 
-  TableStart(out, u"<p>GPS控制点平面坐标</p>");
-  for (int k = 0; k < 2; ++k) {
-    out.push_back(u"<td height=\"19\">纵坐标X(m)</td>");
-    out.push_back(u"<td>横坐标Y(m)</td>");
-    out.push_back(u"<td>高程(m)</td>");
-  }
-  out.push_back(u"</tr>");
-  out.push_back(u"<tr>");
-  out.push_back(S(u"<th rowspan=\"4\" scope=\"row\">%s</th>", data.Name));
+  TableStart(out, u"<p>GPS控制点平面坐标</p>", u"纵坐标X(m)", u"横坐标Y(m)", u"高程(m)", data.Name);
   for (size_t i = 0; i < near; ++i) {
     const CGPSPositionData& s = sorted[i].fix;
+    RowStart(out, i, sorted[i].label);
     if (i == 0) {
-      out.push_back(S(u"<td height=\"19\" width=\"58\">%s</td>", sorted[i].label));
       for (double v : {s.Grid.x, s.Grid.y, s.Grid.h}) out.push_back(F(u"<td width=\"106\">%.3f </td>", v));
       for (double v : {x4, y4, h4}) out.push_back(F(u"<td width=\"106\" rowspan=\"4\">%.3f</td>", v));
     } else {
-      out.push_back(u"<tr>");
-      out.push_back(S(u"<td height=\"19\">%s</td>", sorted[i].label));
       for (double v : {s.Grid.x, s.Grid.y, s.Grid.h}) out.push_back(F(u"<td>%.3f </td>", v));
     }
     out.push_back(u"</tr>");
   }
-  if (near == 0) out.push_back(u"</tr>");  // the name row stays closed without samples
-  out.push_back(u"</table>");
+  TableEnd(out, near);
 
-  TableStart(out, u"<p>GPS控制点WGS84坐标</p>");
-  for (int k = 0; k < 2; ++k) {
-    out.push_back(u"<td height=\"19\">纬度B</td>");
-    out.push_back(u"<td>经度L</td>");
-    out.push_back(u"<td>高程H(m)</td>");
-  }
-  out.push_back(u"</tr>");
-  out.push_back(u"<tr>");
-  out.push_back(S(u"<th rowspan=\"4\" scope=\"row\">%s</th>", data.Name));
+  TableStart(out, u"<p>GPS控制点WGS84坐标</p>", u"纬度B", u"经度L", u"高程H(m)", data.Name);
   for (size_t i = 0; i < near; ++i) {
     const CGPSPositionData& s = sorted[i].fix;
+    RowStart(out, i, sorted[i].label);
     if (i == 0) {
-      out.push_back(S(u"<td height=\"19\" width=\"58\">%s</td>", sorted[i].label));
       out.push_back(S(u"<td width=\"106\">%s</td>", Angle(s.CorrectedPosition.B)));
       out.push_back(S(u"<td width=\"106\">%s</td>", Angle(s.CorrectedPosition.L)));
       out.push_back(F(u"<td width=\"106\">%.3f </td>", s.CorrectedPosition.H));
@@ -147,16 +155,13 @@ std::vector<CString> ControlReportLines(const ControlReportData& data) {
       out.push_back(S(u"<td width=\"106\" rowspan=\"4\">%s</td>", Angle(l4)));
       out.push_back(F(u"<td width=\"106\" rowspan=\"4\">%.3f</td>", hh4));
     } else {
-      out.push_back(u"<tr>");
-      out.push_back(S(u"<td height=\"19\">%s</td>", sorted[i].label));
       out.push_back(S(u"<td>%s </td>", Angle(s.CorrectedPosition.B)));
       out.push_back(S(u"<td>%s </td>", Angle(s.CorrectedPosition.L)));
       out.push_back(F(u"<td>%.3f </td>", s.CorrectedPosition.H));
     }
     out.push_back(u"</tr>");
   }
-  if (near == 0) out.push_back(u"</tr>");
-  out.push_back(u"</table>");
+  TableEnd(out, near);
 
   out.push_back(u"<p>采集数据</p>");
   out.push_back(u"<table width=\"200\" border=\"1\">");

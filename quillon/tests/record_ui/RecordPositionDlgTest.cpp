@@ -29,14 +29,6 @@ using recui::Visible;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-AntennaData TestAntenna() {
-  AntennaData a;
-  a.R = 0.08;
-  a.H = 0.05;
-  a.HL1 = 0.07;
-  a.HL2 = 0.09;
-  return a;
-}
 
 class RecordPositionDlgTest : public recui::RecordUiTest {
  protected:
@@ -54,7 +46,7 @@ class RecordPositionDlgTest : public recui::RecordUiTest {
     dlg.m_strName = u"P1";
     dlg.m_strCode = u"";
   }
-  static double Pole(double measured) { return CalcAntennaHeight(TestAntenna(), 0, measured); }
+  static double Pole(double measured) { return CalcAntennaHeight(recui::TestAntenna(), 0, measured); }
 };
 
 TEST_P(RecordPositionDlgTest, AveragesFixesWithColoursAndButtons) {
@@ -208,7 +200,7 @@ TEST_P(RecordPositionDlgTest, MeasureModeChangeShiftsTheAverageByThePhaseCentreD
     uitest::ChooseCombo(&dlg, 1018, 1);
     dlg.EndDialog(IDCANCEL);
   });
-  const double vertical = CalcAntennaHeight(TestAntenna(), 1, 1.8);
+  const double vertical = CalcAntennaHeight(recui::TestAntenna(), 1, 1.8);
   EXPECT_NEAR(dlg.m_Smooth.GetAveragePosition().Grid.h, 30.0 + ant - vertical, 1e-9);
   EXPECT_NEAR(dlg.m_Smooth.GetAveragePosition().CorrectedPosition.H, 30.0 + ant - vertical, 1e-9);
   EXPECT_EQ(dlg.m_Antenna.MeasureMode, 1);

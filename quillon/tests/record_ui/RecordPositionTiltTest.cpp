@@ -43,14 +43,6 @@ std::vector<double> Numbers(const std::string& text) {
   return out;
 }
 
-AntennaData TestAntenna() {
-  AntennaData a;
-  a.R = 0.08;
-  a.H = 0.05;
-  a.HL1 = 0.07;
-  a.HL2 = 0.09;
-  return a;
-}
 
 class RecordPositionTiltTest : public recui::RecordUiTest {
  protected:
@@ -60,7 +52,7 @@ class RecordPositionTiltTest : public recui::RecordUiTest {
     frame_->m_Project.SetWorkOption(option);
   }
   CGPSPositionData TiltedFix(double pitch, double roll) {
-    CGPSPositionData f = Fix(4, 0, 0, 0, 0.01, 0.02, 1, CalcAntennaHeight(TestAntenna(), 0, 1.8));
+    CGPSPositionData f = Fix(4, 0, 0, 0, 0.01, 0.02, 1, CalcAntennaHeight(recui::TestAntenna(), 0, 1.8));
     f.CompensationType = 2;
     f.Position = BLHCoord{30.5, 114.3, 40.0};
     f.Sensor.Valid = 1;
@@ -81,7 +73,7 @@ class RecordPositionTiltTest : public recui::RecordUiTest {
     dlg.m_LastFix = opening;
     dlg.m_Antenna.MeasureMode = 0;
     dlg.m_Antenna.MeasureHeight = 1.8;
-    dlg.m_Antenna.AntennaHeight = CalcAntennaHeight(TestAntenna(), 0, 1.8);
+    dlg.m_Antenna.AntennaHeight = CalcAntennaHeight(recui::TestAntenna(), 0, 1.8);
     dlg.m_strName = u"T1";
   }
 };
@@ -110,7 +102,7 @@ TEST_P(RecordPositionTiltTest, NewPoleLengthRecomputesTheTipThroughTheRule) {
     dlg.EndDialog(IDCANCEL);
   });
   ASSERT_TRUE(boxes.Shown().empty()) << boxes.Texts()[0];
-  const double pole = CalcAntennaHeight(TestAntenna(), 0, 2.1);
+  const double pole = CalcAntennaHeight(recui::TestAntenna(), 0, 2.1);
   CInclineSensor_Position tilt;
   xyhCoordinate tip;
   ASSERT_TRUE(tilt.Position_Geometry_A(xyhCoordinate(0, 0, 0), BuildPoseSensorData(opening.Sensor), pole, tip));
@@ -202,15 +194,15 @@ TEST_P(RecordPositionTiltTest, UntouchedCodeFollowsTheLineMileageUntilTyped) {
 TEST_P(RecordPositionTiltTest, RecordingDialogRunsThroughItsPort) {
   MessageBoxRecorder boxes;
   RecordPositionRequest request;
-  request.Fix = Fix(4, 10, 20, 30, 0.01, 0.02, 1, CalcAntennaHeight(TestAntenna(), 0, 1.8));
+  request.Fix = Fix(4, 10, 20, 30, 0.01, 0.02, 1, CalcAntennaHeight(recui::TestAntenna(), 0, 1.8));
   request.Antenna.MeasureHeight = 1.8;
-  request.Antenna.AntennaHeight = CalcAntennaHeight(TestAntenna(), 0, 1.8);
+  request.Antenna.AntennaHeight = CalcAntennaHeight(recui::TestAntenna(), 0, 1.8);
   request.Condition.SmoothNumber = 2;
   request.PointKind = 0;
   request.Name = u" A7 ";
   request.Code = u"X";
   uitest::OnNextDialog<CRecordPositionDlg>([&](CRecordPositionDlg& d) {
-    Send(Fix(4, 10.2, 20.2, 30.2, 0.01, 0.02, 1, CalcAntennaHeight(TestAntenna(), 0, 1.8)));
+    Send(Fix(4, 10.2, 20.2, 30.2, 0.01, 0.02, 1, CalcAntennaHeight(recui::TestAntenna(), 0, 1.8)));
     uitest::Click(&d, IDOK);
   });
   EXPECT_EQ(RunRecordPositionDlg(request), IDOK);

@@ -35,6 +35,15 @@ CGPSPositionData Fix(int quality, double x, double y, double h, double hrms, dou
   return f;
 }
 
+AntennaData TestAntenna() {
+  AntennaData a;
+  a.R = 0.08;
+  a.H = 0.05;
+  a.HL1 = 0.07;
+  a.HL2 = 0.09;
+  return a;
+}
+
 CString Cell(CListCtrl& list, int row) { return list.GetItemText(row, 1); }
 
 CString Text(CWnd* dlg, int id) {
@@ -82,11 +91,12 @@ void RecordUiTest::SetUp() {
   frame_->m_nWorkType = WORK_POINT_SURVEY;
   frame_->m_Project.SetFolders(u"\\Proj\\");
   Device_Antenna& a = frame_->m_GPSManage.m_ReplyParser.deviceInfo.antenna;
+  const AntennaData model = TestAntenna();
   a.type = u"TEST";
-  a.r = 0.08;
-  a.h = 0.05;
-  a.hl1 = 0.07;
-  a.hl2 = 0.09;
+  a.r = model.R;
+  a.h = model.H;
+  a.hl1 = model.HL1;
+  a.hl2 = model.HL2;
 }
 
 void RecordUiTest::TearDown() {

@@ -11,6 +11,7 @@
 
 #include "common/DeviceRootFixture.h"
 #include "platform/ui.h"
+#include "project/PointData.h"
 #include "satwire/GPSPositionData.h"
 #include "shell/MainFrame.h"
 
@@ -20,6 +21,9 @@ namespace recui {
 // antenna height already applied is `antenna`.
 CGPSPositionData Fix(int quality, double x, double y, double h, double hrms = 0.01, double vrms = 0.02, int age = 1,
                      double antenna = 0.0);
+
+// The receiver's antenna model of the tests (R, H, HL1, HL2 in metres).
+AntennaData TestAntenna();
 
 // Text of row `row` of a list's second column.
 CString Cell(CListCtrl& list, int row);
