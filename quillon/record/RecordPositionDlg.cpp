@@ -8,7 +8,6 @@
 #include "common/GeometryHelpers.h"
 #include "coordsys/BaseChangeCorrect.h"
 #include "coordsys/BaseChangeRule.h"
-#include "platform/Keyboard.h"
 #include "project/Project.h"
 #include "record/RecordRemarkDlg.h"
 #include "res/RecordDialogs.h"
@@ -22,6 +21,11 @@
 #include "stakeout/StakeoutTask_Roadway.h"
 #include "stakeout/tools/ToolDialogHelpers.h"
 #include "tiltwise/InclineSensor_Position.h"
+
+// Qt last: its keywords would clash with the names of the headers above.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
 
 BEGIN_MESSAGE_MAP(CRecordPositionDlg, CDialog)
   ON_MESSAGE(WM_POSITION_UPDATE, OnPositionUpdate)
@@ -83,6 +87,24 @@ CString AutoPointName(DateData date, TimeData time) {
   CString name;
   name.Format(u"GPS_%02d%02d%02d_%02d%02d%02d", year - 2000, month, day, hour, minute, second);
   return name;
+}
+
+// The open message box takes a recording key as its Enter. The window
+// layer's synthetic keys go to the focused window of the program, which for
+// a box is this dialog (its owner): there the Enter would run OK again
+// under the box, so it is handed to the box itself.
+void PressEnterOnOpenBox() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!qobject_cast<QMessageBox*>(box)) {
+    box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QMessageBox*>(w) && w->isVisible()) box = w;
+  }
+  if (!box) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(box, &press);
+  QApplication::sendEvent(box, &release);
 }
 
 AntennaData ReceiverAntenna() {
@@ -462,9 +484,9 @@ void CRecordPositionDlg::OnStop() {
   if (control) WriteControlReport();
 }
 
-int CRecordPositionDlg::Prompt(const char16_t* text) {
+int CRecordPositionDlg::Prompt(const char16_t* text, UINT type) {
   m_bPrompting = 1;
-  const int answer = MessageBox(text, u"Warning", MB_OK | MB_ICONEXCLAMATION);
+  const int answer = MessageBox(text, u"Warning", type);
   m_bPrompting = 0;
   return answer;
 }
@@ -485,13 +507,12 @@ void CRecordPositionDlg::OnOK() {
       // The sum can pass 1 at large tilts; the tilt is then 90 degrees.
       const double tilt = std::asin(std::min(1.0, std::sqrt(a * a + b * b))) * kRadToDeg;
       if (tilt > 3.0) {
-        MessageBox(u"天线高不能为0！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+        Prompt(u"天线高不能为0！");
         return;
       }
-      if (MessageBox(u"天线高为0，确定要存储吗？", u"Warning", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+      if (Prompt(u"天线高为0，确定要存储吗？", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     }
-  } else if (lowHeight &&
-             MessageBox(u"天线高为0，确定要存储吗？", u"Warning", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+  } else if (lowHeight && Prompt(u"天线高为0，确定要存储吗？", MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return;
   }
   m_strName.Trim();
@@ -519,9 +540,7 @@ LRESULT CRecordPositionDlg::OnHotKey(WPARAM wParam, LPARAM lParam) {
                          (key == 0xC1 && !g_pMainFrame->m_DeviceInfo.IsOK());
   if (!recordKey) return 0;
   if (m_bPrompting == 1) {
-    // The open message box takes the key as its Enter.
-    keybd_event(VK_RETURN, static_cast<BYTE>(MapVirtualKey(VK_RETURN, 0)), 0, 0);
-    keybd_event(VK_RETURN, static_cast<BYTE>(MapVirtualKey(VK_RETURN, 0)), KEYEVENTF_KEYUP, 0);
+    PressEnterOnOpenBox();
     return 0;
   }
   OnOK();

@@ -82,8 +82,9 @@ class CRecordPositionDlg : public CDialog {
   // One control-point tick, after the valid-fix test.
   void ControlTick();
   void StartWait(int kind, int length);
-  // Shows a message box with the recording keys turned into its Enter.
-  int Prompt(const char16_t* text);
+  // A box of OK (caption "Warning") during which the recording keys are
+  // its Enter.
+  int Prompt(const char16_t* text, UINT type = MB_OK | MB_ICONEXCLAMATION);
 
   CEditInput_Char m_editName;
   CComboBoxInput_Char m_comboCode;
