@@ -460,9 +460,14 @@ void CRecordPositionDlg::OnCodeSelChange() {
   if (chosen != m_strCode) m_bCodeEdited = 1;
 }
 
+// The presets are saved as they are edited, and the list dialog has no OK
+// of its own here: the keys are taken again however it was closed.
 void CRecordPositionDlg::OnRemarkPresets() {
+  UpdateData(TRUE);
   CRecordRemarkDlg dlg(this);
-  if (dlg.DoModal() == IDOK) FillCodeList();
+  dlg.DoModal();
+  FillCodeList();
+  m_comboCode.SetWindowText(m_strCode);
 }
 
 void CRecordPositionDlg::OnStop() {

@@ -14,6 +14,8 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "record/RecordPositionDlg.h"
+#include "record/RecordRemarkDlg.h"
+#include "record/RecordRemark_NewDlg.h"
 #include "shell/FixFields.h"
 #include "shell/FrameMessages.h"
 #include "support/UiHarness.h"
@@ -326,6 +328,34 @@ TEST_P(RecordPositionDlgTest, HiddenNameAndCodeAndTiltRows) {
     EXPECT_EQ(dlg.m_ListQuality.GetItemText(7, 0), CString(u"倾斜角度"));
     EXPECT_EQ(dlg.m_ListQuality.GetItemText(10, 0), CString(u"倾斜改正h"));
     uitest::SaveScreenshot(&dlg, "record_position_30187_tilt_" + recui::ScreenName(GetParam().first));
+    dlg.EndDialog(IDCANCEL);
+  });
+}
+
+TEST_P(RecordPositionDlgTest, PresetsEditedFromTheDialogFillTheCodeList) {
+  MessageBoxRecorder boxes;
+  frame_->m_ExtendRemarkList.AddRemark(ExtendRemarkItem{u"DL", u"电力线"});
+  CRecordPositionDlg dlg;
+  Prepare(dlg, 3, Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
+  dlg.m_strCode = u"K9";
+  uitest::RunModal(dlg, [&] {
+    CComboBox* combo = static_cast<CComboBox*>(dlg.GetDlgItem(1064));
+    EXPECT_EQ(combo->GetCount(), 1);
+    uitest::OnNextDialog<CRecordRemarkDlg>([](CRecordRemarkDlg& list) {
+      uitest::OnNextDialog<CRecordRemark_NewDlg>([](CRecordRemark_NewDlg& pair) {
+        pair.GetDlgItem(1019)->SetWindowText(u"SJ");
+        pair.GetDlgItem(1156)->SetWindowText(u"水井");
+        uitest::Click(&pair, IDOK);
+      });
+      uitest::Click(&list, 1062);
+      list.EndDialog(IDCANCEL);  // the window's close box
+    });
+    uitest::Click(&dlg, 1014);
+    ASSERT_EQ(combo->GetCount(), 2);
+    CString second;
+    combo->GetLBText(1, second);
+    EXPECT_EQ(second, CString(u"SJ"));
+    EXPECT_EQ(Text(&dlg, 1064), CString(u"K9"));
     dlg.EndDialog(IDCANCEL);
   });
 }
