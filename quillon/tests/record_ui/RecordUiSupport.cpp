@@ -1,11 +1,11 @@
 #include "RecordUiSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/ExtendRemarkList.h"
-#include "platform/DevicePath.h"
 #include "project/Project.h"
 #include "shell/FixFields.h"
 #include "shell/FrameMessages.h"
@@ -63,12 +63,6 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 std::string ScreenName(int width) { return std::to_string(width); }
 
-namespace {
-std::filesystem::path RemarkFile() {
-  CExtendRemarkList list;
-  return platform::MapDevicePath(list.GetFilePath().GetString());
-}
-}  // namespace
 
 void RecordUiTest::SetUp() {
   // The harness chooses its device root once; this test's root replaces it
@@ -76,16 +70,11 @@ void RecordUiTest::SetUp() {
   uitest::EnsureApp(GetParam().first, GetParam().second);
   DeviceRootTest::SetUp();
   std::filesystem::create_directories(Host("Proj"));
-  // The remark file lies beside the test program; what other runs left there
-  // comes back afterwards.
-  const auto file = RemarkFile();
-  hadRemarks_ = std::filesystem::exists(file);
-  if (hadRemarks_) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    remarksBackup_ = s.str();
-  }
+  // The program folder (and the remark file in it) is the test's own.
+  const char* program = std::getenv("SUITE_PROGRAM_DIR");
+  oldProgramDir_ = program ? program : "";
+  std::filesystem::create_directories(Host("ProgramDir"));
+  setenv("SUITE_PROGRAM_DIR", Host("ProgramDir").c_str(), 1);
   frame_ = std::make_unique<CMainFrame>();
   frame_->m_ExtendRemarkList.RemoveAll();
   frame_->m_nWorkType = WORK_POINT_SURVEY;
@@ -101,11 +90,10 @@ void RecordUiTest::SetUp() {
 
 void RecordUiTest::TearDown() {
   frame_.reset();
-  const auto file = RemarkFile();
-  if (hadRemarks_)
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << remarksBackup_;
+  if (oldProgramDir_.empty())
+    unsetenv("SUITE_PROGRAM_DIR");
   else
-    std::filesystem::remove(file);
+    setenv("SUITE_PROGRAM_DIR", oldProgramDir_.c_str(), 1);
   uitest::UseScreen(480, 640);
   DeviceRootTest::TearDown();
 }

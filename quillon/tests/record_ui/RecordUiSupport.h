@@ -1,6 +1,6 @@
 // What the recording dialog tests share: a frame with a project folder in a
-// device root of its own, fixes made to order, and the frame's remark list
-// kept apart from other programs' runs.
+// device root and program folder of its own (so the frame's remark file is
+// the test's), and fixes made to order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,8 +41,7 @@ class RecordUiTest : public DeviceRootTest, public ::testing::WithParamInterface
   void Key(UINT message, int key);
 
   std::unique_ptr<CMainFrame> frame_;
-  std::string remarksBackup_;
-  bool hadRemarks_ = false;
+  std::string oldProgramDir_;
 };
 
 std::string ScreenName(int width);
