@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "RecordUiSupport.h"
 #include "common/ColorListCtrl.h"
@@ -122,15 +123,21 @@ TEST_P(RecordPositionDlgTest, AveragesFixesWithColoursAndButtons) {
   ASSERT_EQ(result, IDOK);
   EXPECT_TRUE(boxes.Shown().empty());
   const CGPSPositionData avg = dlg.m_Smooth.GetAveragePosition();
-  double sx = 0, sy = 0, sh = 0;
+  // numpy's mean of the five epochs kept.
+  std::string rows;
+  char line[200];
   for (const auto& k : kept) {
-    sx += k.Grid.x;
-    sy += k.Grid.y;
-    sh += k.Grid.h;
+    std::snprintf(line, sizeof line, "[%.17g,%.17g,%.17g],", k.Grid.x, k.Grid.y, k.Grid.h);
+    rows += line;
   }
-  EXPECT_NEAR(avg.Grid.x, sx / 5, 1e-9);
-  EXPECT_NEAR(avg.Grid.y, sy / 5, 1e-9);
-  EXPECT_NEAR(avg.Grid.h, sh / 5, 1e-9);
+  int status = -1;
+  const auto want = recui::Numbers(platform::testing::RunCommand(
+      "python3 -c 'import numpy as np; print(*np.mean(np.array([" + rows + "]), axis=0))'", &status));
+  ASSERT_EQ(status, 0) << "numpy is needed (python3-numpy)";
+  ASSERT_EQ(want.size(), 3u);
+  EXPECT_NEAR(avg.Grid.x, want[0], 1e-12 * std::fabs(want[0]));
+  EXPECT_NEAR(avg.Grid.y, want[1], 1e-12 * std::fabs(want[1]));
+  EXPECT_NEAR(avg.Grid.h, want[2], 1e-12 * std::fabs(want[2]));
   EXPECT_EQ(avg.PosDelay, 2);  // (1 + 2 + 3 + 3 + 3) / 5 = 2.4
   // Closed: nothing is registered any more.
   EXPECT_EQ(frame_->m_hWndPosition, nullptr);

@@ -35,13 +35,6 @@ struct LineGuidanceAccess : CStakeoutTask_Line {
   using CStakeoutTask_Line::m_Guidance;
 };
 
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> out;
-  std::istringstream in(text);
-  double v;
-  while (in >> v) out.push_back(v);
-  return out;
-}
 
 
 class RecordPositionTiltTest : public recui::RecordUiTest {
@@ -116,7 +109,7 @@ TEST_P(RecordPositionTiltTest, NewPoleLengthRecomputesTheTipThroughTheRule) {
                 "+ellps=WGS84 +step +proj=affine +xoff=%.6f +yoff=%.6f +zoff=%.6f +step +inv +proj=tmerc "
                 "+lon_0=%.12f +x_0=500000 +ellps=WGS84",
                 l, b, h, l, dy + tip.y, dx + tip.x, dh, l);
-  const auto want = Numbers(RunCommand(cmd));
+  const auto want = recui::Numbers(RunCommand(cmd));
   ASSERT_GE(want.size(), 3u) << cmd;
   EXPECT_NEAR(avg.CorrectedPosition.L, want[0], 1e-9);
   EXPECT_NEAR(avg.CorrectedPosition.B, want[1], 1e-9);
@@ -125,7 +118,7 @@ TEST_P(RecordPositionTiltTest, NewPoleLengthRecomputesTheTipThroughTheRule) {
                 "echo '%.12f %.12f %.6f' | cs2cs -f %%.6f +proj=longlat +ellps=WGS84 +to +proj=tmerc +lon_0=114 "
                 "+k=1 +x_0=500000 +y_0=0 +ellps=WGS84",
                 avg.CorrectedPosition.L, avg.CorrectedPosition.B, avg.CorrectedPosition.H);
-  const auto grid = Numbers(RunCommand(cmd));
+  const auto grid = recui::Numbers(RunCommand(cmd));
   ASSERT_GE(grid.size(), 3u) << cmd;
   EXPECT_NEAR(avg.Grid.x, grid[1], 1e-3);
   EXPECT_NEAR(avg.Grid.y, grid[0], 1e-3);

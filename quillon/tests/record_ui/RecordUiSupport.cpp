@@ -61,6 +61,14 @@ std::string ReadBytes(const std::filesystem::path& path) {
   return s.str();
 }
 
+std::vector<double> Numbers(const std::string& text) {
+  std::vector<double> out;
+  std::istringstream in(text);
+  double v;
+  while (in >> v) out.push_back(v);
+  return out;
+}
+
 std::string ScreenName(int width) { return std::to_string(width); }
 
 

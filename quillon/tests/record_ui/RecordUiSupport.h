@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/DeviceRootFixture.h"
 #include "platform/ui.h"
@@ -30,6 +31,8 @@ CString Cell(CListCtrl& list, int row);
 CString Text(CWnd* dlg, int id);
 bool Visible(CWnd* dlg, int id);
 std::string ReadBytes(const std::filesystem::path& path);
+// The whitespace-separated numbers of a peer's output.
+std::vector<double> Numbers(const std::string& text);
 
 class RecordUiTest : public DeviceRootTest, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
