@@ -1,1 +1,35 @@
 # Harnesses of the program's own files, settings and libraries.
+
+# files_fuzz(<name> ...): suite_fuzz with Quillon's source folder on the
+# include path, for harnesses built from a few of its sources.
+function(files_fuzz name)
+  suite_fuzz(${name} ${ARGN})
+  foreach(target IN ITEMS fuzz_${name}_replay fuzz_${name})
+    if(TARGET ${target})
+      target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/quillon")
+    endif()
+  endforeach()
+endfunction()
+
+set(_q "${CMAKE_SOURCE_DIR}/quillon")
+
+suite_fuzz(xdic LIBS mlexicor_dictfile)
+files_fuzz(gsw LIBS quillon_shared_controls platform_markup SOURCES "${_q}/project/Project.cpp")
+files_fuzz(surveyrange LIBS quillon_shared_controls cartwell SOURCES "${_q}/project/WorkRange.cpp")
+files_fuzz(receiver_cfg LIBS satwire platform_markup
+  SOURCES "${_q}/receiver/GPSConfig.cpp" "${_q}/receiver/LastGPSConfig.cpp" "${_q}/record/LaserRangerConfig.cpp"
+          "${_q}/common/SettingsFile.cpp")
+suite_fuzz(mapconfig LIBS cartwell)
+files_fuzz(design LIBS quillon_shared_controls cartwell platform_markup
+  SOURCES "${_q}/design/LineLibrary.cpp" "${_q}/design/CurveLibrary.cpp" "${_q}/design/TowerLibrary.cpp"
+          "${_q}/design/RoadLibrary.cpp" "${_q}/design/VerCurveLibrary.cpp" "${_q}/design/VerCurveElement.cpp"
+          "${_q}/design/GeologyLibrary.cpp" "${_q}/design/LineElementFile.cpp" "${_q}/design/LineImport.cpp"
+          "${_q}/design/TowerCalculate.cpp" "${_q}/design/CurveDesign.cpp" "${_q}/design/CurveArc.cpp"
+          "${_q}/design/DesignText.cpp" "${_q}/design/VertricalCurveMap.cpp" "${_q}/design/DesignMapWnd.cpp"
+          "${_q}/gis/PointMapLayer.cpp" "${_q}/common/SettingsFile.cpp" "${_q}/common/AngleText.cpp"
+          "${_q}/common/NameCheck.cpp" "${_q}/res/StringTable.cpp")
+# The format list is used by the point export, which needs the survey
+# database and so the program's library.
+files_fuzz(export_format LIBS quillon_core)
+suite_fuzz(leapsec LIBS decoder_core SOURCES "${CMAKE_SOURCE_DIR}/decoder/module/Exports.cpp")
+suite_fuzz(decoder_plugin LIBS decoder_core)

@@ -1,5 +1,7 @@
 #include "project/Project.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <ctime>
 
@@ -8,6 +10,9 @@
 #include "platform/Markup.h"
 
 namespace {
+
+// About 3,000 years of seconds.
+constexpr double kMaxCarriedSeconds = 1e11;
 
 BOOL FolderExists(const CString& path) {
   const DWORD a = GetFileAttributes(path);
@@ -41,17 +46,27 @@ WholeSecondTime RoundToWholeSecond(int year, int month, int day, int hour, int m
   const double rounded = std::floor(second + 0.5);
   if (rounded < 60.0 && rounded >= 0.0)
     return {year, month, day, hour, minute, static_cast<int>(rounded)};
+  // A second that is no number, or that would carry more than a few thousand
+  // years, comes from a damaged file: the minute stands and the second is 0.
+  // So does a date the calendar cannot reach.
+  const WholeSecondTime kept{year, month, day, hour, minute, 0};
+  if (!(std::fabs(rounded) <= kMaxCarriedSeconds)) return kept;
+  const long long tmYear = static_cast<long long>(year) - 1900;
+  const long long tmMonth = static_cast<long long>(month) - 1;
+  if (tmYear < INT_MIN || tmMonth < INT_MIN) return kept;
   // Plain calendar arithmetic in UTC so that the host's zone never enters.
   std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
+  t.tm_year = static_cast<int>(tmYear);
+  t.tm_mon = static_cast<int>(tmMonth);
   t.tm_mday = day;
   t.tm_hour = hour;
   t.tm_min = minute;
-  t.tm_sec = static_cast<int>(rounded);
-  const std::time_t s = timegm(&t);
+  errno = 0;
+  const std::time_t start = timegm(&t);
+  if (start == -1 && errno != 0) return kept;
+  const std::time_t s = start + static_cast<std::time_t>(rounded);
   std::tm n{};
-  gmtime_r(&s, &n);
+  if (!gmtime_r(&s, &n) || n.tm_year > INT_MAX - 1900) return kept;
   return {n.tm_year + 1900, n.tm_mon + 1, n.tm_mday, n.tm_hour, n.tm_min, n.tm_sec};
 }
 

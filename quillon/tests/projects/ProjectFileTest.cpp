@@ -2,7 +2,10 @@
 // ElementTree.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -171,6 +174,52 @@ TEST_F(ProjectFileTest, SecondsAreRoundedWithTheirCarry) {
     EXPECT_EQ(w.Minute, t.minute) << t.second;
     EXPECT_EQ(w.Second, t.s) << t.second;
   }
+}
+
+TEST_F(ProjectFileTest, ASecondNoCalendarCarriesLeavesTheMinute) {
+  // Seconds of more than about 3,000 years, no number, or a date at the ends
+  // of the calendar: the date and minute stand and the second reads 0.
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    int year, month;
+    double second;
+  } kept[] = {{2014, 12, 1e300}, {2014, 12, -1e300}, {2014, 12, std::nan("")}, {2014, 12, inf}, {2014, 12, -inf},
+              {2014, 12, 1e12},  {2014, 12, -1e12},   {INT_MIN, 12, 60.0},       {2014, INT_MIN, 60.0}, {INT_MAX, 12, 1e10}};
+  for (const auto& k : kept) {
+    const WholeSecondTime w = RoundToWholeSecond(k.year, k.month, 5, 10, 5, k.second);
+    EXPECT_EQ(w.Year, k.year) << k.second;
+    EXPECT_EQ(w.Month, k.month) << k.second;
+    EXPECT_EQ(w.Day, 5) << k.second;
+    EXPECT_EQ(w.Hour, 10) << k.second;
+    EXPECT_EQ(w.Minute, 5) << k.second;
+    EXPECT_EQ(w.Second, 0) << k.second;
+  }
+  // Carries of a day and of more seconds than an int holds still go through
+  // the calendar (Python's datetime gives the same).
+  const struct {
+    WholeSecondTime from;  // the second taken from here
+    double second;
+    WholeSecondTime expected;
+  } carried[] = {{{2014, 12, 31, 23, 59, 0}, 86400.0 + 30.4, {2015, 1, 1, 23, 59, 30}},
+                 {{2014, 12, 5, 10, 5, 0}, 3e9, {2109, 12, 29, 15, 25, 0}},
+                 {{2014, 12, 5, 10, 5, 0}, -3e9, {1919, 11, 12, 4, 45, 0}}};
+  for (const auto& c : carried) {
+    const WholeSecondTime w = RoundToWholeSecond(c.from.Year, c.from.Month, c.from.Day, c.from.Hour, c.from.Minute, c.second);
+    EXPECT_EQ(w.Year, c.expected.Year) << c.second;
+    EXPECT_EQ(w.Month, c.expected.Month) << c.second;
+    EXPECT_EQ(w.Day, c.expected.Day) << c.second;
+    EXPECT_EQ(w.Hour, c.expected.Hour) << c.second;
+    EXPECT_EQ(w.Minute, c.expected.Minute) << c.second;
+    EXPECT_EQ(w.Second, c.expected.Second) << c.second;
+  }
+  // A project file with such a second opens and is written with its minute.
+  Write("Huge/Huge.GSW",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WORK><HEAD><Name>Huge</Name>"
+        "<CreateDateTime>2014-12-5 10:5:1e300</CreateDateTime></HEAD></WORK>");
+  CProject project;
+  ASSERT_TRUE(project.Open(u"\\Huge\\Huge.GSW"));
+  ASSERT_TRUE(project.SetDataOption(project.GetDataOption()));
+  EXPECT_NE(Tree("Huge/Huge.GSW").find("CreateDateTime=2014-12-5 10:5:0\n"), std::string::npos);
 }
 
 TEST_F(ProjectFileTest, SettersRewriteTheFileThatWasOpened) {

@@ -1,0 +1,50 @@
+// The receiver settings files: the settings store "GPS.cfg" (and its device
+// copy "GPSD.cfg"), the last receiver "LastGPS.cfg" and the range finder's
+// "LaserRanger.cfg". The input is each of them in turn; each that reads is
+// written back and read again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "receiver/GPSConfig.h"
+#include "receiver/LastGPSConfig.h"
+#include "record/LaserRangerConfig.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string gps = fuzz::WriteTemp("GPS.cfg", data, size);
+  fuzz::WriteTemp("GPSD.cfg", data, size);
+  fuzz::WriteTemp("LastGPS.cfg", data, size);
+  fuzz::WriteTemp("LaserRanger.cfg", data, size);
+  const CString folder = fuzz::PathText(gps.substr(0, gps.rfind('/')));
+  {
+    CGPSConfig config;
+    config.SetFolder(folder);
+    config.SetDefaultFolder(folder);
+    if (config.Load() && config.LoadDefault()) {
+      const CString copy = folder + u"\\GPS.out.cfg";
+      if (config.Write(copy)) {
+        CGPSConfig again;
+        if (!again.Read(copy)) std::abort();  // a file we wrote must read
+      }
+    }
+  }
+  {
+    CLastGPSConfig last;
+    last.SetFolder(folder);
+    if (last.Load()) {
+      const CString copy = folder + u"\\LastGPS.out.cfg";
+      if (last.Write(copy)) {
+        CLastGPSConfig again;
+        if (!again.Read(copy)) std::abort();
+      }
+    }
+  }
+  {
+    CLaserRangerConfig ranger;
+    ranger.SetFolder(folder);
+    if (ranger.Load()) ranger.Save();  // rewrites the same file
+  }
+  return 0;
+}
