@@ -33,3 +33,7 @@ files_fuzz(design LIBS quillon_shared_controls cartwell platform_markup
 files_fuzz(export_format LIBS quillon_core)
 suite_fuzz(leapsec LIBS decoder_core SOURCES "${CMAKE_SOURCE_DIR}/decoder/module/Exports.cpp")
 suite_fuzz(decoder_plugin LIBS decoder_core)
+# The ".DC" job-file import; an imported vertical adjustment is kept in the
+# harness's temporary folder.
+files_fuzz(dcjob LIBS cartwell platform_ui
+  SOURCES "${_q}/coordsys/CoordinateSystemSetDlg_JobFile.cpp" "${_q}/common/AngleText.cpp" "${_q}/res/StringTable.cpp")

@@ -66,6 +66,8 @@ INT_PTR RunConvertBaseChangeDlg();
 INT_PTR RunInputCoordinateLibDlg();
 // On IDOK the record holds the edited projection.
 INT_PTR RunCoordinateSystemProjectDlg(CoordinateSystem_ProjectParameter& projection);
+// The password of an ".EP" coordinate-system file; on IDOK the text typed.
+INT_PTR RunCoordinateSystemSetPasswordDlg(CString& password);
 
 // ---- Receiver configuration and status (ports/receiver.cpp)
 INT_PTR RunDeviceBatteryDlg();

@@ -1,9 +1,25 @@
-// Stand-in until the coordinate-system dialogs exist: each answers as if
-// cancelled.
+// The coordinate-system dialogs the frame opens. The localisation dialogs
+// do not exist yet: each of those answers as if cancelled.
+#include "coordsys/CoordinateSystemProjectDlg.h"
+#include "coordsys/CoordinateSystemSetPasswordDlg.h"
 #include "shell/DialogPorts.h"
 
 INT_PTR RunConvertControlLibraryDlg() { return IDCANCEL; }
 INT_PTR RunConvertCorrectDlg() { return IDCANCEL; }
 INT_PTR RunConvertBaseChangeDlg() { return IDCANCEL; }
 INT_PTR RunInputCoordinateLibDlg() { return IDCANCEL; }
-INT_PTR RunCoordinateSystemProjectDlg(CoordinateSystem_ProjectParameter&) { return IDCANCEL; }
+
+INT_PTR RunCoordinateSystemProjectDlg(CoordinateSystem_ProjectParameter& projection) {
+  CCoordinateSystemProjectDlg dlg;
+  dlg.m_Parameter = projection;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) projection = dlg.m_Parameter;
+  return result;
+}
+
+INT_PTR RunCoordinateSystemSetPasswordDlg(CString& password) {
+  CCoordinateSystemSetPasswordDlg dlg;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) password = dlg.m_strPassword;
+  return result;
+}
