@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "RecordUiSupport.h"
 #include "common/ColorListCtrl.h"
@@ -261,18 +262,46 @@ TEST_P(RecordPositionDlgTest, OkWithoutAnAverageIsRefused) {
   EXPECT_EQ(boxes.Shown()[0].type, MB_OK | MB_ICONEXCLAMATION);
 }
 
-TEST_P(RecordPositionDlgTest, KeyC1RecordsOnAHandHeldOfAnotherMake) {
-  ASSERT_FALSE(frame_->m_DeviceInfo.IsOK());
-  MessageBoxRecorder boxes;
-  CRecordPositionDlg dlg;
-  Prepare(dlg, 1, Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
-  INT_PTR r = uitest::RunModal(dlg, [&] {
-    Key(WM_KEYUP, 0x75);  // not a recording key
-    EXPECT_TRUE(dlg.IsWindowVisible());
-    Key(WM_KEYUP, 0xC1);
-    if (dlg.GetSafeHwnd() && dlg.IsWindowVisible()) dlg.EndDialog(IDCANCEL);
-  });
-  EXPECT_EQ(r, IDOK);
+// The vendor library of a Getac hand-held, made for the test in its program
+// folder: it reports a serial number.
+const char* const kGetacLibrary =
+    "int GetSerialNumber(unsigned short* b, int n, int r) {"
+    "  const char* s = \"RG123456\"; int i; (void)r;"
+    "  for (i = 0; i < 8 && i < n; ++i) b[i] = (unsigned short)s[i];"
+    "  return 1; }";
+
+TEST_P(RecordPositionDlgTest, KeyC1RecordsOnlyOnHandHeldsOfAnotherMake) {
+  for (bool getac : {false, true}) {
+    if (getac) {
+      ASSERT_TRUE(platform::testing::HaveProgram("cc")) << "a C compiler makes the vendor library";
+      std::ofstream(Host("externapi.c")) << kGetacLibrary;
+      int status = -1;
+      const std::string out = platform::testing::RunCommand("cc -shared -fPIC -o '" +
+                                                            Host("ProgramDir/externapi.so").string() + "' '" +
+                                                            Host("externapi.c").string() + "' 2>&1",
+                                                            &status);
+      ASSERT_EQ(status, 0) << out;
+      frame_ = std::make_unique<CMainFrame>();  // the frame asks the library once, when it is made
+      ASSERT_TRUE(frame_->m_DeviceInfo.IsOK());
+      EXPECT_EQ(frame_->m_DeviceInfo.GetSerialNumber(), CString(u"RG123456"));
+    } else {
+      ASSERT_FALSE(frame_->m_DeviceInfo.IsOK());
+    }
+    MessageBoxRecorder boxes;
+    CRecordPositionDlg dlg;
+    Prepare(dlg, 1, Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
+    bool openAfterC1 = false;
+    INT_PTR r = uitest::RunModal(dlg, [&] {
+      Key(WM_KEYUP, 0x75);  // not a recording key
+      EXPECT_TRUE(dlg.IsWindowVisible());
+      Key(WM_KEYUP, 0xC1);
+      openAfterC1 = dlg.GetSafeHwnd() && dlg.IsWindowVisible();
+      if (openAfterC1) Key(WM_KEYUP, 0xC4);  // the other recording keys still record
+      if (dlg.GetSafeHwnd() && dlg.IsWindowVisible()) dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(openAfterC1, getac);
+    EXPECT_EQ(r, IDOK);
+  }
 }
 
 TEST_P(RecordPositionDlgTest, StakeoutRowsShowQuestionMarksWithoutATarget) {
