@@ -19,7 +19,10 @@
 #include "shell/DialogPorts.h"
 #include "shell/FixFields.h"
 #include "shell/FrameMessages.h"
+#include "stakeout/StakeoutTask_Curve.h"
 #include "stakeout/StakeoutTask_Line.h"
+#include "stakeout/StakeoutTask_Point.h"
+#include "stakeout/StakeoutTask_Roadway.h"
 #include "support/UiHarness.h"
 #include "tiltwise/InclineSensor_Position.h"
 
@@ -30,9 +33,18 @@ using platform::testing::RunCommand;
 using recui::Cell;
 using recui::Fix;
 
-// The line task's guidance, set as its stakeout would set it.
+// The tasks' guidance, set as their stakeout would set it.
 struct LineGuidanceAccess : CStakeoutTask_Line {
   using CStakeoutTask_Line::m_Guidance;
+};
+struct PointGuidanceAccess : CStakeoutTask_Point {
+  using CStakeoutTask_Point::m_Guidance;
+};
+struct CurveGuidanceAccess : CStakeoutTask_Curve {
+  using CStakeoutTask_Curve::m_Guidance;
+};
+struct RoadGuidanceAccess : CStakeoutTask_Road {
+  using CStakeoutTask_Road::m_Guidance;
 };
 
 
@@ -182,6 +194,48 @@ TEST_P(RecordPositionTiltTest, UntouchedCodeFollowsTheLineMileageUntilTyped) {
     EXPECT_EQ(Cell(dlg.m_ListPosition, 1), CString(u"125.0000"));
     dlg.EndDialog(IDCANCEL);
   });
+}
+
+TEST_P(RecordPositionTiltTest, PointCurveAndRoadHintsFollowTheirTasks) {
+  Stakeout_PointGuidance point;
+  point.HasTarget = 1;
+  point.Target.NAME = u"S12";
+  point.dN = 0.25;
+  point.dE = -1.5;
+  point.dH = 0.125;
+  frame_->m_PointStakeout.*(&PointGuidanceAccess::m_Guidance) = point;
+  Stakeout_CurveGuidance curve;
+  curve.HasTarget = 1;
+  curve.TargetName = u"C7";
+  curve.TargetCode = u"ZH";
+  curve.Distance = 3.25;
+  frame_->m_CurveStakeout.*(&CurveGuidanceAccess::m_Guidance) = curve;
+  Stakeout_RoadGuidance road;
+  road.Offset = -2.5;
+  road.Mileage = 1050.125;
+  frame_->m_RoadwayStakeout.GetRoadTask().*(&RoadGuidanceAccess::m_Guidance) = road;
+  struct Case {
+    int type;
+    std::vector<const char16_t*> rows;  // the first rows of the position list
+    const char16_t* name;
+    const char16_t* code;
+  } cases[] = {{WORK_POINT_STAKEOUT, {u"0.2500", u"-1.5000", u"0.1250"}, u"S12", u"X"},
+               {WORK_CURVE_STAKEOUT, {u"3.2500", u""}, u"C7", u"ZH"},
+               {WORK_ROAD_STAKEOUT, {u"-2.5000", u"1050.1250"}, u"T1", u"1050.1250"}};
+  for (const Case& c : cases) {
+    frame_->m_nWorkType = c.type;
+    MessageBoxRecorder boxes;
+    CRecordPositionDlg dlg;
+    Prepare(dlg, 5, Fix(4, 1, 2, 3, 0.01, 0.02, 1, 1.9));
+    dlg.m_strCode = u"X";
+    uitest::RunModal(dlg, [&] {
+      Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, 1.9));
+      for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(Cell(dlg.m_ListPosition, static_cast<int>(i)), CString(c.rows[i])) << c.type;
+      EXPECT_EQ(recui::Text(&dlg, 1006), CString(c.name)) << c.type;
+      EXPECT_EQ(recui::Text(&dlg, 1064), CString(c.code)) << c.type;
+      dlg.EndDialog(IDCANCEL);
+    });
+  }
 }
 
 TEST_P(RecordPositionTiltTest, RecordingDialogRunsThroughItsPort) {
