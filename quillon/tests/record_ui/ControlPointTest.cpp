@@ -80,6 +80,28 @@ TEST_P(ControlPointTest, FirstSampleFifteenSecondsAfterTheFirstFixAndADipCostsAn
   EXPECT_EQ(dlg.m_nTickCount, 41);
 }
 
+TEST_P(ControlPointTest, TicksCountOnlyOnceAFixHasArrived) {
+  MessageBoxRecorder boxes;
+  CRecordPositionDlg dlg;
+  Prepare(dlg, Defaults());
+  dlg.m_LastFix.Valid = 0;  // no usable fix when the command was given
+  uitest::RunModal(dlg, [&] {
+    dlg.KillTimer(kControlTimer);
+    for (int i = 0; i < 3; ++i) dlg.SendMessage(WM_TIMER, kControlTimer, 0);
+    EXPECT_EQ(dlg.m_nTickCount, 0);
+    Send(Fix(4, 1000.0, 2000.0, 50.0));
+    for (int i = 0; i < 3; ++i) dlg.SendMessage(WM_TIMER, kControlTimer, 0);
+    // The first fixed solution starts the delay; the waits then count
+    // every second without new fixes.
+    EXPECT_EQ(dlg.m_nTickCount, 3);
+    EXPECT_EQ(Cell(dlg.m_ListQuality, 1), CString(u"固定解延迟等待..13"));
+    // Another timer of the dialog is not a tick.
+    dlg.SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(dlg.m_nTickCount, 3);
+    dlg.EndDialog(IDCANCEL);
+  });
+}
+
 TEST_P(ControlPointTest, OneResetBetweenRoundsReachesTheReceiver) {
   platform::testing::PtyPair pair;
   ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();

@@ -368,6 +368,29 @@ TEST_P(RecordPositionDlgTest, HiddenNameAndCodeAndTiltRows) {
   });
 }
 
+TEST_P(RecordPositionDlgTest, ChoosingTheSameEntryLeavesTheCodeToTheTask) {
+  frame_->m_ExtendRemarkList.AddRemark(ExtendRemarkItem{u"DL", u"电力线"});
+  frame_->m_ExtendRemarkList.AddRemark(ExtendRemarkItem{u"FW", u"房屋"});
+  frame_->m_nWorkType = WORK_ROAD_STAKEOUT;
+  MessageBoxRecorder boxes;
+  CRecordPositionDlg dlg;
+  Prepare(dlg, 5, Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
+  uitest::RunModal(dlg, [&] {
+    // The road task's mileage (0) is the untouched code.
+    EXPECT_EQ(Text(&dlg, 1064), CString(u"0.0000"));
+    CComboBox* combo = static_cast<CComboBox*>(dlg.GetDlgItem(1064));
+    combo->SetCurSel(0);
+    dlg.UpdateData(TRUE);  // the dialog's code is now "DL"
+    uitest::ChooseCombo(&dlg, 1064, 0);  // the same entry again: not an edit
+    Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
+    EXPECT_EQ(Text(&dlg, 1064), CString(u"0.0000"));
+    uitest::ChooseCombo(&dlg, 1064, 1);  // another entry: the code is the user's
+    Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
+    EXPECT_EQ(Text(&dlg, 1064), CString(u"FW"));
+    dlg.EndDialog(IDCANCEL);
+  });
+}
+
 TEST_P(RecordPositionDlgTest, PresetsEditedFromTheDialogFillTheCodeList) {
   MessageBoxRecorder boxes;
   frame_->m_ExtendRemarkList.AddRemark(ExtendRemarkItem{u"DL", u"电力线"});
