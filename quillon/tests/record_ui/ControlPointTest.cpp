@@ -59,7 +59,14 @@ TEST_P(ControlPointTest, FirstSampleFifteenSecondsAfterTheFirstFixAndADipCostsAn
     CString last;
     for (int t = 1; t <= 41; ++t) {
       const int quality = t <= 3 ? 5 : t == 23 ? 5 : 4;
-      Second(dlg, Fix(quality, 1000.0, 2000.0, 50.0));
+      Second(dlg, Fix(quality, 1000.0 + 0.001 * t, 2000.0, 50.0));
+      if (t == 21) {
+        // The round's running mean (samples of seconds 19 and 21) stands in
+        // the coordinate rows until the next fix is shown.
+        EXPECT_EQ(Cell(dlg.m_ListPosition, 0), CString(u"1000.0200"));
+        EXPECT_EQ(Cell(dlg.m_ListPosition, 1), CString(u"2000.0000"));
+        EXPECT_NE(Cell(dlg.m_ListPosition, 3).Find(u"30."), -1);  // latitude row keeps its angle
+      }
       const CString row0 = Cell(dlg.m_ListQuality, 0);
       if (row0 != last && row0.Find(u"次数") == 0) sampleTicks.push_back(t);
       last = row0;
