@@ -3,4 +3,8 @@
 
 CLinkdialApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  // The icons sit beside the program.
+  platform::AddProgramResources("linkdial");
+  return AfxWinMain(argc, argv);
+}

@@ -13,6 +13,14 @@ namespace {
 const char* kPathPrefix = "PATH=/usr/bin:/bin:$PATH; export PATH; ";
 }  // namespace
 
+std::filesystem::path BuildDir() {
+  std::error_code error;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  for (std::filesystem::path d = dir; !d.empty() && d != d.root_path(); d = d.parent_path())
+    if (std::filesystem::exists(d / "CMakeCache.txt", error)) return d;
+  return dir;
+}
+
 bool HaveProgram(const std::string& name) {
   std::string cmd = std::string(kPathPrefix) + "command -v '" + name + "' >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;

@@ -1,6 +1,12 @@
 #include "common/IconButton.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// The width of the push-button frame: the face is filled inside it.
+constexpr int kFrameInset = 3;
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CIconButton, CButton)
 ON_WM_LBUTTONDOWN()
@@ -55,7 +61,7 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     dc->DrawFrameControl(&frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
   }
   CRect inner = r;
-  inner.DeflateRect(3, 3);
+  inner.DeflateRect(kFrameInset, kFrameInset);
   dc->FillSolidRect(&inner, face);
   dc->SetTextColor(text);
   dc->SetBkColor(face);
@@ -63,13 +69,16 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   GetWindowText(caption);
 
   const bool centred = (GetStyle() & BS_CENTER) == BS_CENTER;
+  // With its frame drawn the button keeps the frame's width clear: the icon
+  // starts inside it and the caption ends before it.
+  const int margin = drawFrame ? kFrameInset : 0;
   CRect iconRect;
   if (buttonIcon) {
     iconRect.top = r.top + (r.Height() - cy) / 2;
     if (centred) {
       iconRect.left = r.left + (r.Width() - cx) / 2;
     } else {
-      iconRect.left = r.left;
+      iconRect.left = r.left + margin;
       if (cx > static_cast<int>(std::lround(1.5 * cy))) iconRect.left += 2;
     }
     iconRect.right = iconRect.left + cx;
@@ -81,12 +90,19 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   textRect.left = buttonIcon ? iconRect.right : 0;
   if (buttonIcon && centred) textRect.top = iconRect.bottom;
   CSize ext = dc->GetTextExtent(caption);
-  CRect at(textRect.left + (textRect.Width() - ext.cx) / 2, textRect.top + (textRect.Height() - ext.cy) / 2 - 1, 0, 0);
+  // Centred in what the icon leaves; a caption too wide for that starts at
+  // its left and is clipped before the frame, never drawn under the icon.
+  const int clipRight = r.right - margin;
+  const bool fits = textRect.left + ext.cx <= clipRight;
+  CRect at(fits ? textRect.left + (textRect.Width() - ext.cx) / 2 : textRect.left,
+           textRect.top + (textRect.Height() - ext.cy) / 2 - 1, 0, 0);
+  if (fits && at.left + ext.cx > clipRight) at.left = clipRight - ext.cx;
   at.right = at.left + ext.cx;
   at.bottom = at.top + ext.cy;
   if (pressed) at.OffsetRect(1, 1);
+  if (!fits) at.right = clipRight;
   int oldMode = dc->SetBkMode(TRANSPARENT);
-  dc->DrawText(caption, &at, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+  dc->DrawText(caption, &at, DT_LEFT | DT_TOP | DT_SINGLELINE | (fits ? DT_NOCLIP : 0u));
   dc->SetBkMode(oldMode);
   if (state & ODS_FOCUS) {
     CRect focus = r;

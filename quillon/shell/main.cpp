@@ -1,11 +1,10 @@
 // Quillon: the field program.
-#include <clocale>
-
 #include "shell/QuillonApp.h"
 
 CQuillonApp theApp;
 
 int main(int argc, char** argv) {
-  const int result = AfxWinMain(argc, argv);
-  return result;
+  // The icons and bitmaps sit beside the program.
+  platform::AddProgramResources("quillon");
+  return AfxWinMain(argc, argv);
 }

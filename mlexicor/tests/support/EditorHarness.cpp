@@ -36,7 +36,7 @@ void EnsureApp(int width, int height) {
     setenv("SUITE_PROGRAM_DIR", ProgramDir().c_str(), 1);
     platform::InitUiPlatform();
     std::setlocale(LC_NUMERIC, "C");
-    platform::AddResourceFolder((platform::testing::SourceDir() / "mlexicor" / "res" / "icons").string());
+    platform::AddProgramResources("mlexicor", platform::testing::BuiltProgramDir().string());
     RegisterLexicorResources();
     return true;
   }();

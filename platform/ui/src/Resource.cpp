@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "ResourceFiles.h"
 #include "platform/Screen.h"
@@ -17,6 +20,7 @@ struct Registry {
   std::map<UINT, DlgTemplate> dialogs;
   std::map<UINT, MenuTemplate> menus;
   std::vector<std::string> folders;
+  std::set<std::pair<std::string, UINT>> reportedMissing;
 };
 Registry& Reg() {
   static Registry r;
@@ -113,10 +117,18 @@ std::string FindIn(const std::vector<std::string>& folders, const char* sub, UIN
 }
 
 // An id may name an icon and a bitmap at once: each kind's own folder first.
-std::string FindKindFile(const char* sub, UINT id) {
+// A missing picture is said once, so a program that lacks a file shows it.
+std::string FindKindFile(const char* sub, const char* kind, UINT id) {
   std::lock_guard<std::mutex> g(Reg().lock);
   std::string path = FindIn(Reg().folders, sub, id);
-  return path.empty() ? FindIn(Reg().folders, "", id) : path;
+  if (path.empty()) path = FindIn(Reg().folders, "", id);
+  if (path.empty() && Reg().reportedMissing.emplace(kind, id).second) {
+    std::string where;
+    for (const std::string& f : Reg().folders) where += (where.empty() ? "" : ", ") + f;
+    std::fprintf(stderr, "resources: no file for %s %u (looked in %s)\n", kind, id,
+                 where.empty() ? "no registered folder" : where.c_str());
+  }
+  return path;
 }
 }  // namespace
 
@@ -125,9 +137,23 @@ std::string FindResourceFile(UINT id) {
   return FindIn(Reg().folders, "", id);
 }
 
-std::string FindIconFile(UINT id) { return FindKindFile("icons/", id); }
+std::string FindIconFile(UINT id) { return FindKindFile("icons/", "icon", id); }
 
-std::string FindBitmapFile(UINT id) { return FindKindFile("bitmaps/", id); }
+std::string FindBitmapFile(UINT id) { return FindKindFile("bitmaps/", "bitmap", id); }
+
+BOOL AddProgramResources(const std::string& program, const std::string& programFolder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path folder = programFolder;
+  if (folder.empty()) folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+  const fs::path res = folder / (program + "-res");
+  if (error || !fs::is_directory(res, error)) {
+    std::fprintf(stderr, "resources: %s has no resource folder %s\n", program.c_str(), res.c_str());
+    return FALSE;
+  }
+  AddResourceFolder(res.string());
+  return TRUE;
+}
 
 SIZE DialogBaseUnits(const char16_t* face, int points) {
   QFontMetrics fm(FontFromLogFont(DialogLogFont(face, points)));

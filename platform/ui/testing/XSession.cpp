@@ -1,5 +1,6 @@
 #include "platform/XSession.h"
 
+#include <QPainter>
 #include <QWidget>
 #include <poll.h>
 #include <signal.h>
@@ -198,6 +199,94 @@ void XSession::TypeInto(const std::string& window, const ControlLayout& layout, 
 void XSession::Key(const std::string& keys) { X("key --clearmodifiers " + keys); }
 
 void XSession::Type(const std::string& text) { X("type --delay 20 " + Quote(text)); }
+
+QImage XSession::Grab(const std::string& name) { return QImage(QString::fromStdString(Screenshot(name))); }
+
+std::vector<QImage> XSession::WindowIcons(const std::string& window) {
+  std::vector<QImage> icons;
+  // "_NET_WM_ICON(CARDINAL) = w, h, argb..., w, h, argb..."
+  const std::string out =
+      RunCommand("DISPLAY=" + display_ + " xprop -notype -id " + window + " 32c _NET_WM_ICON 2>/dev/null");
+  const auto eq = out.find('=');
+  if (eq == std::string::npos) return icons;
+  std::vector<unsigned long> numbers;
+  std::istringstream in(out.substr(eq + 1));
+  for (std::string item; std::getline(in, item, ',');) numbers.push_back(std::strtoul(item.c_str(), nullptr, 10));
+  for (size_t i = 0; i + 2 <= numbers.size();) {
+    const unsigned long w = numbers[i], h = numbers[i + 1];
+    if (w == 0 || h == 0 || w > 1024 || h > 1024 || i + 2 + w * h > numbers.size()) break;
+    QImage img(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32);
+    for (unsigned long p = 0; p < w * h; ++p)
+      img.setPixel(static_cast<int>(p % w), static_cast<int>(p / w), static_cast<QRgb>(numbers[i + 2 + p]));
+    icons.push_back(img);
+    i += 2 + w * h;
+  }
+  return icons;
+}
+
+QImage IconOverFace(const std::string& file, int size, QRgb face) {
+  QImage icon(QString::fromStdString(file));
+  if (icon.isNull()) return icon;
+  icon = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+             .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage out(size, size, QImage::Format_RGB32);
+  out.fill(face);
+  QPainter p(&out);
+  p.drawImage(0, 0, icon);
+  return out;
+}
+
+double IconMatch(const QImage& screen, QPoint at, const QImage& icon, QRgb face, double* notFace) {
+  if (icon.isNull()) return 0;
+  int same = 0, differs = 0;
+  const auto close = [](QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+  };
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) {
+      const QRgb want = icon.pixel(x, y);
+      if (!close(want, face, 8)) ++differs;
+      const QPoint s = at + QPoint(x, y);
+      if (screen.rect().contains(s) && close(screen.pixel(s), want, 4)) ++same;
+    }
+  const double n = static_cast<double>(icon.width()) * icon.height();
+  if (notFace) *notFace = differs / n;
+  return same / n;
+}
+
+double BestIconMatch(const QImage& screen, QPoint at, int slack, const QImage& icon, QRgb face, QPoint* found) {
+  double best = 0;
+  for (int dy = -slack; dy <= slack; ++dy)
+    for (int dx = -slack; dx <= slack; ++dx) {
+      const double m = IconMatch(screen, at + QPoint(dx, dy), icon, face);
+      if (m > best) {
+        best = m;
+        if (found) *found = at + QPoint(dx, dy);
+      }
+    }
+  return best;
+}
+
+double WindowIconMatch(const std::vector<QImage>& icons, const std::string& file) {
+  const QImage source = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32);
+  double best = 0;
+  for (const QImage& shown : icons) {
+    const QImage want = source.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int opaque = 0, same = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb a = shown.pixel(x, y), b = want.pixel(x, y);
+        if (qAlpha(b) < 255) continue;
+        ++opaque;
+        if (std::abs(qRed(a) - qRed(b)) <= 6 && std::abs(qGreen(a) - qGreen(b)) <= 6 &&
+            std::abs(qBlue(a) - qBlue(b)) <= 6 && qAlpha(a) == 255)
+          ++same;
+      }
+    if (opaque > 0) best = std::max(best, static_cast<double>(same) / opaque);
+  }
+  return best;
+}
 
 std::string XSession::Screenshot(const std::string& name) {
   fs::create_directories("screenshots");

@@ -46,7 +46,7 @@ int ShowKeyboard(int argc, char** argv) {
   platform::SetScreenSize(480, 640);
   FillScreenMetrics(480, 640);
   platform::InitUiPlatform();
-  platform::AddResourceFolder((platform::testing::SourceDir() / "quillon" / "res" / "icons").string());
+  platform::AddProgramResources("quillon", platform::testing::BuiltProgramDir().string());
   CInputDlg dlg(nullptr);
   QTimer::singleShot(0, &app, [&] {
     CRect d;

@@ -31,7 +31,7 @@ class WalkTemplatesTest : public ::testing::TestWithParam<std::pair<int, int>> {
     setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
     std::filesystem::create_directories(root.path() / "Application Data");
     platform::InitUiPlatform();
-    platform::AddResourceFolder((platform::testing::SourceDir() / "quillon" / "res" / "icons").string());
+    platform::AddProgramResources("quillon", platform::testing::BuiltProgramDir().string());
   }
   void TearDown() override {
     platform::SetScreenSize(480, 640);

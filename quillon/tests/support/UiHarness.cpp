@@ -33,7 +33,7 @@ void EnsureApp() {
     setenv("SUITE_DEVICE_ROOT", DeviceRoot().c_str(), 1);
     std::filesystem::create_directories(DeviceRoot() / "Application Data");
     platform::InitUiPlatform();
-    platform::AddResourceFolder((platform::testing::SourceDir() / "quillon" / "res" / "icons").string());
+    platform::AddProgramResources("quillon", platform::testing::BuiltProgramDir().string());
     RegisterCommonDialogs();
     UseScreen(480, 640);
     return true;

@@ -155,5 +155,11 @@ void AddResourceFolder(const std::string& utf8Path);
 void ClearResourceFolders();
 // Empty when no file exists for the id.
 std::string FindResourceFile(UINT id);
+// The build copies each program's resources into "<program>-res" beside
+// it; the program's main registers that folder, and its tests register the
+// same folder of the build (programFolder), so both see the same files.
+// Without programFolder: the folder of the running executable. FALSE, and
+// a line on standard error, when the folder is missing.
+BOOL AddProgramResources(const std::string& program, const std::string& programFolder = std::string());
 
 }  // namespace platform

@@ -1,5 +1,8 @@
-// An id that is both an icon and a bitmap: each kind finds its own file.
+// An id that is both an icon and a bitmap: each kind finds its own file; a
+// program's resource folder beside it; a missing picture said once.
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +67,35 @@ TEST(ResourceKinds, IconAndBitmapOfOneIdResolveToTheirOwnFiles) {
   CBitmap plain;
   ASSERT_TRUE(plain.LoadBitmap(9102));
   EXPECT_EQ(plain.GetImage()->pixel(8, 8) | 0xff000000u, 0xffffff00u);
+}
+
+// A program registers "<program>-res" beside itself; a missing picture is
+// said once on standard error, with its kind and id.
+TEST(ResourceKinds, AProgramsFolderIsFoundBesideItAndAMissingPictureIsSaidOnce) {
+  uitest::EnsureApp();
+  const QString dir =
+      QDir::temp().filePath(QStringLiteral("platform_ui_program_%1").arg(QCoreApplication::applicationPid()));
+  QDir().mkpath(dir + "/tool-res/icons");
+  WriteSolid(dir + "/tool-res/icons/9201.png", 0xff00ff00u);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(platform::AddProgramResources("absent", dir.toStdString()));
+  EXPECT_TRUE(platform::AddProgramResources("tool", dir.toStdString()));
+  EXPECT_EQ(platform::FindIconFile(9201), (dir + "/tool-res/icons/9201.png").toStdString());
+  HICON none = LoadIconResource(9299, 32, 32);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(platform::FindIconFile(9299), "");
+  EXPECT_EQ(platform::FindBitmapFile(9299), "");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(said.find("absent-res"), std::string::npos) << said;
+  const auto count = [&](const std::string& pattern) {
+    const std::regex re(pattern);
+    return std::distance(std::sregex_iterator(said.begin(), said.end(), re), std::sregex_iterator());
+  };
+  EXPECT_EQ(count("icon 9299"), 1) << said;
+  EXPECT_EQ(count("bitmap 9299"), 1) << said;
+  EXPECT_EQ(count("9201"), 0) << said;
 }
 
 }  // namespace

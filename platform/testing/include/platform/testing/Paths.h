@@ -14,6 +14,12 @@ inline std::filesystem::path SharedData() {
   return std::filesystem::exists(p) ? p : std::filesystem::path();
 }
 
+// The build folder the running test program belongs to (the folder above
+// it that holds CMakeCache.txt); the programs and their "<program>-res"
+// resource folders are in its bin/.
+std::filesystem::path BuildDir();
+inline std::filesystem::path BuiltProgramDir() { return BuildDir() / "bin"; }
+
 // True when a command-line peer is on PATH (the system's folders first).
 bool HaveProgram(const std::string& name);
 

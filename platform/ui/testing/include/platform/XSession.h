@@ -3,6 +3,7 @@
 // its windows, clicks on its controls, typed keys and pictures of the screen.
 #pragma once
 
+#include <QImage>
 #include <sys/types.h>
 
 #include <functional>
@@ -25,6 +26,20 @@ struct ControlLayout {
   std::map<int, RECT> controls;
 };
 ControlLayout MeasureDialog(CDialog& dlg, const std::vector<int>& ids);
+
+// An icon file as the window layer draws it: scaled to size x size and laid
+// over a face of the given colour.
+QImage IconOverFace(const std::string& file, int size, QRgb face);
+// The share (0..1) of the icon's pixels that the screen shows, within a few
+// levels, with the icon's top-left at `at`; also the share of the icon that
+// differs from the face at all, in *shown, so a blank face cannot pass.
+double IconMatch(const QImage& screen, QPoint at, const QImage& icon, QRgb face, double* notFace = nullptr);
+// The best IconMatch with the top-left within `slack` pixels of `at`.
+double BestIconMatch(const QImage& screen, QPoint at, int slack, const QImage& icon, QRgb face, QPoint* found = nullptr);
+
+// The best share (0..1), over the sizes a window offers, of its icon's opaque
+// pixels that equal the icon file scaled to that size, within a few levels.
+double WindowIconMatch(const std::vector<QImage>& icons, const std::string& file);
 
 class XSession {
  public:
@@ -65,6 +80,11 @@ class XSession {
   void Type(const std::string& text);
   // The whole screen as a picture; the path.
   std::string Screenshot(const std::string& name);
+  // The whole screen as a picture, also saved under the name.
+  QImage Grab(const std::string& name);
+  // The pictures of a window's _NET_WM_ICON (read with xprop), each size
+  // the window offers; none when the property is not set.
+  std::vector<QImage> WindowIcons(const std::string& window);
 
  private:
   std::string X(const std::string& arguments);
