@@ -2,8 +2,9 @@
 // and the command bar with the main menu.
 #include "platform/ControlBar.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QPainter>
+#include <QScreen>
 #include <map>
 #include <mutex>
 
@@ -20,6 +21,28 @@ std::map<const CFrameWnd*, std::vector<CControlBar*>>& BarTable() {
   static std::map<const CFrameWnd*, std::vector<CControlBar*>> table;
   return table;
 }
+
+// One popup of the command bar: its text drawn whole on the bar's face,
+// the colours of a selected menu item while the pen is down on it.
+class CommandBarItem : public QAbstractButton {
+ public:
+  CommandBarItem(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  int MeasuredWidth() const { return fontMetrics().horizontalAdvance(text()) + 2 * CCommandBar::kItemPadding; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const bool down = isDown();
+    p.fillRect(rect(), QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHT : COLOR_BTNFACE))));
+    p.setPen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))));
+    p.setFont(font());
+    p.drawText(rect().adjusted(CCommandBar::kItemPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               text());
+  }
+};
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CControlBar, CDialog)
@@ -27,6 +50,10 @@ IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 IMPLEMENT_DYNAMIC(CCommandBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CControlBar, CDialog)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CCommandBar, CControlBar)
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CControlBar::CControlBar() = default;
@@ -93,21 +120,48 @@ BOOL CCommandBar::InsertMenuBar(UINT menuId, int) {
   menu_ = std::move(menu);
   menuId_ = static_cast<int>(menuId);
   QWidget* w = GetWidget();
-  auto* layout = new QHBoxLayout(w);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(1);
   for (int i = 0; i < menu_->GetMenuItemCount(); ++i) {
     CString text;
     menu_->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-    auto* item = new QPushButton(platform::QStringOf(text).remove(QLatin1Char('&')), w);
-    item->setFocusPolicy(Qt::NoFocus);
-    item->setFlat(true);
+    auto* item = new CommandBarItem(platform::QStringOf(text).remove(QLatin1Char('&')), w);
     item->setObjectName(QStringLiteral("commandbar%1").arg(i));
-    layout->addWidget(item);
-    QObject::connect(item, &QPushButton::clicked, w, [this, i] { ShowPopup(i); });
+    QObject::connect(item, &QAbstractButton::clicked, w, [this, i] { ShowPopup(i); });
   }
-  layout->addStretch(1);
+  LayoutItems();
   return TRUE;
+}
+
+void CCommandBar::OnSize(UINT type, int cx, int cy) {
+  CControlBar::OnSize(type, cx, cy);
+  LayoutItems();
+}
+
+void CCommandBar::LayoutItems() {
+  QWidget* w = GetWidget();
+  if (!w || !menu_) return;
+  int x = 0;
+  for (int i = 0; i < menu_->GetMenuItemCount(); ++i) {
+    auto* item = w->findChild<CommandBarItem*>(QStringLiteral("commandbar%1").arg(i), Qt::FindDirectChildrenOnly);
+    if (!item) continue;
+    const int width = item->MeasuredWidth();
+    // An item that does not fit whole falls off the end of the bar.
+    const bool fits = x + width <= w->width();
+    item->setGeometry(x, 0, width, w->height());
+    item->setVisible(fits);
+    x += width;
+  }
+}
+
+std::vector<CRect> CCommandBar::ItemRects() const {
+  std::vector<CRect> rects;
+  QWidget* w = GetWidget();
+  if (!w || !menu_) return rects;
+  for (int i = 0; i < menu_->GetMenuItemCount(); ++i) {
+    auto* item = w->findChild<CommandBarItem*>(QStringLiteral("commandbar%1").arg(i), Qt::FindDirectChildrenOnly);
+    const QRect g = item && !item->isHidden() ? item->geometry() : QRect();
+    rects.push_back(g.isEmpty() ? CRect() : CRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1));
+  }
+  return rects;
 }
 
 BOOL CCommandBar::AddAdornments(DWORD) { return TRUE; }
@@ -119,14 +173,19 @@ void CCommandBar::ShowPopup(int index) {
   CMenu* popup = menu_->GetSubMenu(index);
   CWnd* target = m_pDockFrame ? static_cast<CWnd*>(m_pDockFrame) : GetParent();
   if (!popup || !target) return;
-  CRect r;
-  GetWindowRect(&r);
-  int x = r.left;
-  if (QWidget* w = GetWidget()) {
-    if (auto* item = w->findChild<QPushButton*>(QStringLiteral("commandbar%1").arg(index)))
-      x = r.left + item->x();
-  }
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, x, r.top, target);
+  CRect bar;
+  GetWindowRect(&bar);
+  const std::vector<CRect> items = ItemRects();
+  const int x = index < static_cast<int>(items.size()) && !items[index].IsRectEmpty() ? bar.left + items[index].left
+                                                                                     : bar.left;
+  // Below the bar when the popup has room there; a bar at the bottom of the
+  // screen opens it upwards.
+  const int rows = popup->GetMenuItemCount();
+  const int wanted = rows * platform::GetMenuBarHeight();
+  if (bar.bottom + wanted <= platform::GetScreenSize().cy)
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, x, bar.bottom, target);
+  else
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, x, bar.top, target);
 }
 
 // ---------------------------------------------------------------- layout

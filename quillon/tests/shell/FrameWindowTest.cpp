@@ -3,7 +3,11 @@
 // pictures of the start screen at both controller sizes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -112,6 +116,77 @@ TEST_F(FrameWindowTest, RightBarsTakeTheHeightBetweenEarlierTopAndBottomBars) {
   EXPECT_EQ(coordinate.right, r.left);  // the coordinate bar was made after it
   f->ShowControlBar(right, FALSE, FALSE);
   EXPECT_EQ(RectIn(f, reinterpret_cast<CWnd*>(&f->m_wndCoordinateBar)).right, client.right);
+}
+
+// The command bar's items lie side by side at their texts' widths: each
+// shown item's text, drawn alone on the bar's face, is what the bar shows at
+// the item's place, and no item covers another. A tap on "项目" opens its
+// popup from that item.
+TEST_F(FrameWindowTest, CommandBarShowsEachItemWholeAndTapOpensItsPopup) {
+  for (auto size : {std::pair{480, 640}, std::pair{240, 320}}) {
+    SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+    CMainFrame* f = Open(size.first, size.second);
+    CCommandBar& bar = f->m_wndCommandBar;
+    QWidget* barWidget = bar.GetWidget();
+    CMenu* menu = bar.GetMenu();
+    ASSERT_NE(menu, nullptr);
+    const QImage shot = barWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Shot(&bar, "command_bar_" + std::to_string(size.first));
+    std::vector<QRect> shown;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+      auto* item = barWidget->findChild<QAbstractButton*>(QStringLiteral("commandbar%1").arg(i));
+      ASSERT_NE(item, nullptr);
+      if (item->isHidden()) continue;
+      const QRect r = item->geometry();
+      EXPECT_TRUE(barWidget->rect().contains(r)) << i;
+      for (const QRect& other : shown) EXPECT_FALSE(other.intersects(r)) << "item " << i << " covers another";
+      shown.push_back(r);
+      CString text;
+      menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      QImage alone(r.size(), QImage::Format_RGB32);
+      alone.fill(platform::ColorToQRgb(GetSysColor(COLOR_BTNFACE)));
+      {
+        QPainter p(&alone);
+        p.setFont(item->font());
+        p.setPen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(COLOR_BTNTEXT))));
+        p.drawText(alone.rect().adjusted(CCommandBar::kItemPadding, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdU16String(text.GetString()));
+      }
+      EXPECT_EQ(shot.copy(r), alone) << "item " << i << " is not shown whole";
+    }
+    // Four two-character items at least fit even the small screen.
+    EXPECT_GE(shown.size(), size.first > 240 ? 8u : 4u);
+    const std::vector<CRect> listed = bar.ItemRects();
+    ASSERT_EQ(listed.size(), 12u);
+
+    CString first;
+    POINT at{};
+    UINT flags = 0;
+    auto old = platform::SetPopupMenuRunner([&](CMenu& popup, POINT p, UINT f, CWnd*) -> UINT {
+      popup.GetMenuString(0, first, MF_BYPOSITION);
+      at = p;
+      flags = f;
+      return 0;
+    });
+    auto* project = barWidget->findChild<QAbstractButton*>(QStringLiteral("commandbar1"));
+    const QPoint centre = project->rect().center();
+    QMouseEvent down(QEvent::MouseButtonPress, centre, project->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(project, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, centre, project->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(project, &up);
+    platform::SetPopupMenuRunner(old);
+    EXPECT_EQ(first, CString(u"项目管理"));
+    CRect barRect;
+    bar.GetWindowRect(&barRect);
+    EXPECT_EQ(at.x, barRect.left + listed[1].left) << "the popup starts at its item";
+    // The bar lies along the bottom of the screen: the popup opens upwards.
+    EXPECT_EQ(at.y, barRect.top);
+    EXPECT_EQ(flags & (TPM_BOTTOMALIGN | TPM_VCENTERALIGN), static_cast<UINT>(TPM_BOTTOMALIGN));
+    f->DestroyWindow();
+    frame_ = nullptr;
+  }
 }
 
 TEST_F(FrameWindowTest, MainMenuHasTwelvePopupsAndGreysWhatNobodyHandles) {

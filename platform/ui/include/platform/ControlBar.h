@@ -86,10 +86,22 @@ class CCommandBar : public CControlBar {
   BOOL AddAdornments(DWORD flags = 0);
   CMenu* GetMenu() const { return menu_.get(); }
   CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
-  // Opens the popup at the index under the bar (tests drive this).
+  // Opens the popup at the index from its item: below the bar when it fits
+  // on the screen there, else above (a bar at the bottom edge).
   void ShowPopup(int index);
+  // The items lie left to right, each at its text's measured width plus
+  // kItemPadding on both sides, drawn whole; those that do not fit in the
+  // bar's width are not shown. Each popup's item rectangle in the bar's
+  // client coordinates; empty for one that is not shown.
+  std::vector<CRect> ItemRects() const;
+  static constexpr int kItemPadding = 6;
+
+ protected:
+  void OnSize(UINT type, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
 
  private:
+  void LayoutItems();
   std::unique_ptr<CMenu> menu_;
   int menuId_ = 0;
 };
