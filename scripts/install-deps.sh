@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libpugixml-dev zlib1g-dev libminizip-dev
   libjpeg-dev libgdal-dev libdxflib-dev
-  qt6-base-dev fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-liberation2 xvfb xdotool
+  qt6-base-dev fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-liberation2 xvfb xdotool x11-utils
   proj-bin libproj-dev geographiclib-tools gdal-bin libxml2-utils python3-numpy python3-scipy python3-mpmath python3-ezdxf libjpeg-turbo-progs
   socat gpsd-tools rtklib locales-all gpsbabel gpsd gpsd-clients python3-nmea2
   imagemagick espeak-ng sox libasound2-dev

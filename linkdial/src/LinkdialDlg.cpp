@@ -26,9 +26,11 @@ END_MESSAGE_MAP()
 
 CLinkdialDlg::CLinkdialDlg(CWnd* parent) : CDialog(IDD_LINKDIAL_DIALOG, parent) {
   RegisterLinkdialDialogs();
+  m_hIcon = LoadIconResource(131, 0, 0);
 }
 
 CLinkdialDlg::~CLinkdialDlg() {
+  if (m_hIcon) DestroyIcon(m_hIcon);
   m_port.ClosePort();
   if (g_pLinkdialDlg == this) g_pLinkdialDlg = nullptr;
 }
@@ -51,6 +53,8 @@ void CLinkdialDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CLinkdialDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
   SetWindowText(u"电台配置（Zandrel）");
   g_pLinkdialDlg = this;
   m_pCmdTip = nullptr;

@@ -54,6 +54,7 @@ class CLinkdialDlg : public CDialog {
   CRadioCommandQueue m_queue;
   CCmdTipDlg* m_pCmdTip = nullptr;
   HWND m_hCmdTip = nullptr;
+  HICON m_hIcon = nullptr;  // the program's icon, 131
 
  protected:
   DECLARE_MESSAGE_MAP()

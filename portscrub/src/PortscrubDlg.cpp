@@ -21,10 +21,19 @@ ON_BN_CLICKED(1001, OnExit)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CPortscrubDlg::CPortscrubDlg(CWnd* parent) : CDialog(IDD_PORTSCRUB_DIALOG, parent) { RegisterPortscrubDialogs(); }
+CPortscrubDlg::CPortscrubDlg(CWnd* parent) : CDialog(IDD_PORTSCRUB_DIALOG, parent) {
+  RegisterPortscrubDialogs();
+  m_hIcon = LoadIconResource(128, 0, 0);
+}
+
+CPortscrubDlg::~CPortscrubDlg() {
+  if (m_hIcon) DestroyIcon(m_hIcon);
+}
 
 BOOL CPortscrubDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
   return TRUE;
 }
 

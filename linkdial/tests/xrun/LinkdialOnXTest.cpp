@@ -75,4 +75,24 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
   }
 }
 
+// The window shows the program's icon (131) as its window-manager icon.
+TEST(LinkdialOnX, TheWindowCarriesTheProgramsIcon) {
+  const std::filesystem::path build = pt::BuildDir();
+  ASSERT_TRUE(std::filesystem::exists(build / "bin" / "linkdial")) << "linkdial has not been built";
+  pt::TempDir dir;
+  pt::XSession x(480, 640);
+  ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+  x.StartProgram("linkdial", build.string(), {"SUITE_DEVICE_ROOT=" + (dir / "device").string()},
+                 (dir / "linkdial.out").string());
+  const std::string main = x.WaitWindow("Zandrel", 30000);
+  ASSERT_FALSE(main.empty()) << ReadFile(dir / "linkdial.out");
+  std::vector<QImage> icons;
+  pt::PollUntil([&] { return !(icons = x.WindowIcons(main)).empty(); }, 10000);
+  ASSERT_FALSE(icons.empty()) << "xprop: no _NET_WM_ICON on the window";
+  EXPECT_GT(pt::WindowIconMatch(icons, (pt::SourceDir() / "linkdial" / "res" / "icons" / "131.png").string()), 0.95);
+  EXPECT_EQ(ReadFile(dir / "linkdial.out").find("resources:"), std::string::npos) << ReadFile(dir / "linkdial.out");
+  x.Key("Escape");
+  EXPECT_EQ(x.WaitProgram(10000), 0) << ReadFile(dir / "linkdial.out");
+}
+
 }  // namespace

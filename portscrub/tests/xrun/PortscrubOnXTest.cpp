@@ -75,4 +75,24 @@ TEST(PortscrubOnX, UserClearsTheBindingsAndRestarts) {
   }
 }
 
+// The window shows the program's icon (128) as its window-manager icon.
+TEST(PortscrubOnX, TheWindowCarriesTheProgramsIcon) {
+  const std::filesystem::path build = pt::BuildDir();
+  ASSERT_TRUE(std::filesystem::exists(build / "bin" / "portscrub")) << "portscrub has not been built";
+  pt::TempDir dir;
+  pt::XSession x(480, 640);
+  ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+  const auto out = dir / "portscrub.out";
+  x.StartProgram("portscrub", build.string(), {"SUITE_DEVICE_ROOT=" + (dir / "device").string()}, out.string());
+  const std::string main = x.WaitWindow("^Portsweep$", 30000);
+  ASSERT_FALSE(main.empty()) << ReadText(out);
+  std::vector<QImage> icons;
+  pt::PollUntil([&] { return !(icons = x.WindowIcons(main)).empty(); }, 10000);
+  ASSERT_FALSE(icons.empty()) << "xprop: no _NET_WM_ICON on the window";
+  EXPECT_GT(pt::WindowIconMatch(icons, (pt::SourceDir() / "portscrub" / "res" / "icons" / "128.png").string()), 0.95);
+  EXPECT_EQ(ReadText(out).find("resources:"), std::string::npos) << ReadText(out);
+  x.Key("Escape");
+  EXPECT_EQ(x.WaitProgram(10000), 0) << ReadText(out);
+}
+
 }  // namespace

@@ -408,6 +408,11 @@ class CWnd : public CCmdTarget {
   LONG_PTR SetWindowLong(int index, LONG_PTR value);
   void SetFont(CFont* font, BOOL redraw = TRUE);
   CFont* GetFont() const;
+  // The window's big (title bar, task switcher) or small icon; the window
+  // system shows both as sizes of the top-level window's icon. The caller
+  // keeps owning the icon. The previous one of that kind.
+  HICON SetIcon(HICON icon, BOOL bigIcon);
+  HICON GetIcon(BOOL bigIcon) const;
 
   // Family
   CWnd* GetParent() const;
