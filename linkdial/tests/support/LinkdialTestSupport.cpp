@@ -70,6 +70,7 @@ std::string Drain(int fd, size_t want, int timeoutMs) {
 
 void LinkdialFixture::Prepare() {
   pt::EnsureDialogApp();
+  pt::UseProgramResources("linkdial");
   ASSERT_TRUE(pair_.ok()) << pair_.error();
   setenv("SUITE_PORT_COM5", pair_.PortDevice().c_str(), 1);
 }

@@ -23,6 +23,7 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     pt::EnsureDialogApp();
+    pt::UseProgramResources("linkdial");
     pt::UseScreen(width, height);
     pt::ControlLayout layout;
     {

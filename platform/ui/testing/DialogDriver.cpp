@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <set>
+
+#include "platform/testing/Paths.h"
 
 namespace platform::testing {
 
@@ -26,6 +29,11 @@ void EnsureDialogApp() {
     return true;
   }();
   (void)once;
+}
+
+void UseProgramResources(const std::string& program) {
+  static std::set<std::string> registered;
+  if (registered.insert(program).second) platform::AddProgramResources(program, BuiltProgramDir().string());
 }
 
 void UseScreen(int width, int height) { platform::SetScreenSize(width, height); }

@@ -61,6 +61,7 @@ class Portscrub : public ::testing::Test {
  protected:
   void SetUp() override {
     pt::EnsureDialogApp();
+    pt::UseProgramResources("portscrub");
     setenv("SUITE_DEVICE_ROOT", root_.path().c_str(), 1);
   }
   void TearDown() override { unsetenv("SUITE_REBOOT_COMMAND"); }
@@ -208,6 +209,7 @@ namespace {
 // dialog must not disable itself as its own owner.
 TEST(PortscrubApp, DialogAsMainWindowStaysUsable) {
   pt::EnsureDialogApp();
+  pt::UseProgramResources("portscrub");
   CWinApp app(u"portscrub");
   CPortscrubDlg dlg;
   app.m_pMainWnd = &dlg;

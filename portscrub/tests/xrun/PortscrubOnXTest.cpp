@@ -45,6 +45,7 @@ TEST(PortscrubOnX, UserClearsTheBindingsAndRestarts) {
       RegCloseKey(k);
     }
     pt::EnsureDialogApp();
+    pt::UseProgramResources("portscrub");
     pt::UseScreen(width, height);
     pt::ControlLayout layout;
     {

@@ -13,6 +13,9 @@ namespace platform::testing {
 // QApplication (offscreen unless a platform is set) with the C numeric
 // locale and the window layer; safe to call from every test.
 void EnsureDialogApp();
+// Registers the program's resources as its main does, from the copy the
+// build puts beside the program (once per program).
+void UseProgramResources(const std::string& program);
 // The controller's screen for the windows opened next.
 void UseScreen(int width, int height);
 
