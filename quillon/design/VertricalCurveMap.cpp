@@ -6,6 +6,11 @@
 #include "cartwell/MapManage.h"
 #include "design/VerCurveElement.h"
 
+namespace {
+// 2,000 km of profile in 20 m steps.
+constexpr long kMaxProfileSteps = 100000;
+}  // namespace
+
 BOOL CVertricalCurveMap::LoadFile(CString path) {
   VerCurveProfile entered;
   if (!ReadVerCurveProfile(path, entered) || entered.GetSize() == 0) return FALSE;
@@ -17,15 +22,20 @@ BOOL CVertricalCurveMap::LoadFile(CString path) {
   }
   ProfilePoints.RemoveAll();
   const double end = profile[profile.GetSize() - 1].EndMileage;
-  // A whole number of 20 m steps from the start: no accumulated drift.
+  // A whole number of equal steps from the start: no accumulated drift. The
+  // steps are 20 m, or longer on a profile that 20 m steps would cut into
+  // more points than the preview holds.
   const double start = profile[0].StartMileage;
-  for (long k = 0;; ++k) {
-    const double s = start + 20.0 * static_cast<double>(k);
+  double step = 20.0;
+  if ((end - start) / step > kMaxProfileSteps) step = (end - start) / kMaxProfileSteps;
+  // Stations only grow, and so does the element that holds them.
+  INT_PTR element = 0;
+  for (long k = 0; k <= kMaxProfileSteps; ++k) {
+    const double s = k == 0 ? start : start + step * static_cast<double>(k);
     if (k > 0 && !(s < end)) break;
-    if (k > 10000000) break;
-    const int i = FindVerCurveElement(profile, s);
+    while (element < profile.GetSize() - 1 && !(profile[element].EndMileage >= s)) ++element;
     double station, z;
-    if (i < 0 || !CalculateVerCurveElevation(profile[i], s, station, z)) continue;
+    if (!CalculateVerCurveElevation(profile[element], s, station, z)) continue;
     PointData p;
     p.North = z;
     p.East = s * 0.05;

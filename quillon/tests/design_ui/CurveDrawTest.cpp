@@ -155,4 +155,23 @@ TEST(ProfilePreview, OneHundredMetreCurveSampledAtFiveStations) {
   EXPECT_EQ(2, dlg.m_nRefits);
 }
 
+TEST(ProfilePreview, ProfileTooLongForTwentyMetreStepsIsSampledInLongerOnes) {
+  dui::EnsureApp();
+  // 20,000 km from the first grade change to the last: in 20 m steps a
+  // million points (and at 200,000 km ten million, seconds and gigabytes).
+  VerCurveProfile p;
+  VerCurveElement e;
+  e.Height = 50;
+  e.GradeIn = e.GradeOut = 1;
+  p.Add(e);
+  e.Mileage = 2e7;
+  p.Add(e);
+  ASSERT_TRUE(SaveVerCurveProfile(u"\\long.VR", p));
+  CVertricalCurveMap map;
+  ASSERT_TRUE(map.LoadFile(u"\\long.VR"));
+  ASSERT_EQ(100000, map.ProfilePoints.GetSize());
+  EXPECT_DOUBLE_EQ(0.0, map.ProfilePoints[0].East);
+  EXPECT_NEAR(2e7 * 0.05, map.ProfilePoints[map.ProfilePoints.GetSize() - 1].East, 200 * 0.05 + 1e-6);
+}
+
 }  // namespace
