@@ -3,6 +3,7 @@
 #include "project/Project.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSSetting_CommunicateDlg.h"
+#include "record/LaserRanger.h"
 #include "record/LaserRangerConfig.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
@@ -15,6 +16,13 @@ CString ConfigFolder(const CMainFrame& frame) {
   CString folder = frame.m_Project.GetConfigPath();
   while (!folder.IsEmpty() && folder[folder.GetLength() - 1] == _T('\\')) folder = folder.Left(folder.GetLength() - 1);
   return folder;
+}
+
+// The range finder follows the project's own settings.
+void ReopenLaserRanger(CMainFrame& frame) {
+  if (frame.m_LaserRanger.IsOpen()) frame.m_LaserRanger.Close();
+  frame.m_LaserRanger.SetConfig(frame.m_LaserRangerConfig.GetLaserRangerPar());
+  frame.m_LaserRanger.Open();
 }
 
 void RunConnectionDialog(CMainFrame& frame) {
@@ -43,6 +51,7 @@ void ReceiverOnProjectCreated(CMainFrame& frame) {
   } else {
     RunConnectionDialog(frame);
   }
+  ReopenLaserRanger(frame);
 }
 
 void ReceiverOnProjectOpened(CMainFrame& frame) {
@@ -65,4 +74,5 @@ void ReceiverOnProjectOpened(CMainFrame& frame) {
     RunConnectionDialog(frame);
   }
   manage.SetWorkingMode(frame.m_GPSConfig.GetWorkingMode());
+  ReopenLaserRanger(frame);
 }

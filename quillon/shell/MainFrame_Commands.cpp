@@ -195,7 +195,7 @@ void CMainFrame::OnGPSState() { RunGPSInfoDlg(); }
 void CMainFrame::OnDataLinkState() {}
 void CMainFrame::OnWorkMode() {}
 void CMainFrame::OnDataLinkSetting() {}
-void CMainFrame::OnRangefinderSetting() {}
+void CMainFrame::OnRangefinderSetting() { RunLaserRangerSettingDlg(); }
 void CMainFrame::OnReposition() {}
 void CMainFrame::OnCalculateParameter() { RunConvertControlLibraryDlg(); }
 void CMainFrame::OnCorrectParameter() { RunConvertCorrectDlg(); }

@@ -1,14 +1,24 @@
 // The recording dialogs the frame opens.
+#include "record/LaserRangerConfig.h"
+#include "record/LaserRangerSettingDlg.h"
 #include "record/RecordPositionDlg.h"
 #include "record/RecordSettingDlg.h"
 #include "shell/DialogPorts.h"
+#include "shell/MainFrame.h"
 
 INT_PTR RunRecordSettingDlg() {
   CRecordSettingDlg dlg;
   return dlg.DoModal();
 }
 
-INT_PTR RunLaserRangerSettingDlg() { return IDCANCEL; }
+INT_PTR RunLaserRangerSettingDlg() {
+  CLaserRangerConfig& config = g_pMainFrame->m_LaserRangerConfig;
+  CLaserRangerSettingDlg dlg;
+  dlg.m_LaserRangerPar = config.GetLaserRangerPar();
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) config.SetLaserRangerPar(dlg.m_LaserRangerPar);
+  return result;
+}
 
 INT_PTR RunRecordPositionDlg(RecordPositionRequest& request) {
   CRecordPositionDlg dlg;
