@@ -112,7 +112,8 @@ class FileManager : public ::testing::Test {
 };
 
 TEST_F(FileManager, ListsPlainThenProtectedPerFolderAndRootFilesAtBothScreens) {
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
     uitest::UseScreen(w, h);
     CCoordinateSystemSetDlg dlg;
     const INT_PTR r = uitest::RunModal(dlg, [&] {
@@ -123,6 +124,11 @@ TEST_F(FileManager, ListsPlainThenProtectedPerFolderAndRootFilesAtBothScreens) {
       EXPECT_EQ(CWnd::GetFocus(), list);
       EXPECT_EQ(list->GetColumnWidth(0), 165 * g_ScreenMetrics[1]);
       EXPECT_EQ(list->GetColumnWidth(1), 60 * g_ScreenMetrics[1]);
+      // Rows 36 pixels apart on the large screen, 24 on the small one.
+      CRect first, second;
+      ASSERT_TRUE(list->GetItemRect(0, &first, LVIR_BOUNDS));
+      ASSERT_TRUE(list->GetItemRect(1, &second, LVIR_BOUNDS));
+      EXPECT_EQ(second.top - first.top, w > 240 ? 36 : 24);
       // OK with no row chosen does nothing.
       uitest::Click(&dlg, IDOK);
       EXPECT_TRUE(dlg.IsWindowVisible());
@@ -159,7 +165,8 @@ TEST_F(FileManager, OpensAPlainRow) {
 }
 
 TEST_F(FileManager, AProtectedRowAsksThePasswordAndTellsTheDate) {
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
     uitest::UseScreen(w, h);
     CCoordinateSystemSetDlg dlg;
     MessageBoxRecorder boxes;

@@ -139,7 +139,8 @@ TEST_F(Pages, ProjectionShowsItsFormatsAndDegreeTextsAgreeWithGeoConvert) {
 }
 
 TEST_F(Pages, ProjectionKindChangeRewritesTheScaleAndTheLabelAtBothScreens) {
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
     uitest::UseScreen(w, h);
     CCoordinateSystemProjectDlg dlg;
     dlg.m_Parameter = Gauss114();
@@ -288,7 +289,8 @@ TEST_F(Pages, SevenParametersShowSecondsAndPpmAndComeBackIdentical) {
 TEST_F(Pages, SevenParametersTypedApplyAsCctDoesForBothModels) {
   GEO_REQUIRE_PEER("cct");
   for (int mode : {0, 1}) {
-    for (auto [w, h] : kScreens) {
+    for (const auto& screen : kScreens) {
+      const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
       uitest::UseScreen(w, h);
       CCoordinateSystemSevenDlg dlg;
       const INT_PTR r = uitest::RunModal(dlg, [&] {
@@ -347,7 +349,8 @@ TEST_F(Pages, SevenParametersReadOnlyStoresTheShownValues) {
 }
 
 TEST_F(Pages, VerticalShowsItsOneModelAndStoresModeZero) {
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
     uitest::UseScreen(w, h);
     CCoordinateSystemVerticalDlg dlg;
     dlg.m_Parameter = {1, 1, 3380000.0, 500000.5, -0.125, 1.5, -2.0};
@@ -446,7 +449,8 @@ TEST_F(NamePrompt, RefusesEmptyAndUnsafeNamesWithTheFocusOnTheName) {
 
 TEST_F(NamePrompt, OverwriteQuestionComesBeforeThePasswordChecks) {
   cstest::WriteFile(root_.Host("Old.EP"), "existing");
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
     uitest::UseScreen(w, h);
     CCoordinateSystemSetNameDlg dlg;
     MessageBoxRecorder boxes;
@@ -507,7 +511,8 @@ TEST_F(NamePrompt, UnencryptedAcceptsEmptyPasswordsWithoutAQuestionForANewName) 
 }
 
 TEST_F(Pages, PasswordPromptRefusesABlankPasswordAtBothScreens) {
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
     uitest::UseScreen(w, h);
     CCoordinateSystemSetPasswordDlg dlg;
     MessageBoxRecorder boxes;
