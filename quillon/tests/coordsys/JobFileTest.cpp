@@ -21,6 +21,7 @@
 #include "cartwell/CoordinateSystem.h"
 #include "coordsys/CoordinateSystemSetDlg.h"
 #include "platform/Time.h"
+#include "platform/testing/Paths.h"
 
 namespace {
 
@@ -212,6 +213,11 @@ TEST_F(JobFile, AVerticalAdjustmentKeepsTheImportedSystemOnceUnderItsName) {
   ASSERT_TRUE(CCoordinateSystemSetDlg::ParseJobFile(Fixture("anyorder.DC"), par, root.Device()));
   const std::string kept = par.Name.ToUtf8() + ".SP";
   ASSERT_TRUE(std::filesystem::exists(root.Host(kept))) << kept;
+  // A well-formed document to libxml2 as well.
+  ASSERT_TRUE(platform::testing::HaveProgram("xmllint")) << "xmllint is missing: run scripts/install-deps.sh";
+  int status = -1;
+  platform::testing::RunCommand("xmllint --noout '" + root.Host(kept).string() + "' 2>&1", &status);
+  EXPECT_EQ(status, 0);
   CCoordinateSystem back;
   back.SetFileName(root.Device(kept));
   ASSERT_TRUE(back.Read());
