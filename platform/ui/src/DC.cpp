@@ -6,7 +6,10 @@
 #include <QPolygon>
 #include <QRegion>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "DCSupport.h"
 #include "IconData.h"
@@ -102,6 +105,10 @@ const std::vector<int>& StylePattern(int style) {
       return solid;
   }
 }
+
+// A whole number of every pattern above: a line's pattern position can be
+// kept below it.
+constexpr int kPatternPeriod = 24;
 
 bool PatternOn(const std::vector<int>& pat, int step) {
   if (pat.empty()) return true;
@@ -479,32 +486,47 @@ void CDC::PlotPixel(int x, int y, COLORREF c) {
 }
 
 // Bresenham, as GDI draws one-pixel lines; the last pixel is left out
-// unless asked for.
+// unless asked for. Map coordinates reach about +-2^30 (the map converter
+// saturates there), so the steps are counted in 64 bits and only those
+// whose leading coordinate lies on the surface are visited: step k of a
+// line along x is at y0 + sy * floor((2 k |dy| + |dx|) / (2 |dx|)) (the
+// same with x and y exchanged along y), which is where the stepwise
+// algorithm puts it.
 void CDC::DrawThinLine(int x0, int y0, int x1, int y1, bool lastPixel) {
   const std::vector<int>& pat = StylePattern(pen_->style);
-  int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  int x = x0, y = y0;
-  while (true) {
-    bool last = (x == x1 && y == y1);
-    if (last && !lastPixel) break;
-    if (PatternOn(pat, penStep_))
-      PlotPixel(x, y, pen_->color);
-    else if (bkMode_ == OPAQUE)
-      PlotPixel(x, y, bkColor_);
-    ++penStep_;
-    if (last) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
+  const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
+  const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const bool alongX = dx >= dy;
+  const std::int64_t major = alongX ? dx : dy, minor = alongX ? dy : dx;
+  const std::int64_t steps = lastPixel ? major + 1 : major;
+  const QImage* img = layer_ ? layer_.get() : target_;
+  if (img && steps > 0) {
+    // The surface in logical coordinates, along the leading axis.
+    const std::int64_t low = (alongX ? -origin_.x : -origin_.y) + (layer_ ? (alongX ? layerX_ : layerY_) : 0);
+    const std::int64_t high = low + (alongX ? img->width() : img->height()) - 1;
+    const std::int64_t start = alongX ? x0 : y0;
+    const int along = alongX ? sx : sy;
+    std::int64_t first = along > 0 ? low - start : start - high;
+    std::int64_t last = along > 0 ? high - start : start - low;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min<std::int64_t>(last, steps - 1);
+    for (std::int64_t k = first; k <= last; ++k) {
+      // 2 k |minor| can pass 2^63 for the longest lines.
+      const std::int64_t across =
+          major == 0 ? 0 : static_cast<std::int64_t>((static_cast<__int128>(2 * k) * minor + major) / (2 * major));
+      const std::int64_t a = start + along * k;
+      const std::int64_t b = (alongX ? y0 : x0) + (alongX ? sy : sx) * across;
+      if (b < INT_MIN || b > INT_MAX) continue;
+      const int x = static_cast<int>(alongX ? a : b), y = static_cast<int>(alongX ? b : a);
+      const int step = static_cast<int>((penStep_ + k) % kPatternPeriod);
+      if (PatternOn(pat, step))
+        PlotPixel(x, y, pen_->color);
+      else if (bkMode_ == OPAQUE)
+        PlotPixel(x, y, bkColor_);
     }
   }
+  penStep_ = static_cast<int>((penStep_ + steps) % kPatternPeriod);
 }
 
 bool CDC::ThinPen() const { return pen_->width <= 1; }

@@ -82,6 +82,38 @@ TEST_F(GdiTest, LineToLeavesOutItsLastPixel) {
   EXPECT_TRUE(Untouched(60, 70));
 }
 
+// The map saturates far-off coordinates at about +-2^30: such lines are
+// drawn where they cross the surface, exactly, without walking every pixel
+// of their length, and a styled pen continues its pattern as if they had.
+TEST_F(GdiTest, LinesFromFarOffTheSurfaceKeepTheirPixelsAndPattern) {
+  constexpr int kFar = 1 << 30;
+  dc.MoveTo(-kFar, 7);
+  dc.LineTo(kFar, 7);
+  dc.MoveTo(-kFar, -kFar);
+  dc.LineTo(kFar, kFar);
+  dc.MoveTo(kFar, 100);
+  dc.LineTo(-kFar, 100);
+  for (int x = 0; x < 120; ++x) {
+    EXPECT_EQ(At(x, 7), RGB(0, 0, 0)) << x;
+    EXPECT_EQ(At(x, 100), RGB(0, 0, 0)) << x;
+    EXPECT_EQ(At(x, x), RGB(0, 0, 0)) << x;
+    if (x != 6 && x != 99 && x < 119) {
+      EXPECT_TRUE(Untouched(x, x + 1)) << x;
+    }
+  }
+  EXPECT_TRUE(Untouched(50, 6));
+  EXPECT_TRUE(Untouched(50, 8));
+
+  CPen dash(PS_DASH, 1, RGB(255, 0, 0));
+  dc.SelectObject(&dash);
+  dc.SetBkMode(TRANSPARENT);
+  dc.MoveTo(-1000, 20);
+  dc.LineTo(119, 20);
+  // 18 pixels on, 6 off, counted from the line's start far to the left.
+  for (int x = 0; x < 119; ++x)
+    EXPECT_EQ(At(x, 20) == RGB(255, 0, 0), (x + 1000) % 24 < 18) << x;
+}
+
 TEST_F(GdiTest, PolygonFillsOddEvenUnlessWinding) {
   CBrush red(RGB(255, 0, 0));
   dc.SelectObject(&red);
