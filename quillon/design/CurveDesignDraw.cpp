@@ -1,4 +1,5 @@
 // Drawing of a computed curve on a map device context.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -14,6 +15,8 @@ namespace {
 // shows, or coordinates that do not fit a device's integers.
 constexpr long kMaxPixel = 100000000L;
 constexpr int kMaxSmoothPoints = 2000000;
+// A curve is sampled at no more stations than this, however long it is.
+constexpr int kMaxSamples = 100000;
 
 void Marker(CDC* dc, const CPoint& p, const char16_t* name, int textRight) {
   dc->Rectangle(p.x - 2, p.y - 2, p.x + 2, p.y + 2);
@@ -39,12 +42,13 @@ void CCurveDesign::Draw(CDC* dc, CMapConvert* convert, int labels) {
     double step = 50.0;
     if (0.02 * length < 5.0) step = 0.1 * length;
     if (step <= convert->GetScale()) step = convert->GetScale();
+    step = std::max(step, std::fabs(length) / kMaxSamples);
     std::vector<POINT> samples;
     CPoint first, last;
     bool tooFar = false;
     if (std::isfinite(step) && step > 0.0 && std::isfinite(endStation)) {
       double s = Curve.StartMileage;
-      for (;;) {
+      for (int taken = 0; taken <= kMaxSamples + 1; ++taken) {
         xyhCoord p;
         if (GetCoordinate(s, p)) {
           long px, py;
@@ -56,8 +60,9 @@ void CCurveDesign::Draw(CDC* dc, CMapConvert* convert, int labels) {
           samples.push_back(sp);
         }
         if (std::fabs(s - endStation) < 1e-6) break;
-        s += step;
-        if (s - endStation > 1e-6) s = endStation;
+        // Far from zero a step can be lost in the station's rounding.
+        const double next = s + step;
+        s = next - endStation > 1e-6 || !(next > s) ? endStation : next;
       }
     }
     if (!samples.empty()) {

@@ -24,9 +24,13 @@ class StationWriter {
     if (design_.GetCoordinate(station, p)) Line(name, p.x, p.y, station);
   }
   // Numbered points while the next station lies before `end` by more than
-  // the tolerance.
+  // the tolerance; never more than a list can hold, whatever the end.
   void NumberedBefore(double end, double tolerance) {
     for (double s = Next(); end - s > tolerance; s = Next()) {
+      if (k_ >= static_cast<long long>(kMaxRows)) {
+        tooMany_ = true;
+        return;
+      }
       xyhCoord p;
       if (design_.GetCoordinate(s, p)) {
         CString name;
@@ -37,6 +41,7 @@ class StationWriter {
     }
   }
   const std::string& Bytes() const { return bytes_; }
+  bool TooMany() const { return tooMany_; }
 
  private:
   void Line(const CString& name, double x, double y, double station) {
@@ -49,6 +54,7 @@ class StationWriter {
   double first_, interval_;
   long long k_ = 0;
   int number_ = 0;
+  bool tooMany_ = false;
   std::string bytes_;
 };
 
@@ -74,7 +80,10 @@ int CCurveDesign::Export(CString path, double interval, int mileageType) {
   if (mileageType == 1) {
     // The smallest multiple of the interval beyond the start.
     first = (std::floor(S / interval) + 1.0) * interval;
-    while (first <= S) first += interval;
+    for (int i = 0; i < 4 && first <= S; ++i) first += interval;
+    // So far out that the interval is lost in the station's rounding: no
+    // two stations of the list could be told apart.
+    if (first <= S) return 0;
   }
   StationWriter w(*this, first, interval);
   switch (Curve.Type) {
@@ -111,5 +120,6 @@ int CCurveDesign::Export(CString path, double interval, int mileageType) {
       break;
     }
   }
+  if (w.TooMany()) return 0;
   return design::ReplaceFile(path, w.Bytes()) ? 1 : 0;
 }

@@ -10,10 +10,15 @@
 #include <sstream>
 #include <vector>
 
+#include <QImage>
+
+#include "cartwell/MapConvert.h"
 #include "common/DeviceRootFixture.h"
 #include "design/CurveArc.h"
 #include "design/CurveDesign.h"
+#include "platform/Gdi.h"
 #include "platform/testing/Paths.h"
+#include "support/UiHarness.h"
 
 namespace {
 
@@ -194,6 +199,30 @@ TEST(CurveDesign, ImpossibleCurvesAreRefused) {
   EXPECT_EQ(0, d.SetCurveData(unknown));
   xyhCoord p;
   EXPECT_EQ(0, d.GetCoordinate(0.0, p));
+}
+
+// A curve of a million million metres (a mistyped radius) is drawn from a
+// bounded number of stations: its start runs up the view from the middle.
+TEST(CurveDesign, AHugeCurveIsDrawnFromBoundedSamples) {
+  uitest::EnsureApp();
+  CCurveDesign d;
+  ASSERT_EQ(1, d.SetCurveData(Circle(1e12, 90, 1, 1e12, 0, 0, 0, 0)));
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(0xffffffffu);
+  CDC dc;
+  ASSERT_TRUE(dc.AttachImage(&image));
+  CMapConvert view;
+  view.SetClientRect(CRect(0, 0, 64, 48));
+  view.SetScale(1.0);
+  view.SetStartCor(xyhCoord{-24, -32, 0});
+  d.Draw(&dc, &view, 0);
+  dc.DeleteDC();
+  int up = 0, down = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 30; x <= 34; ++x)
+      if (image.pixel(x, y) != 0xffffffffu) ++(y < 24 ? up : down);
+  EXPECT_GE(up, 20);
+  EXPECT_LE(down, 2);
 }
 
 TEST(CurveDesign, MirrorPointFixedBranches) {

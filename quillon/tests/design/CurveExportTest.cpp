@@ -174,4 +174,15 @@ TEST_F(CurveExportTest, RefusedIntervalsLeaveNoFile) {
   EXPECT_EQ(0, d.Export(u"\\no\\such\\folder\\x.dat", 10, 0));
 }
 
+// Round stations so far out that a metre is lost in their rounding cannot
+// be told apart: refused, as a mistyped station.
+TEST_F(CurveExportTest, RoundStationsLostInRoundingAreRefused) {
+  CCurveDesign d;
+  CurveData far = Line100();
+  far.Mileage = 1e20;
+  ASSERT_EQ(1, d.SetCurveData(far));
+  EXPECT_EQ(0, d.Export(u"\\far.dat", 1, 1));
+  EXPECT_FALSE(std::filesystem::exists(Host("far.dat")));
+}
+
 }  // namespace
