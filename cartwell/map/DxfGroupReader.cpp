@@ -3,8 +3,11 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -252,7 +255,8 @@ class CDxfGroupReader::Recorder final : public DL_CreationInterface {
 // reports in file order.
 struct CDxfGroupReader::ReadAhead {
   struct Step {
-    enum Kind : unsigned char { Group, BadCode, Nothing } kind = Nothing;
+    // Refused: a group whose value the library must not see; counted as an error.
+    enum Kind : unsigned char { Group, BadCode, Refused, Nothing } kind = Nothing;
     bool open = false;
     int code = 0;
     int positionKB = 0;
@@ -368,6 +372,19 @@ std::string_view Trimmed(const char* value) {
   while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r' || v.back() == '\n'))
     v.remove_suffix(1);
   return v;
+}
+
+// The library sizes its arrays by these counts (three or four doubles an
+// item) as soon as it reads them: a negative count or one the file cannot
+// hold would have it ask for more memory than exists, or overflow its
+// arithmetic into a short array that the vertices then run past. Each item
+// takes at least a byte of the file.
+bool SoundCount(std::string_view entity, int code, const char* value, uint64_t fileBytes) {
+  const bool count = (entity == "LWPOLYLINE" && code == 90) || (entity == "SPLINE" && code >= 72 && code <= 74) ||
+                     (entity == "LEADER" && code == 76);
+  if (!count) return true;
+  const long long n = std::strtoll(value, nullptr, 10);
+  return n >= 0 && static_cast<uint64_t>(n) <= std::min<uint64_t>(fileBytes, INT_MAX / 4);
 }
 }  // namespace
 
@@ -580,7 +597,9 @@ void CDxfGroupReader::ReadAheadLoop() {
       if (!m_Reader.ReadLine(code, kLineCapacity) || !m_Reader.ReadLine(value, kLineCapacity)) {
         step.kind = Step::Nothing;
       } else if (ParseCode(code, &step.code)) {
-        step.kind = Step::Group;
+        step.kind = SoundCount(Trimmed(track.current.type.c_str()), step.code, value, m_Reader.m_nFileLength)
+                        ? Step::Group
+                        : Step::Refused;
       } else {
         step.kind = Step::BadCode;
         m_Reader.ReadLine(skipped, kLineCapacity);
@@ -810,7 +829,7 @@ BOOL CDxfGroupReader::TakeReadAhead(CMap_DXF* callbacks, int* errors) {
     while (a.event < b.events.size() && b.events[a.event].step == a.next) b.events[a.event++].apply(*this, callbacks);
   }
   ++a.next;
-  if (step.kind == ReadAhead::Step::BadCode && errors) ++*errors;
+  if ((step.kind == ReadAhead::Step::BadCode || step.kind == ReadAhead::Step::Refused) && errors) ++*errors;
   m_nAheadPos = step.positionKB;
   return step.open ? TRUE : FALSE;
 }
@@ -828,11 +847,15 @@ BOOL CDxfGroupReader::ReadGroup(const CString& path, CMap_DXF* callbacks, int* e
   }
   if (m_Reader.ReadLine(m_szCode, kLineCapacity) && m_Reader.ReadLine(m_szValue, kLineCapacity)) {
     if (ParseCode(m_szCode, &m_nCode)) {
-      Track(m_nCode, m_szValue, callbacks);
-      m_Buffer.Set(m_nCode, m_szValue);
-      m_Stream.clear();
-      m_pDxf->readDxfGroups(m_Stream, callbacks);
-      if (m_nCode == 0 && callbacks) callbacks->EntityReported(m_Track.reported);
+      if (SoundCount(Trimmed(m_Track.current.type.c_str()), m_nCode, m_szValue, m_Reader.m_nFileLength)) {
+        Track(m_nCode, m_szValue, callbacks);
+        m_Buffer.Set(m_nCode, m_szValue);
+        m_Stream.clear();
+        m_pDxf->readDxfGroups(m_Stream, callbacks);
+        if (m_nCode == 0 && callbacks) callbacks->EntityReported(m_Track.reported);
+      } else if (errors) {
+        ++*errors;
+      }
     } else {
       if (errors) ++*errors;
       // Regain the pairing of code and value lines.

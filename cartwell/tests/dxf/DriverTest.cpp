@@ -275,6 +275,63 @@ TEST(DxfDriverTest, BadInputIsRefusedOrPartialNeverACrash) {
   }
 }
 
+// dxflib allocates three or four doubles per vertex, knot or point as soon
+// as it reads the count: counts that are negative or that the file cannot
+// hold fail the import as a malformed group, read in turn or by the parsing
+// threads, instead of reaching the library.
+TEST(DxfDriverTest, CountsTheFileCannotHoldFailTheImport) {
+  TempDir dir;
+  struct Row {
+    const char* entity;
+    const char* code;
+    const char* count;
+    bool sound;
+  } rows[] = {
+      {"LWPOLYLINE", "90", "2", true},
+      {"LWPOLYLINE", "90", "1073741825", false},  // four times it wraps to 4
+      {"LWPOLYLINE", "90", "536870913", false},   // 17 GB
+      {"LWPOLYLINE", "90", "-3221225471", false},  // the library's int sees 2^30 + 1
+      {"LWPOLYLINE", "90", "99999999999999999999", false},
+      {"SPLINE", "73", "1073741825", false},
+      {"SPLINE", "72", "-1", false},
+      {"SPLINE", "74", "4000000", false},
+      {"LEADER", "76", "2147483647", false},
+      {"LEADER", "76", " 3", true},
+  };
+  for (const Row& row : rows) {
+    for (int parsers : {0, 2}) {
+      SCOPED_TRACE(std::string(row.entity) + " " + row.code + " " + row.count + " parsers " + std::to_string(parsers));
+      CDxfGroupReader::SetImportShape(parsers, 16);
+      const auto p = Write(dir / "count.dxf", Header() + Entities(Groups({{"0", row.entity},
+                                                                         {"8", "0"},
+                                                                         {row.code, row.count},
+                                                                         {"10", "1"},
+                                                                         {"20", "2"},
+                                                                         {"10", "5"},
+                                                                         {"20", "5"},
+                                                                         {"10", "9"},
+                                                                         {"20", "1"},
+                                                                         {"0", "POINT"},
+                                                                         {"8", "0"},
+                                                                         {"10", "3"},
+                                                                         {"20", "4"}})));
+      CMap_DXF dxf;
+      MapConfigItem item;
+      item.FullPathName = PathText(p);
+      dxf.SetMapItem(item);
+      ASSERT_TRUE(dxf.Open());
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(dxf.Import(), row.sound);
+      const std::string err = testing::internal::GetCapturedStderr();
+      if (!row.sound) {
+        EXPECT_EQ(err, "DXF Filter: There have been 1 errors. The drawing might be incomplete / incorrect.\n");
+      }
+      EXPECT_EQ(dxf.GetColorGroups().empty(), !row.sound);
+    }
+  }
+  CDxfGroupReader::SetImportShape(-1, 0);
+}
+
 TEST(DxfDriverTest, CodeLinesOfDigitsAndOnePointAreValid) {
   TempDir dir;
   // "10.0" is code 10; a comma is the decimal point of a value.
