@@ -166,12 +166,25 @@ void CMap_Google::OnDraw(CDC* dc) {
     const double v = std::trunc(static_cast<double>(tilePixel - centre) * s);
     return static_cast<int>(std::clamp(v, -1e9, 1e9)) + half;
   };
+  // A pass that would visit more tile places than this draws nothing: the
+  // tiles are far smaller than a pixel (a view far wider than the level,
+  // as a stray row far off makes the range), and each place costs a look
+  // at the cache and a statement. The places are counted first.
+  constexpr long long kMaxPassTiles = 1024;
+  const long long firstX = std::max<long long>(firstColumn, range.left);
+  const long long firstY = std::max<long long>(firstRow, range.top);
+  long long columns = 0, rows = 0;
+  for (long long x = firstX; x <= range.right && columns <= kMaxPassTiles && edge(256 * x, cx, halfWidth) < width; ++x)
+    ++columns;
+  for (long long y = firstY; y <= range.bottom && rows <= kMaxPassTiles && edge(256 * y, cy, halfHeight) < height; ++y)
+    ++rows;
+  const bool tooMany = columns * rows > kMaxPassTiles;
   const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-  for (long long x = std::max<long long>(firstColumn, range.left); x <= range.right; ++x) {
+  for (long long x = firstX; !tooMany && x <= range.right; ++x) {
     const int tileLeft = edge(256 * x, cx, halfWidth);
     const int tileRight = edge(256 * (x + 1), cx, halfWidth);
     if (tileLeft >= width) break;
-    for (long long y = std::max<long long>(firstRow, range.top); y <= range.bottom; ++y) {
+    for (long long y = firstY; y <= range.bottom; ++y) {
       const int tileTop = edge(256 * y, cy, halfHeight);
       const int tileBottom = edge(256 * (y + 1), cy, halfHeight);
       if (tileTop >= height) break;
@@ -270,12 +283,14 @@ int CMap_Google::GetRange(double& minX, double& maxX, double& minY, double& maxY
   const CRect range = m_TileRange[m_nHighestZoom];
   const double n = std::ldexp(1.0, m_nHighestZoom);
   const double west = (256.0 * range.left - 128 * n) / (256 * n / 360);
-  const double east = (256.0 * (range.right + 1) - 128 * n) / (256 * n / 360);
+  // A stray row can put an edge at the largest column or row number: the
+  // tile after it is counted in floating point.
+  const double east = (256.0 * (static_cast<double>(range.right) + 1) - 128 * n) / (256 * n / 360);
   auto latitude = [n](double p) {
     const double v = 2 * (128 * n - p) / (256 * n / (2 * kPi));
     return std::asin((std::exp(v) - 1) / (std::exp(v) + 1)) * 180 / kPi;
   };
-  const double south = latitude(256.0 * (range.bottom + 1));
+  const double south = latitude(256.0 * (static_cast<double>(range.bottom) + 1));
   const double north = latitude(256.0 * range.top);
   minX = south;
   maxX = north;

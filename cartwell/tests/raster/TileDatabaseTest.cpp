@@ -322,6 +322,49 @@ TEST(TileDatabaseTest, EmptyDatabaseAndRowsWithoutPicturesDrawNothing) {
   EXPECT_EQ(v.At(120, 160), RGB(255, 255, 255));
 }
 
+// One real tile of zoom 17 and a stray row at the largest column number:
+// the range stays in order, a view far out (where the stray row stretches
+// the level over millions of tile places, each far below a pixel) draws
+// nothing and reads no row, and the real tile still draws close in.
+TEST(TileDatabaseTest, AStrayRowFarOffNeitherOverflowsTheRangeNorHoldsTheDraw) {
+  RequirePeers({"sqlite3", "convert"});
+  TempDir dir;
+  Peer("convert -size 256x256 xc:'#2060d0' " + Quote(dir / "t.jpg"));
+  const int column = 107158, row = 53832;  // 114.32 E, 30.58 N
+  std::ostringstream sql;
+  for (int z = 4; z <= 17; ++z) sql << "CREATE TABLE Tiles" << z << "(X integer, Y integer, Name text, Tile blob);";
+  sql << "INSERT INTO Tiles17 VALUES(" << column << ", " << row << ", '17_" << column << "_" << row << "', readfile("
+      << Quote(dir / "t.jpg") << "));";
+  Peer("sqlite3 " + Quote(dir / "clean.db") + " \"" + sql.str() + "\"");
+  fs::copy_file(dir / "clean.db", dir / "stray.db");
+  Peer("sqlite3 " + Quote(dir / "stray.db") + " \"INSERT INTO Tiles17 VALUES(2147483647, " + std::to_string(row) +
+       ", '17_2147483647_" + std::to_string(row) + "', NULL);\"");
+
+  View v(240, 320);
+  Layer clean(dir / "clean.db", &v.convert);
+  ASSERT_EQ(clean.layer.Open(), 1);
+  const auto [north, east] = TilesCentre(clean);
+  Layer l(dir / "stray.db", &v.convert);
+  ASSERT_EQ(l.layer.Open(), 1);
+  double south, top, west, eastEdge;
+  ASSERT_EQ(l.map().GetRange(south, top, west, eastEdge, 0), 1);
+  EXPECT_LT(west, eastEdge);
+  EXPECT_LT(south, top);
+
+  v.Centre(north, east, 1e4);
+  l.layer.DrawAll(&v.dc, 0);
+  EXPECT_EQ(l.map().GetTileRowsRead(), 0);
+  EXPECT_EQ(v.At(120, 160), RGB(255, 255, 255));
+
+  ZoomTo(v, clean, north, east, 1.0 - 1e-9);
+  v.Clear();
+  l.layer.DrawAll(&v.dc, 0);
+  EXPECT_GT(l.map().GetTilesDecoded(), 0);
+  const COLORREF centre = v.At(120, 160);
+  EXPECT_NEAR(GetRValue(centre), 0x20, 8);
+  EXPECT_NEAR(GetBValue(centre), 0xd0, 8);
+}
+
 TEST(TileDatabaseTest, CacheFolderStripsOnlyTheFileNamesExtension) {
   const struct {
     const char16_t* path;
