@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "cartwell/Map_Google.h"
 #include "map/JpegImage.h"
@@ -167,26 +169,42 @@ bool CImagePyramid::SelectTiles() {
   if (firstRow < 0) firstRow = 0;
   if (firstColumn < 0) firstColumn = 0;
 
+  // A view that needs more tiles than this is not drawn: its level's tiles
+  // are far smaller than a pixel (a pyramid without coarser levels, or
+  // sizes that make no sense), and finding, extracting and decoding each
+  // would hold the map for minutes. They are counted before any is looked
+  // for; the columns in view are the same on every row.
+  constexpr size_t kMaxViewTiles = 1024;
+  std::vector<std::pair<double, double>> columns;  // west, east
+  for (long long k = firstColumn; k < level.TileColumns && columns.size() <= kMaxViewTiles; ++k) {
+    const double c = m_dOriginY + k * tw, d = m_dOriginY + (k + 1) * tw;
+    if (std::min(c, d) - m_dViewMaxY > 1e-6) break;
+    columns.emplace_back(std::min(c, d), std::max(c, d));
+  }
+  std::vector<std::pair<double, double>> rows;  // south, north
+  for (long long j = firstRow; j < level.TileRows && !columns.empty() && rows.size() * columns.size() <= kMaxViewTiles;
+       ++j) {
+    const double a = m_dOriginX - j * th, b = m_dOriginX - (j + 1) * th;
+    if (std::max(a, b) - m_dViewMinX < 1e-6) break;
+    rows.emplace_back(std::min(a, b), std::max(a, b));
+  }
+  if (rows.size() * columns.size() > kMaxViewTiles) return false;
+
   // Tiles extracted before the pack was replaced are extracted again.
   std::error_code ec;
   const fs::path pack = platform::MapDevicePath(GetPackPath().GetString());
   const bool havePack = fs::exists(pack, ec);
   const fs::file_time_type packTime = havePack ? fs::last_write_time(pack, ec) : fs::file_time_type::min();
 
-  for (long long j = firstRow; j < level.TileRows; ++j) {
-    const double a = m_dOriginX - j * th, b = m_dOriginX - (j + 1) * th;
-    const double north = std::max(a, b), south = std::min(a, b);
-    if (north - m_dViewMinX < 1e-6) break;
-    for (long long k = firstColumn; k < level.TileColumns; ++k) {
-      const double c = m_dOriginY + k * tw, d = m_dOriginY + (k + 1) * tw;
-      const double west = std::min(c, d), east = std::max(c, d);
-      if (west - m_dViewMaxY > 1e-6) break;
-      ImagePyramidTile tile{m_nTileWidth, m_nTileHeight, south, north, west, east,
-                            TilePath(chosen, static_cast<int>(j), static_cast<int>(k))};
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int j = static_cast<int>(firstRow + static_cast<long long>(r));
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const int k = static_cast<int>(firstColumn + static_cast<long long>(c));
+      ImagePyramidTile tile{m_nTileWidth,      m_nTileHeight,    rows[r].first, rows[r].second,
+                            columns[c].first, columns[c].second, TilePath(chosen, j, k)};
       const fs::path file = platform::MapDevicePath(tile.Path.GetString());
       const bool cached = fs::exists(file, ec) && (!havePack || fs::last_write_time(file, ec) >= packTime);
-      if (cached || ExtractTile(chosen, static_cast<int>(j), static_cast<int>(k), tile.Path))
-        m_NeededTiles.push_back(tile);
+      if (cached || ExtractTile(chosen, j, k, tile.Path)) m_NeededTiles.push_back(tile);
     }
   }
   return !m_NeededTiles.empty();

@@ -355,6 +355,36 @@ TEST(ImagePyramidTest, TilesOfNoSizeDrawNothing) {
   }
 }
 
+// A pyramid of one fine level seen whole would need 30000 x 40000 tiles of
+// a fiftieth of a pixel: no tile is looked for and nothing is drawn. Closed
+// in on its corner, the tiles found there are chosen as usual.
+TEST(ImagePyramidTest, AViewOfMillionsOfTilesIsNotDrawn) {
+  TempDir dir;
+  WriteText(dir / "fine.gcp", "0\n3380000,500000\n480000,640000,0.001,0.001\n16,16\n1\n30000,40000,0.001,0.001\n");
+  for (int row = 0; row < 2; ++row) {
+    fs::create_directories(dir / "0" / ("Sub" + std::to_string(row)));
+    for (int column = 0; column < 2; ++column)
+      WriteText(dir / "0" / ("Sub" + std::to_string(row)) / (std::to_string(row) + "x" + std::to_string(column) + ".jpg"),
+                "not decoded here");
+  }
+  View v(240, 320);
+  Layer l(dir / "fine.gcp", &v.convert);
+  ASSERT_EQ(l.layer.Open(), 1);
+  v.Centre(kNorth - 240, kWest + 320, 2.0);
+  l.pyramid().SetView(kNorth - 640, kNorth, kWest, kWest + 480, CRect(0, 0, 240, 320));
+  EXPECT_FALSE(l.pyramid().SelectTiles());
+  l.layer.DrawAll(&v.dc, 0);
+  EXPECT_TRUE(l.pyramid().GetNeededTiles().empty());
+  EXPECT_EQ(l.image().GetCachedTileCount(), 0);
+  EXPECT_EQ(v.At(120, 160), RGB(255, 255, 255));
+
+  // 0.2 m a pixel: about 15 x 20 tiles in view, the four on disk chosen.
+  l.pyramid().SetView(kNorth - 0.032 * 10, kNorth, kWest, kWest + 0.016 * 20, CRect(0, 0, 240, 320));
+  EXPECT_TRUE(l.pyramid().SelectTiles());
+  EXPECT_EQ(l.pyramid().GetChosenLevel(), 0);
+  EXPECT_EQ(l.pyramid().GetNeededTiles().size(), 4u);
+}
+
 TEST(ImagePyramidTest, LayerContract) {
   CMapLayer_GCP layer;
   EXPECT_EQ(layer.GetType(), 1);
