@@ -1,0 +1,76 @@
+// Shapefile and MapInfo TAB layers read through GDAL from generated files.
+// The first byte picks the kind (even: Shapefile, odd: TAB) and how far the
+// view is zoomed in; the rest is cut into the layer's files (see
+// SplitParts): ".shp", ".shx", ".dbf", ".prj" and the layer's own table
+// cache, or ".tab", ".map", ".id", ".dat". The layer opens, builds its
+// feature table, draws framed on its range and zoomed in on its middle,
+// selects, snaps, and writes its cache when cleared.
+#include <cstddef>
+#include <cstdint>
+
+#include "MapFuzzSupport.h"
+#include "cartwell/MapLayer_SHP.h"
+
+namespace {
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::MapHarnessSetUp();
+  if (size < 1) return 0;
+  fuzz::FreshTempFolder();
+  const bool tab = data[0] & 1;
+  std::string path;
+  if (!tab) {
+    const auto parts = fuzz::SplitParts(data + 1, size - 1, 5);
+    path = fuzz::WritePart("layer.shp", parts[0]);
+    fuzz::WritePart("layer.shx", parts[1]);
+    fuzz::WritePart("layer.dbf", parts[2]);
+    if (!parts[3].empty()) fuzz::WritePart("layer.prj", parts[3]);
+    // Written last, so that it is not older than the data files.
+    if (!parts[4].empty()) fuzz::WritePart("layer.shpinf", parts[4]);
+  } else {
+    const auto parts = fuzz::SplitParts(data + 1, size - 1, 4);
+    path = fuzz::WritePart("layer.tab", parts[0]);
+    fuzz::WritePart("layer.map", parts[1]);
+    fuzz::WritePart("layer.id", parts[2]);
+    fuzz::WritePart("layer.dat", parts[3]);
+  }
+  fuzz::View view(64, 48);
+  CMapLayer_SHP layer;
+  CoordinateSystem_EllipsoidParameter ellipsoid;
+  ellipsoid.Axis = 6378137.0;
+  ellipsoid.ReciprocalofFlatRate = 298.257223563;
+  layer.SetEllipsoid(ellipsoid);
+  CoordinateSystem_ProjectParameter projection;
+  projection.Type = 2;
+  projection.CentralMeridian = 117 * kDeg;
+  projection.TK = 1;
+  projection.Ty = 500000;
+  layer.SetProjection(projection);
+  layer.SetConvert(&view.convert);
+  MapConfigItem item = layer.GetMapItem();
+  item.FullPathName = fuzz::PathText(path);
+  item.Format = tab ? 4 : 2;
+  item.Select = 1;
+  item.Visible = 1;
+  item.DisplayField = (data[0] >> 1) % 3 - 1;
+  layer.SetMapItem(item);
+  if (!layer.Open()) return 0;
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  if (!layer.GetRange(minX, maxX, minY, maxY, 0) || !view.Frame(minX, maxX, minY, maxY)) {
+    minX = minY = 0, maxX = maxY = 100;
+    view.Frame(minX, maxX, minY, maxY);
+  }
+  layer.DrawAll(&view.dc, 0);
+  layer.SelectEntity(CPoint(0, 0), CPoint(63, 47));
+  SurveyCoord caught;
+  layer.GetCatchCoordinate(CPoint(32, 24), caught);
+  const double zoomed = view.convert.GetScale() / static_cast<double>(1u << ((data[0] >> 3) % 32));
+  view.convert.SetScale(zoomed);
+  view.convert.SetStartCor(xyhCoord{(minX + maxX) / 2 - 24 * zoomed, (minY + maxY) / 2 - 32 * zoomed, 0});
+  layer.DrawAll(&view.dc, 0);
+  layer.GetCatchCoordinate(CPoint(10, 10), caught);
+  layer.Clear();
+  return 0;
+}
