@@ -103,12 +103,14 @@ std::uint32_t CByteFifo::Erase(std::uint32_t count, std::uint32_t offset) {
 }
 
 void CByteFifo::Remove(std::uint32_t count, std::uint32_t offset) {
+  ++removals_;
   if (offset) std::memmove(head_ + count, head_, offset);
   head_ += count;
   if (head_ == end_) head_ = end_ = base_;
 }
 
 void CByteFifo::Clear() {
+  ++removals_;
   head_ = end_ = base_;
   if (!base_) Grow(kPageSize);
 }

@@ -38,6 +38,11 @@ class CByteFifo {
   // or no storage could be had.
   std::uint32_t Grow(std::uint64_t size);
 
+  // Changes whenever buffered bytes are removed (never on an append): a
+  // reader that scanned the bytes before may go on from where it stopped
+  // while this stays the same.
+  std::uint64_t GetRemovals() const { return removals_; }
+
   // Test hook: storage requests above this many bytes fail (0: no limit).
   static void SetAllocationLimitForTest(std::uint64_t bytes);
 
@@ -49,4 +54,5 @@ class CByteFifo {
   unsigned char* head_ = nullptr;  // first buffered byte
   unsigned char* end_ = nullptr;
   std::uint32_t capacity_ = 0;
+  std::uint64_t removals_ = 0;
 };

@@ -61,6 +61,18 @@ class CGnssDecoder : public CGnssEpochBuilder {
   std::int32_t m_frameCounter = 0;
   double m_leapTable[kLeapTableSize] = {};
   Rtcm2Framing m_rtcm2;
+  // RTCM 2.x recognition over the binary queue, kept between passes: its
+  // framing state after the bytes already scanned, whether those bytes set
+  // the status (and what), and the queue's removal count it holds for.
+  struct Rtcm2Scan {
+    Rtcm2Framing framing;
+    std::uint32_t scanned = 0;
+    std::uint64_t removals = ~std::uint64_t{0};
+    bool statusSet = false;
+    char statusText[50] = {};
+    std::int32_t offendingByteCount = 0;
+  } m_rtcm2Scan;
+  std::uint64_t m_rtcm2BytesExamined = 0;  // by recognition since the decoder was made; for tests
   std::u16string m_hostPath;
   std::int32_t m_nmeaTextLength = 0;
   std::vector<std::string> m_nmeaFields;

@@ -11,13 +11,27 @@ constexpr std::uint32_t kMinRecognitionBytes = 50;
 
 int CGnssDecoder::DetectRtcm2() {
   if (!m_binary || m_binary->GetSize() < kMinRecognitionBytes) return 0;
-  // Every scan starts from a clean framing state: the bytes stay buffered and
-  // are fed again, so the state of an earlier scan would misframe them.
-  m_rtcm2 = Rtcm2Framing{};
+  // The framing state is deterministic: while no byte has left the queue,
+  // the scan goes on from where the last pass stopped rather than feeding
+  // every buffered byte again (bytes arriving a few at a time made that
+  // quadratic). Whatever the bytes scanned before set of the status is set
+  // again, as a scan from the first byte would.
   const std::uint32_t size = m_binary->GetSize();
+  Rtcm2Scan& scan = m_rtcm2Scan;
+  if (scan.removals != m_binary->GetRemovals() || scan.scanned > size) {
+    scan = Rtcm2Scan{};
+    scan.removals = m_binary->GetRemovals();
+  }
+  if (scan.statusSet) {
+    m_status.StatusCode = 1;
+    std::memcpy(m_status.StatusText, scan.statusText, sizeof m_status.StatusText);
+    m_status.OffendingByteCount = scan.offendingByteCount;
+  }
+  m_rtcm2 = scan.framing;
   const unsigned char* bytes = m_binary->GetData(0);
   Rtcm2Result& result = m_correction.Rtcm2;
-  for (std::uint32_t i = 0; i < size; ++i) {
+  for (std::uint32_t i = scan.scanned; i < size; ++i) {
+    ++m_rtcm2BytesExamined;
     if (!decoder::FeedRtcm2Byte(m_rtcm2, bytes[i], false, m_status, result)) continue;
     m_status.DataType = kDataTypeRtcm2;
     std::memset(m_status.StatusText, 0, sizeof m_status.StatusText);
@@ -28,7 +42,18 @@ int CGnssDecoder::DetectRtcm2() {
     m_status.SkipCount = 0;
     // Decoding starts again from the first buffered byte.
     m_rtcm2 = Rtcm2Framing{};
+    scan = Rtcm2Scan{};
     return 1;
+  }
+  scan.framing = m_rtcm2;
+  scan.scanned = size;
+  // The pass cleared the status code before recognition: set now, it was
+  // set by these bytes, and a later scan from the first byte would end
+  // with the same text.
+  if (m_status.StatusCode == 1) {
+    scan.statusSet = true;
+    std::memcpy(scan.statusText, m_status.StatusText, sizeof scan.statusText);
+    scan.offendingByteCount = m_status.OffendingByteCount;
   }
   return 0;
 }

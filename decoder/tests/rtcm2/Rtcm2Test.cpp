@@ -2,7 +2,9 @@
 // against gpsd's decoded JSON and RTKLIB's convbin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <tuple>
@@ -82,6 +84,48 @@ TEST(Rtcm2, RecognitionNeedsFiftyBytes) {
   EXPECT_EQ(d.DetectRtcm2(), 1);
   EXPECT_STREQ(d.m_status.StatusText, "RTCM2.X Type");
   EXPECT_EQ(d.m_binary->GetSize(), stream.size());  // recognition only peeks
+}
+
+// Bytes arriving one at a time are each examined once by recognition, not
+// once per pass, and recognise the stream where one block would, with the
+// same status text about what came before.
+TEST(Rtcm2, RecognitionGoesOnFromWhereTheLastPassStopped) {
+  std::string noise;
+  for (int i = 0; i < 3000; ++i) noise.push_back(static_cast<char>(0x40 + (i * 37 + i / 7) % 64));
+  const std::string stream = noise + Encode(Type1Stream(6, 0));
+  CGnssDecoder whole, single;
+  whole.Append(reinterpret_cast<const unsigned char*>(stream.data()), static_cast<int>(stream.size()));
+  ASSERT_EQ(whole.DetectRtcm2(), 1);
+  size_t at = 0;
+  int found = 0;
+  while (at < stream.size() && !found) {
+    single.Append(reinterpret_cast<const unsigned char*>(stream.data() + at++), 1);
+    single.m_status.StatusCode = 0;  // as every decoding pass starts
+    found = single.DetectRtcm2();
+  }
+  EXPECT_EQ(found, 1);
+  EXPECT_LE(single.m_rtcm2BytesExamined, stream.size());
+  EXPECT_EQ(single.m_rtcm2BytesExamined, whole.m_rtcm2BytesExamined);
+
+  // Without a frame, what the earlier bytes set of the status is there
+  // again after a pass over the new ones, as after a scan of them all.
+  CGnssDecoder parts, once;
+  auto gap = Type1Stream(2, 0);
+  gap.push_back(Type1Stream(8, 0)[7]);  // sequence 7 after 1
+  const std::string damaged = Encode(gap) + noise.substr(0, 100);
+  once.Append(reinterpret_cast<const unsigned char*>(damaged.data()), static_cast<int>(damaged.size()));
+  EXPECT_EQ(once.DetectRtcm2(), 0);
+  ASSERT_EQ(once.m_status.StatusCode, 1) << "the sequence gap sets the status";
+  for (size_t i = 0; i < damaged.size(); i += 40) {
+    parts.Append(reinterpret_cast<const unsigned char*>(damaged.data() + i),
+                 static_cast<int>(std::min<size_t>(40, damaged.size() - i)));
+    parts.m_status.StatusCode = 0;
+    std::strcpy(parts.m_status.StatusText, "other");
+    EXPECT_EQ(parts.DetectRtcm2(), 0);
+  }
+  EXPECT_EQ(parts.m_status.StatusCode, once.m_status.StatusCode);
+  EXPECT_STREQ(parts.m_status.StatusText, once.m_status.StatusText);
+  EXPECT_EQ(parts.m_status.OffendingByteCount, once.m_status.OffendingByteCount);
 }
 
 TEST(Rtcm2, SequenceGapDropsTheMessage) {
