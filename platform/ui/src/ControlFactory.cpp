@@ -65,7 +65,7 @@ QWidget* MakeButton(DWORD style, QWidget* parent) {
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
     case BS_AUTO3STATE: {
-      auto* c = new QCheckBox(parent);
+      auto* c = new CheckBoxWidget(parent);
       c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
       QObject::connect(c, &QCheckBox::clicked, c, [c, type](bool) {
         WndBridge* b = B(c);
@@ -81,7 +81,7 @@ QWidget* MakeButton(DWORD style, QWidget* parent) {
     }
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: {
-      auto* r = new QRadioButton(parent);
+      auto* r = new RadioButtonWidget(parent);
       r->setAutoExclusive(false);
       QObject::connect(r, &QRadioButton::clicked, r, [r, type](bool) {
         WndBridge* b = B(r);

@@ -7,6 +7,7 @@
 #include <QStylePainter>
 
 #include "IconData.h"
+#include "TextWrap.h"
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/Controls.h"
@@ -166,6 +167,99 @@ void GroupBoxWidget::paintEvent(QPaintEvent*) {
   p.drawImage(0, 0, img);
 }
 
+// ---------------------------------------------------------------- multi-line captions
+
+bool IsMultiLineButton(const QWidget* w) {
+  const WndBridge* b = WndBridge::FromWidget(w);
+  return b && (b->style & BS_MULTILINE);
+}
+
+namespace {
+
+// The caption as shown: "&&" is "&", a single "&" only marks a letter.
+QString WithoutMnemonics(const QString& s) {
+  QString out;
+  for (int i = 0; i < s.size(); ++i) {
+    if (s[i] == QLatin1Char('&') && i + 1 < s.size()) ++i;
+    out += s[i];
+  }
+  return out;
+}
+
+// The caption wrapped to the rectangle's width, its lines centred from top
+// to bottom; what does not fit is cut at the rectangle.
+void DrawWrappedCaption(QPainter& p, const QAbstractButton* button, const QRect& r, Qt::Alignment horizontal) {
+  const QFontMetrics fm = button->fontMetrics();
+  const QStringList lines = WrapText(WithoutMnemonics(button->text()), fm, r.width(), true);
+  const int lineHeight = fm.height();
+  int y = r.top() + (r.height() - lineHeight * static_cast<int>(lines.size())) / 2;
+  p.save();
+  p.setClipRect(r);
+  p.setFont(button->font());
+  p.setPen(button->palette().color(button->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)
+                                       ? QPalette::WindowText
+                                       : QPalette::ButtonText));
+  for (const QString& line : lines) {
+    p.drawText(QRect(r.left(), y, r.width(), lineHeight), horizontal | Qt::AlignVCenter | Qt::TextSingleLine, line);
+    y += lineHeight;
+  }
+  p.restore();
+}
+
+Qt::Alignment CaptionAlignment(const QWidget* w, Qt::Alignment fallback) {
+  const WndBridge* b = WndBridge::FromWidget(w);
+  const DWORD align = b ? b->style & BS_CENTER : 0;
+  if (align == BS_CENTER) return Qt::AlignHCenter;
+  if (align == BS_RIGHT) return Qt::AlignRight;
+  if (align == BS_LEFT) return Qt::AlignLeft;
+  return fallback;
+}
+
+// The indicator at the left, centred from top to bottom; the wrapped
+// caption in the rest.
+void PaintMultiLineToggle(QAbstractButton* b, bool radio) {
+  QStylePainter p(b);
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  if (b->isDown()) opt.state |= QStyle::State_Sunken;
+  auto* check = qobject_cast<QCheckBox*>(b);
+  if (check && check->checkState() == Qt::PartiallyChecked)
+    opt.state |= QStyle::State_NoChange;
+  else
+    opt.state |= b->isChecked() ? QStyle::State_On : QStyle::State_Off;
+  QStyle* style = b->style();
+  const int iw = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &opt, b);
+  const int ih = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, &opt, b);
+  const int gap =
+      style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+  QStyleOptionButton indicator = opt;
+  indicator.rect = QRect(0, (b->height() - ih) / 2, iw, ih);
+  p.drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, indicator);
+  DrawWrappedCaption(p, b, QRect(iw + gap, 0, std::max(1, b->width() - iw - gap), b->height()),
+                     CaptionAlignment(b, Qt::AlignLeft));
+}
+
+}  // namespace
+
+void CheckBoxWidget::paintEvent(QPaintEvent* e) {
+  if (!IsMultiLineButton(this)) return QCheckBox::paintEvent(e);
+  PaintMultiLineToggle(this, false);
+}
+
+bool CheckBoxWidget::hitButton(const QPoint& pos) const {
+  return IsMultiLineButton(this) ? rect().contains(pos) : QCheckBox::hitButton(pos);
+}
+
+void RadioButtonWidget::paintEvent(QPaintEvent* e) {
+  if (!IsMultiLineButton(this)) return QRadioButton::paintEvent(e);
+  PaintMultiLineToggle(this, true);
+}
+
+bool RadioButtonWidget::hitButton(const QPoint& pos) const {
+  return IsMultiLineButton(this) ? rect().contains(pos) : QRadioButton::hitButton(pos);
+}
+
 // ---------------------------------------------------------------- push button
 
 PushButtonWidget::PushButtonWidget(QWidget* parent) : QAbstractButton(parent) {
@@ -192,7 +286,8 @@ void PushButtonWidget::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     QStyleOptionButton opt;
     opt.initFrom(this);
-    opt.text = text();
+    const bool wrapped = IsMultiLineButton(this);
+    opt.text = wrapped ? QString() : text();
     opt.icon = icon();
     opt.iconSize = iconSize();
     if (isDown() || pushedState)
@@ -201,6 +296,13 @@ void PushButtonWidget::paintEvent(QPaintEvent*) {
       opt.state |= QStyle::State_Raised;
     if (type == BS_DEFPUSHBUTTON) opt.features |= QStyleOptionButton::DefaultButton;
     p.drawControl(QStyle::CE_PushButton, opt);
+    if (wrapped) {
+      QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+      if (isDown() || pushedState)
+        contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this));
+      DrawWrappedCaption(p, this, contents, CaptionAlignment(this, Qt::AlignHCenter));
+    }
     return;
   }
   QImage* surface = b->Surface();

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
@@ -54,6 +56,30 @@ class PushButtonWidget : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* e) override;
 };
+
+// Check boxes and radio buttons: Qt's, except that with BS_MULTILINE the
+// caption wraps at word and CJK character boundaries inside the control,
+// vertically centred beside the indicator, as the platform draws them.
+class CheckBoxWidget : public QCheckBox {
+ public:
+  explicit CheckBoxWidget(QWidget* parent) : QCheckBox(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  bool hitButton(const QPoint& pos) const override;
+};
+
+class RadioButtonWidget : public QRadioButton {
+ public:
+  explicit RadioButtonWidget(QWidget* parent) : QRadioButton(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  bool hitButton(const QPoint& pos) const override;
+};
+
+// Whether the button's window style asks for a wrapped caption.
+bool IsMultiLineButton(const QWidget* w);
 
 // A combo box that reports its list opening and closing.
 class ComboWidget : public QComboBox {

@@ -10,6 +10,7 @@
 
 #include "DCSupport.h"
 #include "IconData.h"
+#include "TextWrap.h"
 #include "WndSurface.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
@@ -43,49 +44,6 @@ QString StripPrefix(const QString& s) {
   return out;
 }
 
-bool IsCjk(QChar c) {
-  ushort u = c.unicode();
-  return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF) ||
-         (u >= 0x3000 && u <= 0x303F);
-}
-
-// Greedy word wrap: breaks after blanks and between CJK characters; a word
-// longer than the width stays whole, as in GDI.
-QStringList WrapLine(const QString& line, const QFontMetrics& fm, int width) {
-  QStringList out;
-  QString cur;
-  int i = 0;
-  while (i < line.size()) {
-    // Next unit: a run of non-blank Latin characters, a single CJK character, or blanks.
-    int j = i;
-    if (line[i].isSpace()) {
-      while (j < line.size() && line[j].isSpace()) ++j;
-    } else if (IsCjk(line[i])) {
-      j = i + 1;
-    } else {
-      while (j < line.size() && !line[j].isSpace() && !IsCjk(line[j])) ++j;
-    }
-    QString unit = line.mid(i, j - i);
-    if (!cur.isEmpty() && !unit[0].isSpace() && fm.horizontalAdvance(cur + unit) > width) {
-      out << cur;
-      cur.clear();
-    }
-    if (cur.isEmpty() && unit[0].isSpace()) {
-      // Blanks at the start of a wrapped line are dropped.
-      if (!out.isEmpty()) {
-        i = j;
-        continue;
-      }
-    }
-    cur += unit;
-    i = j;
-  }
-  // Trailing blanks do not count.
-  while (!cur.isEmpty() && cur.back().isSpace()) cur.chop(1);
-  out << cur;
-  return out;
-}
-
 }  // namespace
 
 QFont CDC::CurrentQFont() const { return font_ ? font_->GetQFont() : QFont(); }
@@ -112,7 +70,7 @@ int CDC::DrawText(const char16_t* text, int count, LPRECT r, UINT format) {
     s.remove(QLatin1Char('\r'));
     for (const QString& l : s.split(QLatin1Char('\n'))) {
       if (format & DT_WORDBREAK)
-        lines << WrapLine(l, fm, rc.Width());
+        lines << platform::WrapParagraph(l, fm, rc.Width(), false);
       else
         lines << l;
     }
