@@ -97,18 +97,24 @@ XSession::~XSession() {
 
 pid_t XSession::StartProgram(const std::string& program, const std::string& buildDir,
                              const std::vector<std::string>& environment, const std::string& logFile) {
+  std::vector<std::string> env{"SUITE_SKIP_BUILD=1", "BUILD_DIR=" + buildDir};
+  env.insert(env.end(), environment.begin(), environment.end());
+  return StartCommand("bash " + Quote((SourceDir() / "scripts" / "run.sh").string()) + " " + program, env, logFile);
+}
+
+pid_t XSession::StartCommand(const std::string& command, const std::vector<std::string>& environment,
+                             const std::string& logFile) {
   std::string env = "env -i PATH=/usr/bin:/bin HOME=" + Quote(fs::temp_directory_path().string()) +
-                    " DISPLAY=" + display_ + " SUITE_SKIP_BUILD=1 SUITE_SOUND_DEVICE=none BUILD_DIR=" + Quote(buildDir) +
-                    " SUITE_SCREEN=" + std::to_string(width_) + "x" + std::to_string(height_);
+                    " DISPLAY=" + display_ + " SUITE_SOUND_DEVICE=none SUITE_SCREEN=" + std::to_string(width_) + "x" +
+                    std::to_string(height_);
   // The sanitizers' settings (suppression files) reach the program too.
   for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
     if (const char* value = std::getenv(name)) env += " " + Quote(std::string(name) + "=" + value);
   for (const std::string& e : environment) env += " " + Quote(e);
-  const std::string command = "exec " + env + " bash " + Quote((SourceDir() / "scripts" / "run.sh").string()) + " " +
-                              program + " >" + Quote(logFile) + " 2>&1";
+  const std::string line = "exec " + env + " " + command + " >" + Quote(logFile) + " 2>&1";
   program_ = fork();
   if (program_ == 0) {
-    execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+    execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
     _exit(127);
   }
   return program_;
@@ -187,6 +193,10 @@ void XSession::ClickControl(const std::string& window, const ControlLayout& layo
   const double sy = layout.window.cy > 0 ? static_cast<double>(w.bottom - w.top) / layout.window.cy : 1.0;
   const long x = w.left + static_cast<long>((c.left + c.right) / 2.0 * sx);
   const long y = w.top + static_cast<long>((c.top + c.bottom) / 2.0 * sy);
+  X("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+void XSession::Click(long x, long y) {
   X("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 

@@ -29,11 +29,10 @@ class CColorDialog : public CDialog {
   explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr);
   INT_PTR DoModal() override;
   COLORREF GetColor() const { return m_cc.rgbResult; }
+  // The custom colours every colour dialog of the program shares.
+  static COLORREF* GetSavedCustomColors();
 
   CHOOSECOLOR m_cc;
-
- private:
-  COLORREF custom_[16] = {};
 };
 
 namespace platform {

@@ -2,6 +2,13 @@
 // handler, which tests answer as they answer message boxes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
 #include "platform/ColorDialog.h"
 #include "platform/FormView.h"
 #include "platform/ui.h"
@@ -98,3 +105,59 @@ TEST(ColorDialog, AnsweredByTheHandlerWithoutPresetColour) {
   EXPECT_EQ(cc.rgbResult, RGB(4, 5, 6));
   platform::SetColorDialogHandler(previous);
 }
+
+namespace {
+
+// The dialog itself, answered through its widgets once it is up.
+void OnColourChooser(const std::function<void(QColorDialog*, QDialogButtonBox*)>& act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* chooser = top->isVisible() ? top->findChild<QColorDialog*>() : nullptr;
+      auto* buttons = chooser ? top->findChild<QDialogButtonBox*>() : nullptr;
+      if (!buttons) continue;
+      poll->stop();
+      poll->deleteLater();
+      act(chooser, buttons);
+      return;
+    }
+  });
+  poll->start(10);
+}
+
+// OK returns the colour chosen, Cancel leaves the dialog's colour; the
+// custom colours made in either case are kept for every later dialog.
+TEST(ColorDialog, OkCancelAndTheSharedCustomColours) {
+  uitest::EnsureApp();
+  OnColourChooser([](QColorDialog* chooser, QDialogButtonBox* buttons) {
+    EXPECT_EQ(chooser->currentColor(), QColor(10, 20, 30));
+    chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  CColorDialog first(RGB(10, 20, 30));
+  EXPECT_EQ(first.DoModal(), IDOK);
+  EXPECT_EQ(first.GetColor(), RGB(0x12, 0x34, 0x56));
+
+  OnColourChooser([](QColorDialog* chooser, QDialogButtonBox* buttons) {
+    chooser->setCurrentColor(QColor(1, 1, 1));
+    QColorDialog::setCustomColor(0, QColor(200, 100, 50));
+    buttons->button(QDialogButtonBox::Cancel)->click();
+  });
+  CColorDialog second(RGB(40, 50, 60));
+  EXPECT_EQ(second.DoModal(), IDCANCEL);
+  EXPECT_EQ(second.GetColor(), RGB(40, 50, 60));
+  EXPECT_EQ(second.m_cc.lpCustColors, CColorDialog::GetSavedCustomColors());
+  EXPECT_EQ(CColorDialog::GetSavedCustomColors()[0], RGB(200, 100, 50));
+  EXPECT_EQ(CColorDialog::GetSavedCustomColors()[1], RGB(255, 255, 255));
+
+  // A later dialog starts from them.
+  QColorDialog::setCustomColor(0, QColor(0, 0, 0));
+  OnColourChooser([](QColorDialog*, QDialogButtonBox* buttons) {
+    EXPECT_EQ(QColorDialog::customColor(0), QColor(200, 100, 50));
+    buttons->button(QDialogButtonBox::Cancel)->click();
+  });
+  CColorDialog third;
+  EXPECT_EQ(third.DoModal(), IDCANCEL);
+}
+
+}  // namespace

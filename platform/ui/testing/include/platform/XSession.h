@@ -55,6 +55,10 @@ class XSession {
   // buildDir and the extra environment; stdout and stderr go to logFile.
   pid_t StartProgram(const std::string& program, const std::string& buildDir,
                      const std::vector<std::string>& environment, const std::string& logFile);
+  // Any command line (quoted as the shell wants it) on this display, with
+  // an otherwise empty environment plus the extra one.
+  pid_t StartCommand(const std::string& command, const std::vector<std::string>& environment,
+                     const std::string& logFile);
   // Waits for the program to end; its exit code, -1 when it did not end in time.
   int WaitProgram(int timeoutMs);
 
@@ -73,6 +77,8 @@ class XSession {
   RECT Geometry(const std::string& window);
   // Clicks the centre of a control of the layout, scaled to the window.
   void ClickControl(const std::string& window, const ControlLayout& layout, int id);
+  // Clicks a point of the screen.
+  void Click(long x, long y);
   // Clicks a control, selects its text and types text in its place.
   void TypeInto(const std::string& window, const ControlLayout& layout, int id, const std::string& text);
   // xdotool key / type into the focused window.
