@@ -15,6 +15,7 @@
 #include <QThread>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -29,6 +30,7 @@
 namespace {
 
 std::atomic<int> g_loading{1};
+constexpr std::uint64_t kMaxPixels = 2048 * 2048;
 std::atomic<bool> g_failNextAllocation{false};
 
 // libjpeg's standard error exit ends the process; this one jumps back to
@@ -197,6 +199,13 @@ void CJpegImage::Load(const CString& path) {
   // Only grey and RGB pictures are drawn; four-component (CMYK/YCCK) files
   // are refused.
   if (info.num_components != 1 && info.num_components != 3) ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
+  // Map pictures are tiles (256 pixels square in a tile database, the
+  // pyramid's tile size in a pyramid). A header claiming more than this is
+  // a damaged file: refused like one before any memory is taken for it,
+  // rather than decoded for seconds or turning loading off for every
+  // picture when the allocation fails.
+  if (static_cast<std::uint64_t>(info.image_width) * info.image_height > kMaxPixels)
+    ERREXIT(&info, JERR_IMAGE_TOO_BIG);
   // libjpeg's own RGB (grey copied into all three), laid out as the screen
   // bitmap holds it, so drawing never converts the picture.
   info.out_color_space = JCS_EXT_BGRA;

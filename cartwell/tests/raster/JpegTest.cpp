@@ -281,6 +281,31 @@ TEST(JpegImageTest, AllocationFailureStopsLoadingUntilARelease) {
   EXPECT_TRUE(again.GetBitmap());
 }
 
+// A header that claims a picture of more than four million pixels (here a
+// few hundred bytes claiming 4096 x 2048) is refused as a damaged file, at
+// once: loading stays on and the next picture loads. 2048 x 2048 loads.
+TEST(JpegImageTest, PicturesOfMoreThanFourMillionPixelsAreRefused) {
+  EnsureApp();
+  TempDir dir;
+  std::string bytes = ReadBytes(Fixture(dir, "good.jpg", ""));
+  const size_t sof = bytes.find("\xff\xc0");
+  ASSERT_NE(sof, std::string::npos);
+  const char claimed[4] = {'\x08', '\x00', '\x10', '\x00'};  // height 2048, width 4096
+  bytes.replace(sof + 5, 4, claimed, 4);
+  std::ofstream(dir / "claims.jpg", std::ios::binary) << bytes;
+  CJpegImage refused(Host(dir / "claims.jpg"));
+  EXPECT_FALSE(refused.GetBitmap());
+  EXPECT_TRUE(CJpegImage::IsLoadingEnabled());
+  int status = -1;
+  const std::string out =
+      RunCommand("convert -size 2048x2048 xc:'#2060d0' '" + (dir / "largest.jpg").string() + "' 2>&1", &status);
+  ASSERT_EQ(status, 0) << "ImageMagick's convert is needed: " << out;
+  CJpegImage largest(Host(dir / "largest.jpg"));
+  ASSERT_TRUE(largest.GetBitmap());
+  EXPECT_EQ(largest.GetWidth(), 2048);
+  EXPECT_EQ(largest.GetHeight(), 2048);
+}
+
 TEST(JpegImageTest, MissingFileIsReportedOnce) {
   EnsureApp();
   TempDir dir;
