@@ -130,8 +130,13 @@ void CLinkdialDlg::OnDefaults() {
   UpdateData(FALSE);
 }
 
+// "exit config" must be the last line the radio gets: a reply or a time-out
+// arriving before the window is gone would otherwise send the next queued
+// command behind it. The queue is dropped and the line closed right after.
 void CLinkdialDlg::OnExit() {
+  m_queue.Abandon();
   if (m_port.IsOpen()) m_port.WritePort(CString(u"exit config\r\n"));
+  m_port.ClosePort();
   EndDialog(IDCANCEL);
 }
 

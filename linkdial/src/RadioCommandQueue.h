@@ -22,6 +22,11 @@ class CRadioCommandQueue {
  public:
   void Add(const RadioCommandItem& item) { items.push_back(item); }
   void RemoveAll() { items.clear(); }
+  // Drops the item in progress and every pending one: nothing more is sent.
+  void Abandon() {
+    items.clear();
+    current.Reset();
+  }
   // Abandons the item in progress and sends the oldest pending one; FALSE
   // when nothing is pending.
   BOOL Next();

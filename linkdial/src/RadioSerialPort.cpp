@@ -92,6 +92,9 @@ void CRadioSerialPort::ClosePort() {
     m_bOpened = FALSE;
     return;
   }
+  // Closed from here on: a delivery the join below serves (its handler may
+  // answer with a write) sends nothing more on a line being closed.
+  m_bOpened = FALSE;
   SetEvent(m_hReaderStop);
   SetCommMask(m_hPort, 0);  // releases the reader's pending wait
   PurgeComm(m_hPort, PURGE_RXABORT | PURGE_RXCLEAR);

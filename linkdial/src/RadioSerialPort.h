@@ -18,7 +18,8 @@ class CRadioSerialPort {
 
   // The parity argument is ignored: the line is always without parity.
   BOOL OpenPort(UINT port, UINT baud, UINT parity, UINT byteSize, UINT stopBits);
-  // Stops both threads and closes the device; harmless while closed.
+  // Stops both threads and closes the device; harmless while closed. Writes
+  // fail from its start on, also those of a delivery served while it joins.
   void ClosePort();
   BOOL IsOpen() const { return m_bOpened; }
   void SetMessagePar(HWND window, UINT message) {

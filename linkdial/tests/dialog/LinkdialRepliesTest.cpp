@@ -172,6 +172,25 @@ TEST_F(LinkdialReplies, WriteTimeOutsShowFailureTextsTickByTick) {
   });
 }
 
+// "exit config" is the last line the radio gets: neither the reply to the
+// command in progress nor its time-out sends a queued command behind it.
+TEST_F(LinkdialReplies, NothingFollowsExitConfig) {
+  const int peer = pair_.OpenPeer();
+  ASSERT_GE(peer, 0);
+  pt::MessageBoxRecorder boxes;
+  WithDialog([&](CLinkdialDlg& dlg) {
+    OpenPort(dlg);
+    pt::Click(&dlg, 1019);
+    pt::Click(&dlg, 1017);
+    EXPECT_EQ(Drain(peer, 12), "cfg_prtl 2\r\n");
+    pt::Click(&dlg, 1018);
+    EXPECT_FALSE(dlg.m_queue.IsBusy());
+    Feed(dlg, "cfg_prtl 2\r\n\r\nOK\r\n");
+    Tick(dlg, 10);
+    EXPECT_EQ(Drain(peer, 14, 150), "exit config\r\n");
+  });
+}
+
 TEST_F(LinkdialReplies, WriteChecksRangeAndBaud) {
   const int peer = pair_.OpenPeer();
   ASSERT_GE(peer, 0);

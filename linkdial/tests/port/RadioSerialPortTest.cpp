@@ -145,6 +145,30 @@ TEST_F(RadioPort, CloseDuringFloodReturnsWithinASecondAndReopens) {
   EXPECT_TRUE(PeerSendsUntilReceived("\r\nstart\r\n"));
 }
 
+// A delivery the close serves may answer with a write (the dialog sends the
+// next queued command on a reply): nothing more goes out on the closing line.
+TEST_F(RadioPort, DeliveryServedByTheCloseWritesNothing) {
+  ASSERT_TRUE(port_.OpenPort(5, 38400, 0, 8, 0));
+  ASSERT_TRUE(PeerSendsUntilReceived("\r\ninto config\r\n"));
+  int answers = 0;
+  BOOL wrote = FALSE;
+  window_.SetHandler([&](UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m == kDataMessage) {
+      ++answers;
+      wrote |= port_.WritePort(CString(u"cfg_ch_n\r\n"));
+    }
+    return 0;
+  });
+  ASSERT_EQ(write(peer_, "\r\nOK\r\n", 6), 6);
+  // The reader waits in its delivery to this thread until the close serves it.
+  ASSERT_TRUE(platform::WaitForQueue(5000)) << "no delivery";
+  port_.ClosePort();
+  window_.SetHandler({});
+  EXPECT_GE(answers, 1);
+  EXPECT_FALSE(wrote);
+  EXPECT_EQ(ReadPeer(peer_, 1, 150), "");
+}
+
 // termios refuses /dev/null: the set-up fails, the handle is released, and
 // the same object opens once the port is mapped to a real line.
 TEST_F(RadioPort, FailedSetUpReleasesTheDevice) {
