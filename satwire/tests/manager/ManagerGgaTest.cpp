@@ -1,6 +1,7 @@
 // The GGA sentence handed to the correction source, checked by pynmea2 and
 // gpsd.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -67,7 +68,7 @@ TEST(ManagerGga, EdgesAndCarries) {
 }
 
 TEST(ManagerGga, AcceptedByPynmea2AndGpsd) {
-  ASSERT_TRUE(platform::testing::HaveProgram("gpsfake")) << "gpsd's gpsfake is missing";
+  ASSERT_TRUE(std::filesystem::exists("/usr/sbin/gpsd")) << "gpsd (package gpsd) is missing";
   CGPSManage m;
   const std::vector<CGPSPositionData> fixes = {
       Fix(8, 5, 3.4, -33.5, 18.25, 1200.456, 4, 12, 0.9),

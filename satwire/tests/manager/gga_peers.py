@@ -4,9 +4,11 @@
   gga_peers.py pynmea LOG   one line per sentence: lat lon alt quality sats hdop hhmmss
   gga_peers.py gpsd LOG     one line per TPV that gpsd reports: lat lon altHAE
 """
-import json
-import subprocess
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import gpsd_feed  # noqa: E402
 
 
 def pynmea(path):
@@ -22,12 +24,9 @@ def pynmea(path):
 
 
 def gpsd(path):
-    proc = subprocess.run(["gpsfake", "-1", "-p", "-q", "-S", path], capture_output=True, text=True, timeout=120)
-    for line in proc.stdout.splitlines():
-        if line.startswith('{"class":"TPV"'):
-            o = json.loads(line)
-            if "lat" in o:
-                print("%.9f %.9f %.3f" % (o["lat"], o["lon"], o.get("altHAE", float("nan"))))
+    for o in gpsd_feed.reports(path):
+        if o.get("class") == "TPV" and "lat" in o:
+            print("%.9f %.9f %.3f" % (o["lat"], o["lon"], o.get("altHAE", float("nan"))))
 
 
 if __name__ == "__main__":

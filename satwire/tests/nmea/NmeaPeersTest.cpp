@@ -1,4 +1,4 @@
-// The parser's records against gpsd (gpsfake + gpspipe -w) and pynmea2 on a
+// The parser's records against gpsd (what a watching client gets) and pynmea2 on a
 // generated multi-constellation log.
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ int GpsdStatus(int posType) {
 }  // namespace
 
 TEST_F(NmeaPeers, RecordsAgreeWithGpsd) {
-  if (!HaveProgram("gpsfake")) FAIL() << "gpsfake (package gpsd-clients, with gpsd) is not installed";
+  if (!HaveProgram("/usr/sbin/gpsd")) FAIL() << "gpsd (package gpsd) is not installed";
   int rc;
   std::string out = RunCommand(Python() + " " + PeerScript() + " gpsd " + log_ + " 2>&1", rc);
   ASSERT_EQ(rc, 0) << out;

@@ -2,7 +2,7 @@
 """Independent side of the NMEA parser tests.
 
   nmea_peers.py generate LOG        writes a multi-constellation NMEA log
-  nmea_peers.py gpsd LOG            runs it through gpsfake/gpsd (gpspipe -w)
+  nmea_peers.py gpsd LOG            runs it through gpsd (what a watching client gets)
   nmea_peers.py chk CHKFILE         flattens gpsd's recorded JSON
   nmea_peers.py pynmea LOG          decodes it with pynmea2
 
@@ -15,8 +15,10 @@ The decoders print flat lines that the C++ tests read:
 import json
 import math
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import gpsd_feed  # noqa: E402
 
 
 def checksum(body):
@@ -127,20 +129,8 @@ def flatten(objs):
 
 
 def run_gpsd(path):
-    # gpsfake puts the log on a pty behind a private gpsd and prints what a
-    # gpspipe -w client receives.
-    env = dict(os.environ)
-    proc = subprocess.run(["gpsfake", "-1", "-p", "-q", "-S", path], capture_output=True, text=True, timeout=120,
-                          env=env)
-    objs = []
-    for line in proc.stdout.splitlines():
-        if line.startswith("{"):
-            try:
-                objs.append(json.loads(line))
-            except ValueError:
-                pass
+    objs = gpsd_feed.reports(path)
     if not objs:
-        sys.stderr.write(proc.stderr)
         sys.exit(3)
     flatten(objs)
 
