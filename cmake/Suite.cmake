@@ -47,7 +47,8 @@ endfunction()
 
 function(_suite_test_program name files support libs)
   add_executable(${name} ${files} ${support})
-  target_link_libraries(${name} PRIVATE ${libs} platform_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  # main comes from platform_testing: the tests, or a child (--child=<name>).
+  target_link_libraries(${name} PRIVATE ${libs} platform_testing GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}

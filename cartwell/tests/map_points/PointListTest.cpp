@@ -21,6 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/DevicePath.h"
 #include "platform/Numbers.h"
+#include "platform/testing/Child.h"
 
 namespace {
 using maptest::Host;
@@ -322,15 +323,14 @@ TEST(Palette, TableAndRandomColours) {
   for (int i = 0; i < 10000; ++i) EXPECT_NE(palette.GetRandColor(), RGB(0xFA, 0xFA, 0xFA));
 }
 
-// Run as a child by the test below: a fresh process prints its first
-// 10,000 random colours. In an ordinary run it does nothing.
-TEST(Palette, ChildPrintsItsSequence) {
-  if (!std::getenv("CARTWELL_PALETTE_CHILD")) return;
+// Run by the test below: a fresh process prints its first 10,000 random colours.
+TEST_CHILD(palette_sequence) {
   CMapDefine palette;
   std::ostringstream out;
   out << "SEQ";
   for (int i = 0; i < 10000; ++i) out << ' ' << std::hex << palette.GetRandColor();
   std::printf("%s\n", out.str().c_str());
+  return 0;
 }
 
 // Two new processes draw the same 10,000 colours: the entries the device's
@@ -338,10 +338,7 @@ TEST(Palette, ChildPrintsItsSequence) {
 TEST(Palette, SameSequenceInEveryProcess) {
   auto child = [] {
     int status = -1;
-    const std::string out = platform::testing::RunCommand(
-        "CARTWELL_PALETTE_CHILD=1 /proc/" + std::to_string(getpid()) +
-            "/exe --gtest_filter=Palette.ChildPrintsItsSequence 2>&1",
-        &status);
+    const std::string out = platform::testing::RunCommand(platform::testing::ChildCommand("palette_sequence") + " 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
     const size_t at = out.find("SEQ ");
     return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
