@@ -42,6 +42,11 @@ std::string RunCommand(const std::string& command, int* status) {
   return out;
 }
 
+std::filesystem::path SharedData() {
+  const char* env = std::getenv("SUITE_SHARED_DATA");
+  return env && *env ? std::filesystem::path(env) : std::filesystem::path(SUITE_SHARED_DATA);
+}
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "suite-test-XXXXXX").string();
   char* made = ::mkdtemp(tmpl.data());

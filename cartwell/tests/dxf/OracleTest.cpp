@@ -14,6 +14,7 @@
 #include "DxfFixtures.h"
 #include "cartwell/Map_DXF.h"
 #include "platform/CodePage.h"
+#include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 
 namespace {
@@ -347,9 +348,8 @@ class DxfRealDrawingTest : public ::testing::TestWithParam<RealDrawing> {};
 // (kinds, counts, colour numbers) is what ezdxf reads of them under the
 // layer's rules.
 TEST_P(DxfRealDrawingTest, ImportsAsEzdxfReadsIt) {
-  const std::filesystem::path data = platform::testing::SharedData();
-  if (data.empty()) GTEST_SKIP() << "the shared data folder with the DXF drawings is absent";
-  const std::filesystem::path path = data / "dxf" / GetParam().file;
+  const std::filesystem::path path = platform::testing::SharedData() / "dxf" / GetParam().file;
+  REQUIRE_DATA(path);
   int status = -1;
   const std::string expected = RunCommand(
       "python3 '" + std::string(TEST_DATA_DIR) + "/dxf_real_drawing.py' '" + path.string() + "'", &status);

@@ -14,6 +14,7 @@
 #include "DxfFixtures.h"
 #include "cartwell/Map_DXF.h"
 #include "platform/CodePage.h"
+#include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 
 namespace {
@@ -259,13 +260,16 @@ TEST(DxfParallelImportTest, EzdxfAndRealDrawingsImportAlikeEveryWay) {
     ASSERT_EQ(status, 0) << script;
     drawings.push_back(p);
   }
-  const std::filesystem::path data = platform::testing::SharedData();
-  if (!data.empty())
-    for (const auto& e : std::filesystem::directory_iterator(data / "dxf"))
-      if (e.path().extension() == ".dxf") drawings.push_back(e.path());
   for (const auto& p : drawings) {
     SCOPED_TRACE(p.filename().string());
     ExpectSameEveryWay(p);
+  }
+  const std::filesystem::path data = platform::testing::SharedData() / "dxf";
+  REQUIRE_DATA(data);
+  for (const auto& e : std::filesystem::directory_iterator(data)) {
+    if (e.path().extension() != ".dxf") continue;
+    SCOPED_TRACE(e.path().filename().string());
+    ExpectSameEveryWay(e.path());
   }
 }
 

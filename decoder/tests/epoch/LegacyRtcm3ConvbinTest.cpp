@@ -109,9 +109,9 @@ class LegacyRtcm3 : public ::testing::TestWithParam<int> {};
 TEST_P(LegacyRtcm3, SameEpochsAndValuesAsConvbin) {
   const int version = GetParam();  // 0: RINEX 2.10, 1: 3.02
   for (const char* peer : {"gpsdecode", "convbin"})
-    if (!HavePeer(peer)) GTEST_SKIP() << peer << " is needed (packages gpsd-clients, rtklib)";
+    if (!HavePeer(peer)) SKIP_OR_FAIL_UNDER_CI() << peer << " is needed (packages gpsd-clients, rtklib)";
   const fs::path rtcm = fs::path(SharedData()) / "rtklib" / "testglo.rtcm3";
-  if (!fs::exists(rtcm)) GTEST_SKIP() << "shared data testglo.rtcm3 is missing";
+  REQUIRE_DATA(rtcm);
   const fs::path dir = fs::temp_directory_path() / ("decoder_legacy_" + std::to_string(getpid()) + "_" +
                                                     std::to_string(version));
   fs::create_directories(dir);

@@ -191,9 +191,9 @@ class MsmLogs : public ::testing::TestWithParam<Log> {};
 
 TEST_P(MsmLogs, SameEpochsTypesAndValuesAsConvbin) {
   const Log log = GetParam();
-  if (!HavePeer("convbin")) GTEST_SKIP() << "RTKLIB's convbin (package rtklib) is needed";
+  if (!HavePeer("convbin")) SKIP_OR_FAIL_UNDER_CI() << "RTKLIB's convbin (package rtklib) is needed";
   const fs::path path = fs::path(SharedData()) / "gpsd" / log.file;
-  if (!fs::exists(path)) GTEST_SKIP() << "shared data " << log.file << " is missing";
+  REQUIRE_DATA(path);
   const fs::path dir = fs::temp_directory_path() / ("decoder_msmlog_" + std::to_string(getpid()));
   fs::create_directories(dir);
 

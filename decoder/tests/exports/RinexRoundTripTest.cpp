@@ -160,6 +160,8 @@ TEST_F(RinexRoundTrip, SamePositionsFromOur210And302Files) {
   ASSERT_TRUE(HavePeer("rnx2rtkp")) << "RTKLIB's rnx2rtkp (package rtklib) is needed";
   fs::path original = fs::path(SharedData()) / "rtklib" / "07590920.05o";
   fs::path nav = fs::path(SharedData()) / "rtklib" / "07590920.05n";
+  REQUIRE_DATA(original);
+  REQUIRE_DATA(nav);
   auto epochs = ReadObservations(original, 120);
   ASSERT_EQ(epochs.size(), 120u);
   fs::path cut = CutOriginal(original, dir / "cut.05o", 120);
@@ -187,6 +189,7 @@ TEST_F(RinexRoundTrip, SamePositionsFromOur210And302Files) {
 TEST_F(RinexRoundTrip, ConvbinReadsEveryValueBack) {
   ASSERT_TRUE(HavePeer("convbin")) << "RTKLIB's convbin (package rtklib) is needed";
   fs::path original = fs::path(SharedData()) / "rtklib" / "07590920.05o";
+  REQUIRE_DATA(original);
   auto epochs = ReadObservations(original, 120);
   ASSERT_EQ(epochs.size(), 120u);
   auto readBack = [&](const fs::path& file, const std::string& name) {
@@ -220,6 +223,8 @@ TEST_F(RinexRoundTrip, EveryTypeConvertsAndTheCheckerPasses) {
   ASSERT_TRUE(HavePeer("rnx2rtkp")) << "RTKLIB's rnx2rtkp (package rtklib) is needed";
   fs::path original = fs::path(SharedData()) / "rtklib" / "07590920.05o";
   fs::path nav = fs::path(SharedData()) / "rtklib" / "07590920.05n";
+  REQUIRE_DATA(original);
+  REQUIRE_DATA(nav);
   auto epochs = ReadObservations(original, 120);
   ASSERT_EQ(epochs.size(), 120u);
   const fs::path ours210 = Write(epochs, 0), ours302 = Write(epochs, 1);

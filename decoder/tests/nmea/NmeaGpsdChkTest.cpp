@@ -108,7 +108,8 @@ class GpsdChk : public ::testing::TestWithParam<Case> {};
 TEST_P(GpsdChk, ValuesEqualGpsdReports) {
   const Case c = GetParam();
   const std::string base = decodertest::SharedData() + "/gpsd/" + c.log;
-  if (!std::ifstream(base + ".chk")) GTEST_SKIP() << "shared data " << c.log << ".chk is missing";
+  REQUIRE_DATA(base + ".chk");
+  REQUIRE_DATA(base);
   const Ours ours = Decode(base);
   ASSERT_GT(ours.sentences, 0);
   std::istringstream reports(

@@ -64,9 +64,9 @@ bool Readable(int fd, int ms) {
 }
 
 TEST(NmeaTcpFeed, Str2strTcpServerGivesTheSameResults) {
-  if (!decodertest::HavePeer("str2str")) GTEST_SKIP() << "RTKLIB's str2str (package rtklib) is needed";
+  if (!decodertest::HavePeer("str2str")) SKIP_OR_FAIL_UNDER_CI() << "RTKLIB's str2str (package rtklib) is needed";
+  REQUIRE_DATA(decodertest::SharedData() + "/gpsd/bu353-glonass.log");
   std::ifstream in(decodertest::SharedData() + "/gpsd/bu353-glonass.log", std::ios::binary);
-  if (!in) GTEST_SKIP() << "shared data bu353-glonass.log is missing";
   std::string log;
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') log += line + "\n";

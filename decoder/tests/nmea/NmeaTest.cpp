@@ -159,6 +159,7 @@ TEST(Nmea, GsvSequencesAndShortSentences) {
 // results, binary logs are dropped as text in front, nothing crashes.
 TEST(NmeaRecordedLogs, EveryLogDecodesInChunks) {
   std::string dir = decodertest::SharedData() + "/gpsd";
+  REQUIRE_DATA(dir);
   int logs = 0, withResults = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".log") continue;

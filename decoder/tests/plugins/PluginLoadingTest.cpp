@@ -73,6 +73,7 @@ TEST(Plugins, Rtcm3StreamRecognisedAndFramed) {
   CGnssDecoder* d = nullptr;
   DecodeStatus* status = nullptr;
   ASSERT_EQ(dll.GetGpsDataPointer(&d, 0, &status, nullptr, nullptr, nullptr), 1);
+  REQUIRE_DATA(decodertest::SharedData() + "/rtklib/testglo.rtcm3");
   std::ifstream in(decodertest::SharedData() + "/rtklib/testglo.rtcm3", std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();
@@ -101,6 +102,7 @@ TEST(Plugins, Rtcm3StreamRecognisedAndFramed) {
 TEST(Plugins, Rtcm3MessageNumbersFollowGpsdecode) {
   ASSERT_TRUE(decodertest::HavePeer("gpsdecode")) << "gpsd's gpsdecode (gpsd-tools) is needed";
   std::string file = decodertest::SharedData() + "/rtklib/testglo.rtcm3";
+  REQUIRE_DATA(file);
   std::vector<int> expected;
   std::istringstream json(decodertest::RunCommand("gpsdecode -j < " + file + " 2>/dev/null"));
   std::string line;

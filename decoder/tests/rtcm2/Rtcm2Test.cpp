@@ -275,6 +275,8 @@ void ExpectSame(const ChkMessage& want, const Rtcm2Result& got, const std::strin
 TEST(Rtcm2, GpsdLogsAgreeWithGpsdMessageByMessage) {
   const std::string data = decodertest::SharedData() + "/gpsd/";
   for (const char* name : {"naujoks-rtcm2.log", "rtcm2.log"}) {
+    REQUIRE_DATA(data + name);
+    REQUIRE_DATA(data + name + ".chk");
     const auto want = ReadChk(data + name + std::string(".chk"));
     const std::string log = ReadLog(data + name);
     ASSERT_FALSE(want.empty()) << name;
@@ -318,6 +320,7 @@ std::vector<double> HeaderValues(const std::string& text, const std::string& lab
 TEST(Rtcm2, TestgloAgreesWithConvbin) {
   ASSERT_TRUE(decodertest::HavePeer("convbin")) << "convbin (package rtklib) is needed";
   const std::string file = decodertest::SharedData() + "/rtklib/testglo.rtcm2";
+  REQUIRE_DATA(file);
   const std::string out = testing::TempDir() + "testglo_rtcm2.obs";
   decodertest::RunCommand("convbin -r rtcm2 -tr 2009/12/18 23:20 -v 2.11 -o " + out + " " + file + " 2>/dev/null");
   std::ifstream rinex(out);

@@ -30,6 +30,7 @@ TEST(Streams, EachFileRecognisedAndFramedLikeAChecksumScan) {
                             {"rtklib/oemv_200911218.gps", 70, Oem4Format},
                             {"rtklib/cres_20080526.bin", 80, BinFormat}};
   for (const auto& c : cases) {
+    REQUIRE_DATA(Shared(c.file));
     const std::string bytes = ReadFile(Shared(c.file));
     ASSERT_FALSE(bytes.empty()) << c.file;
     const auto want = ScanFrames(bytes, c.format());
@@ -68,6 +69,8 @@ TEST(Streams, MeasurementFramesMatchConvbinEpochs) {
   ASSERT_TRUE(decodertest::HavePeer("convbin")) << "convbin (package rtklib) is needed";
   const std::string oem = Shared("rtklib/oemv_200911218.gps");
   const std::string bin = Shared("rtklib/cres_20080526.bin");
+  REQUIRE_DATA(oem);
+  REQUIRE_DATA(bin);
   EXPECT_EQ(CountId(ScanFrames(ReadFile(oem), Oem4Format()), 140), ConvbinEpochs("nov", oem));  // RANGECMP
   EXPECT_EQ(CountId(ScanFrames(ReadFile(bin), BinFormat()), 96), ConvbinEpochs("hemis", bin));
 }
@@ -83,6 +86,7 @@ TEST(Streams, ConcatenationWithNoiseRecognisesEachTypeInTurn) {
                                                {"rtklib/testglo.rtcm2", kDataTypeRtcm2}};
   std::vector<int> expected;
   for (auto [file, type] : files) {
+    REQUIRE_DATA(Shared(file));
     for (char& ch : noise) ch = static_cast<char>(random());
     all += noise + ReadFile(Shared(file));
     expected.push_back(type);
@@ -108,6 +112,7 @@ TEST(Streams, RawRecordsInAnotherStreamPassThrough) {
     ASSERT_EQ(d.Dll().GenSthCmd(d.Decoder(), i == 0 ? 1995 : 1998, note.c_str(), nullptr), 1);
     records.push_back(d.Output());
   }
+  REQUIRE_DATA(Shared("rtklib/testglo.rtcm3"));
   const auto frames = ScanFrames(ReadFile(Shared("rtklib/testglo.rtcm3")), Rtcm3Format());
   ASSERT_GT(frames.size(), 20u);
   // A record first: it goes to the pass-through queue during recognition.
@@ -186,6 +191,7 @@ TEST(Streams, OverlongFrameRejectedAndTheNextOneDecodes) {
 }
 
 TEST(Streams, SixtyFourMebibytesAppendedAtOnceDecode) {
+  REQUIRE_DATA(Shared("rtklib/testglo.rtcm3"));
   const auto frames = ScanFrames(ReadFile(Shared("rtklib/testglo.rtcm3")), Rtcm3Format());
   ASSERT_FALSE(frames.empty());
   const std::string one = Joined(frames);

@@ -24,6 +24,7 @@ TEST_P(UbxToRinex, EpochsAgreeWithConvbin) {
   ASSERT_TRUE(decodertest::HavePeer("convbin")) << "convbin (package rtklib) is needed";
   const bool three = GetParam() == 1;
   const std::string file = Shared("rtklib/ubx_20080526.ubx");
+  REQUIRE_DATA(file);
   const std::string bytes = ReadFile(file);
   ASSERT_FALSE(bytes.empty());
 

@@ -1,5 +1,7 @@
 #include "support/Peers.h"
 
+#include "platform/testing/Paths.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -29,10 +31,7 @@ bool HavePeer(const std::string& program) {
   return code == 0;
 }
 
-std::string SharedData() {
-  const char* env = std::getenv("SUITE_SHARED_DATA");
-  return env && *env ? env : SUITE_SHARED_DATA;
-}
+std::string SharedData() { return platform::testing::SharedData().string(); }
 
 std::string CheckRinex(const std::string& files, int* exitCode) {
   return RunCommand(std::string("/usr/bin/python3 ") + TEST_DATA_DIR + "/../support/rinex_checker.py " + files, exitCode);

@@ -206,7 +206,7 @@ GnssEpoch EpochAt(int k, double drift) {
 class MsmConvbin : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HavePeer("convbin")) GTEST_SKIP() << "RTKLIB's convbin (package rtklib) is needed";
+    if (!HavePeer("convbin")) SKIP_OR_FAIL_UNDER_CI() << "RTKLIB's convbin (package rtklib) is needed";
     dir = fs::temp_directory_path() / ("decoder_msm_" + std::to_string(getpid()));
     fs::create_directories(dir);
   }

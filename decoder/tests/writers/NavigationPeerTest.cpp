@@ -79,9 +79,10 @@ Navigation ReadNavigation(const fs::path& path) {
 class NavigationPeer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HavePeer("rnx2rtkp")) GTEST_SKIP() << "RTKLIB's rnx2rtkp (package rtklib) is needed";
+    if (!HavePeer("rnx2rtkp")) SKIP_OR_FAIL_UNDER_CI() << "RTKLIB's rnx2rtkp (package rtklib) is needed";
     original = fs::path(SharedData()) / "rtklib" / "07590920.05n";
-    if (!fs::exists(original)) GTEST_SKIP() << "shared data 07590920.05n is missing";
+    REQUIRE_DATA(original);
+    REQUIRE_DATA(fs::path(SharedData()) / "rtklib" / "07590920.05o");
     dir = fs::temp_directory_path() / ("decoder_nav_" + std::to_string(getpid()));
     fs::create_directories(dir);
     CutObservations(120);
@@ -206,8 +207,9 @@ TEST_F(NavigationPeer, TraceReadsEveryRecord) {
 // GLONASS-only positioning of convbin's observations equals the run with
 // convbin's own navigation file.
 TEST_F(NavigationPeer, GlonassEphemeridesFromConvbinWrittenBack) {
-  if (!HavePeer("convbin")) GTEST_SKIP() << "RTKLIB's convbin (package rtklib) is needed";
+  if (!HavePeer("convbin")) SKIP_OR_FAIL_UNDER_CI() << "RTKLIB's convbin (package rtklib) is needed";
   const fs::path rtcm = fs::path(SharedData()) / "rtklib" / "testglo.rtcm3";
+  REQUIRE_DATA(rtcm);
   const fs::path obs = dir / "obs.05o", gloNav = dir / "glo.nav";
   int code = 0;
   RunCommand("convbin -r rtcm3 -tr 2009/12/18 23:20 -v 2.11 -o " + obs.string() + " -g " + gloNav.string() + " " +

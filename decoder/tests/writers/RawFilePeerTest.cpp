@@ -39,7 +39,7 @@ std::string ReadAll(const fs::path& p) {
 class RawFilePeer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kPython)) GTEST_SKIP() << "/usr/bin/python3 is needed";
+    if (!fs::exists(kPython)) SKIP_OR_FAIL_UNDER_CI() << "/usr/bin/python3 is needed";
     dir = fs::temp_directory_path() / ("decoder_raw_" + std::to_string(getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
@@ -116,8 +116,8 @@ GnssEpoch EpochOf(const std::string& time, const std::map<std::string, std::map<
 }
 
 TEST_F(RawFilePeer, ObservationRecordsOfRealEpochsInBothLayouts) {
+  REQUIRE_DATA(fs::path(SharedData()) / "rtklib" / "07590920.05o");
   const std::string obs = ReadAll(fs::path(SharedData()) / "rtklib" / "07590920.05o");
-  if (obs.empty()) GTEST_SKIP() << "shared data 07590920.05o is missing";
   const decodertest::Observations all = decodertest::ReadRinex(obs);
   // The epochs in time order, first 120.
   std::map<std::string, std::map<std::string, std::map<std::string, decodertest::Observation>>> epochs;

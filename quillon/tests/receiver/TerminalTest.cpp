@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/Message.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
 #include "support/FakeReceiver.h"
@@ -89,7 +90,7 @@ class Terminal : public ::testing::TestWithParam<std::pair<int, int>> {
 
 TEST_P(Terminal, ARealLogInUnevenBlocksListsPythonsLines) {
   const fs::path log = platform::testing::SharedData() / "gpsd" / "bu353-glonass.log";
-  ASSERT_TRUE(fs::exists(log)) << log;
+  REQUIRE_DATA(log);
   const std::string bytes = ReadBytes(log);
   const std::vector<std::string> expected = PythonLines(log);
   ASSERT_GT(expected.size(), 100u);
@@ -306,7 +307,7 @@ TEST_F(TerminalOnPort, SendsTypedAndWrappedCommandsByteForByte) {
 
 TEST_F(TerminalOnPort, ListsAStreamedLogAsItArrives) {
   const fs::path log = platform::testing::SharedData() / "gpsd" / "bu353-glonass.log";
-  ASSERT_TRUE(fs::exists(log)) << log;
+  REQUIRE_DATA(log);
   const std::vector<std::string> expected = PythonLines(log);
   // The port opens before the receiver starts talking.
   ASSERT_EQ(manage.Open(), 1);

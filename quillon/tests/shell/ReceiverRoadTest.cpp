@@ -16,6 +16,8 @@
 #include "coordsys/BaseChangeCorrect.h"
 #include "coordsys/BaseChangeRule.h"
 #include "datalink/UDPCorsClient.h"
+#include "platform/testing/Missing.h"
+#include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/Pump.h"
 #include "platform/ui.h"
@@ -31,7 +33,7 @@ using shelltest::FixRecorder;
 using shelltest::RunCommand;
 
 std::filesystem::path SharedLog(const char* name) {
-  return std::filesystem::path(SUITE_SHARED_DATA) / "gpsd" / name;
+  return platform::testing::SharedData() / "gpsd" / name;
 }
 
 // gpsd's fixes of a log: time of day "hhmmss" -> lat, lon, altHAE (TPV of
@@ -70,7 +72,7 @@ class ReceiverRoadTest : public DeviceRootTest {
 
 TEST_F(ReceiverRoadTest, ReplayedFixesMatchGpsdAndGoOutInOrder) {
   const auto log = SharedLog("ublox-zed-f9p-nmea.log");
-  if (!std::filesystem::exists(log)) GTEST_SKIP() << "shared receiver data missing: " << log;
+  REQUIRE_DATA(log);
   platform::testing::PtyPair pair;
   ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();
   setenv("SUITE_PORT_COM9", pair.PortDevice().c_str(), 1);
@@ -151,7 +153,7 @@ std::vector<double> Numbers(const std::string& text) {
 
 TEST_F(ReceiverRoadTest, BaseChangeAndGridAgreeWithProj) {
   const auto log = SharedLog("ublox-zed-f9p-nmea.log");
-  if (!std::filesystem::exists(log)) GTEST_SKIP() << "shared receiver data missing: " << log;
+  REQUIRE_DATA(log);
   int status = -1;
   shelltest::RunCommand("command -v cct cs2cs >/dev/null", &status);
   ASSERT_EQ(status, 0) << "PROJ's cct and cs2cs are needed (proj-bin)";
@@ -210,7 +212,7 @@ TEST_F(ReceiverRoadTest, BaseChangeAndGridAgreeWithProj) {
 
 TEST_F(ReceiverRoadTest, StaleUdpResultIsNotStampedOnTheFix) {
   const auto log = SharedLog("ublox-zed-f9p-nmea.log");
-  if (!std::filesystem::exists(log)) GTEST_SKIP() << "shared receiver data missing: " << log;
+  REQUIRE_DATA(log);
   CMainFrame frame;
   Config_GPSParameter par;
   par.InstrumentType = 0;

@@ -2,7 +2,6 @@
 // decoding the same bytes (its trace file, written even where convbin
 // crashes at exit, and its RINEX output).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -19,6 +18,8 @@
 #include "satwire/GPSParse_Hemisphere.h"
 #include "satwire/GPSParse_Novatel.h"
 #include "parsers/ParseSupport.h"
+#include "platform/testing/Missing.h"
+#include "platform/testing/Paths.h"
 
 namespace {
 
@@ -253,9 +254,8 @@ TEST_F(BinaryPeers, HemisphereCorruptFirstBlock) {
 // RTKLIB's Crescent sample: every position block convbin decodes is decoded
 // alike by the Hemisphere parser.
 TEST(BinaryRecorded, CrescentSampleAgainstConvbin) {
-  const std::string file = std::string(SUITE_SHARED_DATA) + "/rtklib/cres_20080526.bin";
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0) GTEST_SKIP() << "recorded data not present: " << file;
+  const std::string file = (platform::testing::SharedData() / "rtklib" / "cres_20080526.bin").string();
+  REQUIRE_DATA(file);
   if (!Have("convbin")) FAIL() << "convbin (package rtklib) is not installed";
   char tmpl[] = "/tmp/satwire_cresXXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -309,9 +309,8 @@ TEST(BinaryRecorded, CrescentSampleAgainstConvbin) {
 // carrier-to-noise densities as convbin's RINEX (S1C, S2W / S2P), epoch by
 // epoch, and the NovAtel parser accepts the logs convbin accepts.
 TEST(BinaryRecorded, OemvRangecmpAgainstConvbinRinex) {
-  const std::string file = std::string(SUITE_SHARED_DATA) + "/rtklib/oemv_200911218.gps";
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0) GTEST_SKIP() << "recorded data not present: " << file;
+  const std::string file = (platform::testing::SharedData() / "rtklib" / "oemv_200911218.gps").string();
+  REQUIRE_DATA(file);
   if (!Have("convbin")) FAIL() << "convbin (package rtklib) is not installed";
   char tmpl[] = "/tmp/satwire_oemvXXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

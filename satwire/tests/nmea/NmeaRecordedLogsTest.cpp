@@ -7,18 +7,14 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <sys/stat.h>
 
 #include "nmea/PeerSupport.h"
+#include "platform/testing/Missing.h"
+#include "platform/testing/Paths.h"
 
 using namespace nmea_test;
 
 namespace {
-
-bool Exists(const std::string& p) {
-  struct stat st;
-  return stat(p.c_str(), &st) == 0;
-}
 
 // What the log's own GGA line says about one fix.
 struct GgaLine {
@@ -77,8 +73,8 @@ class RecordedLogs : public ::testing::TestWithParam<const char*> {};
 // 1 Hz: a ZDA sent after the GGA then belongs to the previous second when the
 // fix is taken.
 TEST_P(RecordedLogs, FixesAgreeWithGpsd) {
-  const std::string base = std::string(SUITE_SHARED_DATA) + "/gpsd/" + GetParam();
-  if (!Exists(base + ".log")) GTEST_SKIP() << "recorded data not present: " << base << ".log";
+  const std::string base = (platform::testing::SharedData() / "gpsd" / GetParam()).string();
+  REQUIRE_DATA(base + ".log");
   int rc;
   std::string out = RunCommand(Python() + " " + PeerScript() + " chk " + base + ".log.chk", rc);
   ASSERT_EQ(rc, 0) << "python3 is needed to read gpsd's JSON";

@@ -8,6 +8,7 @@
 
 #include "Peer.h"
 #include "platform/Socket.h"
+#include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 #include "platform/testing/Pump.h"
 #include "satwire/GPSExtendSource_Ntrip.h"
@@ -216,7 +217,7 @@ TEST(NtripSource, TextWithoutLineEndsIsDroppedPast5000Characters) {
 TEST(NtripSource, AgainstRtklibsCaster) {
   if (!HaveProgram("str2str")) FAIL() << "str2str (rtklib) is missing";
   std::filesystem::path data = platform::testing::SharedData();
-  if (data.empty()) GTEST_SKIP() << "the shared receiver data is absent";
+  REQUIRE_DATA(data / "gpsd" / "rtcm3.log");
   int feedPort = FreePort(), casterPort = FreePort();
   sources_test::PeerProcess caster({"timeout", "20", "str2str", "-in",
                                     "tcpsvr://:" + std::to_string(feedPort) + "#rtcm3", "-out",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 #include "satwire/RTCM23Decoder.h"
 
@@ -232,7 +233,7 @@ TEST(RTCM23Decoder, TenBadWordsReturnToWordSearch) {
 
 TEST(RTCM23Decoder, RealStationRecording) {
   std::filesystem::path data = platform::testing::SharedData();
-  if (data.empty()) GTEST_SKIP() << "the shared receiver data is absent";
+  REQUIRE_DATA(data / "gpsd" / "naujoks-rtcm2.log");
   std::ifstream in(data / "gpsd" / "naujoks-rtcm2.log", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ifstream chk(data / "gpsd" / "naujoks-rtcm2.log.chk");

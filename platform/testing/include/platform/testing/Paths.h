@@ -8,11 +8,11 @@ namespace platform::testing {
 
 inline std::filesystem::path SourceDir() { return SUITE_SOURCE_DIR; }
 
-// The recorded receiver logs; empty when the folder is absent (tests skip).
-inline std::filesystem::path SharedData() {
-  std::filesystem::path p = SUITE_SHARED_DATA;
-  return std::filesystem::exists(p) ? p : std::filesystem::path();
-}
+// The recorded receiver logs and drawings (../shared/data beside the
+// project; the environment variable SUITE_SHARED_DATA points elsewhere).
+// The folder may be absent: a test checks what it reads with REQUIRE_DATA
+// (platform/testing/Missing.h), which names the path it looked for.
+std::filesystem::path SharedData();
 
 // The build folder the running test program belongs to (the folder above
 // it that holds CMakeCache.txt); the programs and their "<program>-res"
