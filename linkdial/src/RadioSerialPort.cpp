@@ -143,9 +143,9 @@ void CRadioSerialPort::DeliverQueuedBytes() {
 
 DWORD CRadioSerialPort::ReaderThread(LPVOID param) {
   auto* self = static_cast<CRadioSerialPort*>(param);
-  // Only the input: the open purged both queues already, and a command
-  // written right after the open must not be thrown away here.
-  PurgeComm(self->m_hPort, PURGE_RXABORT | PURGE_RXCLEAR);
+  // No purge here: the open purged both queues before this thread started,
+  // so whatever is queued now came after it: a command written right after
+  // the open, or the radio's answer to it.
   SetCommMask(self->m_hPort, kReaderEvents);
   // The stop is looked at before every wait too: a close that clears the
   // mask just before the wait would otherwise leave it waiting.

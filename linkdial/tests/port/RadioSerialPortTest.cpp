@@ -42,14 +42,10 @@ std::string ReadPeer(int fd, size_t want, int timeoutMs = 3000) {
 
 class RadioPort : public ::testing::Test {
  protected:
-  // The reader purges the line when it starts, so the peer repeats its
-  // bytes until they arrive.
+  // The peer sends the bytes; true once they have been delivered.
   bool PeerSendsUntilReceived(const std::string& bytes) {
-    for (int i = 0; i < 20; ++i) {
-      if (write(peer_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
-      if (PumpUntil([&] { return received_.find(bytes) != std::string::npos; }, 250)) return true;
-    }
-    return false;
+    if (write(peer_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
+    return PumpUntil([&] { return received_.find(bytes) != std::string::npos; }, 5000);
   }
 
   void SetUp() override {
@@ -167,6 +163,19 @@ TEST_F(RadioPort, DeliveryServedByTheCloseWritesNothing) {
   EXPECT_GE(answers, 1);
   EXPECT_FALSE(wrote);
   EXPECT_EQ(ReadPeer(peer_, 1, 150), "");
+}
+
+// Bytes that arrive right after the open, before the reader thread runs, are
+// delivered (the answer to a command written at once): the open purged the
+// line already, and the reader throws nothing away.
+TEST_F(RadioPort, BytesArrivingRightAfterTheOpenAreDelivered) {
+  for (int open = 0; open < 100; ++open) {
+    received_.clear();
+    ASSERT_TRUE(port_.OpenPort(5, 38400, 0, 8, 0));
+    ASSERT_EQ(write(peer_, "\r\nOK\r\n", 6), 6);
+    ASSERT_TRUE(PumpUntil([&] { return received_ == "\r\nOK\r\n"; }, 5000)) << "open " << open << ": " << received_;
+    port_.ClosePort();
+  }
 }
 
 // termios refuses /dev/null: the set-up fails, the handle is released, and
