@@ -468,6 +468,37 @@ BOOL CPointManage::CommitTransaction() {
   return Execute(u"commit transaction;");
 }
 
+BOOL CPointManage::RollbackTransaction() {
+  if (!IsOpen()) return FALSE;
+  return Execute(u"rollback transaction;");
+}
+
+CPointManage::Savepoint::Savepoint(CPointManage& file) : m_File(file) {
+  m_bActive = file.IsOpen() && file.Execute(u"savepoint pointmanage_guard;");
+}
+
+CPointManage::Savepoint::~Savepoint() { Rollback(); }
+
+BOOL CPointManage::Savepoint::Release() {
+  if (!m_bActive) return FALSE;
+  if (!m_File.Execute(u"release savepoint pointmanage_guard;")) {
+    Rollback();
+    return FALSE;
+  }
+  m_bActive = FALSE;
+  return TRUE;
+}
+
+BOOL CPointManage::Savepoint::Rollback() {
+  if (!m_bActive) return FALSE;
+  m_bActive = FALSE;
+  // Rolling back to a savepoint keeps it open; releasing it then ends the
+  // transaction it began.
+  const BOOL undone = m_File.Execute(u"rollback transaction to savepoint pointmanage_guard;");
+  m_File.Execute(u"release savepoint pointmanage_guard;");
+  return undone;
+}
+
 int PointTypeFilterPar::FlagOf(int pointType) const {
   switch (pointType) {
     case POINTTYPE_ASSISTANT: return Assistant;

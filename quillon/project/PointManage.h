@@ -45,6 +45,24 @@ class CPointManage {
   // Errors are reported as FALSE (a locked file must not end the program).
   BOOL BeginTransaction();
   BOOL CommitTransaction();
+  BOOL RollbackTransaction();
+  // A savepoint held for the guard's life (it opens a transaction when none
+  // is open): Release keeps what was done since, and leaving the scope
+  // without Release undoes it, so a failed import leaves no half of itself.
+  class Savepoint {
+   public:
+    explicit Savepoint(CPointManage& file);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    BOOL IsActive() const { return m_bActive; }
+    BOOL Release();
+    BOOL Rollback();
+
+   private:
+    CPointManage& m_File;
+    BOOL m_bActive = FALSE;
+  };
 
   // Points
   BOOL InsertPoint(PointData& point, CString& statement);
