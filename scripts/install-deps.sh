@@ -14,6 +14,7 @@ packages=(
   imagemagick espeak-ng sox libasound2-dev
   python3-shapely python3-fonttools fonts-dejavu-core fontconfig
   tidy python3-html5lib
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   xvfb xdotool
 )
 
