@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FilesFuzzSupport.h"
+#include "MapFuzzSupport.h"
 #include "FuzzSupport.h"
 #include "cartwell/RoadDesign.h"
 #include "cartwell/RoadDesign_CrossPoint.h"
@@ -172,7 +172,7 @@ void Settings(const CString& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::FilesHarnessSetUp();
+  fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
   static const char* const kNames[] = {"LINE.SL",  "CURVE.SC", "TOWER.TWD", "ROAD.SR", "PROFILES.VCR", "PROFILE.VR",
                                        "ROAD.LE", "ROAD.IP",  "ROAD.XY",   "POINTS.dat"};

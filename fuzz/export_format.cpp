@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FilesFuzzSupport.h"
+#include "MapFuzzSupport.h"
 #include "FuzzSupport.h"
 #include "gis/DefineFileFormat.h"
 #include "project/PointManage.h"
@@ -55,7 +55,7 @@ CPointManage* Survey(const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::FilesHarnessSetUp();
+  fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
   const std::string any = fuzz::WriteTemp("Export.cfg", nullptr, 0);
   const std::string folder = any.substr(0, any.rfind('/'));

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "FilesFuzzSupport.h"
+#include "MapFuzzSupport.h"
 #include "FuzzSupport.h"
 #include "cartwell/MapConvert.h"
 #include "platform/ui.h"
 #include "project/WorkRange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::FilesHarnessSetUp();
+  fuzz::MapHarnessSetUp();
   const std::string path = fuzz::WriteTemp("SurveyRange.dat", data, size);
   CWorkRange range;
   if (!range.LoadFromFile(fuzz::PathText(path))) return 0;
