@@ -18,7 +18,7 @@ export QT_QPA_PLATFORM=offscreen LC_NUMERIC=C
 threaded="${TSAN_PROGRAMS:-platform_core_kernel_threads platform_core_kernel_messages platform_core_kernel_serial
   platform_core_kernel_sockets platform_core_kernel_shared satwire_link satwire_manager satwire_sources
   satwire_commands satwire_commands_e2e quillon_common quillon_common_ui quillon_common_ui_b quillon_common_ui_c
-  quillon_common_ui_d platform_ui_controls platform_ui_dialogs platform_ui_gdi platform_ui_windows linkdial_port
+  quillon_common_ui_d quillon_sharing platform_ui_controls platform_ui_dialogs platform_ui_gdi platform_ui_windows linkdial_port
   linkdial_dialog cartwell_dxf}"
 
 # The ctest numbers of the tests of the given programs, as "-I 0,0,0,n,..." wants them.
