@@ -50,33 +50,29 @@ BOOL CCamera_SettingDlg::OnInitDialog() {
 void CCamera_SettingDlg::OnOK() {
   UpdateData(TRUE);
   CCameraCapture& c = *m_pCapture;
-  // A refused value is kept all the same: the next picture applies it again.
-  const auto tell = [this](BOOL ok, const TCHAR* failure) {
-    if (!ok) ::MessageBox(GetSafeHwnd(), failure, _T("Warning"), MB_OK | MB_ICONWARNING);
+  struct Value {
+    int chosen;
+    int CCameraCapture::*held;
+    bool camera;  // a camera-control property, else a video property
+    int property;
+    long flags;
+    const TCHAR* failure;
   };
-  if (m_nWhiteBalance != c.WhiteBalance) {
-    c.WhiteBalance = m_nWhiteBalance;
-    tell(c.Set_VideoProcAmp(7, c.WhiteBalance, kAutomatic), _T("白平衡设置失败！"));
-  }
-  if (m_nSaturation != c.Saturation) {
-    c.Saturation = m_nSaturation;
-    tell(c.Set_VideoProcAmp(3, c.Saturation, kManual), _T("饱和度设置失败！"));
-  }
-  if (m_nBrightness != c.Brightness) {
-    c.Brightness = m_nBrightness;
-    tell(c.Set_VideoProcAmp(0, c.Brightness, kManual), _T("亮度设置失败！"));
-  }
-  if (m_nContrast != c.Contrast) {
-    c.Contrast = m_nContrast;
-    tell(c.Set_VideoProcAmp(1, c.Contrast, kManual), _T("对比度设置失败！"));
-  }
-  if (m_nExposure != c.Exposure) {
-    c.Exposure = m_nExposure;
-    tell(c.Set_CameraControl(4, c.Exposure, kManual), _T("曝光度设置失败！"));
-  }
-  if (m_nSharpness != c.Sharpness) {
-    c.Sharpness = m_nSharpness;
-    tell(c.Set_VideoProcAmp(4, c.Sharpness, kManual), _T("锐利度设置失败！"));
+  const Value values[] = {
+      {m_nWhiteBalance, &CCameraCapture::WhiteBalance, false, 7, kAutomatic, _T("白平衡设置失败！")},
+      {m_nSaturation, &CCameraCapture::Saturation, false, 3, kManual, _T("饱和度设置失败！")},
+      {m_nBrightness, &CCameraCapture::Brightness, false, 0, kManual, _T("亮度设置失败！")},
+      {m_nContrast, &CCameraCapture::Contrast, false, 1, kManual, _T("对比度设置失败！")},
+      {m_nExposure, &CCameraCapture::Exposure, true, 4, kManual, _T("曝光度设置失败！")},
+      {m_nSharpness, &CCameraCapture::Sharpness, false, 4, kManual, _T("锐利度设置失败！")},
+  };
+  for (const Value& v : values) {
+    if (v.chosen == c.*v.held) continue;
+    // A refused value is kept all the same: the next picture applies it again.
+    c.*v.held = v.chosen;
+    const BOOL ok = v.camera ? c.Set_CameraControl(v.property, v.chosen, v.flags)
+                             : c.Set_VideoProcAmp(v.property, v.chosen, v.flags);
+    if (!ok) ::MessageBox(GetSafeHwnd(), v.failure, _T("Warning"), MB_OK | MB_ICONWARNING);
   }
   c.Flash = m_nFlash == 0 ? 1 : 0;
   EndDialog(IDOK);

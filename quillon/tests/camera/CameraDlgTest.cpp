@@ -253,6 +253,31 @@ TEST(CameraSettings, WithoutACaptureObjectEndsCancelled) {
   EXPECT_EQ(IDCANCEL, dlg.DoModal());
 }
 
+TEST(CameraCaptureGraph, SnapKeepsItsWaitsAndNeedsAJpegOnDisk) {
+  uitest::EnsureApp();
+  setenv("SUITE_CAMERA_SOURCE", kPattern, 1);
+  std::vector<int> waits;
+  CCameraCapture capture;
+  capture.m_Sleep = [&](int ms) { waits.push_back(ms); };
+  capture.m_PlayShutter = [&] { waits.push_back(-1); };
+  std::vector<Call> calls;
+  capture.SetControls(std::make_unique<RecordingControls>(&calls, -1));
+  ASSERT_TRUE(capture.InitDShow(nullptr));
+  EXPECT_EQ(std::vector<int>{1000}, waits) << "the graph runs a second before it is used";
+  EXPECT_EQ(0, capture.SetCameraResolution(1, 800, 600));
+  EXPECT_NE(0, capture.SetCameraResolution(3, 800, 600));
+  platform::testing::TempDir dir;
+  waits.clear();
+  EXPECT_TRUE(capture.SnapPicture(CString::FromUtf8((dir / "a.jpg").string())));
+  EXPECT_EQ((std::vector<int>{800, -1, 110, 110, 110, 110, 110, 1500, 100}), waits) << "-1: the shutter sound";
+  EXPECT_EQ(6u, calls.size()) << "the picture values are applied after the picture";
+  // Nothing can be written into a folder that does not exist.
+  EXPECT_FALSE(capture.SnapPicture(CString::FromUtf8((dir / "missing" / "b.jpg").string())));
+  capture.FreeDShow();
+  EXPECT_FALSE(capture.IsBuilt());
+  unsetenv("SUITE_CAMERA_SOURCE");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, CameraDlgTest, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
                          [](const auto& info) { return std::to_string(info.param.first); });
 

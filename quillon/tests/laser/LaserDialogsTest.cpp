@@ -274,6 +274,25 @@ TEST_P(LaserDialogs, FrameCommandStoresOnOkAndLeavesTheFileOnCancel) {
   EXPECT_FALSE(frame.m_LaserRanger.IsOpen()) << "the port is not reopened";
 }
 
+TEST_P(LaserDialogs, HexLinesBreakPastNineHundredNinetyNineCharacters) {
+  CLaserRangerTestDlg dlg(1);
+  std::vector<int> lengths;
+  uitest::RunModal(dlg, [&] {
+    EXPECT_EQ(frame.m_hWndLaserRaw, dlg.GetSafeHwnd());
+    dlg.CheckDlgButton(1042, BST_CHECKED);
+    const std::string block(400, 'A');
+    dlg.SendMessage(WM_LASER_PORT_DATA, reinterpret_cast<WPARAM>(block.data()), static_cast<LPARAM>(block.size()));
+    for (int i = 0; i < dlg.m_listReceived.GetCount(); ++i) {
+      CString s;
+      dlg.m_listReceived.GetText(i, s);
+      lengths.push_back(s.GetLength());
+    }
+    EXPECT_EQ(CString(u"400"), Text(dlg, 1049));
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ((std::vector<int>{1002, 198}), lengths) << "334 bytes of three characters, then the rest";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, LaserDialogs, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
                          [](const auto& info) { return std::to_string(info.param.first); });
 

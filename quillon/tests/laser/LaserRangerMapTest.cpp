@@ -113,6 +113,20 @@ TEST_P(LaserMap, ZoomCentresOnOneSpotAndFitsShotsAlongOneAxis) {
   map.SetDefaultMouseListener();
 }
 
+TEST_P(LaserMap, ThePanToolMovesTheViewWithThePen) {
+  map.m_arrShot.Add(Shot(1030.0, 2000.0, 30.0));
+  map.ZoomToMeasurements();
+  map.SetDefaultMouseListener();
+  const CPoint before = At(1030.0, 2000.0);
+  map.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  map.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(70, 60));
+  map.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(70, 60));
+  uitest::PumpUntil([&] { return At(1030.0, 2000.0) != before; }, 2000);
+  const CPoint after = At(1030.0, 2000.0);
+  EXPECT_EQ(before.x + 20, after.x);
+  EXPECT_EQ(before.y + 10, after.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, LaserMap, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
                          [](const auto& info) { return std::to_string(info.param.first); });
 
