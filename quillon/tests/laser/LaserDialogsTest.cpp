@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QImage>
+
 #include "LaserTestSupport.h"
 #include "platform/Message.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -48,6 +50,23 @@ bool Inside(CWnd& dlg, std::initializer_list<int> ids) {
     if (r.left < frame.left || r.right > frame.right || r.bottom > frame.bottom || r.top < frame.top) return false;
   }
   return true;
+}
+
+// Whether the button shows the program's icon of that id (pixel for pixel).
+bool ShowsIcon(const CIconButton& button, UINT id) {
+  if (!button.buttonIcon) return false;
+  const auto draw = [&](HICON icon) {
+    QImage img(button.cx, button.cy, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&img);
+    DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, button.cx, button.cy, 0, nullptr, DI_NORMAL);
+    return img;
+  };
+  HICON wanted = LoadIconResource(id, button.cx, button.cy);
+  const bool same = wanted && draw(wanted) == draw(button.buttonIcon);
+  if (wanted) DestroyIcon(wanted);
+  return same;
 }
 
 std::string Slurp(const fs::path& p) {
@@ -94,6 +113,11 @@ TEST_P(LaserDialogs, SettingsShowTheLinkAndConnectFailsWithItsTexts) {
     uitest::SaveScreenshot(&dlg, "laser_setting_30309_" + Size());
     cable = Text(dlg, 1019);
     bluetooth = Text(dlg, 1062);
+    EXPECT_TRUE(ShowsIcon(dlg.m_btnCable, 169)) << "the chosen link";
+    EXPECT_TRUE(ShowsIcon(dlg.m_btnBluetooth, 168));
+    EXPECT_FALSE(ShowsIcon(dlg.m_btnBluetooth, 169));
+    EXPECT_TRUE(ShowsIcon(dlg.m_btnConnect, 215)) << "closed";
+    EXPECT_TRUE(ShowsIcon(dlg.m_btnClose, 209));
     connect = Text(dlg, 1000);
     comboOn = Enabled(dlg, 1008);
     testOn = Enabled(dlg, 1070);
@@ -158,6 +182,7 @@ TEST_P(LaserDialogs, ConnectOpensThePortAndThePortTestListsWhatArrives) {
   uitest::RunModal(dlg, [&] {
     uitest::Click(&dlg, 1000);
     connected = Text(dlg, 1000);
+    EXPECT_TRUE(ShowsIcon(dlg.m_btnConnect, 214)) << "open";
     comboOff = !Enabled(dlg, 1008);
     testOn = Enabled(dlg, 1070);
     uitest::OnNextDialog<CLaserRangerTestDlg>([&](CLaserRangerTestDlg& t) {
