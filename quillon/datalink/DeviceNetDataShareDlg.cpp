@@ -289,17 +289,7 @@ void CDeviceNetDataShareDlg::OnOK() {
   if (named) {
     // The name becomes a file name in the Share folder: nothing empty and
     // nothing that reaches another folder.
-    m_strName.Trim();
-    if (m_strName.IsEmpty()) {
-      MessageBox(u"名称不能为空，请重新输入！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
-      m_editName.SetFocus();
-      return;
-    }
-    if (!CProject::IsValidName(m_strName)) {
-      MessageBox(u"文件名无效!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
-      m_editName.SetFocus();
-      return;
-    }
+    if (!CheckTypedFileName(*this, m_strName, m_editName)) return;
   }
   if (m_nShareKind == kKindParameters) {
     if (!(m_bAllParameters || m_bProjection || m_bFourParameter || m_bHeightFitting || m_bSevenParameter ||

@@ -21,3 +21,14 @@ ShareContext FrameShareContext() {
 CString ShareFolder(const ShareContext& context) {
   return context.project ? context.project->GetSharePath() : CString();
 }
+
+BOOL CheckTypedFileName(CWnd& dialog, CString& name, CWnd& box) {
+  name.Trim();
+  const char16_t* refusal = nullptr;
+  if (name.IsEmpty()) refusal = u"名称不能为空，请重新输入！";
+  else if (!CProject::IsValidName(name)) refusal = u"文件名无效!";
+  if (!refusal) return TRUE;
+  dialog.MessageBox(refusal, u"Warning", MB_OK | MB_ICONEXCLAMATION);
+  box.SetFocus();
+  return FALSE;
+}

@@ -14,6 +14,7 @@ class CSocketClient;
 class CGPSManage;
 class CGPSPositionData;
 class CConnectionManagerApi;
+class CWnd;
 
 struct ShareContext {
   CGPSConfig* config = nullptr;
@@ -33,3 +34,8 @@ struct ShareContext {
 ShareContext FrameShareContext();
 // The open project's Share folder, empty without a project.
 CString ShareFolder(const ShareContext& context);
+
+// A name typed for a share file or a set: trimmed in place; an empty name
+// ("名称不能为空，请重新输入！") or one that is no plain file name ("文件名无效!")
+// is refused with the focus back on its box. TRUE when it may be used.
+BOOL CheckTypedFileName(CWnd& dialog, CString& name, CWnd& box);

@@ -1,6 +1,6 @@
 #include "receiver/DeviceModeSetNameDlg.h"
 
-#include "project/Project.h"
+#include "datalink/ShareContext.h"
 #include "receiver/ConfigurationSets.h"
 #include "res/ShareDialogs.h"
 #include "shell/FrameServices.h"
@@ -28,18 +28,8 @@ BOOL CDeviceModeSetNameDlg::OnInitDialog() {
 
 void CDeviceModeSetNameDlg::OnOK() {
   UpdateData(TRUE);
-  m_strName.Trim();
-  if (m_strName.IsEmpty()) {
-    MessageBox(u"名称不能为空，请重新输入！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
-    m_editName.SetFocus();
-    return;
-  }
   // The name becomes the set's file name in its folder.
-  if (!CProject::IsValidName(m_strName)) {
-    MessageBox(u"文件名无效!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
-    m_editName.SetFocus();
-    return;
-  }
+  if (!CheckTypedFileName(*this, m_strName, m_editName)) return;
   if (GetFileAttributes(ConfigSetPath(m_strFolder, m_strName)) != INVALID_FILE_ATTRIBUTES &&
       MessageBox(u"已有相同名称的配置集存在，是否覆盖？", u"Warning", MB_YESNO | MB_ICONQUESTION) == IDNO)
     return;

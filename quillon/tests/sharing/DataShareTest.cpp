@@ -257,7 +257,9 @@ TEST_P(DataShare, ThePointFileHoldsTheTickedRowsByteForByteAndReadsInOgr) {
                       Point(u"点二", 3000123.45678, 500321.12345, -12.3456, 30.123456789012, 114.98765432101, 23.456,
                             u"路灯")}) {
     ASSERT_TRUE(points.AddPoint(p));
-    if (p.DeleteSign) ASSERT_TRUE(points.DeletePoint(p.ID));
+    if (p.DeleteSign) {
+      ASSERT_TRUE(points.DeletePoint(p.ID));
+    }
   }
   f.context.pointManage = &points;
   CDeviceNetDataShareDlg dlg(f.context, nullptr);
@@ -308,7 +310,9 @@ TEST_P(DataShare, TheSelectionButtonsTickAllNoneAndInvert) {
     PointData p = Point(u"A", i, i, i, 0, 0, 0, u"");
     p.NAME.Format(u"A%d", i);
     ASSERT_TRUE(points.AddPoint(p));
-    if (i == 1) ASSERT_TRUE(points.DeletePoint(p.ID));
+    if (i == 1) {
+      ASSERT_TRUE(points.DeletePoint(p.ID));
+    }
   }
   f.context.pointManage = &points;
   CDeviceNetDataShareDlg dlg(f.context, nullptr);

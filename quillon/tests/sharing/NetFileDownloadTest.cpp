@@ -198,11 +198,21 @@ TEST_P(NetFileDownloadFaults, NothingLandsOutsideTheShareFolderAndAnOldFileKeeps
   // The fault was met where it was meant to be.
   const CNetFileSession::Counters& n = dlg.Session().GetCounters();
   const std::string fault = c.fault;
-  if (fault == "repeat") EXPECT_EQ(1, n.repeatedBlocks);
-  if (fault == "long-line") EXPECT_EQ(1, n.longLines);
-  if (fault == "stray-at") EXPECT_GE(n.droppedBytes, 2);
-  if (fault == "badxor") EXPECT_EQ(1, n.badChecksums);
-  if (fault == "length5" || fault == "length5000" || fault == "total0") EXPECT_EQ(1, n.badFrames);
+  if (fault == "repeat") {
+    EXPECT_EQ(1, n.repeatedBlocks);
+  }
+  if (fault == "long-line") {
+    EXPECT_EQ(1, n.longLines);
+  }
+  if (fault == "stray-at") {
+    EXPECT_GE(n.droppedBytes, 2);
+  }
+  if (fault == "badxor") {
+    EXPECT_EQ(1, n.badChecksums);
+  }
+  if (fault == "length5" || fault == "length5000" || fault == "total0") {
+    EXPECT_EQ(1, n.badFrames);
+  }
   EXPECT_EQ(before, FilesBelow(uitest::DeviceRoot())) << c.fault << ": no file was added or left behind";
   EXPECT_EQ(-1, dlg.State());
 }
