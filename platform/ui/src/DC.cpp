@@ -488,17 +488,17 @@ void CDC::PlotPixel(int x, int y, COLORREF c) {
 // Bresenham, as GDI draws one-pixel lines; the last pixel is left out
 // unless asked for. Map coordinates reach about +-2^30 (the map converter
 // saturates there), so the steps are counted in 64 bits and only those
-// whose leading coordinate lies on the surface are visited: step k of a
-// line along x is at y0 + sy * floor((2 k |dy| + |dx|) / (2 |dx|)) (the
-// same with x and y exchanged along y), which is where the stepwise
-// algorithm puts it.
+// whose leading coordinate lies on the surface are visited: the line is
+// taken up at the first of them, where step k of a line along x is at
+// y0 + sy * floor((2 k |dy| + |dx|) / (2 |dx|)) (the same with x and y
+// exchanged along y), with the error term the stepwise algorithm has there.
 void CDC::DrawThinLine(int x0, int y0, int x1, int y1, bool lastPixel) {
   const std::vector<int>& pat = StylePattern(pen_->style);
   const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
-  const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
+  const std::int64_t dy = -std::abs(static_cast<std::int64_t>(y1) - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  const bool alongX = dx >= dy;
-  const std::int64_t major = alongX ? dx : dy, minor = alongX ? dy : dx;
+  const bool alongX = dx >= -dy;
+  const std::int64_t major = alongX ? dx : -dy, minor = alongX ? -dy : dx;
   const std::int64_t steps = lastPixel ? major + 1 : major;
   const QImage* img = layer_ ? layer_.get() : target_;
   if (img && steps > 0) {
@@ -507,23 +507,33 @@ void CDC::DrawThinLine(int x0, int y0, int x1, int y1, bool lastPixel) {
     const std::int64_t high = low + (alongX ? img->width() : img->height()) - 1;
     const std::int64_t start = alongX ? x0 : y0;
     const int along = alongX ? sx : sy;
-    std::int64_t first = along > 0 ? low - start : start - high;
-    std::int64_t last = along > 0 ? high - start : start - low;
-    first = std::max<std::int64_t>(first, 0);
-    last = std::min<std::int64_t>(last, steps - 1);
-    for (std::int64_t k = first; k <= last; ++k) {
-      // 2 k |minor| can pass 2^63 for the longest lines.
+    const std::int64_t first = std::max<std::int64_t>(along > 0 ? low - start : start - high, 0);
+    const std::int64_t last = std::min<std::int64_t>(along > 0 ? high - start : start - low, steps - 1);
+    if (first <= last) {
+      // 2 k |minor| and k |dy| can pass 2^63 for the longest lines.
       const std::int64_t across =
-          major == 0 ? 0 : static_cast<std::int64_t>((static_cast<__int128>(2 * k) * minor + major) / (2 * major));
-      const std::int64_t a = start + along * k;
-      const std::int64_t b = (alongX ? y0 : x0) + (alongX ? sy : sx) * across;
-      if (b < INT_MIN || b > INT_MAX) continue;
-      const int x = static_cast<int>(alongX ? a : b), y = static_cast<int>(alongX ? b : a);
-      const int step = static_cast<int>((penStep_ + k) % kPatternPeriod);
-      if (PatternOn(pat, step))
-        PlotPixel(x, y, pen_->color);
-      else if (bkMode_ == OPAQUE)
-        PlotPixel(x, y, bkColor_);
+          major == 0 ? 0 : static_cast<std::int64_t>((static_cast<__int128>(2 * first) * minor + major) / (2 * major));
+      const std::int64_t xSteps = alongX ? first : across, ySteps = alongX ? across : first;
+      std::int64_t err = static_cast<std::int64_t>(static_cast<__int128>(dx) + dy + static_cast<__int128>(xSteps) * dy +
+                                                   static_cast<__int128>(ySteps) * dx);
+      std::int64_t x = x0 + sx * xSteps, y = y0 + sy * ySteps;
+      for (std::int64_t k = first; k <= last; ++k) {
+        if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX) {
+          if (PatternOn(pat, static_cast<int>((penStep_ + k) % kPatternPeriod)))
+            PlotPixel(static_cast<int>(x), static_cast<int>(y), pen_->color);
+          else if (bkMode_ == OPAQUE)
+            PlotPixel(static_cast<int>(x), static_cast<int>(y), bkColor_);
+        }
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          x += sx;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y += sy;
+        }
+      }
     }
   }
   penStep_ = static_cast<int>((penStep_ + steps) % kPatternPeriod);
