@@ -432,3 +432,47 @@ TEST(ConfigSetShare, ASetThatCannotBeWrittenIsToldAndNothingIsUploaded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigSetApply, ApplyInTheListSendsTheSelectedSetAndClosesTheList) {
+  FakeReceiver rx(pair.PeerDevice(), {"--reply", "GETALL=@GNSS,GET,BLUETOOTH.MODEL,R4"});
+  ASSERT_TRUE(rx.Ready()) << rx.Error();
+  ASSERT_EQ(manage.Open(), 1);
+  const fs::path folder = f.ProgramHost() / "InsConfig";
+  fs::create_directories(folder);
+  ASSERT_TRUE(StaticSet().Write(platform::ToDevicePath(folder / "S.set")));
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { manage.Process_OnTimer(); });
+  tick.start(100);
+  CDeviceModeSetDlg dlg(f.context, nullptr);
+  INT_PTR r = uitest::RunModal(dlg, [&] {
+    uitest::Click(&dlg, IDOK);  // nothing selected: stays
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    dlg.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    uitest::OnNextDialog<CProgressDlg>([](CProgressDlg& progress) {
+      uitest::PumpUntil([&] { return !progress.m_bRunning || !progress.IsWindowVisible(); }, 20000);
+      if (progress.IsWindowVisible()) uitest::Click(&progress, IDCANCEL);
+    });
+    uitest::Click(&dlg, IDOK);
+  });
+  tick.stop();
+  EXPECT_EQ(IDOK, r);
+  EXPECT_EQ(0, f.config.GetWorkingMode().Mode);
+  EXPECT_EQ(CString(u"S1"), f.config.GetWorkingMode().Static.PointName);
+}
+
+TEST(ConfigSetSave, AFolderThatCannotBeMadeIsToldAndNothingIsAsked) {
+  uitest::EnsureApp();
+  SharingFixture f("Sharing_NoFolder");
+  // A file where the folder's parent should be.
+  fs::remove_all(f.ProgramHost());
+  std::ofstream(f.ProgramHost()) << "not a folder";
+  platform::testing::MessageBoxRecorder boxes;
+  // Were the name dialog opened, nobody would close it and the test would not end.
+  EXPECT_FALSE(SaveConfigurationSet(f.context, f.config.GetWorkingMode(), ConfigSetKind::Base, nullptr, nullptr));
+  EXPECT_EQ(std::vector<CString>{u"创建配置文件夹失败，不能保存配置集！"}, boxes.Texts());
+  fs::remove(f.ProgramHost());
+}
+
+}  // namespace
