@@ -1,0 +1,56 @@
+#include "UdpCorsService.h"
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/testing/Pump.h"
+
+UdpCorsService::UdpCorsService(std::vector<std::string> options) {
+  char pattern[] = "/tmp/udp_cors_service_XXXXXX";
+  const int fd = mkstemp(pattern);
+  if (fd >= 0) close(fd);
+  log_ = pattern;
+  std::vector<std::string> args = {"/usr/bin/python3",
+                                   std::string(SUITE_SOURCE_DIR) + "/tools/udp_cors_service/udp_cors_service.py",
+                                   "--log", log_.string()};
+  args.insert(args.end(), options.begin(), options.end());
+  pid_ = fork();
+  if (pid_ == 0) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid_ < 0) return;
+  platform::testing::PumpUntil([this] { return Logged("ready "); }, 10000);
+  const std::string log = Log();
+  const auto at = log.find("ready ");
+  if (at != std::string::npos) port_ = std::atoi(log.c_str() + at + 6);
+}
+
+UdpCorsService::~UdpCorsService() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove(log_, ignored);
+}
+
+std::string UdpCorsService::Log() const {
+  std::ifstream in(log_, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<std::string> UdpCorsService::Lines(const std::string& prefix) const {
+  std::vector<std::string> lines;
+  std::istringstream in(Log());
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}

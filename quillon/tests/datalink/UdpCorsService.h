@@ -1,0 +1,29 @@
+// The loopback UDP correction service of tools/udp_cors_service on
+// 127.0.0.1, run for the life of the object; its request log read back.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class UdpCorsService {
+ public:
+  explicit UdpCorsService(std::vector<std::string> options = {});
+  ~UdpCorsService();
+  UdpCorsService(const UdpCorsService&) = delete;
+  UdpCorsService& operator=(const UdpCorsService&) = delete;
+
+  bool Ready() const { return port_ > 0; }
+  int Port() const { return port_; }
+  std::string Log() const;
+  bool Logged(const std::string& text) const { return Log().find(text) != std::string::npos; }
+  // The log lines that start with a prefix.
+  std::vector<std::string> Lines(const std::string& prefix) const;
+
+ private:
+  std::filesystem::path log_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};

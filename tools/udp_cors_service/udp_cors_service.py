@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Loopback UDP correction service for the tests, written from the frame
+layout with struct: it decodes every request, logs it as one line and answers
+as told.
+
+Frame: b"$$$" 0x00, type byte, int32 payload length (little-endian),
+payload, XOR of type..payload. Request texts: int32 count, one byte per unit.
+
+Log lines (flushed): "ready PORT", then per request
+  "req TYPE user=U password=P" and for type 5 also
+  "conv layout=N mode=M id=I a=%.17g b=%.17g h=%.17g".
+
+Options: --login-code N (reply code for logins, default 1; "none" stays
+silent), --list NAME=ID (repeatable), --grid X,Y,H (answers conversions with
+that grid; without it conversions stay unanswered), --silent (answers nothing).
+"""
+import argparse
+import socket
+import struct
+import sys
+
+
+def frame(ftype, payload):
+    body = struct.pack("<BI", ftype, len(payload)) + payload
+    x = 0
+    for b in body:
+        x ^= b
+    return b"$$$\x00" + body + bytes([x])
+
+
+def read_text(payload, at):
+    (n,) = struct.unpack_from("<i", payload, at)
+    return payload[at + 4:at + 4 + n].decode("latin-1"), at + 4 + n
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--log", required=True)
+    ap.add_argument("--login-code", default="1")
+    ap.add_argument("--list", action="append", default=[])
+    ap.add_argument("--grid")
+    ap.add_argument("--silent", action="store_true")
+    args = ap.parse_args()
+    log = open(args.log, "w", buffering=1)
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    log.write("ready %d\n" % s.getsockname()[1])
+    while True:
+        data, peer = s.recvfrom(65536)
+        if len(data) < 10 or data[:4] != b"$$$\x00":
+            log.write("bad start %d\n" % len(data))
+            continue
+        ftype, length = struct.unpack_from("<BI", data, 4)
+        x = 0
+        for b in data[4:]:
+            x ^= b
+        if len(data) != 10 + length or x != 0:
+            log.write("bad frame %d\n" % len(data))
+            continue
+        payload = data[9:9 + length]
+        user, at = read_text(payload, 0)
+        password, at = read_text(payload, at)
+        log.write("req %d user=%s password=%s len=%d\n" % (ftype, user, password, len(data)))
+        if args.silent:
+            continue
+        if ftype == 1 and args.login_code != "none":
+            reply = struct.pack("<BBddiBB", int(args.login_code), 0, 12.7, 100.0, 2027, 3, 9)
+            s.sendto(frame(1, reply), peer)
+        elif ftype == 2:
+            items = b""
+            for item in args.list:
+                name, ident = item.rsplit("=", 1)
+                raw = name.encode("utf-8")
+                items += struct.pack("<i", len(raw)) + raw + struct.pack("<i", int(ident))
+            s.sendto(frame(2, struct.pack("<i", len(args.list)) + items), peer)
+        elif ftype == 5:
+            four, layout, one, one2 = struct.unpack_from("<iiii", payload, at)
+            mode = payload[at + 16]
+            ident, a, b, h = struct.unpack_from("<iddd", payload, at + 17)
+            log.write("conv four=%d layout=%d ones=%d,%d mode=%d id=%d a=%.17g b=%.17g h=%.17g\n"
+                      % (four, layout, one, one2, mode, ident, a, b, h))
+            if args.grid:
+                gx, gy, gh = (float(v) for v in args.grid.split(","))
+                item = struct.pack("<iBiddd", ident, 4, 0, gx, gy, gh)
+                s.sendto(frame(5, b"\x00" * 8 + struct.pack("<i", 1) + item), peer)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
