@@ -12,7 +12,9 @@ Log lines (flushed): "ready PORT", then per request
 
 Options: --login-code N (reply code for logins, default 1; "none" stays
 silent), --list NAME=ID (repeatable), --grid X,Y,H (answers conversions with
-that grid; without it conversions stay unanswered), --silent (answers nothing).
+that grid; without it conversions stay unanswered), --echo-grid (answers a
+conversion with X = a * 1e6, Y = b * 1e6, H = h + 1000), --answers N (answers
+only the first N conversions, then stays silent), --silent (answers nothing).
 """
 import argparse
 import socket
@@ -39,6 +41,8 @@ def main():
     ap.add_argument("--login-code", default="1")
     ap.add_argument("--list", action="append", default=[])
     ap.add_argument("--grid")
+    ap.add_argument("--echo-grid", action="store_true")
+    ap.add_argument("--answers", type=int, default=-1)
     ap.add_argument("--silent", action="store_true")
     args = ap.parse_args()
     log = open(args.log, "w", buffering=1)
@@ -61,12 +65,10 @@ def main():
         user, at = read_text(payload, 0)
         password, at = read_text(payload, at)
         log.write("req %d user=%s password=%s len=%d\n" % (ftype, user, password, len(data)))
-        if args.silent:
-            continue
-        if ftype == 1 and args.login_code != "none":
+        if ftype == 1 and args.login_code != "none" and not args.silent:
             reply = struct.pack("<BBddiBB", int(args.login_code), 0, 12.7, 100.0, 2027, 3, 9)
             s.sendto(frame(1, reply), peer)
-        elif ftype == 2:
+        elif ftype == 2 and not args.silent:
             items = b""
             for item in args.list:
                 name, ident = item.rsplit("=", 1)
@@ -79,8 +81,17 @@ def main():
             ident, a, b, h = struct.unpack_from("<iddd", payload, at + 17)
             log.write("conv four=%d layout=%d ones=%d,%d mode=%d id=%d a=%.17g b=%.17g h=%.17g\n"
                       % (four, layout, one, one2, mode, ident, a, b, h))
-            if args.grid:
-                gx, gy, gh = (float(v) for v in args.grid.split(","))
+            if args.answers == 0 or args.silent:
+                continue
+            if args.answers > 0:
+                args.answers -= 1
+            grid = None
+            if args.echo_grid:
+                grid = (a * 1e6, b * 1e6, h + 1000)
+            elif args.grid:
+                grid = tuple(float(v) for v in args.grid.split(","))
+            if grid:
+                gx, gy, gh = grid
                 item = struct.pack("<iBiddd", ident, 4, 0, gx, gy, gh)
                 s.sendto(frame(5, b"\x00" * 8 + struct.pack("<i", 1) + item), peer)
 

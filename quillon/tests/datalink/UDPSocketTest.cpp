@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "UdpCorsService.h"
+#include "support/UdpCorsService.h"
 #include "datalink/UDPCorsClient.h"
 #include "datalink/UDPSocket.h"
 #include "platform/Message.h"

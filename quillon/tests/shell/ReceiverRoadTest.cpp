@@ -16,6 +16,7 @@
 #include "coordsys/BaseChangeCorrect.h"
 #include "coordsys/BaseChangeRule.h"
 #include "datalink/UDPCorsClient.h"
+#include "datalink/UDPSocket.h"
 #include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
@@ -25,6 +26,7 @@
 #include "receiver/GPSConfig.h"
 #include "shell/FixFields.h"
 #include "shell/MainFrame.h"
+#include "support/UdpCorsService.h"
 #include "ShellTestSupport.h"
 
 namespace {
@@ -229,6 +231,20 @@ TEST_F(ReceiverRoadTest, StaleUdpResultIsNotStampedOnTheFix) {
   UDPCorsCoordinateResult out;
   EXPECT_TRUE(frame.m_UDPCorsClient.GetResultIfFresh(2000, out));
   EXPECT_FALSE(frame.m_UDPCorsClient.GetResultIfFresh(0, out));
+
+  // With a created socket and a silent service, every fix asks, and the
+  // result, once two seconds old, is not stamped on any of them.
+  UdpCorsService service({"--silent"});
+  ASSERT_TRUE(service.Ready());
+  frame.m_UDPSocket.SetRemote(_T("127.0.0.1"), service.Port());
+  ASSERT_TRUE(frame.m_UDPSocket.Create());
+  ASSERT_TRUE(platform::testing::PumpUntil([&] { return !frame.m_UDPCorsClient.GetResultIfFresh(2000, out); }, 5000));
+  const auto asked = Feed(frame, LogWithoutComments(log));
+  ASSERT_FALSE(asked.empty());
+  for (const CGPSPositionData& fix : asked) EXPECT_NE(fix.Grid.x, 1.0);
+  EXPECT_TRUE(platform::testing::PumpUntil([&] { return service.Lines("conv ").size() == asked.size(); }, 5000))
+      << service.Lines("conv ").size() << " requests for " << asked.size() << " fixes";
+  frame.m_UDPSocket.OnClose(1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "UdpCorsService.h"
+#include "support/UdpCorsService.h"
 
 #include <csignal>
 #include <fstream>
