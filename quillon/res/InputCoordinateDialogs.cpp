@@ -1,4 +1,5 @@
-// The point entry (30168): a name and three coordinates.
+// The point entry (30168): a name and three coordinates; the angle entry
+// (30320): six notations and one angle.
 #include "res/InputCoordinateDialogs.h"
 
 #include "platform/Resource.h"
@@ -25,11 +26,29 @@ DlgTemplate InputCoordinateTemplate() {
   return t;
 }
 
+DlgTemplate InputAngleTemplate() {
+  DlgTemplate t{IDD_INPUT_ANGLE, u"输入点", 138, 153, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"格式", IDC_STATIC, 4, 4, 130, 66));
+  c.push_back(RadioButton(u"度.分秒", 1064, 10, 16, 58, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"度:分:秒", 1134, 72, 16, 58, 12));
+  c.push_back(RadioButton(u"度°分′秒″", 1053, 10, 34, 58, 12));
+  c.push_back(RadioButton(u"度(十进制)", 1004, 72, 34, 58, 12));
+  c.push_back(RadioButton(u"秒", 1090, 10, 52, 58, 12));
+  c.push_back(RadioButton(u"弧度", 1062, 72, 52, 58, 12));
+  c.push_back(GroupBox(u"角度", IDC_STATIC, 4, 74, 130, 34));
+  c.push_back(EditText(1345, 10, 88, 118, 14));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 126, 58, 22));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 126, 58, 22));
+  return t;
+}
+
 }  // namespace
 
 void RegisterInputCoordinateDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({InputCoordinateTemplate()});
+    RegisterDialogTemplates({InputCoordinateTemplate(), InputAngleTemplate()});
     return true;
   }();
   (void)done;
