@@ -1,5 +1,6 @@
 // The point entry (30168): a name and three coordinates; the angle entry
-// (30320): six notations and one angle.
+// (30320): six notations and one angle; the base antenna (30250): how its
+// height was measured and the phase-centre height that gives.
 #include "res/InputCoordinateDialogs.h"
 
 #include "platform/Resource.h"
@@ -44,11 +45,30 @@ DlgTemplate InputAngleTemplate() {
   return t;
 }
 
+DlgTemplate BaseAntennaTemplate() {
+  DlgTemplate t{IDD_INPUT_COORDINATE_BASE_ANTENNA, u"基站天线设置", 138, 153, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"设置基站天线参数", IDC_STATIC, 4, 4, 130, 96));
+  c.push_back(LText(u"天线类型:", IDC_STATIC, 10, 20, 40, 10));
+  c.push_back(ComboBox(1039, 52, 18, 76, 60));
+  c.push_back(LText(u"量取方式:", IDC_STATIC, 10, 40, 40, 10));
+  c.push_back(ComboBox(1037, 52, 38, 76, 70));
+  c.push_back(LText(u"量取高度:", IDC_STATIC, 10, 60, 40, 10));
+  c.push_back(EditText(1049, 52, 58, 76, 14));
+  c.push_back(LText(u"天线高度:", IDC_STATIC, 10, 80, 40, 10));
+  c.push_back(EditText(1038, 52, 78, 76, 14, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 126, 58, 22));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 126, 58, 22));
+  t.comboItems = {{1037, {u"杆高", u"直高", u"斜高", u"到测高片"}}};
+  return t;
+}
+
 }  // namespace
 
 void RegisterInputCoordinateDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({InputCoordinateTemplate(), InputAngleTemplate()});
+    RegisterDialogTemplates({InputCoordinateTemplate(), InputAngleTemplate(), BaseAntennaTemplate()});
     return true;
   }();
   (void)done;

@@ -7,6 +7,7 @@
 #include "common/InputDlg.h"
 #include "coordsys/InputAngleDlg.h"
 #include "coordsys/InputCoordinateLibNewDlg.h"
+#include "coordsys/InputCoordinate_BaseAntennaDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "support/UiHarness.h"
 
@@ -232,6 +233,72 @@ TEST_P(EntryDialogs, EmptyNameAndIncompleteCoordinatesAreRefused) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], u"点名不能为空，请重新输入！");
   EXPECT_EQ(texts[1], u"坐标不完整，请重新输入！");
+}
+
+TEST_P(EntryDialogs, BaseAntennaHeightFromEachMeasureMode) {
+  struct Case {
+    int type, mode;
+    const char16_t* measured;
+    double height;
+  } cases[] = {{0, 0, u"2.000", 2.0931},  // R41 pole height
+               {1, 2, u"1.5", 1.586},     // R43 slant height, no radius
+               {0, 2, u"0.05", 0.0931},   // slant shorter than the radius
+               {0, 3, u"0.10", 0.0931},   // to the tab, below its offset
+               {0, 1, u"1.234", 1.234}};
+  bool shot = false;
+  for (const Case& c : cases) {
+    CInputCoordinate_BaseAntennaDlg dlg;
+    CString shown;
+    ASSERT_EQ(uitest::RunModal(dlg,
+                               [&] {
+                                 uitest::ChooseCombo(&dlg, 1039, c.type);
+                                 uitest::ChooseCombo(&dlg, 1037, c.mode);
+                                 SetText(&dlg, 1049, c.measured);
+                                 shown = Text(&dlg, 1038);
+                                 if (!shot) uitest::SaveScreenshot(&dlg, "pointlib_30250_" + Size());
+                                 shot = true;
+                                 uitest::Click(&dlg, IDOK);
+                               }),
+              IDOK);
+    EXPECT_NEAR(dlg.m_Antenna.AntennaHeight, c.height, 1e-9) << c.mode;
+    EXPECT_NEAR(_tstof(shown), c.height, 1e-6) << shown.ToUtf8();
+    EXPECT_EQ(dlg.m_Antenna.Type, c.type);
+    EXPECT_EQ(dlg.m_Antenna.MeasureMode, c.mode);
+    EXPECT_NEAR(dlg.m_Antenna.MeasureHeight, _tstof(c.measured), 1e-12);
+  }
+}
+
+TEST_P(EntryDialogs, BaseAntennaReopensOnItsTypeAndCancelChangesNothing) {
+  CInputCoordinate_BaseAntennaDlg dlg;
+  dlg.m_Antenna = Config_Antenna{1, 1.8, 2, 1.886};
+  CString type, measured;
+  ASSERT_EQ(uitest::RunModal(dlg,
+                             [&] {
+                               type = uitest::ComboText(&dlg, 1039);
+                               measured = Text(&dlg, 1049);
+                               SetText(&dlg, 1049, u"3");
+                               uitest::Click(&dlg, IDCANCEL);
+                             }),
+            IDCANCEL);
+  EXPECT_EQ(type, u"R43");
+  EXPECT_NEAR(_tstof(measured), 1.8, 1e-12);
+  EXPECT_EQ(dlg.m_Antenna.Type, 1);
+  EXPECT_EQ(dlg.m_Antenna.MeasureHeight, 1.8);
+  EXPECT_EQ(dlg.m_Antenna.AntennaHeight, 1.886);
+}
+
+TEST_P(EntryDialogs, BaseAntennaWithoutATypeIsRefused) {
+  MessageBoxRecorder boxes;
+  CInputCoordinate_BaseAntennaDlg dlg;
+  dlg.m_Antenna.Type = 7;  // no such model
+  ASSERT_EQ(uitest::RunModal(dlg,
+                             [&] {
+                               uitest::Click(&dlg, IDOK);
+                               dlg.EndDialog(IDCANCEL);
+                             }),
+            IDCANCEL);
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0], u"请选择适当的天线类型！");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EntryDialogs, ::testing::ValuesIn(kScreens));
