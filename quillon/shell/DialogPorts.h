@@ -37,6 +37,8 @@ INT_PTR RunRecordFileOpenDlg(CString dataFolder, int mode, CString& fileName);
 INT_PTR RunWorkOptionDlg(WorkOption& option, BOOL tiltSensor);
 INT_PTR RunRecordFileExportDlg(CString dataFolder);
 INT_PTR RunRecordFileExportTransectDlg(CString dataFolder);
+// The data file's coordinates refreshed through the UDP correction service.
+INT_PTR RunRecordFileNetExportDlg(CString dataFolder);
 
 // ---- Point recording and field accessories (ports/record.cpp)
 INT_PTR RunRecordSettingDlg();
@@ -82,6 +84,11 @@ INT_PTR RunDeviceMagneticDeclinationDlg();
 // ---- Data links and network services (ports/datalink.cpp)
 INT_PTR RunDataLinkUDPCorsDlg();
 INT_PTR RunDataLinkGGACallbackDlg();
+// The correction sources the controller runs; the record comes back however
+// the dialog closed.
+INT_PTR RunDataLinkNtripDlg(NtripParameter& par);
+INT_PTR RunDataLinkUDPDlg(Config_UDP& par);
+INT_PTR RunDataLinkSerialPortDlg(Config_Communicate& par);
 INT_PTR RunNetFileDownloadDlg();
 INT_PTR RunNetFileUploadDlg();
 

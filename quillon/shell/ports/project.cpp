@@ -83,3 +83,6 @@ INT_PTR RunRecordFileExportTransectDlg(CString dataFolder) {
   dlg.m_strDataFolder = dataFolder;
   return dlg.DoModal();
 }
+
+// The refresh through the UDP correction service is not built yet.
+INT_PTR RunRecordFileNetExportDlg(CString) { return IDCANCEL; }

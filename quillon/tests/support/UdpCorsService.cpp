@@ -1,10 +1,8 @@
 #include "support/UdpCorsService.h"
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/testing/Pump.h"
@@ -18,15 +16,8 @@ UdpCorsService::UdpCorsService(std::vector<std::string> options) {
                                    std::string(SUITE_SOURCE_DIR) + "/tools/udp_cors_service/udp_cors_service.py",
                                    "--log", log_.string()};
   args.insert(args.end(), options.begin(), options.end());
-  pid_ = fork();
-  if (pid_ == 0) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  if (pid_ < 0) return;
+  process_ = std::make_unique<LoopbackProcess>(args);
+  if (!process_->Started()) return;
   platform::testing::PumpUntil([this] { return Logged("ready "); }, 10000);
   const std::string log = Log();
   const auto at = log.find("ready ");
@@ -34,10 +25,7 @@ UdpCorsService::UdpCorsService(std::vector<std::string> options) {
 }
 
 UdpCorsService::~UdpCorsService() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  process_.reset();
   std::error_code ignored;
   std::filesystem::remove(log_, ignored);
 }

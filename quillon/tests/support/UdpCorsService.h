@@ -2,11 +2,12 @@
 // 127.0.0.1, run for the life of the object; its request log read back.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/LoopbackProcess.h"
 
 class UdpCorsService {
  public:
@@ -24,6 +25,6 @@ class UdpCorsService {
 
  private:
   std::filesystem::path log_;
-  pid_t pid_ = -1;
+  std::unique_ptr<LoopbackProcess> process_;
   int port_ = 0;
 };

@@ -1,0 +1,73 @@
+// The correction-link dialogs: NTRIP client (30292), its caster settings
+// (30291) and stream browser (30290).
+#include "res/DataLinkDialogs.h"
+
+#include "platform/Resource.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kHistoryCombo = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kReportList = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
+
+DlgTemplate NtripSettingTemplate() {
+  DlgTemplate t{IDD_DATALINK_NTRIP_SETTING, u"Ntrip设置", 138, 153, u"System", 10, kDialogStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"Ntrip设置", IDC_STATIC, 2, 2, 134, 100));
+  c.push_back(LText(u"IP:", IDC_STATIC, 6, 16, 26, 10));
+  c.push_back(ComboBox(1086, 34, 14, 84, 80, kHistoryCombo));
+  c.push_back(BitmapStatic(IDB_HISTORY_DELETE, 1169, 120, 15, 12, 12, SS_NOTIFY));
+  c.push_back(LText(u"端口:", IDC_STATIC, 6, 38, 26, 10));
+  c.push_back(ComboBox(1087, 34, 36, 84, 80, kHistoryCombo));
+  c.push_back(BitmapStatic(IDB_HISTORY_DELETE, 1170, 120, 37, 12, 12, SS_NOTIFY));
+  c.push_back(LText(u"用户:", IDC_STATIC, 6, 60, 26, 10));
+  c.push_back(EditText(1026, 34, 58, 98, 14));
+  c.push_back(LText(u"密码:", IDC_STATIC, 6, 82, 26, 10));
+  c.push_back(EditText(1027, 34, 80, 98, 14, ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER | WS_TABSTOP));
+  c.push_back(DefPushButton(u"确定", IDOK, 4, 129, 64, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 70, 129, 64, 20));
+  return t;
+}
+
+DlgTemplate NtripTemplate() {
+  DlgTemplate t{IDD_DATALINK_NTRIP, u"Ntrip", 138, 153, u"System", 10, kDialogStyle, {}};
+  auto& c = t.items;
+  c.push_back(PushButton(u"NTRIP连接设置", 1011, 4, 4, 130, 18));
+  c.push_back(LText(u"接入点:", IDC_STATIC, 4, 28, 30, 10));
+  c.push_back(ComboBox(1023, 36, 26, 66, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP));
+  c.push_back(PushButton(u"详细", 1030, 104, 25, 30, 14));
+  c.push_back(LText(u"接收:", IDC_STATIC, 4, 46, 30, 10));
+  c.push_back(LText(u"", 1019, 36, 46, 98, 10));
+  c.push_back(Control(u"", 1015, DlgClass::Progress, WS_BORDER, 4, 58, 130, 8));
+  c.push_back(LText(u"状态:", IDC_STATIC, 4, 70, 30, 10));
+  c.push_back(ListBox(1071, 4, 80, 130, 44));
+  c.push_back(PushButton(u"开始", 1006, 4, 129, 42, 20));
+  c.push_back(PushButton(u"停止", 1010, 48, 129, 42, 20));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 92, 129, 42, 20));
+  return t;
+}
+
+DlgTemplate NtripStreamTemplate() {
+  DlgTemplate t{IDD_DATALINK_NTRIP_STREAM, u"Ntrip", 138, 153, u"System", 10, kDialogStyle, {}};
+  auto& c = t.items;
+  c.push_back(Control(u"", 1025, DlgClass::ListView, kReportList, 2, 2, 134, 102));
+  c.push_back(PushButton(u"上一个", 1024, 4, 107, 64, 18));
+  c.push_back(PushButton(u"下一个", 1127, 70, 107, 64, 18));
+  c.push_back(DefPushButton(u"选择", IDOK, 4, 129, 64, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 70, 129, 64, 20));
+  return t;
+}
+
+}  // namespace
+
+void RegisterDataLinkDialogs() {
+  static const bool done = [] {
+    RegisterDialogTemplates({NtripSettingTemplate(), NtripTemplate(), NtripStreamTemplate()});
+    return true;
+  }();
+  (void)done;
+}
+
+const platform::ResourceTable kDataLinkDialogsTables(RegisterDataLinkDialogs);

@@ -1,0 +1,17 @@
+// Dialog templates of the controller's own correction links: the NTRIP
+// client with its caster settings and stream browser, the serial and UDP
+// sources with their settings, the UDP correction service and the GGA
+// call-back settings.
+#pragma once
+
+#include "platform/Types.h"
+
+#define IDD_DATALINK_NTRIP_STREAM 30290
+#define IDD_DATALINK_NTRIP_SETTING 30291
+#define IDD_DATALINK_NTRIP 30292
+
+// The delete picture beside the history lists.
+#define IDB_HISTORY_DELETE 308
+
+// Registers the templates with the platform; safe to call more than once.
+void RegisterDataLinkDialogs();

@@ -1,0 +1,317 @@
+// The NTRIP source dialog and its caster settings and stream browser, driven
+// as a user does: against RTKLIB's caster (str2str) on 127.0.0.1 fed from a
+// recording, and against a scripted caster replaying a recorded source table
+// with mixed line ends. Pictures at both screens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "datalink/DeviceDataLinkExtendSourceNtripDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceNtripSettingDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceNtripStreamDlg.h"
+#include "platform/DevicePath.h"
+#include "platform/Message.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Missing.h"
+#include "platform/testing/Paths.h"
+#include "satwire/GPSExtendSource.h"
+#include "satwire/GPSManage.h"
+#include "shell/FrameMessages.h"
+#include "support/LoopbackProcess.h"
+#include "support/UiHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::MessageBoxRecorder;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+CString Text(CWnd& dlg, int id) {
+  CString s;
+  dlg.GetDlgItemText(id, s);
+  return s;
+}
+
+std::vector<CString> Status(CDeviceDataLinkExtendSourceNtripDlg& dlg) {
+  std::vector<CString> lines;
+  for (int i = 0; i < dlg.m_listStatus.GetCount(); ++i) {
+    CString s;
+    dlg.m_listStatus.GetText(i, s);
+    lines.push_back(s);
+  }
+  return lines;
+}
+
+bool Shows(CDeviceDataLinkExtendSourceNtripDlg& dlg, const CString& line) {
+  for (const CString& s : Status(dlg))
+    if (s == line) return true;
+  return false;
+}
+
+std::vector<CString> ComboEntries(CComboBox& combo) {
+  std::vector<CString> out;
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString s;
+    combo.GetLBText(i, s);
+    out.push_back(s);
+  }
+  return out;
+}
+
+// The receiver manager with its source, and the frame's forwarding of the
+// source events (the manager first, then the registered dialog).
+struct SourceRig {
+  explicit SourceRig(const std::string& folder) {
+    setenv("SUITE_DEFAULT_ROUTE", "0", 1);  // no cellular pause on the test host
+    const CString program = CString(u"\\") + CString::FromUtf8(folder) + u"\\Program";
+    programHost = platform::MapDevicePath(program.str());
+    fs::remove_all(programHost);
+    fs::create_directories(programHost);
+    context.manage = &manage;
+    context.sourceWindow = &slot;
+    context.programFolder = program;
+    manage.SetExtendSourceMessagePar(relay, WM_EXTEND_SOURCE_DATA);
+  }
+  ~SourceRig() {
+    if (CGPSExtendSource* s = manage.GetGPSExtendSource()) s->Stop();
+    unsetenv("SUITE_DEFAULT_ROUTE");
+  }
+
+  CGPSManage manage;
+  HWND slot = nullptr;
+  platform::MessageWindow relay{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m != WM_EXTEND_SOURCE_DATA) return 0;
+    manage.Process_RevData_ExtendSource(w, l);
+    if (slot) ::SendMessage(slot, m, w, l);
+    return 0;
+  }};
+  ExtendSourceContext context;
+  fs::path programHost;
+};
+
+NtripParameter Caster(int port, const char16_t* password = u"pass") {
+  NtripParameter p;
+  p.TCPPar.Address = u"127.0.0.1";
+  p.TCPPar.Port = port;
+  p.AccountPar.User = u"user";
+  p.AccountPar.Password = password;
+  return p;
+}
+
+class NtripScreens : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override { uitest::EnsureApp(GetParam().first, GetParam().second); }
+  void TearDown() override { uitest::UseScreen(480, 640); }
+  std::string Screen() const { return std::to_string(GetParam().first); }
+};
+
+TEST_P(NtripScreens, CasterSettingsSeedTheHistoryAndDeleteAtOnce) {
+  platform::WriteProfileString(u"NtripIP", nullptr, nullptr);
+  platform::WriteProfileString(u"NtripPort", nullptr, nullptr);
+  // The user's own entries from earlier runs, newest first.
+  const char16_t* own[] = {u"caster.example", u"10.1.1.1", u"10.1.1.2", u"10.1.1.3", u"10.1.1.4"};
+  for (int i = 0; i < 5; ++i) {
+    CString key;
+    key.Format(u"HistoryItem%d", i);
+    platform::WriteProfileString(u"NtripIP", key, own[i]);
+  }
+  platform::WriteProfileString(u"NtripPort", u"HistoryItem0", u"7777");
+  platform::WriteProfileString(u"NtripPort", u"HistoryItem1", u"7778");
+  platform::WriteProfileString(u"NtripPort", u"HistoryItem2", u"7779");
+
+  CDeviceDataLinkExtendSourceNtripSettingDlg dlg;
+  dlg.m_NtripPar = Caster(2101, u"pw");
+  dlg.m_NtripPar.AccountPar.User = u"  ";
+  dlg.m_NtripPar.MountPoint = u"KEEP";
+  std::vector<CString> addresses, ports;
+  ASSERT_EQ(IDOK, uitest::RunModal(dlg, [&] {
+              addresses = ComboEntries(dlg.m_comboAddress);
+              ports = ComboEntries(dlg.m_comboPort);
+              EXPECT_EQ(CString(u"127.0.0.1"), Text(dlg, 1086));
+              EXPECT_EQ(CString(u"2101"), Text(dlg, 1087));
+              EXPECT_EQ(CString(u"guest"), Text(dlg, 1026));
+              uitest::SaveScreenshot(&dlg, "ntrip_setting_30291_" + Screen());
+              // The delete picture takes the shown entry in any letter case,
+              // saved at once.
+              dlg.m_comboAddress.SetWindowText(u"CASTER.Example");
+              uitest::Click(&dlg, 1169);
+              EXPECT_EQ(-1, dlg.m_comboAddress.FindStringExact(-1, u"caster.example"));
+              dlg.m_comboPort.SetWindowText(u"x12");
+              uitest::Click(&dlg, IDOK);
+            }));
+  // Seven presets on top, three of the user's below; eight and two ports.
+  ASSERT_EQ(addresses.size(), 10u);
+  EXPECT_EQ(addresses[0], CString(u"127.0.0.1"));
+  EXPECT_EQ(addresses[6], CString(u"203.0.113.50"));
+  EXPECT_EQ(addresses[7], CString(u"caster.example"));
+  EXPECT_EQ(addresses[9], CString(u"10.1.1.2"));
+  ASSERT_EQ(ports.size(), 10u);
+  EXPECT_EQ(ports[0], CString(u"8000"));
+  EXPECT_EQ(ports[7], CString(u"2012"));
+  EXPECT_EQ(ports[8], CString(u"7777"));
+  EXPECT_EQ(ports[9], CString(u"7778"));
+  EXPECT_EQ(dlg.m_NtripPar.TCPPar.Port, 0) << "no leading digits";
+  EXPECT_EQ(dlg.m_NtripPar.MountPoint, CString(u"KEEP"));
+  EXPECT_EQ(dlg.m_NtripPar.AccountPar.User, CString(u"guest"));
+  EXPECT_EQ(dlg.m_NtripPar.AccountPar.Password, CString(u"pw"));
+  for (int i = 0; i < 10; ++i) {
+    CString key;
+    key.Format(u"HistoryItem%d", i);
+    EXPECT_NE(platform::GetProfileString(u"NtripIP", key, u"").CompareNoCase(u"caster.example"), 0) << i;
+  }
+  EXPECT_EQ(platform::GetProfileString(u"NtripPort", u"HistoryItem0", u""), CString(u"x12"));
+
+  // Deleting and then cancelling keeps the deletion.
+  CDeviceDataLinkExtendSourceNtripSettingDlg again;
+  uitest::RunModal(again, [&] {
+    again.m_comboPort.SetWindowText(u"X12");
+    uitest::Click(&again, 1170);
+    uitest::Click(&again, IDCANCEL);
+  });
+  for (int i = 0; i < 10; ++i) {
+    CString key;
+    key.Format(u"HistoryItem%d", i);
+    EXPECT_NE(platform::GetProfileString(u"NtripPort", key, u""), CString(u"x12")) << i;
+  }
+}
+
+TEST_P(NtripScreens, SourceDialogAndStreamBrowserArePictured) {
+  SourceRig rig("Ntrip_Screens" + Screen());
+  const fs::path table = platform::testing::SharedData() / "gpsd" / "ntrip_sourcetable.log";
+  REQUIRE_DATA(table);
+  // A cache from the recorded table, as an earlier fetch leaves it.
+  std::string bytes = Slurp(table);
+  bytes = bytes.substr(bytes.find("SOURCETABLE 200 OK"));
+  std::ofstream(rig.programHost / "sourcetable.dat", std::ios::binary) << bytes;
+  CDeviceDataLinkExtendSourceNtripDlg dlg(rig.context, nullptr);
+  dlg.m_NtripPar = Caster(2101);
+  uitest::RunModal(dlg, [&] {
+    EXPECT_EQ(rig.slot, dlg.GetSafeHwnd());
+    EXPECT_EQ(CString(u"更新接入点"), Text(dlg, 1023));
+    EXPECT_GT(dlg.m_comboMountPoint.GetCount(), 2);
+    uitest::SaveScreenshot(&dlg, "ntrip_30292_" + Screen());
+    dlg.m_comboMountPoint.SetCurSel(2);
+    uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripStreamDlg>([&](CDeviceDataLinkExtendSourceNtripStreamDlg& b) {
+      EXPECT_EQ(b.m_list.GetItemCount(), 19);
+      EXPECT_EQ(b.m_list.GetItemText(0, 1), CString(u"2/") + [&] {
+        CString n;
+        n.Format(u"%d", static_cast<int>(b.m_SourceTable.m_arrStream.GetSize()));
+        return n;
+      }());
+      uitest::SaveScreenshot(&b, "ntrip_stream_30290_" + Screen());
+      uitest::Click(&b, IDCANCEL);
+    });
+    uitest::Click(&dlg, 1030);
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ(rig.slot, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NtripScreens,
+                         ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+
+// RTKLIB's caster on loopback, fed the recorded RTCM 3 again and again.
+struct RtklibCaster {
+  RtklibCaster() {
+    const fs::path log = platform::testing::SharedData() / "gpsd" / "rtcm3.log";
+    have = fs::exists(log) && platform::testing::HaveProgram("str2str") && platform::testing::HaveProgram("socat");
+    if (!have) return;
+    feedPort = FreeLoopbackPort();
+    port = FreeLoopbackPort();
+    caster = std::make_unique<LoopbackProcess>(std::vector<std::string>{
+        "timeout", "60", "str2str", "-in", "tcpsvr://:" + std::to_string(feedPort) + "#rtcm3", "-out",
+        "ntripc://user:pass@:" + std::to_string(port) + "/MNT:Test;RTCM 3;1004(1);2;GPS;NET;DEU;50.00;8.00;0;0;x;none;B;N;9600;"});
+    feeder = std::make_unique<LoopbackProcess>(std::vector<std::string>{
+        "timeout", "60", "bash", "-c",
+        "while true; do cat '" + log.string() + "'; sleep 0.2; done | socat -u - TCP:127.0.0.1:" +
+            std::to_string(feedPort) + ",retry=100,interval=0.1"});
+  }
+  // The caster's own answer to a source-table request.
+  std::string SourceTable() const {
+    return platform::testing::RunCommand(
+        "printf 'GET / HTTP/1.0\\r\\nUser-Agent: NTRIP test\\r\\n\\r\\n' | timeout 5 socat -t 2 - TCP:127.0.0.1:" +
+        std::to_string(port));
+  }
+  bool have = false;
+  int feedPort = 0, port = 0;
+  std::unique_ptr<LoopbackProcess> caster, feeder;
+};
+
+TEST(NtripDialog, FetchesTheTableThenStreamsAndShowsARefusal) {
+  uitest::EnsureApp(480, 640);
+  RtklibCaster caster;
+  if (!caster.have) SKIP_OR_FAIL_UNDER_CI() << "str2str (rtklib), socat and gpsd/rtcm3.log are needed";
+  ASSERT_TRUE(uitest::PumpUntil([&] { return caster.SourceTable().find("ENDSOURCETABLE") != std::string::npos; }, 10000));
+  SourceRig rig("Ntrip_Rtklib");
+  MessageBoxRecorder boxes;
+
+  CDeviceDataLinkExtendSourceNtripDlg dlg(rig.context, nullptr);
+  dlg.m_NtripPar = Caster(caster.port);
+  uitest::RunModal(dlg, [&] {
+    // No cache, no stored mount point: the first start fetches the table.
+    EXPECT_EQ(CString(u"更新接入点"), Text(dlg, 1023));
+    EXPECT_EQ(dlg.m_comboMountPoint.GetCount(), 1);
+    uitest::Click(&dlg, 1006);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"接入点获取完毕!"); }, 10000));
+    EXPECT_TRUE(Shows(dlg, u"开始获取接入点..."));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], CString(u"获取完毕，接入点总数:1。"));
+    EXPECT_EQ(CString(u"MNT"), Text(dlg, 1023));
+    EXPECT_FALSE(rig.manage.GetGPSExtendSource()->IsStart());
+    EXPECT_TRUE(dlg.GetDlgItem(1006)->IsWindowEnabled());
+
+    // The mount point: bytes counted, progress wrapping every 2,000.
+    uitest::Click(&dlg, 1006);
+    EXPECT_FALSE(dlg.GetDlgItem(1006)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(1010)->IsWindowEnabled());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return dlg.m_nReceived > 2500; }, 15000)) << dlg.m_nReceived;
+    EXPECT_EQ(dlg.m_progress.GetPos(), dlg.m_nReceived % 2000);
+    EXPECT_EQ(Text(dlg, 1019), [&] {
+      CString n;
+      n.Format(u"%d", dlg.m_nReceived);
+      return n;
+    }());
+    EXPECT_EQ(dlg.m_NtripPar.MountPoint, CString(u"MNT"));
+    uitest::Click(&dlg, 1010);
+    EXPECT_EQ(Status(dlg).back(), CString(u"停止!"));
+
+    // A wrong password, set through the caster settings.
+    uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripSettingDlg>([](CDeviceDataLinkExtendSourceNtripSettingDlg& s) {
+      s.SetDlgItemText(1027, u"nope");
+      uitest::Click(&s, IDOK);
+    });
+    uitest::Click(&dlg, 1011);
+    EXPECT_EQ(dlg.m_NtripPar.AccountPar.Password, CString(u"nope"));
+    uitest::Click(&dlg, 1006);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"密码错误"); }, 10000));
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  // The cache is the caster's reply from its status line to its end line.
+  const std::string reply = caster.SourceTable();
+  const auto from = reply.find("SOURCETABLE 200 OK");
+  const auto to = reply.find("ENDSOURCETABLE");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  // Each reply has its own time: the Date line is left out of the comparison.
+  const auto withoutDate = [](std::string text) {
+    const auto at = text.find("\r\nDate: ");
+    if (at != std::string::npos) text.erase(at, text.find("\r\n", at + 2) - at);
+    return text;
+  };
+  const std::string expected = withoutDate(reply.substr(from, to + 14 - from));
+  const std::string cache = withoutDate(Slurp(rig.programHost / "sourcetable.dat"));
+  EXPECT_EQ(cache.substr(0, expected.size()), expected);
+  // Closing leaves the source to the manager.
+  EXPECT_EQ(rig.slot, nullptr);
+  ASSERT_NE(rig.manage.GetGPSExtendSource(), nullptr);
+}
+
+}  // namespace
