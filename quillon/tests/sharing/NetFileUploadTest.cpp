@@ -178,3 +178,39 @@ TEST(NetFileUpload, AParameterShareFileGoesUnderItsOwnName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetFileUpload, AControlPointListGoesUnderTheSharedNameOnceAndNotAgain) {
+  FileService service;
+  ASSERT_TRUE(service.Ready());
+  SharingFixture f("Sharing_UploadCP");
+  f.UseService(service.Port());
+  WriteFile(platform::MapDevicePath((f.project.GetProjectPath() + u"ConvertPoint.CP").str()), "P1,1,2,3,30.3,114.15,10,0,0,Y,Y,\r\n");
+  CDeviceNetFileUploadDlg dlg(f.context, nullptr);
+  dlg.m_nFileType = 1;
+  dlg.m_strSourceFile = f.project.GetProjectPath() + u"ConvertPoint.CP";
+  int shareDialogs = 0;
+  uitest::RunModal(dlg, [&] {
+    ASSERT_TRUE(SharingFixture::WaitForNetwork(dlg));
+    for (int round = 0; round < 2; ++round) {
+      uitest::OnNextDialog<CDeviceNetDataShareDlg>([&](CDeviceNetDataShareDlg& share) {
+        ++shareDialogs;
+        EXPECT_EQ(1, share.m_nShareKind);
+        share.SetDlgItemText(1337, u"转换");
+        uitest::Click(&share, IDOK);
+      });
+      uitest::Click(&dlg, 1209);
+      EXPECT_TRUE(uitest::PumpUntil([&] { return !dlg.m_bUploadPending && dlg.State() != 4; }, 20000));
+    }
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ(2, shareDialogs) << service.Log();
+  EXPECT_EQ(Sha256(platform::MapDevicePath((f.project.GetProjectPath() + u"ConvertPoint.CP").str())), Sha256(service.Root() / "转换.CP"))
+      << service.Log();
+  // The second round had no file left to send.
+  const std::string log = service.Log();
+  EXPECT_EQ(log.find("UPLOAD.FILE"), log.rfind("UPLOAD.FILE")) << log;
+}
+
+}  // namespace
