@@ -57,6 +57,10 @@ int CoordinateLibrary_TypeFilter::FlagOf(int pointType) const {
   return this->*kFlags[pointType];
 }
 
+void CoordinateLibrary_TypeFilter::SetFlag(int pointType, int value) {
+  if (pointType >= POINTTYPE_ASSISTANT && pointType <= POINTTYPE_SCREEN) this->*kFlags[pointType] = value;
+}
+
 CCoordinateLibrary::CCoordinateLibrary() {
   LoadConfig();
   BaseFilterMode = 0;

@@ -23,6 +23,9 @@ struct CoordinateLibrary_TypeFilter {
   int Screen = 1;
   // The flag of a point type 0-6; 0 for any other.
   int FlagOf(int pointType) const;
+  // Sets the flag of a point type 0-6; others are ignored.
+  void SetFlag(int pointType, int value);
+  bool operator==(const CoordinateLibrary_TypeFilter&) const = default;
 };
 
 // The settings of the last file import.

@@ -1,5 +1,7 @@
-// The coordinate point library's dialogs: the point editor (30171), a name,
-// three coordinates and a code over the coordinate and point type lists.
+// The coordinate point library's dialogs: the library (30164), a name filter
+// over the points' table and its buttons; the point editor (30171), a name,
+// three coordinates and a code over the coordinate and point type lists; the
+// point-type filter (587), seven check boxes; and the data menu (366).
 #include "res/CoordinateLibraryDialogs.h"
 
 #include "platform/Resource.h"
@@ -36,11 +38,54 @@ DlgTemplate InputCoordinateLibNewTemplate() {
   return t;
 }
 
+DlgTemplate InputCoordinateLibTemplate() {
+  DlgTemplate t{IDD_INPUT_COORDINATE_LIB, u"坐标点库", 138, 153, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"点名:", IDC_STATIC, 4, 5, 24, 10));
+  c.push_back(EditText(1208, 30, 3, 104, 13));
+  c.push_back(Control(u"", 1206, DlgClass::ListView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 4, 19,
+                      130, 90));
+  c.push_back(PushButton(u"增加 ", 1062, 4, 112, 31, 16));
+  c.push_back(PushButton(u"编辑", 1031, 37, 112, 31, 16));
+  c.push_back(PushButton(u"详细", 1002, 70, 112, 31, 16));
+  c.push_back(PushButton(u"删除", 1045, 103, 112, 31, 16));
+  c.push_back(PushButton(u"数据", 1063, 4, 131, 31, 18));
+  c.push_back(PushButton(u"选项", 1005, 37, 131, 31, 18));
+  c.push_back(DefPushButton(u"选择", IDOK, 70, 131, 31, 18));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 103, 131, 31, 18));
+  return t;
+}
+
+DlgTemplate InputCoordinateLibOptionTemplate() {
+  DlgTemplate t{IDD_INPUT_COORDINATE_LIB_OPTION, u"坐标类型过滤", 138, 153, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"过滤类型", IDC_STATIC, 4, 4, 130, 100));
+  c.push_back(CheckBox(u"辅助点", 1025, 12, 18, 56, 12));
+  c.push_back(CheckBox(u"测量点", 1214, 72, 18, 56, 12));
+  c.push_back(CheckBox(u"控制点", 1215, 12, 38, 56, 12));
+  c.push_back(CheckBox(u"输入点", 1222, 72, 38, 56, 12));
+  c.push_back(CheckBox(u"计算点", 1224, 12, 58, 56, 12));
+  c.push_back(CheckBox(u"放样点", 1219, 72, 58, 56, 12));
+  c.push_back(CheckBox(u"屏幕点", 1042, 12, 78, 56, 12));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 126, 58, 22));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 126, 58, 22));
+  return t;
+}
+
 }  // namespace
 
 void RegisterCoordinateLibraryDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({InputCoordinateLibNewTemplate()});
+    RegisterDialogTemplates(
+        {InputCoordinateLibTemplate(), InputCoordinateLibNewTemplate(), InputCoordinateLibOptionTemplate()});
+    RegisterMenuTemplate({IDR_MENU_COORDINATE_LIB_DATA,
+                          {{u"导入点",
+                            0,
+                            {{u"导入本地数据", ID_COORDINATE_LIB_IMPORT_LOCAL},
+                             {u"下载共享数据", ID_COORDINATE_LIB_DOWNLOAD_SHARE},
+                             {u"共享点数据", ID_COORDINATE_LIB_SHARE_POINTS}}}}});
     return true;
   }();
   (void)done;

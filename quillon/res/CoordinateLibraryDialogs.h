@@ -1,8 +1,15 @@
-// Dialog templates of the coordinate point library: the point editor (30171).
+// Dialog templates of the coordinate point library: the library (30164), the
+// point editor (30171), the point-type filter (587) and the data menu (366).
 #pragma once
 
 #include "platform/Types.h"
 
 #define IDD_INPUT_COORDINATE_LIB_NEW 30171
+#define IDD_INPUT_COORDINATE_LIB 30164
+#define IDD_INPUT_COORDINATE_LIB_OPTION 587
+#define IDR_MENU_COORDINATE_LIB_DATA 366
+#define ID_COORDINATE_LIB_IMPORT_LOCAL 33052
+#define ID_COORDINATE_LIB_DOWNLOAD_SHARE 33055
+#define ID_COORDINATE_LIB_SHARE_POINTS 33056
 
 void RegisterCoordinateLibraryDialogs();

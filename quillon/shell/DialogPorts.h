@@ -65,7 +65,12 @@ INT_PTR RunRecordPositionDlg(RecordPositionRequest& request);
 INT_PTR RunConvertControlLibraryDlg();
 INT_PTR RunConvertCorrectDlg();
 INT_PTR RunConvertBaseChangeDlg();
-INT_PTR RunInputCoordinateLibDlg();
+// The coordinate point library. In its selection mode (for a stakeout
+// target) the edited list comes back in points and, on IDOK with a chosen
+// point, that point and its index in the list (-1 when none was chosen).
+struct PointData;
+INT_PTR RunInputCoordinateLibDlg(BOOL selectMode = FALSE, CArray<PointData, const PointData&>* points = nullptr,
+                                 PointData* point = nullptr, int* index = nullptr);
 // On IDOK the record holds the edited projection.
 INT_PTR RunCoordinateSystemProjectDlg(CoordinateSystem_ProjectParameter& projection);
 // The password of an ".EP" coordinate-system file; on IDOK the text typed.

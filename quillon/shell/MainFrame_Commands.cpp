@@ -225,6 +225,7 @@ void CMainFrame::OnSystemSetting() {
 void CMainFrame::OnHotkeySetting() {}
 void CMainFrame::OnGGACallbackSetting() { RunDataLinkGGACallbackDlg(); }
 void CMainFrame::OnLibraryCommand(UINT id) {
+  if (id == ID_POINT_LIBRARY) RunInputCoordinateLibDlg();
   if (id == ID_ROAD_LIBRARY && m_Project.IsOpen())
     RunInputRoadLibraryDlg(m_Project.GetDataPath(), m_Project.GetConfigPath());
 }

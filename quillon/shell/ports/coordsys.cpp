@@ -2,12 +2,24 @@
 // do not exist yet: each of those answers as if cancelled.
 #include "coordsys/CoordinateSystemProjectDlg.h"
 #include "coordsys/CoordinateSystemSetPasswordDlg.h"
+#include "coordsys/InputCoordinateLibDlg.h"
 #include "shell/DialogPorts.h"
 
 INT_PTR RunConvertControlLibraryDlg() { return IDCANCEL; }
 INT_PTR RunConvertCorrectDlg() { return IDCANCEL; }
 INT_PTR RunConvertBaseChangeDlg() { return IDCANCEL; }
-INT_PTR RunInputCoordinateLibDlg() { return IDCANCEL; }
+INT_PTR RunInputCoordinateLibDlg(BOOL selectMode, CArray<PointData, const PointData&>* points, PointData* point,
+                                 int* index) {
+  CInputCoordinateLibDlg dlg;
+  // Picking a stakeout target lists what the stakeout filter takes.
+  if (selectMode) dlg.m_Library.UseStakeoutFilter = 1;
+  const INT_PTR result = dlg.DoModal();
+  if (points) points->Copy(dlg.m_Library.Points);
+  const CoordinateLibraryResult picked = dlg.GetResult();
+  if (index) *index = result == IDOK && picked.Picked ? picked.Index : -1;
+  if (point && result == IDOK && picked.Picked) *point = picked.Point;
+  return result;
+}
 
 INT_PTR RunCoordinateSystemProjectDlg(CoordinateSystem_ProjectParameter& projection) {
   CCoordinateSystemProjectDlg dlg;
