@@ -1,5 +1,6 @@
 // The correction-link dialogs: NTRIP client (30292), its caster settings
-// (30291) and stream browser (30290).
+// (30291) and stream browser (30290); serial source (30289) and its settings
+// (30288); UDP source (30287) and its settings (30286).
 #include "res/DataLinkDialogs.h"
 
 #include "platform/Resource.h"
@@ -60,11 +61,59 @@ DlgTemplate NtripStreamTemplate() {
   return t;
 }
 
+// The serial and UDP sources: one layout, their own settings caption.
+DlgTemplate SourceTemplate(UINT id, const char16_t* settings) {
+  DlgTemplate t{id, u"差分源", 138, 153, u"System", 10, kDialogStyle, {}};
+  auto& c = t.items;
+  c.push_back(PushButton(settings, 1011, 4, 4, 130, 18));
+  c.push_back(LText(u"接收:", IDC_STATIC, 4, 30, 30, 10));
+  c.push_back(LText(u"", 1019, 36, 30, 98, 10));
+  c.push_back(Control(u"", 1015, DlgClass::Progress, WS_BORDER, 4, 44, 130, 8));
+  c.push_back(LText(u"状态:", IDC_STATIC, 4, 60, 30, 10));
+  c.push_back(LText(u"", 1003, 36, 60, 98, 24));
+  c.push_back(PushButton(u"开始", 1006, 4, 106, 64, 18));
+  c.push_back(PushButton(u"停止", 1010, 70, 106, 64, 18));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 36, 129, 65, 20));
+  return t;
+}
+
+DlgTemplate SerialSettingTemplate() {
+  DlgTemplate t{IDD_DATALINK_SERIAL_SETTING, u"通讯", 138, 153, u"System", 10, kDialogStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"通讯", IDC_STATIC, 2, 2, 134, 70));
+  c.push_back(PushButton(u"", 1019, 8, 14, 122, 24));
+  c.push_back(PushButton(u"", 1062, 8, 42, 122, 24));
+  c.push_back(DefPushButton(u"确定", IDOK, 4, 129, 64, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 70, 129, 64, 20));
+  return t;
+}
+
+DlgTemplate UDPSettingTemplate() {
+  DlgTemplate t{IDD_DATALINK_UDP_SETTING, u"UDP设置", 138, 153, u"System", 10, kDialogStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"UDP设置", IDC_STATIC, 2, 2, 134, 80));
+  c.push_back(LText(u"IP:", IDC_STATIC, 6, 16, 40, 10));
+  c.push_back(ComboBox(1040, 48, 14, 84, 80, kHistoryCombo));
+  c.push_back(LText(u"远程端口:", IDC_STATIC, 6, 38, 40, 10));
+  c.push_back(ComboBox(1088, 48, 36, 84, 80, kHistoryCombo));
+  DlgItem localLabel = LText(u"本地端口:", IDC_STATIC, 6, 60, 40, 10);
+  localLabel.hidden = true;
+  c.push_back(localLabel);
+  DlgItem local = ComboBox(1039, 48, 58, 84, 80, kHistoryCombo);
+  local.hidden = true;
+  c.push_back(local);
+  c.push_back(DefPushButton(u"确定", IDOK, 4, 129, 64, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 70, 129, 64, 20));
+  return t;
+}
+
 }  // namespace
 
 void RegisterDataLinkDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({NtripSettingTemplate(), NtripTemplate(), NtripStreamTemplate()});
+    RegisterDialogTemplates({NtripSettingTemplate(), NtripTemplate(), NtripStreamTemplate(),
+                             SourceTemplate(IDD_DATALINK_SERIAL, u"串口连接设置"), SerialSettingTemplate(),
+                             SourceTemplate(IDD_DATALINK_UDP, u"UDP连接设置"), UDPSettingTemplate()});
     return true;
   }();
   (void)done;

@@ -1,15 +1,30 @@
-// The data-link dialogs the frame opens. The UDP correction service, the
-// GGA call-back settings and the serial and UDP sources are not built yet:
-// each answers as if cancelled.
+// The data-link dialogs the frame opens. The UDP correction service and the
+// GGA call-back settings are not built yet: each answers as if cancelled.
 #include "datalink/DeviceDataLinkExtendSourceNtripDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceSerialPortDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceUDPDlg.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "shell/DialogPorts.h"
 
 INT_PTR RunDataLinkUDPCorsDlg() { return IDCANCEL; }
 INT_PTR RunDataLinkGGACallbackDlg() { return IDCANCEL; }
-INT_PTR RunDataLinkUDPDlg(Config_UDP&) { return IDCANCEL; }
-INT_PTR RunDataLinkSerialPortDlg(Config_Communicate&) { return IDCANCEL; }
+
+INT_PTR RunDataLinkUDPDlg(Config_UDP& par) {
+  CDeviceDataLinkExtendSourceUDPDlg dlg;
+  dlg.m_UDPPar = par;
+  const INT_PTR result = dlg.DoModal();
+  par = dlg.m_UDPPar;
+  return result;
+}
+
+INT_PTR RunDataLinkSerialPortDlg(Config_Communicate& par) {
+  CDeviceDataLinkExtendSourceSerialPortDlg dlg;
+  dlg.m_CommunicatePar = par;
+  const INT_PTR result = dlg.DoModal();
+  par = dlg.m_CommunicatePar;
+  return result;
+}
 
 INT_PTR RunDataLinkNtripDlg(NtripParameter& par) {
   CDeviceDataLinkExtendSourceNtripDlg dlg;
