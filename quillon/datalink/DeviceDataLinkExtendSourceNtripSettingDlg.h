@@ -38,9 +38,11 @@ class CDeviceDataLinkExtendSourceNtripSettingDlg : public CDialog {
   CIconButton m_btnOK;
   CIconButton m_btnCancel;
 
- protected:
   // Deletes the entry equal to the shown text (in any letter case), selects
-  // the first entry and saves the list at once.
+  // the first entry and saves the list at once (the service dialog's lists
+  // too).
   static void DeleteShown(CHistoryCombo& combo);
+
+ protected:
   DECLARE_MESSAGE_MAP()
 };

@@ -1,6 +1,7 @@
 // The correction-link dialogs: NTRIP client (30292), its caster settings
 // (30291) and stream browser (30290); serial source (30289) and its settings
-// (30288); UDP source (30287) and its settings (30286).
+// (30288); UDP source (30287) and its settings (30286); the UDP correction
+// service (30367).
 #include "res/DataLinkDialogs.h"
 
 #include "platform/Resource.h"
@@ -107,13 +108,37 @@ DlgTemplate UDPSettingTemplate() {
   return t;
 }
 
+DlgTemplate UDPCorsTemplate() {
+  DlgTemplate t{IDD_DATALINK_UDPCORS, u"网络转换", 138, 153, u"System", 10, kDialogStyle, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"IP:", IDC_STATIC, 4, 6, 36, 10));
+  c.push_back(ComboBox(1040, 42, 4, 78, 80, kHistoryCombo));
+  c.push_back(BitmapStatic(IDB_HISTORY_DELETE, 1169, 122, 5, 12, 12, SS_NOTIFY));
+  c.push_back(LText(u"远程端口:", IDC_STATIC, 4, 22, 36, 10));
+  c.push_back(ComboBox(1088, 42, 20, 78, 80, kHistoryCombo));
+  c.push_back(BitmapStatic(IDB_HISTORY_DELETE, 1170, 122, 21, 12, 12, SS_NOTIFY));
+  c.push_back(LText(u"用户名:", IDC_STATIC, 4, 38, 36, 10));
+  c.push_back(EditText(1019, 42, 36, 92, 13));
+  c.push_back(LText(u"密码:", IDC_STATIC, 4, 54, 36, 10));
+  c.push_back(EditText(1074, 42, 52, 92, 13, ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER | WS_TABSTOP));
+  c.push_back(LText(u"状态:", IDC_STATIC, 4, 70, 36, 10));
+  c.push_back(EditText(1020, 42, 68, 92, 13, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER));
+  c.push_back(LText(u"参数列表:", IDC_STATIC, 4, 86, 36, 10));
+  c.push_back(ComboBox(1168, 42, 84, 92, 80));
+  c.push_back(PushButton(u"获取参数", 1013, 4, 104, 64, 20));
+  c.push_back(PushButton(u"启用参数", 1014, 70, 104, 64, 20));
+  c.push_back(DefPushButton(u"坐标库刷新", IDOK, 4, 129, 64, 20));
+  c.push_back(PushButton(u"退出", IDCANCEL, 70, 129, 64, 20));
+  return t;
+}
+
 }  // namespace
 
 void RegisterDataLinkDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({NtripSettingTemplate(), NtripTemplate(), NtripStreamTemplate(),
                              SourceTemplate(IDD_DATALINK_SERIAL, u"串口连接设置"), SerialSettingTemplate(),
-                             SourceTemplate(IDD_DATALINK_UDP, u"UDP连接设置"), UDPSettingTemplate()});
+                             SourceTemplate(IDD_DATALINK_UDP, u"UDP连接设置"), UDPSettingTemplate(), UDPCorsTemplate()});
     return true;
   }();
   (void)done;

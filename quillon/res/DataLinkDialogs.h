@@ -13,6 +13,7 @@
 #define IDD_DATALINK_NTRIP_STREAM 30290
 #define IDD_DATALINK_NTRIP_SETTING 30291
 #define IDD_DATALINK_NTRIP 30292
+#define IDD_DATALINK_UDPCORS 30367
 
 // The delete picture beside the history lists.
 #define IDB_HISTORY_DELETE 308

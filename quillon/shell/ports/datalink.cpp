@@ -1,13 +1,17 @@
-// The data-link dialogs the frame opens. The UDP correction service and the
-// GGA call-back settings are not built yet: each answers as if cancelled.
+// The data-link dialogs the frame opens. The GGA call-back settings are not
+// built yet: they answer as if cancelled.
 #include "datalink/DeviceDataLinkExtendSourceNtripDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceSerialPortDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceUDPCorsDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceUDPDlg.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "shell/DialogPorts.h"
 
-INT_PTR RunDataLinkUDPCorsDlg() { return IDCANCEL; }
+INT_PTR RunDataLinkUDPCorsDlg() {
+  CDeviceDataLinkExtendSourceUDPCorsDlg dlg;
+  return dlg.DoModal();
+}
 INT_PTR RunDataLinkGGACallbackDlg() { return IDCANCEL; }
 
 INT_PTR RunDataLinkUDPDlg(Config_UDP& par) {
