@@ -60,6 +60,8 @@ struct RecordPositionRequest {
   CArray<CGPSPositionData, const CGPSPositionData&> Epochs;
 };
 INT_PTR RunRecordPositionDlg(RecordPositionRequest& request);
+// The record list; modified is set when a point was edited or deleted.
+INT_PTR RunRecordShowDlg(BOOL& modified);
 
 // ---- Coordinate systems and localisation (ports/coordsys.cpp)
 INT_PTR RunConvertControlLibraryDlg();
@@ -82,6 +84,10 @@ INT_PTR RunInstrumentInfoDlg();
 INT_PTR RunGPSInfoDlg();
 // On IDOK the record holds the edited connection.
 INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par);
+// The antenna dialog on an antenna record and the receiver's antenna model;
+// on IDOK the record holds the user's values.
+struct AntennaData;
+INT_PTR RunGPSSettingAntennaDlg(Config_Antenna& antenna, AntennaData model);
 INT_PTR RunDeviceBlisterDlg();
 INT_PTR RunDeviceCalibrateDlg();
 INT_PTR RunDeviceMagneticDeclinationDlg();

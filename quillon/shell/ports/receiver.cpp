@@ -2,6 +2,7 @@
 // cancelled.
 #include "receiver/DeviceBatteryDlg.h"
 #include "receiver/GPSConfig.h"
+#include "receiver/GPSSetting_AntennaDlg.h"
 #include "receiver/GPSSetting_CommunicateDlg.h"
 #include "receiver/InstrumentInfoDlg.h"
 #include "shell/DialogPorts.h"
@@ -31,3 +32,12 @@ INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par) {
 INT_PTR RunDeviceBlisterDlg() { return IDCANCEL; }
 INT_PTR RunDeviceCalibrateDlg() { return IDCANCEL; }
 INT_PTR RunDeviceMagneticDeclinationDlg() { return IDCANCEL; }
+
+INT_PTR RunGPSSettingAntennaDlg(Config_Antenna& antenna, AntennaData model) {
+  CGPSSetting_AntennaDlg dlg;
+  dlg.m_Antenna = antenna;
+  dlg.m_AntennaModel = model;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) antenna = dlg.m_Antenna;
+  return result;
+}

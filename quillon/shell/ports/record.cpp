@@ -3,6 +3,7 @@
 #include "record/LaserRangerSettingDlg.h"
 #include "record/RecordPositionDlg.h"
 #include "record/RecordSettingDlg.h"
+#include "record/RecordShowDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
 
@@ -38,5 +39,12 @@ INT_PTR RunRecordPositionDlg(RecordPositionRequest& request) {
   request.Name = dlg.m_strName;
   request.Code = dlg.m_strCode;
   request.Antenna = dlg.m_Antenna;
+  return result;
+}
+
+INT_PTR RunRecordShowDlg(BOOL& modified) {
+  CRecordShowDlg dlg;
+  const INT_PTR result = dlg.DoModal();
+  modified = dlg.m_bModified ? TRUE : FALSE;
   return result;
 }

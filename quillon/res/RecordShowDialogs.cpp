@@ -1,0 +1,59 @@
+// The record list (30180), the record detail view (30181) and the record
+// edit dialog (30182).
+#include "res/RecordShowDialogs.h"
+
+#include "platform/Resource.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr DWORD kStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kDropDown = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kReport = LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP;
+
+DlgTemplate List() {
+  DlgTemplate t{IDD_RECORD_SHOW, u"记录查看", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Control(u"", 1089, DlgClass::ListView, kReport, 2, 2, 134, 125));
+  c.push_back(PushButton(u"详细", 1002, 2, 131, 29, 20));
+  c.push_back(PushButton(u"编辑", 1031, 33, 131, 29, 20));
+  c.push_back(PushButton(u"删除", 1045, 64, 131, 29, 20));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 95, 131, 41, 20));
+  return t;
+}
+
+DlgTemplate Detail() {
+  DlgTemplate t{IDD_RECORD_SHOW_DETAIL, u"记录查看", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Control(u"", 1091, DlgClass::ListView, kReport, 2, 2, 134, 125));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 36, 131, 66, 20));
+  return t;
+}
+
+DlgTemplate Edit() {
+  DlgTemplate t{IDD_RECORD_SHOW_EDIT, u"记录编辑", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"点名:", IDC_STATIC, 6, 12, 28, 10));
+  c.push_back(EditText(1006, 36, 10, 96, 14));
+  c.push_back(LText(u"编码:", IDC_STATIC, 6, 32, 28, 10));
+  c.push_back(ComboBox(1064, 36, 30, 96, 80, kDropDown));
+  c.push_back(PushButton(u"天线高:?", 1000, 6, 52, 126, 20));
+  c.push_back(PushButton(u"详细信息", 1002, 6, 76, 126, 20));
+  c.push_back(DefPushButton(u"确定", IDOK, 4, 131, 63, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 71, 131, 63, 20));
+  return t;
+}
+
+}  // namespace
+
+void RegisterRecordShowDialogs() {
+  static const bool done = [] {
+    RegisterDialogTemplates({List(), Detail(), Edit()});
+    return true;
+  }();
+  (void)done;
+}
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kRecordShowDialogsTables(RegisterRecordShowDialogs);

@@ -1,0 +1,11 @@
+// Dialog templates of the record views: the record list, the record detail
+// view and the record edit dialog.
+#pragma once
+
+#include "platform/Types.h"
+
+#define IDD_RECORD_SHOW 30180
+#define IDD_RECORD_SHOW_DETAIL 30181
+#define IDD_RECORD_SHOW_EDIT 30182
+
+void RegisterRecordShowDialogs();
