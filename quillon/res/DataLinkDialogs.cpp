@@ -1,7 +1,7 @@
 // The correction-link dialogs: NTRIP client (30292), its caster settings
 // (30291) and stream browser (30290); serial source (30289) and its settings
 // (30288); UDP source (30287) and its settings (30286); the UDP correction
-// service (30367).
+// service (30367); the GGA call-back settings (30369).
 #include "res/DataLinkDialogs.h"
 
 #include "platform/Resource.h"
@@ -132,13 +132,35 @@ DlgTemplate UDPCorsTemplate() {
   return t;
 }
 
+DlgTemplate GGACallbackTemplate() {
+  DlgTemplate t{IDD_DATALINK_GGA_CALLBACK, u"Dialog", 138, 153, u"System", 10, kDialogStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"设置", IDC_STATIC, 2, 2, 134, 120));
+  c.push_back(LText(u"IP:", IDC_STATIC, 6, 16, 26, 10));
+  c.push_back(ComboBox(1086, 34, 14, 84, 80, kHistoryCombo));
+  c.push_back(BitmapStatic(IDB_HISTORY_DELETE, 1169, 120, 15, 12, 12, SS_NOTIFY));
+  c.push_back(LText(u"端口:", IDC_STATIC, 6, 36, 26, 10));
+  c.push_back(ComboBox(1087, 34, 34, 84, 80, kHistoryCombo));
+  c.push_back(BitmapStatic(IDB_HISTORY_DELETE, 1170, 120, 35, 12, 12, SS_NOTIFY));
+  c.push_back(LText(u"间隔:", IDC_STATIC, 6, 56, 26, 10));
+  c.push_back(ComboBox(1011, 34, 54, 84, 80, kHistoryCombo));
+  c.push_back(BitmapStatic(IDB_HISTORY_DELETE, 1171, 120, 55, 12, 12, SS_NOTIFY));
+  c.push_back(CheckBox(u"自动连接", 1172, 6, 74, 60, 12));
+  c.push_back(CheckBox(u"GGA回传", 1042, 70, 74, 60, 12));
+  c.push_back(CheckBox(u"存储数据回传", 1065, 6, 92, 90, 12));
+  c.push_back(DefPushButton(u"确定", IDOK, 4, 129, 64, 20));
+  c.push_back(PushButton(u"退出", IDCANCEL, 70, 129, 64, 20));
+  return t;
+}
+
 }  // namespace
 
 void RegisterDataLinkDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({NtripSettingTemplate(), NtripTemplate(), NtripStreamTemplate(),
                              SourceTemplate(IDD_DATALINK_SERIAL, u"串口连接设置"), SerialSettingTemplate(),
-                             SourceTemplate(IDD_DATALINK_UDP, u"UDP连接设置"), UDPSettingTemplate(), UDPCorsTemplate()});
+                             SourceTemplate(IDD_DATALINK_UDP, u"UDP连接设置"), UDPSettingTemplate(), UDPCorsTemplate(),
+                             GGACallbackTemplate()});
     return true;
   }();
   (void)done;

@@ -14,6 +14,7 @@
 #define IDD_DATALINK_NTRIP_SETTING 30291
 #define IDD_DATALINK_NTRIP 30292
 #define IDD_DATALINK_UDPCORS 30367
+#define IDD_DATALINK_GGA_CALLBACK 30369
 
 // The delete picture beside the history lists.
 #define IDB_HISTORY_DELETE 308

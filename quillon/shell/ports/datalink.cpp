@@ -1,9 +1,9 @@
-// The data-link dialogs the frame opens. The GGA call-back settings are not
-// built yet: they answer as if cancelled.
+// The data-link dialogs the frame opens.
 #include "datalink/DeviceDataLinkExtendSourceNtripDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceSerialPortDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceUDPCorsDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceUDPDlg.h"
+#include "datalink/DeviceDataLinkGGACallbackSetingDlg.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "shell/DialogPorts.h"
@@ -12,7 +12,10 @@ INT_PTR RunDataLinkUDPCorsDlg() {
   CDeviceDataLinkExtendSourceUDPCorsDlg dlg;
   return dlg.DoModal();
 }
-INT_PTR RunDataLinkGGACallbackDlg() { return IDCANCEL; }
+INT_PTR RunDataLinkGGACallbackDlg() {
+  CDeviceDataLinkGGACallbackSetingDlg dlg;
+  return dlg.DoModal();
+}
 
 INT_PTR RunDataLinkUDPDlg(Config_UDP& par) {
   CDeviceDataLinkExtendSourceUDPDlg dlg;
