@@ -166,9 +166,11 @@ LRESULT CDeviceDataLinkExtendSourceNtripDlg::OnSourceEvent(WPARAM wParam, LPARAM
 void CDeviceDataLinkExtendSourceNtripDlg::ProcessTableBytes(const char* data, int length) {
   if (data && length > 0) m_strPending.append(data, static_cast<size_t>(length));
   for (int n = 0; n < kMaxLinesPerEvent; ++n) {
-    size_t end = m_strPending.find('\n');
-    if (end == std::string::npos) end = m_strPending.find('\r');
+    // The earliest line end of any kind: a caster that ends some lines with
+    // CR alone would otherwise have them merged into the next LF line.
+    size_t end = m_strPending.find_first_of("\r\n");
     if (end == std::string::npos) break;
+    if (m_strPending[end] == '\r' && end + 1 < m_strPending.size() && m_strPending[end + 1] == '\n') ++end;
     const std::string line = m_strPending.substr(0, end + 1);
     m_strPending.erase(0, end + 1);
     if (!m_SourceTable.ProcessString(CString::FromAnsi(line))) continue;

@@ -54,8 +54,11 @@ void CDeviceDataLinkExtendSourceNtripStreamDlg::ShowStream() {
                                 s.Longitude,  s.NMEA,       s.Solution,    s.Generator,      s.Compression,
                                 s.Authentication, s.Charges, s.Bitrate,    s.Miscellaneous};
     for (int row = 0; row < 19; ++row) {
+      // The last field of a table line keeps the line's end; it is not shown.
+      CString value = values[row];
+      value.TrimRight(u"\r\n");
       m_list.InsertItem(row, kRowNames[row]);
-      m_list.SetItemText(row, 1, values[row]);
+      m_list.SetItemText(row, 1, value);
     }
   }
   m_list.SetRedraw(TRUE);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "datalink/DeviceDataLinkExtendSourceNtripDlg.h"
@@ -312,6 +313,73 @@ TEST(NtripDialog, FetchesTheTableThenStreamsAndShowsARefusal) {
   // Closing leaves the source to the manager.
   EXPECT_EQ(rig.slot, nullptr);
   ASSERT_NE(rig.manage.GetGPSExtendSource(), nullptr);
+}
+
+// A caster that ends its lines with CR LF, LF and CR in turn and sends the
+// table in odd pieces: the mount points are Python's, the browser shows the
+// first stream's 18 fields in order.
+TEST(NtripDialog, MixedLineEndsGiveEveryMountPoint) {
+  uitest::EnsureApp(480, 640);
+  const fs::path table = platform::testing::SharedData() / "gpsd" / "ntrip_sourcetable.log";
+  REQUIRE_DATA(table);
+  platform::testing::TempDir dir;
+  const fs::path log = dir / "caster.log";
+  LoopbackProcess caster({"timeout", "60", "python3", std::string(SUITE_SOURCE_DIR) + "/tools/ntrip_table_caster/ntrip_table_caster.py",
+                          "--table", table.string(), "--log", log.string()});
+  ASSERT_TRUE(uitest::PumpUntil([&] { return Slurp(log).find("ready ") != std::string::npos; }, 10000));
+  std::vector<CString> mounts, fields;
+  int port = 0;
+  {
+    std::istringstream in(Slurp(log));
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("mount ", 0) == 0) mounts.push_back(CString::FromAnsi(line.substr(6)));
+      if (line.rfind("field ", 0) == 0) fields.push_back(CString::FromAnsi(line.substr(6)));
+      if (line.rfind("ready ", 0) == 0) port = std::atoi(line.c_str() + 6);
+    }
+  }
+  ASSERT_GT(port, 0);
+  ASSERT_FALSE(mounts.empty());
+  ASSERT_EQ(fields.size(), 18u);
+  SourceRig rig("Ntrip_Mixed");
+  MessageBoxRecorder boxes;
+  CDeviceDataLinkExtendSourceNtripDlg dlg(rig.context, nullptr);
+  dlg.m_NtripPar = Caster(port);
+  uitest::RunModal(dlg, [&] {
+    uitest::Click(&dlg, 1006);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"接入点获取完毕!"); }, 10000));
+    std::vector<CString> listed = ComboEntries(dlg.m_comboMountPoint);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front(), CString(u"更新接入点"));
+    listed.erase(listed.begin());
+    EXPECT_EQ(listed, mounts);
+    EXPECT_EQ(Text(dlg, 1023), mounts.front());
+    uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripStreamDlg>([&](CDeviceDataLinkExtendSourceNtripStreamDlg& b) {
+      ASSERT_EQ(b.m_list.GetItemCount(), 19);
+      // Coded fields are shown in words (carrier, NMEA, solution,
+      // authentication, charges); the others as the caster sent them.
+      const std::set<int> coded = {5, 11, 12, 15, 16};
+      for (int row = 1; row < 19; ++row) {
+        EXPECT_EQ(b.m_list.GetItemText(row, 0), CString(CDeviceDataLinkExtendSourceNtripStreamDlg::kRowNames[row]));
+        if (coded.count(row)) {
+          EXPECT_FALSE(b.m_list.GetItemText(row, 1).IsEmpty()) << row;
+          continue;
+        }
+        EXPECT_EQ("[" + b.m_list.GetItemText(row, 1).ToUtf8() + "]", "[" + fields[row - 1].ToUtf8() + "]") << row;
+      }
+      EXPECT_EQ(b.m_list.GetItemText(5, 1), CString(u"RTK(L1 & L2)")) << "carrier 2";
+      EXPECT_EQ(b.m_list.GetItemText(16, 1), CString(u"Usage is charged")) << "charges Y";
+      EXPECT_FALSE(b.GetDlgItem(1024)->IsWindowEnabled());
+      EXPECT_EQ(b.GetDlgItem(1127)->IsWindowEnabled() != FALSE, mounts.size() > 1);
+      uitest::Click(&b, 1127);
+      EXPECT_TRUE(b.GetDlgItem(1024)->IsWindowEnabled());
+      uitest::Click(&b, IDOK);
+    });
+    uitest::Click(&dlg, 1030);
+    ASSERT_GT(mounts.size(), 1u);
+    EXPECT_EQ(Text(dlg, 1023), mounts[1]);
+    EXPECT_EQ(dlg.m_NtripPar.MountPoint, mounts[1]);
+    uitest::Click(&dlg, IDCANCEL);
+  });
 }
 
 }  // namespace
