@@ -2,7 +2,7 @@
 // centre lies on the screen as the X server sees the window, and a click on
 // OK, made with xdotool, ends the dialog.
 //
-// The test program starts itself again with --show-keyboard as the program
+// The test program starts itself again as its child show_keyboard, the program
 // that shows the keyboard: it prints the keys' rectangles relative to the
 // dialog, then the dialog's result when it ends.
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "common/InputDlg.h"
+#include "platform/testing/Child.h"
 #include "platform/testing/Paths.h"
 #include "platform/ui.h"
 #include "shell/FrameServices.h"
@@ -33,11 +34,9 @@ namespace {
 using platform::testing::HaveProgram;
 using platform::testing::RunCommand;
 
-std::string g_self;
-
 // ---------------------------------------------------------------- the shown keyboard
 
-int ShowKeyboard(int argc, char** argv) {
+TEST_CHILD(show_keyboard) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   platform::testing::TempDir root;
@@ -152,7 +151,7 @@ TEST(KeyboardOnX, EveryKeyIsOnTheScreenAndOkEndsTheDialog) {
   std::string geometry = RunCommand("DISPLAY=" + display + " xdotool getdisplaygeometry");
   EXPECT_EQ(geometry, "480 640\n");
 
-  Child kb = Spawn({g_self, "--show-keyboard"}, {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}});
+  Child kb = Spawn({platform::testing::SelfExecutable(), "--child=show_keyboard"}, {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}});
   ASSERT_GT(kb.pid, 0);
   std::map<int, RECT> keys;
   RECT dialog{};
@@ -221,10 +220,3 @@ TEST(KeyboardOnX, EveryKeyIsOnTheScreenAndOkEndsTheDialog) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  g_self = std::filesystem::canonical("/proc/self/exe").string();
-  if (argc > 1 && std::strcmp(argv[1], "--show-keyboard") == 0) return ShowKeyboard(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
