@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,6 +126,23 @@ class EditorOnX {
     Shot("file_menu");
     for (int i = 0; i <= entry; ++i) x.Key("Down");
     x.Key("Return");
+    // The menu closes before the entry's window is looked for: while it is
+    // still shown, it is the new window that a search finds.
+    ShowsOnly({main});
+  }
+
+  // Waits until exactly these windows are shown: the expected ones open and
+  // every other closed (a menu or a list closes after the key that picks
+  // from it, so counting windows can match while the wrong ones are shown).
+  bool ShowsOnly(std::vector<std::string> windows) {
+    std::sort(windows.begin(), windows.end());
+    return pt::PollUntil(
+        [&] {
+          std::vector<std::string> shown = x.Windows();
+          std::sort(shown.begin(), shown.end());
+          return shown == windows;
+        },
+        10000);
   }
 
   // The folders outlive the program, which the session ends first.
@@ -172,13 +190,13 @@ TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
     x.Type("roads");
     e.Shot("keyboard");
     x.Key("Return");
-    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 2; }, 10000)) << "the keyboard stayed open";
+    ASSERT_TRUE(e.ShowsOnly({e.main, chooser})) << "the keyboard stayed open";
     x.ClickControl(chooser, l.chooserSave, IDOK);
     const fs::path file = e.device.path() / "roads.xdic";
     ASSERT_TRUE(pt::PollUntil([&] { return fs::exists(file); }, 10000)) << e.Output();
 
     // 新建要素: a line feature whose style has a chosen colour and width 3.
-    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 1; }, 10000));
+    ASSERT_TRUE(e.ShowsOnly({e.main}));
     x.ClickControl(e.main, l.main, IDC_NEW_ENTITY);
     const std::string entity = x.WaitNewWindow({e.main}, 10000);
     ASSERT_FALSE(entity.empty()) << "no feature dialog";
@@ -197,11 +215,11 @@ TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
     x.Key("ctrl+a");
     x.Type("#ff0000");
     x.Key("Return");
-    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 3; }, 10000)) << "the colour dialog stayed open";
+    ASSERT_TRUE(e.ShowsOnly({e.main, entity, line})) << "the colour dialog stayed open";
     x.TypeInto(line, l.line, IDC_LINE_WIDTH, "3");
     e.Shot("line_style");
     x.ClickControl(line, l.line, IDOK);
-    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 2; }, 10000)) << "the line style dialog stayed open";
+    ASSERT_TRUE(e.ShowsOnly({e.main, entity})) << "the line style dialog stayed open";
     x.ClickControl(entity, l.entity, IDOK);
     int status = -1;
     std::string read;
@@ -227,7 +245,7 @@ TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
     x.Key("End");  // the file is the tree's last entry, below the folders
     e.Shot("open_chooser");
     x.ClickControl(open, l.chooserOpen, IDOK);
-    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == 1; }, 10000)) << "the chooser stayed open";
+    ASSERT_TRUE(e.ShowsOnly({e.main})) << "the chooser stayed open";
     x.ClickControl(e.main, l.main, IDC_ENTITY_LIST);
     x.Key("Home");
     x.ClickControl(e.main, l.main, IDC_MANAGE_ATTRIBUTES);
@@ -235,7 +253,7 @@ TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
     ASSERT_FALSE(attributes.empty()) << "no attribute list: was the feature selected?";
 
     // 新建属性 → 级联菜单 (the kind menu's last entry).
-    std::vector<std::string> known = x.Windows();
+    std::vector<std::string> known = {e.main, attributes};
     x.ClickControl(attributes, l.attributes, IDC_NEW_ATTRIBUTE);
     const std::string menu = x.WaitNewWindow(known, 5000);
     ASSERT_FALSE(menu.empty()) << "no kind menu";
@@ -250,7 +268,8 @@ TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
     // 总级数: 三级, chosen in the box's list.
     x.ClickControl(steps, l.steps, IDC_TOTAL_STEPS);
     for (const char* key : {"Home", "Down", "Down", "Return"}) x.Key(key);
-    known = x.Windows();
+    known = {e.main, attributes, steps};
+    ASSERT_TRUE(e.ShowsOnly(known)) << "the kind menu or the list of 总级数 stayed open";
 
     // One level after the other: the entry list, a new entry, the entries
     // typed (";" separates them) or imported from a text file.
@@ -276,21 +295,22 @@ TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
         x.Key("End");
         e.Shot("import_chooser");
         x.ClickControl(txt, l.chooserOpen, IDOK);
-        ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == open.size(); }, 10000));
+        ASSERT_TRUE(e.ShowsOnly(open)) << "the chooser stayed open";
       }
       e.Shot(name + "_entry");
       x.ClickControl(item, l.item, IDOK);
-      ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == open.size() - 1; }, 10000));
+      open.pop_back();
+      ASSERT_TRUE(e.ShowsOnly(open)) << "the entry dialog stayed open";
       e.Shot(name + "_entries");
       x.ClickControl(entries, l.stepEntries, IDOK);
-      ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == known.size(); }, 10000));
+      ASSERT_TRUE(e.ShowsOnly(known)) << "the entry list stayed open";
     };
     level(1003, "pole;tower", "level1");
     level(1007, nullptr, "level2");
     level(1010, "round;square", "level3");
     e.Shot("cascade");
     x.ClickControl(steps, l.steps, IDOK);
-    ASSERT_TRUE(pt::PollUntil([&] { return x.Windows().size() == known.size() - 1; }, 10000));
+    ASSERT_TRUE(e.ShowsOnly({e.main, attributes})) << "the cascade dialog stayed open";
     e.Shot("attributes");
     x.Key("Escape");
 
