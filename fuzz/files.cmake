@@ -37,6 +37,8 @@ suite_fuzz(decoder_plugin LIBS decoder_core)
 # harness's temporary folder.
 files_fuzz(dcjob LIBS cartwell platform_ui
   SOURCES "${_q}/coordsys/CoordinateSystemSetDlg_JobFile.cpp" "${_q}/common/AngleText.cpp" "${_q}/res/StringTable.cpp")
+# The UDP correction service's reply decoder.
+files_fuzz(udp_cors LIBS quillon_core)
 # The network file service's reply scanner, block and acknowledgement readers.
 files_fuzz(netfile LIBS satwire quillon_shared_controls platform_markup
   SOURCES "${_q}/datalink/NetFileSession.cpp" "${_q}/project/Project.cpp")
