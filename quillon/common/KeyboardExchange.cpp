@@ -1,31 +1,34 @@
 #include "common/KeyboardExchange.h"
 
-#include <QApplication>
-#include <QTimer>
-#include <set>
-
 #include "common/InputDlg.h"
 
 namespace {
-std::set<HWND>& JustClosed() {
-  static std::set<HWND> boxes;
-  return boxes;
+// The box whose keyboard closed last, and the focus count then: the next
+// focus, when it comes to that box, is the focus coming back.
+struct Closed {
+  HWND box = nullptr;
+  unsigned long focusChanges = 0;
+};
+Closed& LastClosed() {
+  static Closed closed;
+  return closed;
 }
 }  // namespace
 
 void NoteKeyboardClosed(CWnd* box) {
-  HWND h = box ? box->GetSafeHwnd() : nullptr;
-  if (!h) return;
-  JustClosed().insert(h);
-  // The focus comes back at once; later focus is the user's again.
-  QTimer::singleShot(500, qApp, [h] { JustClosed().erase(h); });
+  LastClosed() = Closed{box ? box->GetSafeHwnd() : nullptr, platform::FocusChanges()};
 }
 
+// No clock: the focus that comes back is told by being the very next focus
+// and by its cause; a tap or a key on the box is the user's and opens it.
 bool ShouldOpenKeyboard(CEdit* box) {
+  const Closed closed = LastClosed();
+  LastClosed() = Closed{};
   if (!box->GetSafeHwnd() || (box->GetStyle() & ES_READONLY)) return false;
-  if (JustClosed().erase(box->GetSafeHwnd()) != 0) return false;
-  platform::FocusCause cause = platform::LastFocusCause();
-  return cause != platform::FocusCause::WindowActivated && cause != platform::FocusCause::Popup;
+  const platform::FocusCause cause = platform::LastFocusCause();
+  if (cause == platform::FocusCause::WindowActivated || cause == platform::FocusCause::Popup) return false;
+  const bool comingBack = closed.box == box->GetSafeHwnd() && platform::FocusChanges() == closed.focusChanges + 1;
+  return !comingBack || cause == platform::FocusCause::Pen || cause == platform::FocusCause::Key;
 }
 
 bool RunKeyboard(CString& text, KeyboardKind kind) {

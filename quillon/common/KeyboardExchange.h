@@ -15,6 +15,7 @@ bool ShouldOpenKeyboard(CEdit* box);
 // Runs the keyboard on text; true (and the typed text in text) on OK.
 bool RunKeyboard(CString& text, KeyboardKind kind);
 
-// The box whose keyboard just closed: the focus that the box gets back in
-// the moments after (however the window system gives it back) opens nothing.
+// The box whose keyboard just closed: the focus it gets back next from the
+// program or the window system opens nothing; a tap on it, or any focus in
+// between, ends that.
 void NoteKeyboardClosed(CWnd* box);

@@ -94,6 +94,7 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 const QEvent* g_lastMouse = nullptr;
 FocusCause g_focusCause = FocusCause::Other;
 quint64 g_lastMouseTime = 0;
+unsigned long g_focusChanges = 0;
 
 }  // namespace
 
@@ -270,6 +271,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
           g_focusCause = FocusCause::Other;
           break;
       }
+      ++g_focusChanges;
       ::SendMessage(hwnd, WM_SETFOCUS, 0, 0);
       return false;
     }
@@ -349,6 +351,8 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
 }
 
 FocusCause LastFocusCause() { return g_focusCause; }
+
+unsigned long FocusChanges() { return g_focusChanges; }
 
 // Qt's own controls (check boxes, radio buttons, edits, combos, lists) ask
 // their parent for colours before they paint, as Windows controls do with

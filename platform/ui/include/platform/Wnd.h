@@ -566,6 +566,9 @@ namespace platform {
 // pop-up closing), which a control may want to tell apart.
 enum class FocusCause { Pen, Key, Program, WindowActivated, Popup, Other };
 FocusCause LastFocusCause();
+// How many times a window got the focus so far (this one included while
+// WM_SETFOCUS is handled): tells the next focus from a later one.
+unsigned long FocusChanges();
 }  // namespace platform
 
 HWND GetFocus();

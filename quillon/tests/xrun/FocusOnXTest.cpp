@@ -1,0 +1,149 @@
+// The focus after a keyboard edit, on a real X server (Xvfb) with real
+// clicks (xdotool): a name typed on the on-screen keyboard of the new-project
+// dialog, then the next box tapped at once, as a quick user does. That box
+// gets the focus and opens its keyboard.
+//
+// The test program starts itself again with --show-boxes as the program that
+// shows the dialog: it prints where the boxes and the keyboard's keys are on
+// the screen, each focus change and each keyboard that opens.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "common/InputDlg.h"
+#include "platform/XSession.h"
+#include "platform/testing/Paths.h"
+#include "project/ProjectNewDlg.h"
+#include "support/UiHarness.h"
+
+namespace {
+
+namespace pt = platform::testing;
+std::string g_self;
+
+// ---------------------------------------------------------------- the shown dialog
+
+QPoint Centre(CWnd* w) {
+  QWidget* q = w->GetWidget();
+  return q->mapToGlobal(q->rect().center());
+}
+
+int ShowBoxes(int argc, char** argv) {
+  QApplication app(argc, argv);
+  uitest::EnsureApp(480, 640);
+  CProjectNewDlg dlg;
+  std::set<HWND> keyboards;
+  int focused = 0;
+  bool ready = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
+    if (!ready) {
+      for (int id : {1047, 1046}) {
+        const QPoint c = Centre(dlg.GetDlgItem(id));
+        std::printf("BOX %d %d %d\n", id, c.x(), c.y());
+      }
+      std::printf("READY\n");
+      ready = true;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* kb = w->isVisible() ? dynamic_cast<CInputDlg*>(CWnd::FromWidget(w)) : nullptr;
+      if (!kb || !keyboards.insert(kb->GetSafeHwnd()).second) continue;
+      const QPoint ok = Centre(kb->GetDlgItem(IDOK)), cancel = Centre(kb->GetDlgItem(IDCANCEL)),
+                   a = Centre(kb->GetDlgItem(1105));
+      std::printf("KEYBOARD %zu %d %d %d %d %d %d text \"%s\"\n", keyboards.size(), ok.x(), ok.y(), cancel.x(),
+                  cancel.y(), a.x(), a.y(), kb->typedText.ToUtf8().c_str());
+    }
+    CWnd* f = CWnd::GetFocus();
+    const int id = f && f->GetParent() == &dlg ? f->GetDlgCtrlID() : 0;
+    if (id != focused) std::printf("FOCUS %d\n", focused = id);
+    std::fflush(stdout);
+  });
+  watch.start(10);
+  const INT_PTR result = dlg.DoModal();
+  std::printf("RESULT %d\n", static_cast<int>(result));
+  std::fflush(stdout);
+  return 0;
+}
+
+// ---------------------------------------------------------------- the test
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The numbers of the line that starts with the words, when it was printed.
+bool Line(const std::string& out, const std::string& words, std::vector<long>* values = nullptr) {
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(words, 0) != 0) continue;
+    if (values) {
+      values->clear();
+      std::istringstream l(line.substr(words.size()));
+      for (long v; l >> v;) values->push_back(v);
+    }
+    return true;
+  }
+  return false;
+}
+
+TEST(FocusOnX, TheBoxTappedRightAfterAKeyboardEditGetsTheFocus) {
+  pt::TempDir dir;
+  const auto log = dir / "boxes.out";
+  pt::XSession x(480, 640);
+  ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+  x.StartCommand("'" + g_self + "' --show-boxes", {"QT_QPA_PLATFORM=xcb"}, log.string());
+  // The name box has the focus when the dialog opens: the operator box is
+  // the first one tapped, the instrument box the next.
+  std::vector<long> first, next, keyboard;
+  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "READY"); }, 30000)) << ReadFile(log);
+  ASSERT_TRUE(Line(ReadFile(log), "BOX 1047", &first));
+  ASSERT_TRUE(Line(ReadFile(log), "BOX 1046", &next));
+
+  x.Click(first[0], first[1]);
+  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 1", &keyboard); }, 10000)) << ReadFile(log);
+  ASSERT_EQ(keyboard.size(), 6u);
+  x.Click(keyboard[4], keyboard[5]);  // "a"
+  x.Click(keyboard[0], keyboard[1]);  // OK
+  x.Click(next[0], next[1]);
+  x.Screenshot("focus_after_keyboard");
+  // The second keyboard is the instrument box's: it opens on that box's
+  // empty text (the operator box holds the "a" typed).
+  std::vector<long> second;
+  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 2", &second); }, 10000))
+      << "no keyboard after the tap on the instrument box:\n"
+      << ReadFile(log);
+  EXPECT_NE(ReadFile(log).find("text \"\"", ReadFile(log).find("KEYBOARD 2")), std::string::npos)
+      << "the keyboard is not the instrument box's:\n"
+      << ReadFile(log);
+  // Its Cancel leaves the focus on the instrument box.
+  x.Click(second[2], second[3]);
+  EXPECT_TRUE(pt::PollUntil(
+      [&] {
+        const std::string out = ReadFile(log);
+        return out.find("FOCUS 1046", out.find("KEYBOARD 2")) != std::string::npos;
+      },
+      10000))
+      << "the instrument box does not have the focus:\n"
+      << ReadFile(log);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_self = std::filesystem::canonical("/proc/self/exe").string();
+  if (argc > 1 && std::strcmp(argv[1], "--show-boxes") == 0) return ShowBoxes(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
