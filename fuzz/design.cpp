@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "MapFuzzSupport.h"
 #include "FuzzSupport.h"
+#include "MapFuzzSupport.h"
 #include "cartwell/RoadDesign.h"
 #include "cartwell/RoadDesign_CrossPoint.h"
 #include "cartwell/RoadDesign_Element.h"

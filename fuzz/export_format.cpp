@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "MapFuzzSupport.h"
 #include "FuzzSupport.h"
+#include "MapFuzzSupport.h"
 #include "gis/DefineFileFormat.h"
 #include "project/PointManage.h"
 
