@@ -31,6 +31,7 @@ BOOL CDeviceDataLinkExtendSourceDlg::OnInitDialog() {
   m_progress.SetRange(0, kProgressRange);
   m_progress.SetPos(0);
   m_nReceived = 0;
+  PrepareOpening();
   if (CGPSExtendSource* source = CurrentSource(m_Context)) {
     SetStatus(source->GetState());
     EnableByState(source->IsStart());

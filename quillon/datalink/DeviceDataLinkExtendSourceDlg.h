@@ -1,4 +1,5 @@
-// What the serial (30289) and UDP (30287) correction-source dialogs share:
+// What the NTRIP (30292), serial (30289) and UDP (30287) correction-source
+// dialogs share:
 // registration as the frame's source window, the bytes-received counter and
 // its progress bar, the one-line status, enabling by the source's state,
 // stop, the one-second tick, and withdrawal when the dialog closes. The
@@ -38,9 +39,11 @@ class CDeviceDataLinkExtendSourceDlg : public CDialog {
   CGPSExtendSource* StartSource(int type);
   // Stores the dialog's part into the running source, unrestarted.
   void UpdateSourcePart();
+  // Between the counter's reset and the source's state on opening.
+  virtual void PrepareOpening() {}
   // Shows the latest status; an empty text leaves the shown one.
-  void SetStatus(CString text);
-  void EnableByState(BOOL started);
+  virtual void SetStatus(CString text);
+  virtual void EnableByState(BOOL started);
   void ResetCounter();
   void CountBytes(int length);
   void LeaveSourceWindow();

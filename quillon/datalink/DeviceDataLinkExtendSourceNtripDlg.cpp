@@ -7,7 +7,6 @@
 #include "satwire/GPSExtendSource.h"
 #include "satwire/GPSManage.h"
 #include "shell/FrameMessages.h"
-#include "shell/FrameServices.h"
 
 namespace {
 constexpr int kEventData = 3;
@@ -17,13 +16,10 @@ constexpr int kTableComplete = 3;
 constexpr int kTableTimedOut = 4;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDeviceDataLinkExtendSourceNtripDlg, CDialog)
+BEGIN_MESSAGE_MAP(CDeviceDataLinkExtendSourceNtripDlg, CDeviceDataLinkExtendSourceDlg)
 ON_BN_CLICKED(1006, OnStart)
-ON_BN_CLICKED(1010, OnStop)
 ON_BN_CLICKED(1011, OnSetting)
 ON_BN_CLICKED(1030, OnDetail)
-ON_WM_CLOSE()
-ON_WM_TIMER()
 ON_MESSAGE(WM_EXTEND_SOURCE_DATA, OnSourceEvent)
 END_MESSAGE_MAP()
 
@@ -32,42 +28,31 @@ CDeviceDataLinkExtendSourceNtripDlg::CDeviceDataLinkExtendSourceNtripDlg(CWnd* p
 
 CDeviceDataLinkExtendSourceNtripDlg::CDeviceDataLinkExtendSourceNtripDlg(const ExtendSourceContext& context,
                                                                          CWnd* parent)
-    : CDialog(IDD_DATALINK_NTRIP, parent), m_Context(context) {
-  RegisterDataLinkDialogs();
-}
+    : CDeviceDataLinkExtendSourceDlg(IDD_DATALINK_NTRIP, context, parent) {}
 
 void CDeviceDataLinkExtendSourceNtripDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
+  CDeviceDataLinkExtendSourceDlg::DoDataExchange(dx);
   DDX_Control(dx, 1023, m_comboMountPoint);
-  DDX_Control(dx, 1015, m_progress);
   DDX_Control(dx, 1071, m_listStatus);
-  DDX_Control(dx, IDCANCEL, m_btnClose);
   DDX_CBString(dx, 1023, m_strMountPoint);
 }
 
 CString CDeviceDataLinkExtendSourceNtripDlg::CacheFile() const { return m_Context.programFolder + _T("\\sourcetable.dat"); }
 
 BOOL CDeviceDataLinkExtendSourceNtripDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  ModifyStyle(WS_CAPTION, 0x00010000);
-  m_btnClose.SetIcon(209, g_ScreenMetrics[5], g_ScreenMetrics[6]);
-  if (m_Context.sourceWindow) *m_Context.sourceWindow = GetSafeHwnd();
-  m_progress.SetRange(0, kProgressRange);
-  m_progress.SetPos(0);
-  m_nReceived = 0;
+  CDeviceDataLinkExtendSourceDlg::OnInitDialog();
+  // The refresh entry shown is the refresh entry chosen: the next start
+  // fetches the table.
+  if (m_comboMountPoint.FindStringExact(-1, m_strMountPoint) == 0) m_comboMountPoint.SetCurSel(0);
+  return TRUE;
+}
+
+void CDeviceDataLinkExtendSourceNtripDlg::PrepareOpening() {
   m_SourceTable.SetFileName(CacheFile());
   m_SourceTable.Read();
   FillMountPoints();
   m_strMountPoint = m_NtripPar.MountPoint;
   if (m_strMountPoint.IsEmpty() && m_comboMountPoint.GetCount() > 0) m_comboMountPoint.GetLBText(0, m_strMountPoint);
-  if (CGPSExtendSource* source = CurrentSource(m_Context)) {
-    AddStatus(source->GetState());
-    EnableByState(source->IsStart());
-  }
-  SetTimer(kTimerId, 1000, nullptr);
-  UpdateData(FALSE);
-  if (m_comboMountPoint.FindStringExact(-1, m_strMountPoint) == 0) m_comboMountPoint.SetCurSel(0);
-  return TRUE;
 }
 
 void CDeviceDataLinkExtendSourceNtripDlg::FillMountPoints() {
@@ -77,11 +62,12 @@ void CDeviceDataLinkExtendSourceNtripDlg::FillMountPoints() {
     m_comboMountPoint.AddString(m_SourceTable.m_arrStream[i].Mountpoint);
 }
 
-void CDeviceDataLinkExtendSourceNtripDlg::AddStatus(const CString& text) { CDeviceNetFileDlg::AddLog(m_listStatus, text); }
+void CDeviceDataLinkExtendSourceNtripDlg::SetStatus(CString text) { CDeviceNetFileDlg::AddLog(m_listStatus, text); }
 
 void CDeviceDataLinkExtendSourceNtripDlg::EnableByState(BOOL started) {
-  for (int id : {1006, 1011, 1023, 1030}) GetDlgItem(id)->EnableWindow(!started);
-  GetDlgItem(1010)->EnableWindow(started);
+  CDeviceDataLinkExtendSourceDlg::EnableByState(started);
+  GetDlgItem(1023)->EnableWindow(!started);
+  GetDlgItem(1030)->EnableWindow(!started);
 }
 
 CString CDeviceDataLinkExtendSourceNtripDlg::MountPointName() const {
@@ -89,23 +75,9 @@ CString CDeviceDataLinkExtendSourceNtripDlg::MountPointName() const {
   return slash < 0 ? m_strMountPoint : m_strMountPoint.Left(slash);
 }
 
-void CDeviceDataLinkExtendSourceNtripDlg::UpdateSourceParameters() {
-  CGPSExtendSource* source = CurrentSource(m_Context);
-  if (!source) return;
-  GPS_Difference_ExtendSource settings = source->GetExtendSource();
-  settings.NtripPar = m_NtripPar;
-  source->SetExtendSource(settings);
-}
-
 void CDeviceDataLinkExtendSourceNtripDlg::OnStart() {
-  UpdateData(TRUE);
   const BOOL tableMode = m_comboMountPoint.GetCurSel() == 0;
-  if (m_Context.sourceWindow) *m_Context.sourceWindow = GetSafeHwnd();
-  GPS_Difference_ExtendSource settings = BaseSourceSettings(m_Context);
-  settings.Type = 1;
-  settings.NtripPar = m_NtripPar;
-  if (m_Context.manage) m_Context.manage->SetExtendSource(settings, 0);
-  CGPSExtendSource* source = CurrentSource(m_Context);
+  CGPSExtendSource* source = StartSource(1);
   if (!source) return;
   m_listStatus.ResetContent();
   if (tableMode) {
@@ -121,22 +93,12 @@ void CDeviceDataLinkExtendSourceNtripDlg::OnStart() {
     }
     m_NtripPar.MountPoint = name;
     source->SetMountPointMode(0);
-    UpdateSourceParameters();
+    UpdateSourcePart();
   }
-  m_progress.SetPos(0);
-  m_nReceived = 0;
-  SetDlgItemText(1019, _T(""));
-  AddStatus(_T("开始连接..."));
+  ResetCounter();
+  SetStatus(_T("开始连接..."));
   EnableByState(TRUE);
-  AddStatus(source->Start(0) ? _T("开始连接...") : _T("连接失败!"));
-}
-
-void CDeviceDataLinkExtendSourceNtripDlg::OnStop() {
-  CGPSExtendSource* source = CurrentSource(m_Context);
-  if (!source) return;
-  source->Stop();
-  EnableByState(FALSE);
-  AddStatus(_T("停止!"));
+  SetStatus(source->Start(0) ? _T("开始连接...") : _T("连接失败!"));
 }
 
 LRESULT CDeviceDataLinkExtendSourceNtripDlg::OnSourceEvent(WPARAM wParam, LPARAM lParam) {
@@ -146,17 +108,13 @@ LRESULT CDeviceDataLinkExtendSourceNtripDlg::OnSourceEvent(WPARAM wParam, LPARAM
   const int kind = event ? event->kind : kEventData;
   const int length = event ? event->length : static_cast<int>(lParam);
   if (kind != kEventData) {
-    AddStatus(source->GetState());
+    SetStatus(source->GetState());
     EnableByState(source->IsStart());
     return 0;
   }
-  m_nReceived += length;
-  CString count;
-  count.Format(_T("%d"), m_nReceived);
-  SetDlgItemText(1019, count);
-  m_progress.SetPos(m_nReceived % kProgressRange);
+  CountBytes(length);
   if (m_comboMountPoint.GetCurSel() != 0) {
-    AddStatus(source->GetState());
+    SetStatus(source->GetState());
     return 0;
   }
   ProcessTableBytes(reinterpret_cast<const char*>(wParam), length);
@@ -175,11 +133,11 @@ void CDeviceDataLinkExtendSourceNtripDlg::ProcessTableBytes(const char* data, in
     m_strPending.erase(0, end + 1);
     if (!m_SourceTable.ProcessString(CString::FromAnsi(line))) continue;
     switch (m_SourceTable.GetState()) {
-      case kTableHeader: AddStatus(_T("开始获取接入点...")); break;
-      case kTableEntries: AddStatus(_T("接入点获取中...")); break;
+      case kTableHeader: SetStatus(_T("开始获取接入点...")); break;
+      case kTableEntries: SetStatus(_T("接入点获取中...")); break;
       case kTableComplete:
       case kTableTimedOut: {
-        AddStatus(_T("接入点获取完毕!"));
+        SetStatus(_T("接入点获取完毕!"));
         CString text;
         text.Format(_T("获取完毕，接入点总数:%d。"), static_cast<int>(m_SourceTable.m_arrStream.GetSize()));
         MessageBox(text, u"Prompt", MB_OK | MB_ICONINFORMATION);
@@ -203,18 +161,12 @@ void CDeviceDataLinkExtendSourceNtripDlg::ProcessTableBytes(const char* data, in
   if (m_strPending.size() > static_cast<size_t>(kMaxPendingText)) m_strPending.clear();
 }
 
-void CDeviceDataLinkExtendSourceNtripDlg::OnTimer(UINT_PTR id) {
-  if (id != kTimerId) return;
-  CGPSExtendSource* source = CurrentSource(m_Context);
-  if (source && source->IsStart() && !source->IsConnected()) AddStatus(source->GetState());
-}
-
 void CDeviceDataLinkExtendSourceNtripDlg::OnSetting() {
   CDeviceDataLinkExtendSourceNtripSettingDlg dlg(this);
   dlg.m_NtripPar = m_NtripPar;
   if (dlg.DoModal() != IDOK) return;
   m_NtripPar = dlg.m_NtripPar;
-  UpdateSourceParameters();
+  UpdateSourcePart();
 }
 
 void CDeviceDataLinkExtendSourceNtripDlg::OnDetail() {
@@ -228,26 +180,12 @@ void CDeviceDataLinkExtendSourceNtripDlg::OnDetail() {
   if (current < 0 || current >= static_cast<int>(m_SourceTable.m_arrStream.GetSize())) return;
   m_strMountPoint = m_SourceTable.m_arrStream[current].Mountpoint;
   m_NtripPar.MountPoint = MountPointName();
-  UpdateSourceParameters();
+  UpdateSourcePart();
   UpdateData(FALSE);
 }
 
 void CDeviceDataLinkExtendSourceNtripDlg::OnOK() {
   UpdateData(TRUE);
   m_NtripPar.MountPoint = MountPointName();
-  UpdateSourceParameters();
-  LeaveSourceWindow();
-  EndDialog(IDOK);
+  CDeviceDataLinkExtendSourceDlg::OnOK();
 }
-
-void CDeviceDataLinkExtendSourceNtripDlg::LeaveSourceWindow() {
-  if (m_Context.sourceWindow && *m_Context.sourceWindow == GetSafeHwnd()) *m_Context.sourceWindow = nullptr;
-  KillTimer(kTimerId);
-}
-
-void CDeviceDataLinkExtendSourceNtripDlg::OnCancel() {
-  LeaveSourceWindow();
-  EndDialog(IDCANCEL);
-}
-
-void CDeviceDataLinkExtendSourceNtripDlg::OnClose() { OnCancel(); }

@@ -7,12 +7,11 @@
 
 #include <string>
 
-#include "common/IconButton.h"
-#include "datalink/ExtendSourceContext.h"
+#include "datalink/DeviceDataLinkExtendSourceDlg.h"
 #include "platform/afx.h"
 #include "satwire/SourceTable.h"
 
-class CDeviceDataLinkExtendSourceNtripDlg : public CDialog {
+class CDeviceDataLinkExtendSourceNtripDlg : public CDeviceDataLinkExtendSourceDlg {
  public:
   explicit CDeviceDataLinkExtendSourceNtripDlg(CWnd* parent = nullptr);
   CDeviceDataLinkExtendSourceNtripDlg(const ExtendSourceContext& context, CWnd* parent);
@@ -20,17 +19,11 @@ class CDeviceDataLinkExtendSourceNtripDlg : public CDialog {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
-  void OnCancel() override;
   void OnStart();
-  void OnStop();
   void OnSetting();
   void OnDetail();
-  void OnClose();
-  void OnTimer(UINT_PTR id);
   LRESULT OnSourceEvent(WPARAM wParam, LPARAM lParam);
 
-  static constexpr UINT_PTR kTimerId = 1001;
-  static constexpr int kProgressRange = 2000;
   static constexpr int kMaxLinesPerEvent = 1000;
   // Source-table text that never ends a line is dropped past this size.
   static constexpr int kMaxPendingText = 8 * 1024;
@@ -39,26 +32,22 @@ class CDeviceDataLinkExtendSourceNtripDlg : public CDialog {
   // The cache file: the program folder followed by "\sourcetable.dat".
   CString CacheFile() const;
 
-  ExtendSourceContext m_Context;
   NtripParameter m_NtripPar;
   CString m_strMountPoint;
-  int m_nReceived = 0;
   CSourceTable m_SourceTable;
   std::string m_strPending;  // source-table bytes not yet split into lines
   CComboBox m_comboMountPoint;
-  CProgressCtrl m_progress;
   CListBox m_listStatus;
-  CIconButton m_btnClose;
 
  protected:
-  void AddStatus(const CString& text);
-  void EnableByState(BOOL started);
+  void ApplyPart(GPS_Difference_ExtendSource& settings) const override { settings.NtripPar = m_NtripPar; }
+  void PrepareOpening() override;
+  // The status list: trimmed, repeats dropped.
+  void SetStatus(CString text) override;
+  void EnableByState(BOOL started) override;
   void FillMountPoints();
   // The mount point text up to its first "/".
   CString MountPointName() const;
-  // Stores the dialog's caster settings into the running source, unrestarted.
-  void UpdateSourceParameters();
-  void LeaveSourceWindow();
   void ProcessTableBytes(const char* data, int length);
   DECLARE_MESSAGE_MAP()
 };

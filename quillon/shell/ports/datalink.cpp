@@ -17,28 +17,31 @@ INT_PTR RunDataLinkGGACallbackDlg() {
   return dlg.DoModal();
 }
 
-INT_PTR RunDataLinkUDPDlg(Config_UDP& par) {
-  CDeviceDataLinkExtendSourceUDPDlg dlg;
-  dlg.m_UDPPar = par;
+namespace {
+
+// Runs a source dialog on a copy of the caller's record and gives the record
+// back however the dialog closed.
+template <class Dialog, class Record>
+INT_PTR RunWithRecord(Record& par, Record Dialog::*member) {
+  Dialog dlg;
+  dlg.*member = par;
   const INT_PTR result = dlg.DoModal();
-  par = dlg.m_UDPPar;
+  par = dlg.*member;
   return result;
+}
+
+}  // namespace
+
+INT_PTR RunDataLinkUDPDlg(Config_UDP& par) {
+  return RunWithRecord(par, &CDeviceDataLinkExtendSourceUDPDlg::m_UDPPar);
 }
 
 INT_PTR RunDataLinkSerialPortDlg(Config_Communicate& par) {
-  CDeviceDataLinkExtendSourceSerialPortDlg dlg;
-  dlg.m_CommunicatePar = par;
-  const INT_PTR result = dlg.DoModal();
-  par = dlg.m_CommunicatePar;
-  return result;
+  return RunWithRecord(par, &CDeviceDataLinkExtendSourceSerialPortDlg::m_CommunicatePar);
 }
 
 INT_PTR RunDataLinkNtripDlg(NtripParameter& par) {
-  CDeviceDataLinkExtendSourceNtripDlg dlg;
-  dlg.m_NtripPar = par;
-  const INT_PTR result = dlg.DoModal();
-  par = dlg.m_NtripPar;
-  return result;
+  return RunWithRecord(par, &CDeviceDataLinkExtendSourceNtripDlg::m_NtripPar);
 }
 
 // Both with all files (type -1); nothing is done with the result.

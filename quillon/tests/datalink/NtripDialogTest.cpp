@@ -21,6 +21,7 @@
 #include "satwire/GPSExtendSource.h"
 #include "satwire/GPSManage.h"
 #include "shell/FrameMessages.h"
+#include "SourceRig.h"
 #include "support/LoopbackProcess.h"
 #include "support/UiHarness.h"
 
@@ -65,37 +66,6 @@ std::vector<CString> ComboEntries(CComboBox& combo) {
   }
   return out;
 }
-
-// The receiver manager with its source, and the frame's forwarding of the
-// source events (the manager first, then the registered dialog).
-struct SourceRig {
-  explicit SourceRig(const std::string& folder) {
-    setenv("SUITE_DEFAULT_ROUTE", "0", 1);  // no cellular pause on the test host
-    const CString program = CString(u"\\") + CString::FromUtf8(folder) + u"\\Program";
-    programHost = platform::MapDevicePath(program.str());
-    fs::remove_all(programHost);
-    fs::create_directories(programHost);
-    context.manage = &manage;
-    context.sourceWindow = &slot;
-    context.programFolder = program;
-    manage.SetExtendSourceMessagePar(relay, WM_EXTEND_SOURCE_DATA);
-  }
-  ~SourceRig() {
-    if (CGPSExtendSource* s = manage.GetGPSExtendSource()) s->Stop();
-    unsetenv("SUITE_DEFAULT_ROUTE");
-  }
-
-  CGPSManage manage;
-  HWND slot = nullptr;
-  platform::MessageWindow relay{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m != WM_EXTEND_SOURCE_DATA) return 0;
-    manage.Process_RevData_ExtendSource(w, l);
-    if (slot) ::SendMessage(slot, m, w, l);
-    return 0;
-  }};
-  ExtendSourceContext context;
-  fs::path programHost;
-};
 
 NtripParameter Caster(int port, const char16_t* password = u"pass") {
   NtripParameter p;

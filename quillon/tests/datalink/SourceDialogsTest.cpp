@@ -17,6 +17,7 @@
 #include "satwire/GPSExtendSource.h"
 #include "satwire/GPSManage.h"
 #include "shell/FrameMessages.h"
+#include "SourceRig.h"
 #include "support/UdpCorsService.h"
 #include "support/UiHarness.h"
 
@@ -30,29 +31,6 @@ CString Text(CWnd& dlg, int id) {
   return s;
 }
 
-// The receiver manager and the frame's forwarding of the source events.
-struct Rig {
-  Rig() {
-    setenv("SUITE_DEFAULT_ROUTE", "0", 1);
-    context.manage = &manage;
-    context.sourceWindow = &slot;
-    manage.SetExtendSourceMessagePar(relay, WM_EXTEND_SOURCE_DATA);
-  }
-  ~Rig() {
-    if (CGPSExtendSource* s = manage.GetGPSExtendSource()) s->Stop();
-    unsetenv("SUITE_DEFAULT_ROUTE");
-  }
-  CGPSManage manage;
-  HWND slot = nullptr;
-  platform::MessageWindow relay{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m != WM_EXTEND_SOURCE_DATA) return 0;
-    manage.Process_RevData_ExtendSource(w, l);
-    if (slot) ::SendMessage(slot, m, w, l);
-    return 0;
-  }};
-  ExtendSourceContext context;
-};
-
 class SourceScreens : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   void SetUp() override { uitest::EnsureApp(GetParam().first, GetParam().second); }
@@ -61,7 +39,7 @@ class SourceScreens : public ::testing::TestWithParam<std::pair<int, int>> {
 };
 
 TEST_P(SourceScreens, SerialSettingsShowTheChoiceAndSwapTheIcons) {
-  Rig rig;
+  SourceRig rig;
   CDeviceDataLinkExtendSourceSerialPortDlg source(rig.context, nullptr);
   source.m_CommunicatePar.Type = 1;
   source.m_CommunicatePar.SerialPort = Config_SerialPort{3, 9600};
@@ -101,7 +79,7 @@ TEST_P(SourceScreens, SerialSettingsShowTheChoiceAndSwapTheIcons) {
 }
 
 TEST_P(SourceScreens, UdpSettingsRefuseAnEmptyAddress) {
-  Rig rig;
+  SourceRig rig;
   CDeviceDataLinkExtendSourceUDPDlg source(rig.context, nullptr);
   source.m_UDPPar = Config_UDP{u"198.51.100.80", 6060, 9000};
   MessageBoxRecorder boxes;
@@ -141,7 +119,7 @@ TEST(SerialSourceDialog, OpensThePtyAndCountsItsBytes) {
   platform::testing::PtyPair pair;
   ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();
   setenv("SUITE_PORT_COM8", pair.PortDevice().c_str(), 1);
-  Rig rig;
+  SourceRig rig;
   CDeviceDataLinkExtendSourceSerialPortDlg dlg(rig.context, nullptr);
   dlg.m_CommunicatePar.SerialPort = Config_SerialPort{8, 115200};
   const int peer = pair.OpenPeer();
@@ -168,7 +146,7 @@ TEST(UdpSourceDialog, StartsOnTheServiceDefaultAndLogsIn) {
   UdpCorsService service({"--silent"});
   ASSERT_TRUE(service.Ready());
   setenv("SUITE_UDP_CORS_SERVICE", ("127.0.0.1:" + std::to_string(service.Port())).c_str(), 1);
-  Rig rig;
+  SourceRig rig;
   CDeviceDataLinkExtendSourceUDPDlg dlg(rig.context, nullptr);
   dlg.m_UDPPar = Config_UDP{u"198.51.100.80", 6060, 0};
   uitest::RunModal(dlg, [&] {
