@@ -1,20 +1,65 @@
 // Every dialog template the program registers, built at both screens of the
 // controller: each window and each control a user has to reach lies within
-// the work area. The walk takes the resource tables as registered, so a
+// the work area, and an icon button's caption keeps off its icon. The walk takes the resource tables as registered, so a
 // template added later is walked too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/IconButton.h"
 #include "platform/DialogFit.h"
 #include "platform/testing/Paths.h"
 #include "platform/ui.h"
 #include "shell/FrameServices.h"
 
 namespace {
+
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+  bool Empty() const { return right < left; }
+  bool Meets(const Box& o) const {
+    return !Empty() && !o.Empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+  }
+};
+
+// The pixels where two pictures of one size differ.
+Box Difference(const QImage& a, const QImage& b) {
+  Box box;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
+QImage Draw(CIconButton& button, CFont& font, int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  CDC dc;
+  dc.AttachImage(&img);
+  dc.SelectObject(&font);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_BUTTON;
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.hwndItem = button.GetSafeHwnd();
+  dis.hDC = dc.GetSafeHdc();
+  dis.rcItem = RECT{0, 0, w, h};
+  button.DrawItem(&dis);
+  return img;
+}
+
+std::string Text(const Box& b) {
+  return "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" + std::to_string(b.right) + "," +
+         std::to_string(b.bottom) + ")";
+}
 
 class WalkTemplatesTest : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
@@ -52,6 +97,57 @@ TEST_P(WalkTemplatesTest, EveryTemplateFitsTheWorkArea) {
     for (const std::string& fault : fit.faults) ADD_FAILURE() << "dialog " << fit.id << " at " << w << "x" << h << ": " << fault;
   }
   EXPECT_TRUE(keyboard) << "the keyboard's template is registered";
+}
+
+// Every push button of every template drawn as an icon button with the OK
+// icon at the screen's icon size: the caption's ink (the button drawn with
+// and without its caption) never reaches into the icon's box.
+TEST_P(WalkTemplatesTest, IconButtonCaptionsNeverReachIntoTheIcon) {
+  auto [w, h] = GetParam();
+  platform::SetScreenSize(w, h);
+  FillScreenMetrics(w, h);
+  platform::RegisterAllResourceTables();
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP, platform::GetWorkArea(), nullptr, 0));
+  int buttons = 0, clipped = 0;
+  for (UINT id : platform::RegisteredDialogTemplates()) {
+    const platform::DlgTemplate* t = platform::FindDialogTemplate(id);
+    if (!t) continue;
+    CFont font;
+    LOGFONT lf = platform::DialogLogFont(t->fontFace, t->fontPoints);
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    for (const platform::DlgItem& item : t->items) {
+      const DWORD type = item.style & BS_TYPEMASK;
+      if (item.cls != platform::DlgClass::Button || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) ||
+          !item.text || !*item.text)
+        continue;
+      const RECT r = platform::DialogItemRect(*t, item);
+      const int bw = r.right - r.left, bh = r.bottom - r.top;
+      if (bw <= 0 || bh <= 0) continue;
+      CIconButton button;
+      ASSERT_TRUE(button.Create(item.text, item.style | WS_CHILD, CRect(0, 0, bw, bh), &host, item.id));
+      button.PreSubclassWindow();
+      ASSERT_TRUE(button.SetIcon(211, g_ScreenMetrics[5], g_ScreenMetrics[6]));
+      const QImage whole = Draw(button, font, bw, bh);
+      button.SetWindowText(u"");
+      const QImage iconOnly = Draw(button, font, bw, bh);
+      DestroyIcon(button.buttonIcon);  // only the face stays
+      button.buttonIcon = nullptr;
+      const QImage bare = Draw(button, font, bw, bh);
+      const Box caption = Difference(whole, iconOnly);
+      const Box icon = Difference(iconOnly, bare);
+      ++buttons;
+      if (caption.Empty()) ++clipped;
+      EXPECT_FALSE(caption.Meets(icon)) << "dialog " << id << " button " << item.id << " \""
+                                        << CString(item.text).ToUtf8() << "\" at " << w << "x" << h << ": caption "
+                                        << Text(caption) << ", icon " << Text(icon);
+      button.DestroyWindow();
+    }
+  }
+  EXPECT_GT(buttons, 20);
+  RecordProperty("buttons", buttons);
+  RecordProperty("captions_wholly_clipped", clipped);
+  host.DestroyWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WalkTemplatesTest,

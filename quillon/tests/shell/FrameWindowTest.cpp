@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
+#include <QTest>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -169,13 +169,7 @@ TEST_F(FrameWindowTest, CommandBarShowsEachItemWholeAndTapOpensItsPopup) {
       return 0;
     });
     auto* project = barWidget->findChild<QAbstractButton*>(QStringLiteral("commandbar1"));
-    const QPoint centre = project->rect().center();
-    QMouseEvent down(QEvent::MouseButtonPress, centre, project->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(project, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, centre, project->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QApplication::sendEvent(project, &up);
+    QTest::mouseClick(project, Qt::LeftButton);
     platform::SetPopupMenuRunner(old);
     EXPECT_EQ(first, CString(u"项目管理"));
     CRect barRect;

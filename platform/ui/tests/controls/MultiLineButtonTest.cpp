@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/Ink.h"
@@ -88,13 +88,7 @@ TEST_F(MultiLineButtons, ATapOnTheSecondLineChecksTheBox) {
                            RECT{0, 0, 130, 2 * lineHeight + 8}, &host, 91));
   const Ink ink = ControlCaptionInk(check);
   const QPoint second(ink.box.center().x(), ink.box.bottom() - 2);
-  QWidget* w = check.GetWidget();
-  QMouseEvent down(QEvent::MouseButtonPress, second, w->mapToGlobal(second), Qt::LeftButton, Qt::LeftButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(w, &down);
-  QMouseEvent up(QEvent::MouseButtonRelease, second, w->mapToGlobal(second), Qt::LeftButton, Qt::NoButton,
-                 Qt::NoModifier);
-  QApplication::sendEvent(w, &up);
+  QTest::mouseClick(check.GetWidget(), Qt::LeftButton, Qt::NoModifier, second);
   EXPECT_EQ(check.GetCheck(), BST_CHECKED);
 }
 
