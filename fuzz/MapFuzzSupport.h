@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "cartwell/CoordinateSystem_Parameter.h"
 #include "cartwell/MapConvert.h"
 #include "platform/Gdi.h"
 #include "platform/Notifier.h"
@@ -50,6 +51,25 @@ inline std::string FreshTempFolder() {
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
     std::filesystem::remove_all(entry.path(), ec);
   return dir.string();
+}
+
+// The survey system the layers are drawn in: WGS 84 on a transverse
+// Mercator grid (type 0 Gauss-Krueger, 2 transverse Mercator) of the given
+// central meridian, false easting 500 km.
+inline CoordinateSystem_EllipsoidParameter Wgs84() {
+  CoordinateSystem_EllipsoidParameter e;
+  e.Axis = 6378137.0;
+  e.ReciprocalofFlatRate = 298.257223563;
+  return e;
+}
+
+inline CoordinateSystem_ProjectParameter Grid(int type, double centralMeridianDegrees) {
+  CoordinateSystem_ProjectParameter p;
+  p.Type = type;
+  p.CentralMeridian = centralMeridianDegrees * 3.14159265358979323846 / 180.0;
+  p.TK = 1.0;
+  p.Ty = 500000;
+  return p;
 }
 
 // Cuts an input into `count` parts: each but the last is preceded by its

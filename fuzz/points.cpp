@@ -11,10 +11,6 @@
 #include "cartwell/Map_DAT.h"
 #include "cartwell/TextFileReader.h"
 
-namespace {
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
@@ -33,16 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::View view(64, 48);
   CMap_DAT points;
-  CoordinateSystem_EllipsoidParameter ellipsoid;
-  ellipsoid.Axis = 6378137.0;
-  ellipsoid.ReciprocalofFlatRate = 298.257223563;
-  CoordinateSystem_ProjectParameter projection;
-  projection.Type = 0;
-  projection.CentralMeridian = 117 * kDeg;
-  projection.TK = 1;
-  projection.Ty = 500000;
-  points.SetDestinationEllipsoid(ellipsoid);
-  points.SetProjection(projection);
+  points.SetDestinationEllipsoid(fuzz::Wgs84());
+  points.SetProjection(fuzz::Grid(0, 117));
   points.SetConvert(&view.convert);
   MapConfigItem item = points.GetMapItem();
   item.FullPathName = path;

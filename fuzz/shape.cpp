@@ -11,10 +11,6 @@
 #include "MapFuzzSupport.h"
 #include "cartwell/MapLayer_SHP.h"
 
-namespace {
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
@@ -38,16 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::View view(64, 48);
   CMapLayer_SHP layer;
-  CoordinateSystem_EllipsoidParameter ellipsoid;
-  ellipsoid.Axis = 6378137.0;
-  ellipsoid.ReciprocalofFlatRate = 298.257223563;
-  layer.SetEllipsoid(ellipsoid);
-  CoordinateSystem_ProjectParameter projection;
-  projection.Type = 2;
-  projection.CentralMeridian = 117 * kDeg;
-  projection.TK = 1;
-  projection.Ty = 500000;
-  layer.SetProjection(projection);
+  layer.SetEllipsoid(fuzz::Wgs84());
+  layer.SetProjection(fuzz::Grid(2, 117));
   layer.SetConvert(&view.convert);
   MapConfigItem item = layer.GetMapItem();
   item.FullPathName = fuzz::PathText(path);

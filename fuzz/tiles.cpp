@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-
 int32_t Le32(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
@@ -72,16 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   item.FullPathName = fuzz::PathText(path);
   item.Format = 6;
   layer.SetMapItem(item);
-  CoordinateSystem_EllipsoidParameter wgs84;
-  wgs84.Axis = 6378137.0;
-  wgs84.ReciprocalofFlatRate = 298.257223563;
-  layer.SetEllipsoid(wgs84);
-  CoordinateSystem_ProjectParameter grid;
-  grid.Type = 0;
-  grid.CentralMeridian = 114 * kDeg;
-  grid.Ty = 500000;
-  grid.TK = 1.0;
-  layer.SetProjection(grid);
+  layer.SetEllipsoid(fuzz::Wgs84());
+  layer.SetProjection(fuzz::Grid(0, 114));
   layer.SetConvert(&view.convert);
   if (!layer.Open()) return 0;
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
