@@ -7,12 +7,16 @@
 // selects, snaps, and writes its cache when cleared.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "MapFuzzSupport.h"
 #include "cartwell/MapLayer_SHP.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::MapHarnessSetUp();
+  // GDAL looks a ".prj" up in PROJ's database by default: about a second
+  // for a system it does not know, all of it GDAL's and PROJ's own code.
+  setenv("USE_OSR_FIND_MATCHES", "NO", 0);
   if (size < 1) return 0;
   fuzz::FreshTempFolder();
   const bool tab = data[0] & 1;
