@@ -4,6 +4,7 @@
 #include <ogr_geometry.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,11 @@
 using namespace cartwell::shape;
 
 namespace {
+
+// The size the table is sorted by: a size that is no number (a box beyond
+// a float's range gives infinity minus infinity) sorts last. Compared as it
+// stands it would stop the partition's pointers for good.
+float SortKey(const ShapeEntityInfo& r) { return std::isnan(r.Size) ? -INFINITY : r.Size; }
 
 constexpr int kSpreadAbove = 300000;  // features above which any layer is spread
 constexpr int kBigVertexTotal = 30000;
@@ -296,8 +302,18 @@ void CMap_Shape::SortTable() {
 }
 
 void CMap_Shape::QSortInfoForSize(int low, int high) {
-  // Recursing into the smaller side keeps the stack shallow.
+  // Recursing into the smaller side keeps the stack shallow. The partition
+  // moves a whole run of equal sizes (a grid of equal parcels, features
+  // without geometry) one record at a time: past the passes a sane range
+  // needs, the rest is sorted by merging, which orders any distinct sizes
+  // as the partition would.
+  int passes = 2 * static_cast<int>(std::bit_width(static_cast<unsigned>(high - low + 1))) + 8;
   while (low < high) {
+    if (--passes < 0) {
+      std::stable_sort(m_pEntityInfo + low, m_pEntityInfo + high + 1,
+                       [](const ShapeEntityInfo& a, const ShapeEntityInfo& b) { return SortKey(a) > SortKey(b); });
+      return;
+    }
     const int pivot = Partition(low, high);
     if (pivot - low < high - pivot) {
       QSortInfoForSize(low, pivot - 1);
@@ -313,10 +329,11 @@ int CMap_Shape::Partition(int low, int high) {
   ShapeEntityInfo* t = m_pEntityInfo;
   if (high - low > 4) std::swap(t[low], t[(low + high) / 2]);
   const ShapeEntityInfo pivot = t[low];
+  const float key = SortKey(pivot);
   while (low < high) {
-    while (low < high && t[high].Size <= pivot.Size) --high;
+    while (low < high && SortKey(t[high]) <= key) --high;
     t[low] = t[high];
-    while (low < high && t[low].Size >= pivot.Size) ++low;
+    while (low < high && SortKey(t[low]) >= key) ++low;
     t[high] = t[low];
   }
   t[low] = pivot;
@@ -328,7 +345,7 @@ void CMap_Shape::CoalitionSortData(int low, int mid, int high) {
   ShapeEntityInfo* scratch = new (std::nothrow) ShapeEntityInfo[static_cast<size_t>(m_nEntityCount)];
   if (!scratch) return;
   int a = low, b = mid, out = 0;
-  while (a < mid && b <= high) scratch[out++] = m_pEntityInfo[a].Size > m_pEntityInfo[b].Size ? m_pEntityInfo[a++] : m_pEntityInfo[b++];
+  while (a < mid && b <= high) scratch[out++] = SortKey(m_pEntityInfo[a]) > SortKey(m_pEntityInfo[b]) ? m_pEntityInfo[a++] : m_pEntityInfo[b++];
   while (a < mid) scratch[out++] = m_pEntityInfo[a++];
   while (b <= high) scratch[out++] = m_pEntityInfo[b++];
   std::memcpy(m_pEntityInfo + low, scratch, sizeof(ShapeEntityInfo) * static_cast<size_t>(out));

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include <ogr_feature.h>
 #include <ogr_geometry.h>
@@ -339,6 +341,44 @@ TEST_F(ShapeTable, BadFiles) {
   EXPECT_EQ(shape->m_pEntityInfo, nullptr);
   EXPECT_TRUE(std::filesystem::exists(dir / "one.shpinf"));
   EXPECT_FALSE(std::filesystem::exists(dir / "two.shpinf"));
+}
+
+// The size sort on a table the test holds.
+class SortedShape : public CMap_Shape {
+ public:
+  void Sort(std::vector<ShapeEntityInfo>& table) {
+    m_pEntityInfo = table.data();
+    m_nEntityCount = static_cast<int>(table.size());
+    QSortInfoForSize(0, m_nEntityCount - 1);
+    m_pEntityInfo = nullptr;
+    m_nEntityCount = 0;
+  }
+};
+
+// A million features of one size (a grid of equal parcels) with a few
+// larger ones and a size that is no number (which stopped the partition for
+// good) sort in descending order, the equal run not moved one record at a
+// time; distinct sizes come out in the one descending order there is.
+TEST(ShapeSizeSort, EqualSizesAndASizeOfNoNumberSortInBoundedPasses) {
+  std::vector<ShapeEntityInfo> table(1000000, ShapeEntityInfo{0, 0, 0, 10, 10, 20, 0});
+  for (size_t i = 0; i < table.size(); ++i) table[i].FID = static_cast<int32_t>(i);
+  for (int k = 0; k < 100; ++k) table[static_cast<size_t>(k) * 9973].Size = 1000.0f - k;
+  table[123457].Size = std::nanf("");
+  SortedShape shape;
+  shape.Sort(table);
+  for (int k = 0; k < 100; ++k) EXPECT_EQ(table[static_cast<size_t>(k)].Size, 1000.0f - k);
+  for (size_t i = 100; i + 1 < table.size(); ++i) ASSERT_EQ(table[i].Size, 20.0f) << i;
+  EXPECT_TRUE(std::isnan(table.back().Size));
+  std::vector<bool> seen(table.size());
+  for (const ShapeEntityInfo& r : table) seen[static_cast<size_t>(r.FID)] = true;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(table.size()));
+
+  std::mt19937 rng(55);
+  std::vector<ShapeEntityInfo> distinct(20000, ShapeEntityInfo{0, 0, 0, 0, 0, 0, 0});
+  for (size_t i = 0; i < distinct.size(); ++i) distinct[i].Size = static_cast<float>(i) * 0.5f;
+  std::shuffle(distinct.begin(), distinct.end(), rng);
+  shape.Sort(distinct);
+  for (size_t i = 0; i < distinct.size(); ++i) ASSERT_EQ(distinct[i].Size, (distinct.size() - 1 - i) * 0.5f);
 }
 
 }  // namespace
