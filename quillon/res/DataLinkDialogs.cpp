@@ -44,10 +44,10 @@ DlgTemplate NtripTemplate() {
   c.push_back(LText(u"", 1019, 36, 46, 98, 10));
   c.push_back(Control(u"", 1015, DlgClass::Progress, WS_BORDER, 4, 58, 130, 8));
   c.push_back(LText(u"状态:", IDC_STATIC, 4, 70, 30, 10));
-  c.push_back(ListBox(1071, 4, 80, 130, 44));
-  c.push_back(PushButton(u"开始", 1006, 4, 129, 42, 20));
-  c.push_back(PushButton(u"停止", 1010, 48, 129, 42, 20));
-  c.push_back(PushButton(u"关闭", IDCANCEL, 92, 129, 42, 20));
+  c.push_back(ListBox(1071, 4, 80, 130, 24));
+  c.push_back(PushButton(u"开始", 1006, 4, 106, 64, 18));
+  c.push_back(PushButton(u"停止", 1010, 70, 106, 64, 18));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 36, 129, 65, 20));
   return t;
 }
 
