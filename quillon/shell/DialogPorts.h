@@ -62,6 +62,12 @@ struct RecordPositionRequest {
 INT_PTR RunRecordPositionDlg(RecordPositionRequest& request);
 // The record list; modified is set when a point was edited or deleted.
 INT_PTR RunRecordShowDlg(BOOL& modified);
+// The offset points; on IDOK the computed point (grid and geodetic values).
+// The line form starts from the given point.
+struct PointData;
+struct SurveyCoord;
+INT_PTR RunRecordPositionOffsetDlg(PointData& point);
+INT_PTR RunRecordPositionLineOffsetDlg(const SurveyCoord& start, PointData& point);
 
 // ---- Coordinate systems and localisation (ports/coordsys.cpp)
 INT_PTR RunConvertControlLibraryDlg();

@@ -2,6 +2,7 @@
 #include "record/LaserRangerConfig.h"
 #include "record/LaserRangerSettingDlg.h"
 #include "record/RecordPositionDlg.h"
+#include "record/RecordPositionOffsetDlg.h"
 #include "record/RecordSettingDlg.h"
 #include "record/RecordShowDlg.h"
 #include "shell/DialogPorts.h"
@@ -46,5 +47,21 @@ INT_PTR RunRecordShowDlg(BOOL& modified) {
   CRecordShowDlg dlg;
   const INT_PTR result = dlg.DoModal();
   modified = dlg.m_bModified ? TRUE : FALSE;
+  return result;
+}
+
+INT_PTR RunRecordPositionOffsetDlg(PointData& point) {
+  CRecordPositionOffsetDlg dlg;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) point = dlg.m_Point;
+  return result;
+}
+
+INT_PTR RunRecordPositionLineOffsetDlg(const SurveyCoord& start, PointData& point) {
+  CRecordPositionLineOffsetDlg dlg;
+  dlg.m_StartPoint = start;
+  dlg.m_strStartName = start.Name;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) point = dlg.m_Point;
   return result;
 }
