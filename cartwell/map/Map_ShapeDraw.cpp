@@ -245,7 +245,7 @@ int CMap_Shape::SelectEntity(CPoint p1, CPoint p2) {
   QuietGdal quiet;
   auto intersectionIs = [&](long fid, OGRwkbGeometryType a, OGRwkbGeometryType b) {
     FeaturePtr f{layer->GetFeature(fid)};
-    if (!f || !f->GetGeometryRef()) return false;
+    if (!f || !f->GetGeometryRef() || !HasFiniteVertices(f->GetGeometryRef())) return false;
     GeometryPtr cut{box.Intersection(f->GetGeometryRef())};
     if (!cut || cut->IsEmpty()) return false;
     const OGRwkbGeometryType t = wkbFlatten(cut->getGeometryType());

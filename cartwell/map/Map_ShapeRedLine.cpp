@@ -77,7 +77,7 @@ int CMap_Shape::RedLineAnalyse(OGRPolygon* boundary, CAnalyseResult* result, int
   for (int i = 0; i < m_nEntityCount; ++i) {
     if (!EntityInRect(i, window)) continue;
     FeaturePtr f{layer->GetFeature(m_pEntityInfo[i].FID)};
-    if (!f || !f->GetGeometryRef()) continue;
+    if (!f || !f->GetGeometryRef() || !HasFiniteVertices(f->GetGeometryRef())) continue;
     GeometryPtr cut{outer.Intersection(f->GetGeometryRef())};
     if (!cut) continue;
     const OGRwkbGeometryType t = wkbFlatten(cut->getGeometryType());

@@ -6,6 +6,7 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -31,6 +32,22 @@ struct GeometryDeleter {
   void operator()(OGRGeometry* g) const { OGRGeometryFactory::destroyGeometry(g); }
 };
 using GeometryPtr = std::unique_ptr<OGRGeometry, GeometryDeleter>;
+
+// True when every vertex has finite coordinates. GEOS, which computes the
+// intersections, can crash on a vertex that is no number (a shapefile may
+// hold one), so such a geometry is never handed to it.
+inline bool HasFiniteVertices(const OGRGeometry* geometry) {
+  struct Check : OGRDefaultConstGeometryVisitor {
+    using OGRDefaultConstGeometryVisitor::visit;
+    void visit(const OGRPoint* p) override {
+      if (!std::isfinite(p->getX()) || !std::isfinite(p->getY()) || (p->Is3D() && !std::isfinite(p->getZ())))
+        finite = false;
+    }
+    bool finite = true;
+  } check;
+  if (geometry) geometry->accept(&check);
+  return check.finite;
+}
 
 inline OGRLayer* Layer0(GDALDataset* source) {
   return (source && source->GetLayerCount() > 0) ? source->GetLayer(0) : nullptr;

@@ -3,8 +3,12 @@
 // and red-line analysis against SpatiaLite's areas.
 #include <gtest/gtest.h>
 
+#include <gdal_priv.h>
+#include <ogr_feature.h>
 #include <ogr_geometry.h>
+#include <ogrsf_frmts.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -91,6 +95,42 @@ TEST_F(ShapePicking, TapsAndRectanglesOnAreas) {
 // A rectangle over the cap of a circle crosses its edge with none of its
 // five test points inside: a normal file selects it by the exact
 // intersection, a big file does not.
+// A vertex that is no number (a shapefile may hold one) is never handed to
+// GEOS, which crashed computing that line's intersection with the
+// rectangle: the line is passed over, the sound one beside it selected.
+TEST_F(ShapePicking, LineWithAVertexOfNoNumberIsPassedOver) {
+  GDALAllRegister();
+  const auto file = dir / "nan.shp";
+  {
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("ESRI Shapefile");
+    ASSERT_TRUE(driver);
+    GDALDataset* ds = driver->Create(file.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    ASSERT_TRUE(ds);
+    OGRLayer* lines = ds->CreateLayer("nan", nullptr, wkbLineString, nullptr);
+    // GDAL writes no such vertex: a marked one is turned into it below.
+    const double rows[2][4] = {{500010, 3000020, 500030, 3000040}, {500000, 3000000, 500005.5, 3000100}};
+    for (const auto& row : rows) {
+      OGRFeature* f = OGRFeature::CreateFeature(lines->GetLayerDefn());
+      OGRLineString line;
+      line.addPoint(row[0], row[1]);
+      line.addPoint(row[2], row[3]);
+      f->SetGeometry(&line);
+      EXPECT_EQ(lines->CreateFeature(f), OGRERR_NONE);
+      OGRFeature::DestroyFeature(f);
+    }
+    GDALClose(ds);
+  }
+  std::string bytes = maptest::ReadFile(file);
+  const double mark = 500005.5, nan = std::nan("");
+  const size_t at = bytes.rfind(std::string(reinterpret_cast<const char*>(&mark), 8));
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 8, reinterpret_cast<const char*>(&nan), 8);
+  maptest::WriteFile(file, bytes);
+  auto layer = Shown(file, 2999950, 499950, 1.0);
+  EXPECT_EQ(layer->SelectEntity(CPoint(0, 0), CPoint(199, 199)), 1);
+  EXPECT_EQ(Selected(*layer), std::vector<long>{0});
+}
+
 TEST_F(ShapePicking, EdgeOnlyRectangleOnBigAndNormalFiles) {
   for (const auto& [count, expected] : {std::pair{9, std::vector<long>{0}}, std::pair{12, std::vector<long>{}}}) {
     auto layer = Shown(Make("c" + std::to_string(count), "big", count), 2999900, 499900);
