@@ -1,5 +1,5 @@
 // The record list (30180), the record detail view (30181) and the record
-// edit dialog (30182).
+// edit dialog (30182); the power-line J-stake library (30362).
 #include "res/RecordShowDialogs.h"
 
 #include "platform/Resource.h"
@@ -45,11 +45,20 @@ DlgTemplate Edit() {
   return t;
 }
 
+DlgTemplate JPointLib() {
+  DlgTemplate t{IDD_WORK_ELECTRIC_J_POINT_LIB, u"电力线J桩库", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Control(u"", 1059, DlgClass::ListView, kReport, 2, 2, 134, 125));
+  c.push_back(PushButton(u"计算", 1058, 4, 131, 63, 20));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 71, 131, 63, 20));
+  return t;
+}
+
 }  // namespace
 
 void RegisterRecordShowDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({List(), Detail(), Edit()});
+    RegisterDialogTemplates({List(), Detail(), Edit(), JPointLib()});
     return true;
   }();
   (void)done;

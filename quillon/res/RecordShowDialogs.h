@@ -7,5 +7,6 @@
 #define IDD_RECORD_SHOW 30180
 #define IDD_RECORD_SHOW_DETAIL 30181
 #define IDD_RECORD_SHOW_EDIT 30182
+#define IDD_WORK_ELECTRIC_J_POINT_LIB 30362
 
 void RegisterRecordShowDialogs();

@@ -68,6 +68,9 @@ struct PointData;
 struct SurveyCoord;
 INT_PTR RunRecordPositionOffsetDlg(PointData& point);
 INT_PTR RunRecordPositionLineOffsetDlg(const SurveyCoord& start, PointData& point);
+// The J stakes of the project's power-line library; on IDOK the chosen
+// corner with the corners before and after it.
+INT_PTR RunWorkElectricJPointLibDlg(CArray<SurveyCoord, const SurveyCoord&>& corners);
 
 // ---- Coordinate systems and localisation (ports/coordsys.cpp)
 INT_PTR RunConvertControlLibraryDlg();

@@ -5,6 +5,8 @@
 #include "record/RecordPositionOffsetDlg.h"
 #include "record/RecordSettingDlg.h"
 #include "record/RecordShowDlg.h"
+#include "record/Work_Electric_J_Point_LibDlg.h"
+#include "project/Project.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
 
@@ -63,5 +65,13 @@ INT_PTR RunRecordPositionLineOffsetDlg(const SurveyCoord& start, PointData& poin
   dlg.m_strStartName = start.Name;
   const INT_PTR result = dlg.DoModal();
   if (result == IDOK) point = dlg.m_Point;
+  return result;
+}
+
+INT_PTR RunWorkElectricJPointLibDlg(CArray<SurveyCoord, const SurveyCoord&>& corners) {
+  CWork_Electric_J_Point_LibDlg dlg;
+  dlg.m_strFolder = g_pMainFrame->m_Project.GetDataPath();
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) corners.Copy(dlg.m_Result);
   return result;
 }
