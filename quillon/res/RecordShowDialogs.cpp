@@ -1,5 +1,5 @@
 // The record list (30180), the record detail view (30181) and the record
-// edit dialog (30182); the power-line J-stake library (30362).
+// edit dialog (30182); the power-line settings (30273) and J-stake library (30362).
 #include "res/RecordShowDialogs.h"
 
 #include "platform/Resource.h"
@@ -54,11 +54,23 @@ DlgTemplate JPointLib() {
   return t;
 }
 
+DlgTemplate ElectricSet() {
+  DlgTemplate t{IDD_WORK_ELECTRIC_SURVEY_SET, u"电力勘测设置", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"数据存储格式", IDC_STATIC, 4, 4, 130, 40));
+  c.push_back(RadioButton(u"道亨", 1032, 14, 18, 50, 14, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"思维", 1033, 74, 18, 50, 14, BS_AUTORADIOBUTTON));
+  c.push_back(PushButton(u"放样选项", 1002, 4, 52, 130, 20));
+  c.push_back(DefPushButton(u"确定", IDOK, 4, 131, 63, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 71, 131, 63, 20));
+  return t;
+}
+
 }  // namespace
 
 void RegisterRecordShowDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({List(), Detail(), Edit(), JPointLib()});
+    RegisterDialogTemplates({List(), Detail(), Edit(), ElectricSet(), JPointLib()});
     return true;
   }();
   (void)done;

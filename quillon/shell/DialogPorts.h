@@ -71,6 +71,10 @@ INT_PTR RunRecordPositionLineOffsetDlg(const SurveyCoord& start, PointData& poin
 // The J stakes of the project's power-line library; on IDOK the chosen
 // corner with the corners before and after it.
 INT_PTR RunWorkElectricJPointLibDlg(CArray<SurveyCoord, const SurveyCoord&>& corners);
+// The power-line settings: in and, on IDOK, out the record form (0 DH, 1 SW)
+// and the line stakeout options.
+struct Stakeout_Option;
+INT_PTR RunWorkElectricSurveySetDlg(int& recordForm, Stakeout_Option& option);
 
 // ---- Coordinate systems and localisation (ports/coordsys.cpp)
 INT_PTR RunConvertControlLibraryDlg();
@@ -122,6 +126,8 @@ INT_PTR RunInputVerCurveDlg(CString dataFolder);
 // The coordinate geometry tools run without arguments; the id is the frame's
 // command (ID_COORDINATE_CONVERT, ID_SLOPE, ...).
 INT_PTR RunToolDlg(UINT commandId);
+// The line stakeout options; on IDOK the record holds the user's values.
+INT_PTR RunStakeoutLineOptionDlg(Stakeout_Option& option);
 
 // ---- Map layers and feature collection (ports/gis.cpp)
 INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);

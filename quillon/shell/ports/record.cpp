@@ -5,6 +5,7 @@
 #include "record/RecordPositionOffsetDlg.h"
 #include "record/RecordSettingDlg.h"
 #include "record/RecordShowDlg.h"
+#include "record/WorkElectricSurveySetDlg.h"
 #include "record/Work_Electric_J_Point_LibDlg.h"
 #include "project/Project.h"
 #include "shell/DialogPorts.h"
@@ -73,5 +74,16 @@ INT_PTR RunWorkElectricJPointLibDlg(CArray<SurveyCoord, const SurveyCoord&>& cor
   dlg.m_strFolder = g_pMainFrame->m_Project.GetDataPath();
   const INT_PTR result = dlg.DoModal();
   if (result == IDOK) corners.Copy(dlg.m_Result);
+  return result;
+}
+
+INT_PTR RunWorkElectricSurveySetDlg(int& recordForm, Stakeout_Option& option) {
+  CWorkElectricSurveySetDlg dlg;
+  dlg.m_nRecordForm = recordForm;
+  dlg.m_Option = option;
+  const INT_PTR result = dlg.DoModal();
+  if (result != IDOK) return result;
+  recordForm = dlg.m_nRecordForm;
+  option = dlg.m_Option;
   return result;
 }

@@ -65,3 +65,6 @@ INT_PTR RunToolDlg(UINT commandId) {
       return IDCANCEL;
   }
 }
+
+// The line stakeout option dialog is not built yet: the options stay.
+INT_PTR RunStakeoutLineOptionDlg(Stakeout_Option&) { return IDCANCEL; }
