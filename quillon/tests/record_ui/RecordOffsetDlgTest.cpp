@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "RecordUiSupport.h"
+#include "TestPlane.h"
 #include "cartwell/SurveyCoord.h"
 #include "common/InputDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -24,13 +25,7 @@ class RecordOffsetTest : public recui::RecordUiTest {
  protected:
   void SetUp() override {
     recui::RecordUiTest::SetUp();
-    CoordinateSystem_Parameter cs;
-    cs.EllipsoidPar = CoordinateSystem_EllipsoidParameter{u"WGS84", 6378137.0, 298.257223563};
-    cs.ProjectPar.Type = 0;
-    cs.ProjectPar.CentralMeridian = 114.0 * 0.017453292519943295;
-    cs.ProjectPar.Ty = 500000.0;
-    cs.ProjectPar.TK = 1.0;
-    frame_->ApplyCoordinateSystemParameter(cs);
+    recui::UseTestPlane(*frame_);
   }
   static void Type(CWnd* dlg, int id, const char16_t* text) { dlg->GetDlgItem(id)->SetWindowText(text); }
   std::string Shot(const std::string& name) { return name + "_" + recui::ScreenName(GetParam().first); }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "RecordUiSupport.h"
+#include "TestPlane.h"
 #include "common/AngleText.h"
 #include "common/BuildPoseSensorData.h"
 #include "common/ExtendRemarkList.h"
@@ -239,13 +240,7 @@ TEST_P(RecordShowTest, FailedPointUpdateRollsTheAntennaBack) {
 TEST_P(RecordShowTest, TiltedPointIsRecomputedWithTheStoredDifferences) {
   ASSERT_TRUE(platform::testing::HaveProgram("cct") && platform::testing::HaveProgram("sqlite3"))
       << "PROJ's cct and the sqlite3 shell are needed";
-  CoordinateSystem_Parameter cs;
-  cs.EllipsoidPar = CoordinateSystem_EllipsoidParameter{u"WGS84", 6378137.0, 298.257223563};
-  cs.ProjectPar.Type = 0;
-  cs.ProjectPar.CentralMeridian = 114.0 * 0.017453292519943295;
-  cs.ProjectPar.Ty = 500000.0;
-  cs.ProjectPar.TK = 1.0;
-  frame_->ApplyCoordinateSystemParameter(cs);
+  recui::UseTestPlane(*frame_);
   // The geodetic differences in force now are not the stored ones.
   const double dx = 1.234, dy = -2.345, dh = 0.1;
   frame_->m_BaseChangeCorrect.SetCorrectPar(9e-6, 9e-6, 9.0, dx, dy, dh);
