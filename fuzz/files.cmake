@@ -16,9 +16,9 @@ set(_q "${CMAKE_SOURCE_DIR}/quillon")
 suite_fuzz(xdic LIBS mlexicor_dictfile)
 files_fuzz(gsw LIBS quillon_shared_controls platform_markup SOURCES "${_q}/project/Project.cpp")
 files_fuzz(surveyrange LIBS quillon_shared_controls cartwell SOURCES "${_q}/project/WorkRange.cpp")
-files_fuzz(receiver_cfg LIBS satwire platform_markup
-  SOURCES "${_q}/receiver/GPSConfig.cpp" "${_q}/receiver/LastGPSConfig.cpp" "${_q}/record/LaserRangerConfig.cpp"
-          "${_q}/common/SettingsFile.cpp")
+# The model list and the terminal's presets are read by two dialogs of the
+# program's library.
+files_fuzz(receiver_cfg LIBS quillon_core)
 suite_fuzz(mapconfig LIBS cartwell)
 files_fuzz(design LIBS quillon_shared_controls cartwell platform_markup
   SOURCES "${_q}/design/LineLibrary.cpp" "${_q}/design/CurveLibrary.cpp" "${_q}/design/TowerLibrary.cpp"
