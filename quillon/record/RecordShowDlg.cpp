@@ -66,6 +66,7 @@ BOOL CRecordShowDlg::OnInitDialog() {
   const auto& points = File().m_PointList;
   double total = 0.0;
   CString text;
+  m_List.SetRedraw(FALSE);
   for (int i = 0; i < points.GetSize(); ++i) {
     const PointData& p = points[i];
     if (p.DeleteSign != 0) continue;
@@ -85,6 +86,7 @@ BOOL CRecordShowDlg::OnInitDialog() {
       m_List.SetItemText(row, 10, Number(u"%.3f", distance));
     }
   }
+  m_List.SetRedraw(TRUE);
   if (m_List.GetItemCount() > 0) m_List.EnsureVisible(m_List.GetItemCount() - 1, FALSE);
   UpdateData(FALSE);
   return TRUE;
