@@ -19,6 +19,9 @@ class CRecordShowDlg : public CDialog {
 
   BOOL OnInitDialog() override;
 
+  // The preset key of a code equal to a preset's code text, else the code.
+  static CString CodeToKey(const CString& code);
+
   CColorListCtrl m_List;
 
  protected:
@@ -29,8 +32,6 @@ class CRecordShowDlg : public CDialog {
   void OnListDoubleClick(NMHDR* hdr, LRESULT* result);
   // The selected row and its index in the loaded list; FALSE when none.
   BOOL SelectedPoint(int& row, int& index);
-  // The preset key of a code equal to a preset's code text, else the code.
-  static CString CodeToKey(const CString& code);
   static CString KeyToCode(const CString& key);
   void ShowPlane(int row, const PointData& p);
   CPointManage& File();

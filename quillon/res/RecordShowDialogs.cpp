@@ -23,6 +23,16 @@ DlgTemplate List() {
   return t;
 }
 
+// The power-line record views share the list's layout.
+DlgTemplate Electric(UINT id, const char16_t* caption) {
+  DlgTemplate t{id, caption, 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Control(u"", 1089, DlgClass::ListView, kReport, 2, 2, 134, 125));
+  c.push_back(PushButton(u"详细", 1002, 4, 131, 63, 20));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 71, 131, 63, 20));
+  return t;
+}
+
 DlgTemplate Detail() {
   DlgTemplate t{IDD_RECORD_SHOW_DETAIL, u"记录查看", 138, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
@@ -70,7 +80,9 @@ DlgTemplate ElectricSet() {
 
 void RegisterRecordShowDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({List(), Detail(), Edit(), ElectricSet(), JPointLib()});
+    RegisterDialogTemplates({List(), Detail(), Edit(), ElectricSet(), JPointLib(),
+                             Electric(IDD_RECORD_SHOW_DH, u"记录查看道亨数据"),
+                             Electric(IDD_RECORD_SHOW_SW, u"记录查看思维数据")});
     return true;
   }();
   (void)done;

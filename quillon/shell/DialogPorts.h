@@ -62,6 +62,9 @@ struct RecordPositionRequest {
 INT_PTR RunRecordPositionDlg(RecordPositionRequest& request);
 // The record list; modified is set when a point was edited or deleted.
 INT_PTR RunRecordShowDlg(BOOL& modified);
+// The power-line record views of the DH and SW forms.
+INT_PTR RunRecordShowDHDlg();
+INT_PTR RunRecordShowSWDlg();
 // The offset points; on IDOK the computed point (grid and geodetic values).
 // The line form starts from the given point.
 struct PointData;

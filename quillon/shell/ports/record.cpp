@@ -5,6 +5,7 @@
 #include "record/RecordPositionOffsetDlg.h"
 #include "record/RecordSettingDlg.h"
 #include "record/RecordShowDlg.h"
+#include "record/RecordShowElectricDlg.h"
 #include "record/WorkElectricSurveySetDlg.h"
 #include "record/Work_Electric_J_Point_LibDlg.h"
 #include "project/Project.h"
@@ -86,4 +87,14 @@ INT_PTR RunWorkElectricSurveySetDlg(int& recordForm, Stakeout_Option& option) {
   recordForm = dlg.m_nRecordForm;
   option = dlg.m_Option;
   return result;
+}
+
+INT_PTR RunRecordShowDHDlg() {
+  CRecordShowDHDlg dlg;
+  return dlg.DoModal();
+}
+
+INT_PTR RunRecordShowSWDlg() {
+  CRecordShowSWDlg dlg;
+  return dlg.DoModal();
 }
