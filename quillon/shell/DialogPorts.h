@@ -65,6 +65,10 @@ INT_PTR RunRecordShowDlg(BOOL& modified);
 // The power-line record views of the DH and SW forms.
 INT_PTR RunRecordShowDHDlg();
 INT_PTR RunRecordShowSWDlg();
+// The SW power-line record of a point being stored: in the proposed name
+// and the grave text; on IDOK the record (Mileage and GPS_ID left to the caller).
+struct ElectricDataSW;
+INT_PTR RunRecordElectricSavePtSW(CString name, CString graveText, ElectricDataSW& record);
 // The offset points; on IDOK the computed point (grid and geodetic values).
 // The line form starts from the given point.
 struct PointData;

@@ -4,6 +4,7 @@
 #include "record/RecordPositionDlg.h"
 #include "record/RecordPositionOffsetDlg.h"
 #include "record/RecordSettingDlg.h"
+#include "record/RecordElectricSavePtSW.h"
 #include "record/RecordShowDlg.h"
 #include "record/RecordShowElectricDlg.h"
 #include "record/WorkElectricSurveySetDlg.h"
@@ -97,4 +98,13 @@ INT_PTR RunRecordShowDHDlg() {
 INT_PTR RunRecordShowSWDlg() {
   CRecordShowSWDlg dlg;
   return dlg.DoModal();
+}
+
+INT_PTR RunRecordElectricSavePtSW(CString name, CString graveText, ElectricDataSW& record) {
+  CRecordElectricSavePtSW dlg;
+  dlg.m_strName = name;
+  dlg.m_strGraveText = graveText;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) record = dlg.m_Data;
+  return result;
 }
