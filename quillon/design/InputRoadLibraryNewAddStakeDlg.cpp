@@ -1,6 +1,5 @@
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 
-#include "coordsys/InputCoordinateDlg.h"
 #include "project/PointData.h"
 #include "res/RoadDialogs.h"
 #include "stakeout/tools/ToolDialogHelpers.h"
@@ -37,18 +36,8 @@ BOOL AddRoadStake(CWnd* parent, CRoadDesign& road, const CString& roadName, BOOL
   point.North = x;
   point.East = y;
   point.Height = 0.0;
-  if (review) {
-    CInputCoordinateDlg edit(parent);
-    edit.SetCoordinateType(0);
-    edit.SetCoordinate(point.NAME, point.North, point.East, point.Height);
-    if (edit.DoModal() != IDOK) return FALSE;
-    const InputCoordinate c = edit.GetCoordinate();
-    point.NAME = c.Name;
-    point.North = c.x;
-    point.East = c.y;
-    point.Height = c.h;
-  }
-  return tools::StoreCalculatedPoint(parent, point);
+  // Stakes of intersection-point roads are reviewed before they are stored.
+  return tools::StoreCalculatedPoint(parent, point, review);
 }
 
 }  // namespace design

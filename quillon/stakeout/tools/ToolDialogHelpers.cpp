@@ -5,6 +5,7 @@
 #include "common/AngleText.h"
 #include "common/ColorButton.h"
 #include "coordsys/InputCoordinateDlg.h"
+#include "coordsys/InputCoordinateLibNewDlg.h"
 #include "project/PointManage.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
@@ -143,7 +144,7 @@ BOOL CheckConverted(CWnd* parent, double x, double y, double h, double latitude,
   return ok ? TRUE : FALSE;
 }
 
-BOOL StoreCalculatedPoint(CWnd* parent, PointData& point) {
+BOOL StoreCalculatedPoint(CWnd* parent, PointData& point, BOOL review) {
   point.CoordinateType = 0;
   if (g_pMainFrame) {
     BLHCoord blh;
@@ -152,14 +153,23 @@ BOOL StoreCalculatedPoint(CWnd* parent, PointData& point) {
     point.Longitude = blh.L;
     point.Altitude = blh.H;
   }
-  return StorePoint(parent, point);
+  return StorePoint(parent, point, review);
 }
 
-BOOL StorePoint(CWnd* parent, PointData& point) {
+BOOL StorePoint(CWnd* parent, PointData& point, BOOL review) {
   point.PointType = 4;
   point.DeleteSign = 0;
   if (!CheckConverted(parent, point.North, point.East, point.Height, point.Latitude, point.Longitude, point.Altitude))
     return FALSE;
+  if (review) {
+    CInputCoordinateLibNewDlg dlg;
+    dlg.m_Point = point;
+    dlg.m_bFixedType = TRUE;
+    dlg.m_bAllowPlane = point.CoordinateType == 0;
+    dlg.m_bAllowGeodetic = point.CoordinateType == 1;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    point = dlg.m_Point;
+  }
   if (g_pMainFrame && g_pMainFrame->m_PointManage.AddPoint(point)) {
     parent->MessageBox(u"存入坐标点库成功！", u"Prompt", MB_OK | MB_ICONINFORMATION);
     return TRUE;

@@ -70,10 +70,12 @@ void UseOrOfferPoint(CDialog& dlg, BOOL usePointMode, double x, double y, double
 // Fills the geodetic values from the frame's converter and adds the
 // calculated point to the frame's data file, telling the user the outcome.
 // A point the converter cannot place is not stored.
-BOOL StoreCalculatedPoint(CWnd* parent, PointData& point);
+BOOL StoreCalculatedPoint(CWnd* parent, PointData& point, BOOL review = TRUE);
 // Adds a point whose plane and geodetic values are both filled, telling the
-// user the outcome; values the converter could not give are refused.
-BOOL StorePoint(CWnd* parent, PointData& point);
+// user the outcome; values the converter could not give are refused. With
+// review the user first sees the point in the library point editor, its
+// types and coordinates fixed, and may rename it; Cancel stores nothing.
+BOOL StorePoint(CWnd* parent, PointData& point, BOOL review = TRUE);
 // FALSE (after "坐标转换错误，请检查！") for a latitude, longitude or height
 // that is not finite or out of range, or plane values that are not finite.
 BOOL CheckConverted(CWnd* parent, double x, double y, double h, double latitude, double longitude, double height);

@@ -13,26 +13,6 @@ namespace tools {
 
 namespace {
 
-// Every row of a data file's Point table, through the manager's own row
-// reader.
-class CPointFileReader : public CPointManage {
- public:
-  BOOL ReadAll(CArray<PointData, PointData&>& points) {
-    try {
-      CppSQLite3Query q = Query(u"select * from Point order by ID");
-      const int last = q.numFields() - 1;
-      for (; !q.eof(); q.nextRow()) {
-        PointData p;
-        ReadPoint(q, p, last);
-        if (p.DeleteSign == 0) points.Add(p);
-      }
-    } catch (CppSQLite3Exception&) {
-      return FALSE;
-    }
-    return TRUE;
-  }
-};
-
 void ImportLine(const CString& line, CCoordinateConvert* convert, CArray<PointData, PointData&>& points) {
   if (line.GetLength() <= 4) return;
   // Each line stands alone: a field it lacks is not taken from the line
@@ -91,9 +71,11 @@ BOOL ImportPointFile(const CString& path, CCoordinateConvert* convert, CArray<Po
   CString ext = path.Right(3);
   ext.MakeUpper();
   if (ext == u".PD" || ext == u".GD") {
-    CPointFileReader file;
+    CPointManage file;
     if (!file.Open(path)) return FALSE;
-    const BOOL ok = file.ReadAll(points);
+    const BOOL ok = file.LoadPoints(POINTTYPE_ALL);
+    for (INT_PTR i = 0; ok && i < file.m_PointList.GetSize(); ++i)
+      if (file.m_PointList[i].DeleteSign == 0) points.Add(file.m_PointList[i]);
     file.Close();
     return ok;
   }

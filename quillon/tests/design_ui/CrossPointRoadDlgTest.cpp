@@ -12,7 +12,7 @@
 #include "Harness.h"
 #include "common/HelpDlg.h"
 #include "common/SelectFileDlg.h"
-#include "coordsys/InputCoordinateDlg.h"
+#include "coordsys/InputCoordinateLibNewDlg.h"
 #include "design/InputRoadLibraryNewAddStakeDlg.h"
 #include "design/InputRoadLibraryNewCrossPointAddDlg.h"
 #include "design/InputRoadLibraryNewCrossPointDlg.h"
@@ -315,7 +315,7 @@ class CrossPointStake : public ::testing::Test {
   void TearDown() override { frame_.m_PointManage.Close(); }
 
   // 加桩 at station 1100 on R1; review answers the review dialog.
-  void Stake(const std::function<void(CInputCoordinateDlg&)>& review) {
+  void Stake(const std::function<void(CInputCoordinateLibNewDlg&)>& review) {
     CInputRoadLibraryNewCrossPointDlg dlg;
     dlg.SetDataPath(u"\\CrossStake");
     RoadLibraryItem item;
@@ -325,7 +325,7 @@ class CrossPointStake : public ::testing::Test {
       dui::OnNextDialog<CInputRoadLibraryNewAddStakeDlg>([&](CInputRoadLibraryNewAddStakeDlg& d) {
         dui::Type(&d, 1136, u"1100");
         dui::Type(&d, 1126, u"0");
-        dui::OnNextDialog<CInputCoordinateDlg>(review);
+        dui::OnNextDialog<CInputCoordinateLibNewDlg>(review);
         dui::Click(&d, IDOK);
       });
       dui::Click(&dlg, 1132);
@@ -345,18 +345,22 @@ class CrossPointStake : public ::testing::Test {
 
 TEST_F(CrossPointStake, ReviewedBeforeItIsStored) {
   MessageBoxRecorder boxes;
-  Stake([](CInputCoordinateDlg& d) {
+  Stake([](CInputCoordinateLibNewDlg& d) {
     EXPECT_EQ(CString(u"R1_1100.0000"), dui::Text(&d, 1006));
     d.EndDialog(IDCANCEL);
   });
   EXPECT_EQ("", Rows());
-  Stake([](CInputCoordinateDlg& d) {
-    EXPECT_DOUBLE_EQ(500100.0, _tstof(dui::Text(&d, 1119)));
+  // A calculated point: its types and coordinates fixed, its name free.
+  Stake([](CInputCoordinateLibNewDlg& d) {
+    EXPECT_DOUBLE_EQ(500100.0, _tstof(dui::Text(&d, 1210)));
+    EXPECT_FALSE(d.GetDlgItem(1117)->IsWindowEnabled());
+    EXPECT_FALSE(d.GetDlgItem(1036)->IsWindowEnabled());
+    EXPECT_FALSE(d.GetDlgItem(1058)->IsWindowEnabled());
+    EXPECT_TRUE(d.GetDlgItem(1006)->IsWindowEnabled());
     dui::Type(&d, 1006, u"K1+100");
-    dui::Type(&d, 1120, u"12.5");
     dui::Click(&d, IDOK);
   });
-  EXPECT_EQ("K1+100,AddStake,4,0,12.5,3400000.0,500100.0\n", Rows());
+  EXPECT_EQ("K1+100,AddStake,4,0,0.0,3400000.0,500100.0\n", Rows());
   ASSERT_EQ(3u, boxes.Texts().size());
   EXPECT_EQ(CString(u"存入坐标点库成功！"), boxes.Texts()[2]);
 }

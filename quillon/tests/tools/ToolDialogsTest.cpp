@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ToolTestSupport.h"
+#include "coordsys/InputCoordinateLibNewDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
@@ -185,6 +186,33 @@ TEST_F(ToolStore, DirectionPointOfferedAndStoredTwice) {
   EXPECT_EQ(row + row, Rows());
 }
 
+TEST_F(ToolStore, PointIsReviewedWithItsTypesAndCoordinatesFixedBeforeStoring) {
+  reviews_.reset();  // this test answers the review itself
+  MessageBoxRecorder boxes;
+  CToolCalculateDirectionPointDlg dlg;
+  bool fixed = false;
+  CString type;
+  uitest::RunModal(dlg, [&] {
+    dlg.GetDlgItem(1345)->SetWindowText(u"45.3000");
+    dlg.GetDlgItem(1312)->SetWindowText(u"100");
+    EnterPoint(&dlg, 1114, {u"K1", 3401000, 502000, 10});
+    uitest::OnNextDialog<CInputCoordinateLibNewDlg>([](CInputCoordinateLibNewDlg& review) { review.EndDialog(IDCANCEL); });
+    uitest::Click(&dlg, IDOK);  // cancelled in the review: nothing stored
+    uitest::OnNextDialog<CInputCoordinateLibNewDlg>([&](CInputCoordinateLibNewDlg& review) {
+      fixed = !Enabled(&review, 1057) && !Enabled(&review, 1058) && !Enabled(&review, 1117) &&
+              !Enabled(&review, 1210) && !Enabled(&review, 1036) && Enabled(&review, 1006);
+      type = uitest::ComboText(&review, 1058);
+      review.GetDlgItem(1006)->SetWindowText(u"Renamed");
+      uitest::Click(&review, IDOK);
+    });
+    uitest::Click(&dlg, IDOK);
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_TRUE(fixed);
+  EXPECT_EQ(type, u"计算点");
+  EXPECT_EQ("Renamed,DirectionPoint,4,0,3401070.0909,502071.325,10.0\n", Rows());
+}
+
 TEST_F(ToolStore, IntersectionStoredAtHeightZeroAndParallelLinesRefused) {
   MessageBoxRecorder boxes;
   CToolCalculateIntersectPointDlg dlg;
@@ -213,6 +241,7 @@ TEST_F(ToolStore, IntersectionStoredAtHeightZeroAndParallelLinesRefused) {
 
 TEST(ToolStoreWithoutDataFile, ReportsTheFailedStore) {
   uitest::EnsureApp();
+  tooltest::ReviewAnswers reviews;
   CMainFrame frame;  // no data file open
   MessageBoxRecorder boxes;
   CToolCalculateDirectionPointDlg dlg;

@@ -2,7 +2,13 @@
 
 #include <sstream>
 
+#include <QApplication>
+#include <QWidget>
+#include <QTimer>
+
+#include "common/InputDlg.h"
 #include "coordsys/InputCoordinateDlg.h"
+#include "coordsys/InputCoordinateLibNewDlg.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
 #include "support/UiHarness.h"
@@ -42,8 +48,39 @@ std::vector<double> Numbers(const std::string& text) {
   return v;
 }
 
+ReviewAnswers::ReviewAnswers() {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [this] {
+    // The review's name box takes the focus at opening and its keyboard
+    // may open over it: the tool tests type on no keyboard, so any is closed.
+    if (auto* keyboard = dynamic_cast<CInputDlg*>(CWnd::GetActiveWindow())) {
+      uitest::Click(keyboard, IDCANCEL);
+      return;
+    }
+    // The review opens without a parent, so it is looked for among the
+    // top-level windows rather than as the active one.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* review = dynamic_cast<CInputCoordinateLibNewDlg*>(CWnd::FromWidget(w));
+      if (!review || !w->isVisible()) continue;
+      ++reviewed_;
+      // An unnamed point is refused there: the user gives it a name.
+      CString name;
+      review->GetDlgItemText(1006, name);
+      if (name.Trim().IsEmpty()) review->SetDlgItemText(1006, u"Reviewed");
+      uitest::Click(review, IDOK);
+      return;
+    }
+  });
+  timer->start();
+  timer_ = timer;
+}
+
+ReviewAnswers::~ReviewAnswers() { delete static_cast<QTimer*>(timer_); }
+
 void FrameWithDataFile::SetUp() {
   uitest::EnsureApp();
+  reviews_ = std::make_unique<ReviewAnswers>();
   dir_ = uitest::DeviceRoot() / folder_;
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);

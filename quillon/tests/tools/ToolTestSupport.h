@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,21 @@ std::vector<double> Numbers(const std::string& text);
 // PROJ's definition of the grid the fixture's frame uses.
 extern const char* const kGrid;
 
+// Confirms every library point editor that opens while it lives, as the
+// user does when a computed point is shown for review before storing.
+class ReviewAnswers {
+ public:
+  ReviewAnswers();
+  ~ReviewAnswers();
+  ReviewAnswers(const ReviewAnswers&) = delete;
+  ReviewAnswers& operator=(const ReviewAnswers&) = delete;
+  int Reviewed() const { return reviewed_; }
+
+ private:
+  void* timer_;
+  int reviewed_ = 0;
+};
+
 // A frame on a Gauss-Krueger grid (CGCS2000, central meridian 117 E) with
 // the data file "\<folder>\Proj.PD" open.
 class FrameWithDataFile : public ::testing::Test {
@@ -38,6 +54,7 @@ class FrameWithDataFile : public ::testing::Test {
   CMainFrame frame_;
   std::filesystem::path dir_;
   std::string folder_;
+  std::unique_ptr<ReviewAnswers> reviews_;
 };
 
 }  // namespace tooltest
