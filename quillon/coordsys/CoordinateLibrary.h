@@ -88,6 +88,11 @@ class CCoordinateLibrary {
   // A localisation control-point file: two points per pair.
   BOOL ImportControlFile(CString path, CoordinateLibrary_TypeFilter types, int propertyType);
 
+  // Fills the geodetic side from the plane one (CoordinateType 0) or the
+  // plane side from the geodetic one (1) with the frame's converter; other
+  // types stay as they are.
+  static void CompleteOtherSide(PointData& point);
+
   // The field numbers of a text layout (0-8); empty for an unknown layout.
   static CArray<int, int> LayoutFields(int fileFormat, const CString& defineFormat);
 
@@ -107,7 +112,4 @@ class CCoordinateLibrary {
  private:
   // Lists an imported point when the filter takes it.
   void ListImported(const PointData& point);
-  // Fills the geodetic side from the plane one (CoordinateType 0) or the
-  // plane side from the geodetic one (1); other types stay as they are.
-  static void CompleteOtherSide(PointData& point);
 };

@@ -1,6 +1,5 @@
 #include "coordsys/InputCoordinateLibDlg.h"
 
-#include "cartwell/CoordinateConvert.h"
 #include "common/AngleText.h"
 #include "coordsys/CoordinateSystemDialogSetup.h"
 #include "coordsys/InputCoordinateLibNewDlg.h"
@@ -160,22 +159,7 @@ void CInputCoordinateLibDlg::OnEdit() {
   if (dlg.DoModal() != IDOK) return;
   point = dlg.m_Point;
   // A survey point keeps both sides as measured.
-  if (point.PointType != POINTTYPE_SURVEY && g_pMainFrame) {
-    CCoordinateConvert& convert = g_pMainFrame->m_CoordinateConvert;
-    if (point.CoordinateType == 1) {
-      xyhCoord xyh;
-      convert.BLHToxyh(BLHCoord{point.Latitude, point.Longitude, point.Altitude}, xyh);
-      point.North = xyh.x;
-      point.East = xyh.y;
-      point.Height = xyh.h;
-    } else if (point.CoordinateType == 0) {
-      BLHCoord blh;
-      convert.xyhToBLH(xyhCoord{point.North, point.East, point.Height}, blh);
-      point.Latitude = blh.B;
-      point.Longitude = blh.L;
-      point.Altitude = blh.H;
-    }
-  }
+  if (point.PointType != POINTTYPE_SURVEY) CCoordinateLibrary::CompleteOtherSide(point);
   if (m_Library.UpdatePoint(point)) ShowRow(row, point);
   m_List.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
 }
