@@ -91,23 +91,15 @@ void Towers(const CString& path) {
   }
 }
 
-void Roads(const CString& path) {
-  CRoadLibrary library;
-  if (!library.ReadFile(path)) return;
-  const CString copy = path + u".out.SR";
-  if (library.SaveFile(copy)) {
-    CRoadLibrary again;
-    if (!again.ReadFile(copy) || again.Items.GetSize() != library.Items.GetSize()) std::abort();
-  }
-}
-
-void Profiles(const CString& path) {
-  CVerCurveLibrary library;
-  if (!library.ReadFile(path)) return;
-  const CString copy = path + u".out.VCR";
-  if (library.SaveFile(copy)) {
-    CVerCurveLibrary again;
-    if (!again.ReadFile(copy) || again.Items.GetSize() != library.Items.GetSize()) std::abort();
+// The road and profile lists: read, written and read again with as many entries.
+template <class List>
+void ListFile(const CString& path, const char16_t* copyExtension) {
+  List list;
+  if (!list.ReadFile(path)) return;
+  const CString copy = path + copyExtension;
+  if (list.SaveFile(copy)) {
+    List again;
+    if (!again.ReadFile(copy) || again.Items.GetSize() != list.Items.GetSize()) std::abort();
   }
 }
 
@@ -190,8 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: Lines(path); break;
     case 1: Curves(path); break;
     case 2: Towers(path); break;
-    case 3: Roads(path); break;
-    case 4: Profiles(path); break;
+    case 3: ListFile<CRoadLibrary>(path, u".out.SR"); break;
+    case 4: ListFile<CVerCurveLibrary>(path, u".out.VCR"); break;
     case 5: Profile(path); break;
     case 6: LineElements(path, Folder(host)); break;
     case 7: PointList(path, FALSE); break;
