@@ -11,29 +11,30 @@ namespace {
 using namespace platform;
 
 DlgTemplate InputCoordinateLibNewTemplate() {
-  DlgTemplate t{IDD_INPUT_COORDINATE_LIB_NEW, u"坐标输入", 138, 186, u"System", 10,
+  // Rows 16 units apart, so that OK and Cancel stay on the small screen's work area.
+  DlgTemplate t{IDD_INPUT_COORDINATE_LIB_NEW, u"坐标输入", 138, 166, u"System", 10,
                 DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
   auto& c = t.items;
-  c.push_back(GroupBox(u"输入坐标", IDC_STATIC, 4, 2, 130, 100));
-  c.push_back(LText(u"点名:", IDC_STATIC, 8, 16, 36, 10));
-  c.push_back(EditText(1006, 46, 14, 84, 14));
-  c.push_back(LText(u"北/纬度:", 1059, 8, 34, 36, 10));
-  c.push_back(EditText(1117, 46, 32, 66, 14));
-  c.push_back(PushButton(u"...", 1013, 114, 32, 16, 14));
-  c.push_back(LText(u"东/经度:", 1060, 8, 52, 36, 10));
-  c.push_back(EditText(1210, 46, 50, 66, 14));
-  c.push_back(PushButton(u"...", 1014, 114, 50, 16, 14));
-  c.push_back(LText(u"高/高程:", 1061, 8, 70, 36, 10));
-  c.push_back(EditText(1036, 46, 68, 84, 14));
-  c.push_back(LText(u"编码:", IDC_STATIC, 8, 88, 36, 10));
-  c.push_back(EditText(1156, 46, 86, 84, 14));
-  c.push_back(GroupBox(u"类型设置", IDC_STATIC, 4, 104, 130, 48));
-  c.push_back(LText(u"坐标类型:", IDC_STATIC, 8, 118, 36, 10));
-  c.push_back(ComboBox(1057, 46, 116, 84, 60));
-  c.push_back(LText(u"属性类型:", IDC_STATIC, 8, 136, 36, 10));
-  c.push_back(ComboBox(1058, 46, 134, 84, 60));
-  c.push_back(DefPushButton(u"确定", IDOK, 8, 158, 58, 22));
-  c.push_back(PushButton(u"取消", IDCANCEL, 72, 158, 58, 22));
+  c.push_back(GroupBox(u"输入坐标", IDC_STATIC, 4, 2, 130, 92));
+  c.push_back(LText(u"点名:", IDC_STATIC, 8, 14, 36, 10));
+  c.push_back(EditText(1006, 46, 12, 84, 14));
+  c.push_back(LText(u"北/纬度:", 1059, 8, 30, 36, 10));
+  c.push_back(EditText(1117, 46, 28, 66, 14));
+  c.push_back(PushButton(u"...", 1013, 114, 28, 16, 14));
+  c.push_back(LText(u"东/经度:", 1060, 8, 46, 36, 10));
+  c.push_back(EditText(1210, 46, 44, 66, 14));
+  c.push_back(PushButton(u"...", 1014, 114, 44, 16, 14));
+  c.push_back(LText(u"高/高程:", 1061, 8, 62, 36, 10));
+  c.push_back(EditText(1036, 46, 60, 84, 14));
+  c.push_back(LText(u"编码:", IDC_STATIC, 8, 78, 36, 10));
+  c.push_back(EditText(1156, 46, 76, 84, 14));
+  c.push_back(GroupBox(u"类型设置", IDC_STATIC, 4, 96, 130, 44));
+  c.push_back(LText(u"坐标类型:", IDC_STATIC, 8, 108, 36, 10));
+  c.push_back(ComboBox(1057, 46, 106, 84, 60));
+  c.push_back(LText(u"属性类型:", IDC_STATIC, 8, 124, 36, 10));
+  c.push_back(ComboBox(1058, 46, 122, 84, 60));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 144, 58, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 144, 58, 20));
   t.comboItems = {{1058, {u"辅助点", u"控制点", u"输入点", u"放样点"}}};
   return t;
 }
