@@ -39,6 +39,15 @@ class LinkdialReplies : public ::testing::Test, public linkdialtest::LinkdialFix
   static void Tick(CLinkdialDlg& dlg, int n) {
     for (int i = 0; i < n; ++i) ::SendMessage(dlg.GetSafeHwnd(), WM_TIMER, 1, 0);
   }
+  // Opens the port, takes the default channels and presses 写入: the
+  // protocol command goes out first.
+  void StartDefaultWrite(CLinkdialDlg& dlg, int peer) {
+    OpenPort(dlg);
+    pt::Click(&dlg, 1019);
+    pt::Click(&dlg, 1017);
+    ASSERT_TRUE(dlg.m_pCmdTip);
+    EXPECT_EQ(Drain(peer, 12), "cfg_prtl 2\r\n");  // Direct, the default protocol
+  }
   static void StartItem(CLinkdialDlg& dlg, const char16_t* command) {
     dlg.m_queue.RemoveAll();
     RadioCommandItem item;
@@ -135,11 +144,7 @@ TEST_F(LinkdialReplies, WriteTimeOutsShowFailureTextsTickByTick) {
   ASSERT_GE(peer, 0);
   pt::MessageBoxRecorder boxes;
   WithDialog([&](CLinkdialDlg& dlg) {
-    OpenPort(dlg);
-    pt::Click(&dlg, 1019);
-    pt::Click(&dlg, 1017);
-    ASSERT_TRUE(dlg.m_pCmdTip);
-    EXPECT_EQ(Drain(peer, 12), "cfg_prtl 2\r\n");  // Direct, the default protocol
+    StartDefaultWrite(dlg, peer);
     Tick(dlg, 4);
     EXPECT_TRUE(StatusRows(dlg).empty());
     Tick(dlg, 1);  // the fifth tick after the send
@@ -179,10 +184,7 @@ TEST_F(LinkdialReplies, NothingFollowsExitConfig) {
   ASSERT_GE(peer, 0);
   pt::MessageBoxRecorder boxes;
   WithDialog([&](CLinkdialDlg& dlg) {
-    OpenPort(dlg);
-    pt::Click(&dlg, 1019);
-    pt::Click(&dlg, 1017);
-    EXPECT_EQ(Drain(peer, 12), "cfg_prtl 2\r\n");
+    StartDefaultWrite(dlg, peer);
     pt::Click(&dlg, 1018);
     EXPECT_FALSE(dlg.m_queue.IsBusy());
     Feed(dlg, "cfg_prtl 2\r\n\r\nOK\r\n");
