@@ -13,13 +13,22 @@ jobs="${JOBS:-$(nproc)}"
 bash "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen LC_NUMERIC=C
 
-# The test programs that run more than one thread (their tests are named by
-# suite, so they are picked by program, not by a name pattern).
+# The test programs whose code runs a second thread (their tests are named by
+# suite, so they are picked by program, not by a name pattern): the platform's
+# threads, messages, ports and sockets; the receiver, correction-source and
+# radio links; the decoder, which the receiver's thread feeds; the map groups
+# that draw on the drawing thread; the programs' runs under X, whose programs
+# are built with the same instrumentation.
 threaded="${TSAN_PROGRAMS:-platform_core_kernel_threads platform_core_kernel_messages platform_core_kernel_serial
-  platform_core_kernel_sockets platform_core_kernel_shared satwire_link satwire_manager satwire_sources
-  satwire_commands satwire_commands_e2e quillon_common quillon_common_ui quillon_common_ui_b quillon_common_ui_c
-  quillon_common_ui_d quillon_sharing platform_ui_controls platform_ui_dialogs platform_ui_gdi platform_ui_windows linkdial_port
-  linkdial_dialog cartwell_dxf}"
+  platform_core_kernel_sockets platform_core_kernel_shared platform_ui_controls platform_ui_dialogs platform_ui_gdi
+  platform_ui_windows satwire_link satwire_manager satwire_sources satwire_commands satwire_commands_e2e
+  decoder_epoch decoder_exports decoder_fifo decoder_lock decoder_nmea decoder_plugins decoder_rtcm2
+  decoder_streams decoder_time decoder_transform decoder_writers
+  cartwell_map_view cartwell_map_points cartwell_map_shapes cartwell_raster cartwell_dxf
+  quillon_common quillon_common_ui quillon_common_ui_b quillon_common_ui_c quillon_common_ui_d quillon_shell
+  quillon_receiver quillon_sharing mlexicor_xrun linkdial_port linkdial_dialog linkdial_xrun}"
+# The programs those tests start themselves (the shell's run-script test starts Quillon).
+started="${TSAN_STARTED_PROGRAMS:-quillon mlexicor linkdial}"
 
 # The ctest numbers of the tests of the given programs, as "-I 0,0,0,n,..." wants them.
 test_numbers() {
@@ -47,7 +56,7 @@ run_tsan() {
   local build="${TSAN_BUILD_DIR:-$root/build-tsan}"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_BUILD_BENCH=OFF -DSUITE_TSAN=ON >/dev/null
   # shellcheck disable=SC2086
-  cmake --build "$build" -j "$jobs" --target $threaded
+  cmake --build "$build" -j "$jobs" --target $threaded $started
   local numbers
   numbers="$(cd "$build" && test_numbers "$threaded")"
   [ -n "$numbers" ] || { echo "no tests found for: $threaded" >&2; exit 1; }
