@@ -252,8 +252,9 @@ void BM_GdalRasterIOMbtiles(benchmark::State& state) {
   std::vector<unsigned char> buffer(480 * 640 * 3);
   int bands[3] = {1, 2, 3};
   for (auto _ : state) {
-    GDALDatasetRasterIO(ds, GF_Read, (w - 480) / 2, (h - 640) / 2, 480, 640, buffer.data(), 480, 640, GDT_Byte, 3,
-                        bands, 3, 480 * 3, 1);
+    if (GDALDatasetRasterIO(ds, GF_Read, (w - 480) / 2, (h - 640) / 2, 480, 640, buffer.data(), 480, 640, GDT_Byte,
+                            3, bands, 3, 480 * 3, 1) != CE_None)
+      state.SkipWithError("GDAL could not read the window");
     benchmark::DoNotOptimize(buffer.data());
   }
   GDALClose(ds);
@@ -347,8 +348,9 @@ void BM_GdalRasterIOPan20(benchmark::State& state) {
   for (auto _ : state) {
     GDALDatasetH ds = GDALOpen(tif.c_str(), GA_ReadOnly);
     for (int step = 0; step <= 20; ++step)
-      GDALDatasetRasterIO(ds, GF_Read, 1000 - 240 + 60 * step, 2000 - 320 - 40 * step, 480, 640, buffer.data(), 480,
-                          640, GDT_Byte, 3, bands, 3, 480 * 3, 1);
+      if (GDALDatasetRasterIO(ds, GF_Read, 1000 - 240 + 60 * step, 2000 - 320 - 40 * step, 480, 640, buffer.data(),
+                              480, 640, GDT_Byte, 3, bands, 3, 480 * 3, 1) != CE_None)
+        state.SkipWithError("GDAL could not read the window");
     GDALClose(ds);
     benchmark::DoNotOptimize(buffer.data());
   }

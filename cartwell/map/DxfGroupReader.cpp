@@ -481,7 +481,7 @@ unsigned CDxfGroupReader::TrackGroup(TrackState& t, int code, const char* value,
       return kUtf8Changed;
     case 2:
       // The dimension's block is named before the library reports it.
-      return t.current.type == "DIMENSION" ? kDimensionBlock : 0;
+      return t.current.type == "DIMENSION" ? static_cast<unsigned>(kDimensionBlock) : 0u;
     case 11:
       t.current.has11 = true;
       return 0;

@@ -264,14 +264,14 @@ TEST(DxfDriverTest, BadInputIsRefusedOrPartialNeverACrash) {
     testing::internal::CaptureStderr();
     const BOOL imported = dxf.Import();
     const std::string err = testing::internal::GetCapturedStderr();
-    if (row.expect == Failed) EXPECT_FALSE(imported);
+    if (row.expect == Failed) { EXPECT_FALSE(imported); }
     if (row.expect == Partial) {
       EXPECT_TRUE(imported) << err;
       size_t lines = 0;
       for (const auto& g : dxf.GetColorGroups()) lines += g->Lines().size();
       EXPECT_LT(lines, 300u);
     }
-    if (!imported) EXPECT_TRUE(dxf.GetColorGroups().empty());
+    if (!imported) { EXPECT_TRUE(dxf.GetColorGroups().empty()); }
   }
 }
 

@@ -364,7 +364,7 @@ TEST_P(DxfRealDrawingTest, ImportsAsEzdxfReadsIt) {
     testing::internal::CaptureStderr();
     const BOOL imported = dxf.Import();
     testing::internal::GetCapturedStderr();
-    if (!imported) EXPECT_TRUE(dxf.GetColorGroups().empty());
+    if (!imported) { EXPECT_TRUE(dxf.GetColorGroups().empty()); }
     return;
   }
   ASSERT_TRUE(dxf.Open());

@@ -127,7 +127,7 @@ TEST(LaserParser, La1kaSlopeToHorizontalAndUpperCasedUnits) {
     ASSERT_TRUE(Feed(p, g.wire));
     EXPECT_TRUE(p.HasSentence(2));
     ExpectHv(p.GetData(), g.hv);
-    if (c.hd >= 0) EXPECT_NEAR(c.hd, p.GetData().HorizontalDistance, 1e-9);
+    if (c.hd >= 0) { EXPECT_NEAR(c.hd, p.GetData().HorizontalDistance, 1e-9); }
   }
 }
 

@@ -12,6 +12,7 @@ int g_block[15] = {};
 
 EXPORT int GetGpsDataPointer(void** decoder, int, void** status, void** summary, char** area, int** length) {
 #ifdef PARTIAL_NO_DECODER
+  (void)status, (void)summary, (void)area, (void)length, (void)g_block, (void)g_decoder;
   if (decoder) *decoder = nullptr;
   return 0;
 #else
