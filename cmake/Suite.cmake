@@ -16,8 +16,9 @@ endfunction()
 # suite_add_tests(<prefix> LIBS <libs...>)
 # Each sub-folder of tests/ becomes one test program <prefix>_<folder>;
 # .cpp files directly in tests/ form <prefix>_tests. Sub-folders named
-# "data" or "support" hold fixtures and helpers (support/*.cpp are linked into
-# every test program of the deliverable).
+# "data" or "support" hold fixtures and helpers: support/*.cpp are compiled
+# once per deliverable (<prefix>_test_support) and linked into every test
+# program of the deliverable.
 function(suite_add_tests prefix)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   set(tdir "${CMAKE_CURRENT_SOURCE_DIR}/tests")
@@ -26,9 +27,13 @@ function(suite_add_tests prefix)
   endif()
   file(GLOB support CONFIGURE_DEPENDS "${tdir}/support/*.cpp")
   file(GLOB top CONFIGURE_DEPENDS "${tdir}/*.cpp")
-  set(groups)
-  if(top)
-    list(APPEND groups "tests|${top}")
+  set(libs ${T_LIBS})
+  if(support)
+    # An object library, so that every helper object is linked as before,
+    # whether or not a test refers to it.
+    add_library(${prefix}_test_support OBJECT ${support})
+    _suite_test_settings(${prefix}_test_support "${T_LIBS}")
+    list(APPEND libs ${prefix}_test_support)
   endif()
   file(GLOB children LIST_DIRECTORIES true "${tdir}/*")
   foreach(child IN LISTS children)
@@ -36,25 +41,139 @@ function(suite_add_tests prefix)
     if(IS_DIRECTORY "${child}" AND NOT name STREQUAL "data" AND NOT name STREQUAL "support")
       file(GLOB_RECURSE files CONFIGURE_DEPENDS "${child}/*.cpp")
       if(files)
-        _suite_test_program(${prefix}_${name} "${files}" "${support}" "${T_LIBS}")
+        _suite_test_program(${prefix}_${name} "${files}" "${libs}")
       endif()
     endif()
   endforeach()
   if(top)
-    _suite_test_program(${prefix}_tests "${top}" "${support}" "${T_LIBS}")
+    _suite_test_program(${prefix}_tests "${top}" "${libs}")
   endif()
 endfunction()
 
-function(_suite_test_program name files support libs)
-  add_executable(${name} ${files} ${support})
+# What every test object is compiled with: the deliverable's tests/ and root
+# on the include path, its data folder, the test libraries, and less debug
+# information than the libraries (line tables are enough for a test's
+# backtrace; full information made test objects four times larger).
+function(_suite_test_settings target libs)
+  target_link_libraries(${target} PRIVATE ${libs} platform_testing GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  _suite_test_options(${target})
+endfunction()
+
+function(_suite_test_options target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gline-tables-only>)
+  endif()
+  _suite_pch_warnings(${target})
+endfunction()
+
+# g++ 12 drops the "#pragma GCC diagnostic" lines of a precompiled header,
+# and with them libstdc++'s own silencing of these false reports on
+# std::string's inlined copies (char_traits.h). The sanitizer part of the
+# test run checks the same bounds at run time.
+function(_suite_pch_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow
+                                             -Wno-restrict)
+  endif()
+endfunction()
+
+function(_suite_test_program name files libs)
+  add_executable(${name} ${files})
   # main comes from platform_testing: the tests, or a child (--child=<name>).
-  target_link_libraries(${name} PRIVATE ${libs} platform_testing GTest::gtest GTest::gmock)
-  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  _suite_test_settings(${name} "${libs}")
+  _suite_uses_window_layer(qt "${libs}")
+  if(qt)
+    target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
+    target_precompile_headers(${name} REUSE_FROM suite_test_pch_qt)
+  else()
+    target_precompile_headers(${name} REUSE_FROM suite_test_pch)
+  endif()
+  # Each test carries its program's name as a label, so that scripts pick
+  # whole programs (ctest -L) rather than name patterns.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_NUMERIC=C;PATH=/usr/bin:/bin:$ENV{PATH}"
+               LABELS ${name}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# <out> is true when one of <libs> reaches the window layer (and so Qt)
+# through its link libraries.
+function(_suite_uses_window_layer out libs)
+  set(seen)
+  set(todo ${libs})
+  set(found FALSE)
+  while(todo AND NOT found)
+    list(POP_FRONT todo lib)
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib STREQUAL "platform_ui")
+      set(found TRUE)
+    endif()
+    get_target_property(type ${lib} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${lib} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND todo ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${lib} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND todo ${iface})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Precompiled headers (cmake/pch/): the standard library, GoogleTest, Qt and
+# the platform headers are parsed once per set, not once per source. A set is
+# held by a small target of its own and reused by every target built with the
+# same settings (REUSE_FROM needs identical compile settings, so each holder
+# is built as its users are: a test program with or without the window
+# layer).
+function(suite_precompiled_headers)
+  set(dir "${CMAKE_SOURCE_DIR}/cmake/pch")
+  set(main "${CMAKE_BINARY_DIR}/suite_pch_main.cpp")
+  if(NOT EXISTS "${main}")
+    file(WRITE "${main}" "int main() { return 0; }\n")
+  endif()
+  add_executable(suite_test_pch "${main}")
+  target_link_libraries(suite_test_pch PRIVATE platform_core GTest::gtest GTest::gmock)
+  target_precompile_headers(suite_test_pch PRIVATE "${dir}/Tests.h")
+  add_executable(suite_test_pch_qt "${main}")
+  target_link_libraries(suite_test_pch_qt PRIVATE platform_ui GTest::gtest GTest::gmock)
+  target_compile_definitions(suite_test_pch_qt PRIVATE QT_NO_KEYWORDS)
+  target_precompile_headers(suite_test_pch_qt PRIVATE "${dir}/TestsQt.h")
+  foreach(t suite_test_pch suite_test_pch_qt)
+    _suite_test_options(${t})
+  endforeach()
+endfunction()
+
+# suite_precompile(<target> CORE|UI|QT): the target's sources start from a
+# precompiled set of its own: CORE the standard library and the platform
+# core, UI those and the window layer, QT those and Qt (for the window layer
+# itself). Libraries do not share one: their compile settings differ (a
+# pkg-config package's -pthread is enough to refuse a shared one).
+function(suite_precompile target kind)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  set(dir "${CMAKE_SOURCE_DIR}/cmake/pch")
+  _suite_pch_warnings(${target})
+  if(kind STREQUAL "UI")
+    target_precompile_headers(${target} PRIVATE "${dir}/Ui.h")
+  elseif(kind STREQUAL "QT")
+    target_precompile_headers(${target} PRIVATE "${dir}/Qt.h")
+  else()
+    target_precompile_headers(${target} PRIVATE "${dir}/Core.h")
+  endif()
 endfunction()
 
 # suite_library(<name> <SHARED|STATIC|MODULE> DIRS <dirs...> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
