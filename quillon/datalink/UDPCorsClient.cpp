@@ -185,6 +185,8 @@ int CUDPCorsClient::ParseReply(const BYTE* data, int length) {
   }
   m_LastReplyType = type;
   const Reader in(data, length);
+  // A frame that ends before its payload length carries no contents.
+  if (!in.Fits(5, 4)) return type;
   const int32_t payload = in.Int32(5);
   if (payload < 1) return type;
   bool accepted = true;

@@ -3,9 +3,11 @@
 // hostile ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <string>
@@ -103,6 +105,19 @@ Bytes List(int32_t count, const std::vector<std::pair<std::string, int>>& items)
 }
 
 int Parse(CUDPCorsClient& client, const Bytes& b) { return client.ParseReply(b.data(), static_cast<int>(b.size())); }
+
+// A frame cut before its payload length is read no further than it goes
+// (each held in a buffer of its own size, so a sanitizer build sees any overrun).
+TEST(UDPCorsClient, FramesEndingBeforeThePayloadLengthAreReadWithinThemselves) {
+  for (const Bytes& frame : {Bytes{0x24, 0x24, 0x24, 0x00, 0x00}, Bytes{0x24, 0x24, 0x24, 0x00, 0x01, 0x01},
+                             Bytes{0x24, 0x24, 0x24, 0x00, 0x05, 0x00, 0x00, 0x05}}) {
+    CUDPCorsClient client;
+    const std::unique_ptr<BYTE[]> exact(new BYTE[frame.size()]);
+    std::copy(frame.begin(), frame.end(), exact.get());
+    EXPECT_EQ(client.ParseReply(exact.get(), static_cast<int>(frame.size())), frame[4]);
+    EXPECT_EQ(client.GetReplyFlag(), 0);
+  }
+}
 
 TEST(UDPCorsClient, LoginForAbcWithoutPasswordIsTheTwentyOneBytes) {
   CUDPCorsClient client;
