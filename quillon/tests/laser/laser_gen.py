@@ -28,11 +28,11 @@ def metres(value, unit, upper):
 def main(args):
     wire, hv, ht = "", "-", "-"
     for arg in args:
-        *flags, spec = arg.split("/")
-        kind, *f = spec.split(":")
+        *flags, sentence = arg.split("/")
+        kind, *f = sentence.split(":")
         good = "badsum" not in flags and "nostar" not in flags
         if kind == "raw":
-            wire += spec[4:].replace("\\r", "\r").replace("\\n", "\n")
+            wire += sentence[4:].replace("\\r", "\r").replace("\\n", "\n")
             continue
         if kind == "pltit-id":
             body = "PLTIT,ID,%s,%s" % (f[0], f[1])
