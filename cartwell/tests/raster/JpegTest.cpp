@@ -23,7 +23,7 @@ using platform::testing::RunCommand;
 using platform::testing::TempDir;
 
 void EnsureApp() {
-  if (!qApp) {
+  if (!QCoreApplication::instance()) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "cartwell_raster";

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using platform::testing::RunCommand;
 
 inline void EnsureApp() {
-  if (!qApp) {
+  if (!QCoreApplication::instance()) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "cartwell_raster";

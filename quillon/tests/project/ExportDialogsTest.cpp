@@ -198,7 +198,8 @@ TEST_F(ExportDialogs, EveryFileTypeGivesAFileItsPeerReads) {
 
 TEST_F(ExportDialogs, OverwriteIsAskedAndTheDialogsShowAtBothScreens) {
   std::ofstream(Host("Out/old.dat"), std::ios::binary) << "keep me";
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain variables, which the lambdas below may capture
     uitest::UseScreen(w, h);
     CRecordFileExportDlg dlg;
     dlg.m_strDataFolder = u"\\Work\\Site\\Data";

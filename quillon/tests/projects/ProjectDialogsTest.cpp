@@ -213,7 +213,8 @@ TEST_F(ProjectDialogs, ManagerListsNewestFirstAndOpensAndDeletesTheListedFolder)
   fs::create_directories(Host("empty"));        // no project file: not listed
   MessageBoxRecorder boxes;
 
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain variables, which the lambdas below may capture
     uitest::UseScreen(w, h);
     CProjectManageDlg dlg;
     dlg.SetPath(root_);
@@ -336,7 +337,8 @@ TEST_F(ProjectDialogs, NewProjectRefusesBadNamesAndShowsTheStoragesSpace) {
   MakeProject(u"Old", 2014, 12, 3);
   MessageBoxRecorder boxes;
   Typist typist;
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain variables, which the lambdas below may capture
     uitest::UseScreen(w, h);
     boxes.Clear();
     CProjectNewDlg dlg;
@@ -506,7 +508,8 @@ TEST_F(ProjectDialogs, PlainNewFileAndOpenFileDialogs) {
   const CString dataFolder = root_ + u"\\Data";
   MessageBoxRecorder boxes;
   Typist typist;
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain variables, which the lambdas below may capture
     uitest::UseScreen(w, h);
     CRecordFileNewDlg plain;
     plain.m_DataOption.DataFileName = u"day2.PD";
@@ -563,7 +566,8 @@ TEST_F(ProjectDialogs, OptionsTakeZonesWithinTwelveAndTiltOnlyWithATiltReceiver)
     int zone;
   } cases[] = {{u"+13", false, 0}, {u"-13", false, 0}, {u"12", true, 12},
                {u"+12", true, 12}, {u"-12", true, -12}, {u"abc", true, 0}};
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain variables, which the lambdas below may capture
     uitest::UseScreen(w, h);
     for (const Case& c : cases) {
       SCOPED_TRACE(CString(c.typed).ToUtf8());
@@ -615,7 +619,8 @@ TEST_F(ProjectDialogs, RangeDialogEditsACopyThatCancelPutsBack) {
   const fs::path import = Host("import.dat");
   std::ofstream(import, std::ios::binary) << "P1,100.0,200.0,1.5,c1,\r\nP2,110.0,200.0,1.5,c2,\r\nP3,110.0,210.0,1.5,,\r\n";
   MessageBoxRecorder boxes;
-  for (auto [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain variables, which the lambdas below may capture
     uitest::UseScreen(w, h);
     CWorkRange range;
     range.SetFilePath(root_ + u"\\SurveyRange.dat");
