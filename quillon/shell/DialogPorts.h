@@ -6,9 +6,11 @@
 
 #include "cartwell/CoordinateSystem_Parameter.h"
 #include "platform/afx.h"
+#include "project/PointData.h"
 #include "record/RecordConfig.h"
 #include "satwire/GPSConfig.h"
 #include "satwire/GPSPositionData.h"
+#include "shell/FrameRecords.h"
 
 struct WorkOption;
 struct ProjectInfo;
@@ -69,6 +71,22 @@ INT_PTR RunRecordShowSWDlg();
 // and the grave text; on IDOK the record (Mileage and GPS_ID left to the caller).
 struct ElectricDataSW;
 INT_PTR RunRecordElectricSavePtSW(CString name, CString graveText, ElectricDataSW& record);
+// The DH power-line record of a point being stored: in, the frame's last
+// names, the line's azimuth (degrees) and the point's grid position; after
+// IDOK the record (link fields and GPS_ID left to the caller), the last names
+// with the typed one, the point's name and code, and the point type and index
+// chosen. The dialog itself advances and settles the frame's pending feature.
+struct ElectricDHStoreRequest {
+  ElectricLastPointName LastNames;
+  double Azimuth = 0.0;
+  xyhCoord Position{};
+  ElectricDataDH Record;
+  CString Name;
+  CString Code;
+  int Type = 0;
+  int Index = 0;
+};
+INT_PTR RunRecordElectricSavePtDHDlg(ElectricDHStoreRequest& request);
 // The offset points; on IDOK the computed point (grid and geodetic values).
 // The line form starts from the given point.
 struct PointData;

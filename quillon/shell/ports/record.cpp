@@ -4,6 +4,7 @@
 #include "record/RecordPositionDlg.h"
 #include "record/RecordPositionOffsetDlg.h"
 #include "record/RecordSettingDlg.h"
+#include "record/RecordElectricSavePtDHDlg.h"
 #include "record/RecordElectricSavePtSW.h"
 #include "record/RecordShowDlg.h"
 #include "record/RecordShowElectricDlg.h"
@@ -106,5 +107,21 @@ INT_PTR RunRecordElectricSavePtSW(CString name, CString graveText, ElectricDataS
   dlg.m_strGraveText = graveText;
   const INT_PTR result = dlg.DoModal();
   if (result == IDOK) record = dlg.m_Data;
+  return result;
+}
+
+INT_PTR RunRecordElectricSavePtDHDlg(ElectricDHStoreRequest& request) {
+  CRecordElectricSavePtDHDlg dlg;
+  dlg.m_LastPointName = request.LastNames;
+  dlg.m_dAzimuth = request.Azimuth;
+  dlg.m_CurrentPos = request.Position;
+  const INT_PTR result = dlg.DoModal();
+  if (result != IDOK) return result;
+  request.Record = dlg.m_Data;
+  request.LastNames = dlg.m_LastPointName;
+  request.Name = dlg.m_strName;
+  request.Code = dlg.m_strCode;
+  request.Type = dlg.m_nType;
+  request.Index = dlg.m_nIndex;
   return result;
 }
