@@ -10,18 +10,24 @@ namespace {
 using namespace platform;
 
 DlgTemplate InputCoordinateTemplate() {
+  // Rows 16 units apart and the three sources under the coordinates, so that
+  // OK and Cancel stay on the small screen's work area.
   DlgTemplate t{IDD_INPUT_COORDINATE, u"输入点", 138, 153, u"System", 10,
                 DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
   auto& c = t.items;
-  const DWORD edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-  c.push_back(LText(u"点名:", IDC_STATIC, 8, 14, 30, 10));
-  c.push_back(EditText(1006, 40, 12, 90, 14, edit));
-  c.push_back(LText(u"x:", 1101, 8, 38, 30, 10));
-  c.push_back(EditText(1118, 40, 36, 90, 14, edit));
-  c.push_back(LText(u"y:", 1102, 8, 62, 30, 10));
-  c.push_back(EditText(1119, 40, 60, 90, 14, edit));
-  c.push_back(LText(u"h:", 1103, 8, 86, 30, 10));
-  c.push_back(EditText(1120, 40, 84, 90, 14, edit));
+  c.push_back(LText(u"点名:", 1044, 8, 6, 32, 10));
+  c.push_back(EditText(1006, 42, 4, 88, 14));
+  c.push_back(LText(u"坐标x:", 1035, 8, 22, 32, 10));
+  c.push_back(EditText(1117, 42, 20, 70, 14));
+  c.push_back(PushButton(u"...", 1013, 114, 20, 16, 14));
+  c.push_back(LText(u"坐标y:", IDC_STATIC, 8, 38, 32, 10));
+  c.push_back(EditText(1210, 42, 36, 70, 14));
+  c.push_back(PushButton(u"...", 1014, 114, 36, 16, 14));
+  c.push_back(LText(u"坐标h:", 1047, 8, 54, 32, 10));
+  c.push_back(EditText(1036, 42, 52, 88, 14));
+  c.push_back(PushButton(u"从坐标点库查找", 1254, 8, 70, 122, 16));
+  c.push_back(PushButton(u"获取当前GPS坐标", 1255, 8, 88, 122, 16));
+  c.push_back(PushButton(u"获取基准站坐标", 1256, 8, 106, 122, 16));
   c.push_back(DefPushButton(u"确定", IDOK, 8, 126, 58, 22));
   c.push_back(PushButton(u"取消", IDCANCEL, 72, 126, 58, 22));
   return t;

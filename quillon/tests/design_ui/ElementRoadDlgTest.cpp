@@ -266,7 +266,7 @@ TEST_P(ElementRoadDlg, EditedLineAzimuthIsFiledAsDecimalDegrees) {
     dui::OnNextDialog<CInputCoordinateDlg>([](CInputCoordinateDlg& d) {
       EXPECT_EQ(CString(u"A"), dui::Text(&d, 1006));
       dui::Type(&d, 1006, u"B");
-      dui::Type(&d, 1118, u"3400010");
+      dui::Type(&d, 1117, u"3400010");
       dui::Click(&d, IDOK);
     });
     dui::Click(&dlg, 1031);

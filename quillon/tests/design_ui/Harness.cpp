@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "coordsys/InputCoordinateDlg.h"
+#include "support/PointEntryText.h"
 
 namespace dui {
 
@@ -11,14 +12,12 @@ void AnswerPoint(const char16_t* name, double x, double y, double h, bool ok) {
       d.EndDialog(IDCANCEL);
       return;
     }
-    CString t;
     d.GetDlgItem(1006)->SetWindowText(n);
-    t.Format(u"%.6f", x);
-    d.GetDlgItem(1118)->SetWindowText(t);
-    t.Format(u"%.6f", y);
-    d.GetDlgItem(1119)->SetWindowText(t);
+    d.GetDlgItem(1117)->SetWindowText(uitest::PointText(d, x));
+    d.GetDlgItem(1210)->SetWindowText(uitest::PointText(d, y));
+    CString t;
     t.Format(u"%.6f", h);
-    d.GetDlgItem(1120)->SetWindowText(t);
+    d.GetDlgItem(1036)->SetWindowText(t);
     Click(&d, IDOK);
   });
 }

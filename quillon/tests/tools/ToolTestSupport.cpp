@@ -8,6 +8,7 @@
 
 #include "common/InputDlg.h"
 #include "coordsys/InputCoordinateDlg.h"
+#include "support/PointEntryText.h"
 #include "coordsys/InputCoordinateLibNewDlg.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
@@ -25,13 +26,11 @@ void EnterPoint(CWnd* tool, int button, const char16_t* name, double a, double b
       return;
     }
     d.GetDlgItem(1006)->SetWindowText(n);
-    const int ids[] = {1118, 1119, 1120};
-    const double v[] = {a, b, c};
+    d.GetDlgItem(1117)->SetWindowText(uitest::PointText(d, a, 12));
+    d.GetDlgItem(1210)->SetWindowText(uitest::PointText(d, b, 12));
     CString t;
-    for (int i = 0; i < 3; ++i) {
-      t.Format(u"%.12f", v[i]);
-      d.GetDlgItem(ids[i])->SetWindowText(t);
-    }
+    t.Format(u"%.12f", c);
+    d.GetDlgItem(1036)->SetWindowText(t);
     uitest::Click(&d, IDOK);
   });
   uitest::Click(tool, button);
