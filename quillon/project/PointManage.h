@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,7 +106,45 @@ class CPointManage {
   BOOL SaveDictionary(CEntityDictionary* dictionary);
   CEntityDictionary* LoadDictionary();
   BOOL DeleteEntity(CString entityName, long entityId);
+  // Rebuilds a new data file from a receiver's backup script: only inserts
+  // into the program's own tables run; FALSE when the file already exists.
   BOOL ImportScript(CString scriptPath, CString dataPath);
+  // One backup-script line that may run: a single INSERT into the program's
+  // own tables (the receiver mirror writes nothing else).
+  static BOOL IsScriptInsert(const CString& statement);
+
+  // Features: a new one written in one piece (index row, attribute row,
+  // vertices with their fixes), a changed one rewritten; each is undone
+  // whole on any database error. The loaders give a new feature of the
+  // dictionary's type (the caller deletes it) or null.
+  BOOL AddEntity(CEntity* feature);
+  BOOL UpdateEntity(CEntity* feature);
+  CEntity* LoadEntityAttributes(CString typeName, long entityID);
+  CEntity* ReadEntity(CString typeName, CString sql);
+  CEntity* LoadEntity(long entityId);
+  // Attribute kinds that have a column in a feature table (a separator and
+  // unknown kinds have none).
+  static BOOL HasValueColumn(int attributeType);
+  // Vertex names of a stored feature: "L_", "S_" or "P_", the prefix
+  // (label 1, else label 2, else the type name) and the 1-based position.
+  static CString VertexName(const EntityIndexData& head, int index);
+  // The stored features of one type, each as LoadEntityAttributes builds it
+  // but without the vertices' fixes, read with one query per table (an
+  // export walks thousands): in index-list order, null where a row builds
+  // nothing. LoadEntityIndex must have run.
+  BOOL LoadEntitiesOfType(const CString& typeName, std::vector<std::unique_ptr<CEntity>>& out);
+
+  // Feature exports: one Shapefile per feature type (useGrid 1 grid, 0
+  // geodetic coordinates) and 1 only when every layer was written; the two
+  // DXF drawings; the features of one type as user-format text.
+  int ExportEntitiesShp(CString folder, CoordinateSystem_Parameter parameter, int useGrid);
+  int ExportLayerShp(CString basePath, CEntity* featureType, CoordinateSystem_Parameter parameter, int useGrid);
+  int ExportEntitiesDxfPolyline(CString path, int labelFlags);
+  int ExportEntitiesDxf(CString path);
+  BOOL ExportEntitiesUserFormat(CString path, ExportFileFormat format);
+  // A Shapefile field name: at most 10 bytes in the ANSI code page, cut at a
+  // character boundary, and unlike every name already in taken.
+  static CString ShpFieldName(const CString& name, const std::vector<CString>& taken);
 
   // Point lists: each loader empties its list, then fills it from the file.
   // FALSE when no file is open or the database failed (the rows read before
@@ -204,6 +243,12 @@ class CPointManage {
   // where the text holds other than quoted text, plain numbers and NULL.
   bool InsertBound(const char16_t* table, const CString& values);
   void ReadPoint(CppSQLite3Query& q, PointData& p, int lastColumn);
+  // A new feature of the type with the attribute values of a table row
+  // (EntityID in column 1, the values from column 2).
+  CEntity* FeatureFromRow(const CEntity& type, const std::vector<CString>& row) const;
+  CEntity* FindEntityType(const CString& name) const;
+  // The DXF drawing of both variants (xy: north in group 10).
+  int WriteEntitiesDxf(CString path, bool xy, int labelFlags);
   // Reads a GPS row whose columns start at 'first'.
   void ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g, int first = 0);
   // Writes each line of a point query through a line builder.

@@ -128,10 +128,108 @@ BOOL CPointManage::DeleteEntity(CString name, long entityId) {
   return Execute(a) && Execute(b) && Execute(c);
 }
 
+namespace {
+
+bool IsWordChar(char16_t c) {
+  return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x80;
+}
+
+// The tables a receiver mirror fills; every feature type's table besides.
+bool IsOwnTable(CString name) {
+  static const char16_t* const kTables[] = {u"Version",  u"Point",      u"GPSCoordinate",    u"GPSBackup",
+                                            u"Stakeout", u"Antenna",    u"Covariance",       u"Electric_Data_DH",
+                                            u"Electric_Data_SW", u"Electric_Data_TG", u"Lexicor", u"EntityIndex"};
+  for (const char16_t* t : kTables)
+    if (name.CompareNoCase(t) == 0) return true;
+  return name.GetLength() > 7 && name.Left(7).CompareNoCase(u"Entity_") == 0;
+}
+
+}  // namespace
+
+BOOL CPointManage::IsScriptInsert(const CString& text) {
+  const std::u16string s = CString(text).Trim().GetString();
+  size_t i = 0;
+  auto keyword = [&](const char16_t* word) {
+    const std::u16string w(word);
+    if (s.size() - i < w.size()) return false;
+    for (size_t k = 0; k < w.size(); ++k) {
+      char16_t c = s[i + k];
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+      if (c != w[k]) return false;
+    }
+    if (i + w.size() < s.size() && IsWordChar(s[i + w.size()])) return false;
+    i += w.size();
+    return true;
+  };
+  auto blanks = [&] {
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+  };
+  blanks();
+  if (!keyword(u"insert")) return FALSE;
+  blanks();
+  if (!keyword(u"into")) return FALSE;
+  blanks();
+  if (i >= s.size()) return FALSE;
+  // The table: one name, bracketed, quoted or bare; never another schema's.
+  std::u16string table;
+  const char16_t open = s[i];
+  if (open == u'[' || open == u'"' || open == u'`') {
+    const char16_t close = open == u'[' ? u']' : open;
+    for (++i;; ++i) {
+      if (i >= s.size()) return FALSE;
+      if (s[i] == close) {
+        if (close != u']' && i + 1 < s.size() && s[i + 1] == close) {
+          table += close;
+          ++i;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      table += s[i];
+    }
+  } else {
+    while (i < s.size() && IsWordChar(s[i])) table += s[i++];
+  }
+  if (table.empty() || !IsOwnTable(CString(table))) return FALSE;
+  blanks();
+  if (!keyword(u"values")) return FALSE;
+  blanks();
+  if (i >= s.size() || s[i] != u'(') return FALSE;
+  // One statement only: a ";" may only end it, and comments could hide one.
+  for (; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    if (c == u'\'') {
+      // Quoted text, its quotes doubled; the loop steps past the closing one.
+      for (++i;; ++i) {
+        if (i >= s.size()) return FALSE;
+        if (s[i] != u'\'') continue;
+        if (i + 1 < s.size() && s[i + 1] == u'\'') {
+          ++i;
+          continue;
+        }
+        break;
+      }
+      continue;
+    }
+    if (c == u';') {
+      size_t j = i + 1;
+      while (j < s.size() && (s[j] == u' ' || s[j] == u'\t')) ++j;
+      return j == s.size() ? TRUE : FALSE;
+    }
+    if ((c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') || (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*'))
+      return FALSE;
+    if (c == u'"' || c == u'[' || c == u'`') return FALSE;  // no names inside the values
+  }
+  return TRUE;
+}
+
 BOOL CPointManage::ImportScript(CString scriptPath, CString dataPath) {
   scriptPath.Trim();
   dataPath.Trim();
   if (scriptPath.IsEmpty() || dataPath.IsEmpty()) return FALSE;
+  // A script rebuilds a new file; it never adds rows to an existing one.
+  if (GetFileAttributes(dataPath) != INVALID_FILE_ATTRIBUTES) return FALSE;
   std::ifstream in(platform::MapDevicePath(scriptPath), std::ios::binary);
   if (!in) return FALSE;
   Close();
@@ -145,7 +243,7 @@ BOOL CPointManage::ImportScript(CString scriptPath, CString dataPath) {
     size_t cr = line.find(u'\r');
     if (cr != std::u16string::npos) line.resize(cr);
     CString statement = DecodePercentHex(CString(line));
-    if (statement.IsEmpty()) continue;
+    if (statement.IsEmpty() || !IsScriptInsert(statement)) continue;
     Execute(statement);  // a statement that fails is skipped
   }
   return Execute(u"commit transaction;");
