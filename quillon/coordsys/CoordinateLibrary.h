@@ -95,6 +95,9 @@ class CCoordinateLibrary {
 
   // The field numbers of a text layout (0-8); empty for an unknown layout.
   static CArray<int, int> LayoutFields(int fileFormat, const CString& defineFormat);
+  // The field numbers 0-8 of a user-defined layout's text, split at commas
+  // into at most maxPieces pieces; empty pieces and other numbers dropped.
+  static CArray<int, int> DefineFields(const CString& defineFormat, int maxPieces);
 
   int UseStakeoutFilter = 0;
   CoordinateLibrary_ImportParameter ImportParameter;

@@ -111,19 +111,25 @@ CArray<int, int> CCoordinateLibrary::LayoutFields(int fileFormat, const CString&
   static const int kCounts[6] = {0, 6, 6, 6, 6, 9};
   CArray<int, int> fields;
   if (fileFormat == 0) {
-    int start = 0;
-    for (int piece = 0; piece < kMaxDefinePieces && start <= defineFormat.GetLength(); ++piece) {
-      int comma = defineFormat.Find(u',', start);
-      if (comma < 0) comma = defineFormat.GetLength();
-      CString text = defineFormat.Mid(start, comma - start);
-      start = comma + 1;
-      text.Trim();
-      if (text.IsEmpty()) continue;
-      const int number = _ttoi(text);
-      if (number >= 0 && number <= kMaxFieldNumber) fields.Add(number);
-    }
+    fields.Copy(DefineFields(defineFormat, kMaxDefinePieces));
   } else if (fileFormat >= 1 && fileFormat <= 5) {
     for (int i = 0; i < kCounts[fileFormat]; ++i) fields.Add(kLayouts[fileFormat][i]);
+  }
+  return fields;
+}
+
+CArray<int, int> CCoordinateLibrary::DefineFields(const CString& defineFormat, int maxPieces) {
+  CArray<int, int> fields;
+  int start = 0;
+  for (int piece = 0; piece < maxPieces && start <= defineFormat.GetLength(); ++piece) {
+    int comma = defineFormat.Find(u',', start);
+    if (comma < 0) comma = defineFormat.GetLength();
+    CString text = defineFormat.Mid(start, comma - start);
+    start = comma + 1;
+    text.Trim();
+    if (text.IsEmpty()) continue;
+    const int number = _ttoi(text);
+    if (number >= 0 && number <= kMaxFieldNumber) fields.Add(number);
   }
   return fields;
 }

@@ -1,7 +1,9 @@
 #include "coordsys/InputCoordinateLibDlg.h"
 
 #include "common/AngleText.h"
+#include "common/SelectFileDlg.h"
 #include "coordsys/CoordinateSystemDialogSetup.h"
+#include "coordsys/InputCoordinateLibImportDlg.h"
 #include "coordsys/InputCoordinateLibNewDlg.h"
 #include "coordsys/InputCoordinateLibOptionDlg.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
@@ -216,7 +218,36 @@ void CInputCoordinateLibDlg::AddImportedRows() {
 }
 
 void CInputCoordinateLibDlg::OnImportLocal() {
-  // The import kind and format dialogs are not built yet.
+  CInputCoordinateLibImportDlg kind(this);
+  kind.m_Parameter = m_Library.ImportParameter;
+  kind.m_ImportTypes = m_Library.ImportTypes;
+  if (kind.DoModal() != IDOK) return;
+  m_Library.ImportParameter = kind.m_Parameter;
+  m_Library.ImportTypes = kind.m_ImportTypes;
+  m_Library.SaveConfig();
+  CSelectFileDlg files(this);
+  files.SetSaveMode(FALSE);
+  switch (m_Library.ImportParameter.FileFormat) {
+    case COORDINATELIBRARY_FORMAT_DATAFILE:
+      files.AddFilter(u"*.PD");
+      files.AddFilter(u"*.GD");
+      files.SetDefaultExt(u".PD");
+      break;
+    case COORDINATELIBRARY_FORMAT_CONTROLFILE:
+      files.AddFilter(u"*.CP");
+      files.AddFilter(u"*.COT");
+      files.SetDefaultExt(u".CP");
+      break;
+    default:
+      files.AddFilter(u"*.dat");
+      files.AddFilter(u"*.txt");
+      files.SetDefaultExt(u".dat");
+      files.SetAllFilesFilter(TRUE);
+      break;
+  }
+  if (files.DoModal() != IDOK || files.GetFilePath().IsEmpty()) return;
+  if (m_Library.ImportFile(files.GetFilePath(), m_Library.ImportTypes, m_Library.ImportParameter.PropertyType))
+    AddImportedRows();
 }
 
 void CInputCoordinateLibDlg::OnDownloadShare() {

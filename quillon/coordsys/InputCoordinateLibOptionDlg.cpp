@@ -4,7 +4,10 @@
 #include "res/CoordinateLibraryDialogs.h"
 
 CInputCoordinateLibOptionDlg::CInputCoordinateLibOptionDlg(CWnd* parent)
-    : CDialog(IDD_INPUT_COORDINATE_LIB_OPTION, parent) {
+    : CInputCoordinateLibOptionDlg(IDD_INPUT_COORDINATE_LIB_OPTION, parent) {}
+
+CInputCoordinateLibOptionDlg::CInputCoordinateLibOptionDlg(UINT templateId, CWnd* parent)
+    : CDialog(templateId, parent) {
   RegisterCoordinateLibraryDialogs();
 }
 

@@ -20,5 +20,7 @@ class CInputCoordinateLibOptionDlg : public CDialog {
   CIconButton m_btnCancel;
 
  protected:
+  // The same boxes on another template.
+  CInputCoordinateLibOptionDlg(UINT templateId, CWnd* parent);
   void DoDataExchange(CDataExchange* dx) override;
 };

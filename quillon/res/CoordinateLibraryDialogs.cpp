@@ -1,7 +1,10 @@
 // The coordinate point library's dialogs: the library (30164), a name filter
 // over the points' table and its buttons; the point editor (30171), a name,
 // three coordinates and a code over the coordinate and point type lists; the
-// point-type filter (587), seven check boxes; and the data menu (366).
+// point-type filter (587) and the survey-file types (30244), seven check
+// boxes; the data menu (366); the import kind (30162), four buttons; and
+// the text layout (30167), the field sequence with its separator, angle
+// notation and import type.
 #include "res/CoordinateLibraryDialogs.h"
 
 #include "platform/Resource.h"
@@ -58,9 +61,9 @@ DlgTemplate InputCoordinateLibTemplate() {
   return t;
 }
 
-DlgTemplate InputCoordinateLibOptionTemplate() {
-  DlgTemplate t{IDD_INPUT_COORDINATE_LIB_OPTION, u"坐标类型过滤", 138, 153, u"System", 10,
-                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+// The point-type filter (587) and the survey-file types (30244) share their boxes.
+DlgTemplate TypeBoxesTemplate(UINT id, const char16_t* caption) {
+  DlgTemplate t{id, caption, 138, 153, u"System", 10, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
   auto& c = t.items;
   c.push_back(GroupBox(u"过滤类型", IDC_STATIC, 4, 4, 130, 100));
   c.push_back(CheckBox(u"辅助点", 1025, 12, 18, 56, 12));
@@ -75,12 +78,52 @@ DlgTemplate InputCoordinateLibOptionTemplate() {
   return t;
 }
 
+DlgTemplate InputCoordinateLibImportTemplate() {
+  DlgTemplate t{IDD_INPUT_COORDINATE_LIB_IMPORT, u"导入坐标文件", 138, 153, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(PushButton(u"测量数据文件", 1019, 14, 12, 110, 24));
+  c.push_back(PushButton(u"转换参数文件", 1013, 14, 42, 110, 24));
+  c.push_back(PushButton(u"自定义格式文件", 1003, 14, 72, 110, 24));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 40, 116, 58, 22));
+  return t;
+}
+
+DlgTemplate InputCoordinateLibImportDefineTemplate() {
+  // Rows 16 units apart, so that OK and Cancel stay on the small screen's work area.
+  DlgTemplate t{IDD_INPUT_COORDINATE_LIB_IMPORT_DEFINE, u"导入坐标文件", 138, 162, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"文件格式:", IDC_STATIC, 4, 6, 40, 10));
+  c.push_back(ComboBox(1215, 46, 4, 88, 80));
+  c.push_back(EditText(1003, 4, 20, 130, 24, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL));
+  c.push_back(ListBox(1027, 4, 48, 82, 36));
+  c.push_back(PushButton(u"增加", 1054, 90, 48, 44, 16));
+  c.push_back(PushButton(u"删除", 1130, 90, 68, 44, 16));
+  c.push_back(LText(u"分隔符号:", IDC_STATIC, 4, 90, 40, 10));
+  c.push_back(EditText(1035, 46, 88, 88, 13));
+  c.push_back(LText(u"角度格式:", IDC_STATIC, 4, 106, 40, 10));
+  c.push_back(ComboBox(1217, 46, 104, 88, 70));
+  c.push_back(LText(u"导入类型:", 1041, 4, 122, 40, 10));
+  c.push_back(ComboBox(1110, 46, 120, 88, 40));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 138, 58, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 138, 58, 20));
+  t.comboItems = {{1215,
+                   {u"自定义", u"点名,坐标x,坐标y,坐标h,编码", u"点名,坐标y,坐标x,坐标h,编码",
+                    u"点名,纬度B,经度L,高程H,编码", u"点名,经度L,纬度B,高程H,编码"}},
+                  {1217, {u"度.分秒", u"度:分:秒", u"度°分′秒″", u"度", u"秒"}},
+                  {1110, {u"控制点", u"放样点"}}};
+  return t;
+}
+
 }  // namespace
 
 void RegisterCoordinateLibraryDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates(
-        {InputCoordinateLibTemplate(), InputCoordinateLibNewTemplate(), InputCoordinateLibOptionTemplate()});
+    RegisterDialogTemplates({InputCoordinateLibTemplate(), InputCoordinateLibNewTemplate(),
+                             TypeBoxesTemplate(IDD_INPUT_COORDINATE_LIB_OPTION, u"坐标类型过滤"),
+                             TypeBoxesTemplate(IDD_INPUT_COORDINATE_LIB_IMPORT_OPTION, u"导入测量坐标文件"),
+                             InputCoordinateLibImportTemplate(), InputCoordinateLibImportDefineTemplate()});
     RegisterMenuTemplate({IDR_MENU_COORDINATE_LIB_DATA,
                           {{u"导入点",
                             0,
