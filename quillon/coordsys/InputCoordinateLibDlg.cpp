@@ -1,5 +1,7 @@
 #include "coordsys/InputCoordinateLibDlg.h"
 
+#include <memory>
+
 #include "common/AngleText.h"
 #include "common/SelectFileDlg.h"
 #include "coordsys/CoordinateSystemDialogSetup.h"
@@ -9,6 +11,8 @@
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "datalink/ShareContext.h"
+#include "project/PointManage.h"
+#include "record/RecordShowDetailDlg.h"
 #include "res/CoordinateLibraryDialogs.h"
 #include "shell/FrameMessages.h"
 #include "shell/FrameServices.h"
@@ -62,6 +66,9 @@ BOOL CInputCoordinateLibDlg::OnInitDialog() {
                   {u"纬度", 120}, {u"经度", 120}, {u"椭球高", 80},  {u"编码", 120}};
   for (int i = 0; i < 9; ++i) m_List.InsertColumn(i, columns[i].heading, LVCFMT_CENTER, columns[i].width * scale);
   m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP);
+  // One picture per point type, in point-type order.
+  m_ImageList.Create(IDB_COORDINATE_LIB_TYPES, 16, 1, RGB(255, 255, 255));
+  m_List.SetImageList(&m_ImageList, LVSIL_SMALL);
   if (BaseFilterMode != 0 && g_pMainFrame) m_Library.SetBaseFilter(BaseFilterMode, g_pMainFrame->m_LastBaseStation);
   FillTable();
   return TRUE;
@@ -172,7 +179,15 @@ void CInputCoordinateLibDlg::OnDblClkList(NMHDR*, LRESULT* result) {
 }
 
 void CInputCoordinateLibDlg::OnDetail() {
-  // The record detail view is not built yet.
+  PointData point;
+  if (SelectedPoint(point) < 0) return;
+  CRecordShowDetailDlg dlg(this);
+  static_cast<PointData&>(dlg.m_Point) = point;
+  // A measured point shows its fix too; the view only reads it.
+  std::unique_ptr<GPSCoordinateData> fix;
+  if (!point.GPSID.IsEmpty() && g_pMainFrame) fix.reset(g_pMainFrame->m_PointManage.LoadGPSCoordinate(point.GPSID));
+  dlg.m_Point.pGPSCoordinate = fix.get();
+  dlg.DoModal();
 }
 
 void CInputCoordinateLibDlg::OnDelete() {

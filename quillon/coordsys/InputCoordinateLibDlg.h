@@ -45,6 +45,7 @@ class CInputCoordinateLibDlg : public CDialog {
 
   CEditInput_Char m_editFilter;
   CColorListCtrl m_List;
+  CImageList m_ImageList;
   CIconButton m_btnOK;
   CIconButton m_btnCancel;
 

@@ -10,6 +10,7 @@
 #include "coordsys/InputCoordinateLibOptionDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "project/PointManage.h"
+#include "record/RecordShowDetailDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
 #include "support/UiHarness.h"
@@ -254,6 +255,39 @@ TEST_P(LibraryDlg, PortInSelectionModeHandsBackTheListAndTheChoice) {
   EXPECT_EQ(points[0].NAME, u"ba");
   EXPECT_EQ(point.NAME, u"C3");
   EXPECT_EQ(index, 1);
+}
+
+TEST_P(LibraryDlg, RowsCarryTheirTypesPictureAndDetailShowsTheSelectedPoint) {
+  CInputCoordinateLibDlg dlg;
+  std::vector<int> images;
+  int pictures = 0;
+  CString shown;
+  bool withoutFix = false;
+  int detailsOpened = 0;
+  uitest::RunModal(dlg, [&] {
+    pictures = dlg.m_ImageList.GetImageCount();
+    for (int row = 0; row < dlg.m_List.GetItemCount(); ++row) {
+      LVITEM item{};
+      item.mask = LVIF_IMAGE;
+      item.iItem = row;
+      dlg.m_List.GetItem(&item);
+      images.push_back(item.iImage);
+    }
+    uitest::OnNextDialog<CRecordShowDetailDlg>([&](CRecordShowDetailDlg& detail) {
+      ++detailsOpened;
+      shown = detail.m_Point.NAME;
+      withoutFix = detail.m_Point.pGPSCoordinate == nullptr;
+      uitest::Click(&detail, IDCANCEL);
+    });
+    Select(dlg, {1});
+    uitest::Click(&dlg, 1002);
+    dlg.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(pictures, 7);
+  EXPECT_EQ(images, (std::vector<int>{POINTTYPE_INPUT, POINTTYPE_SURVEY, POINTTYPE_CONTROL}));
+  EXPECT_EQ(detailsOpened, 1);
+  EXPECT_EQ(shown, u"ba");
+  EXPECT_TRUE(withoutFix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LibraryDlg, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)));
