@@ -285,6 +285,53 @@ TEST(NtripDialog, FetchesTheTableThenStreamsAndShowsARefusal) {
   ASSERT_NE(rig.manage.GetGPSExtendSource(), nullptr);
 }
 
+// The dialog and a second client of the same caster, RTKLIB's own, both on
+// the mount point before the feed starts: the recording fed once reaches
+// both whole, and the dialog counts exactly what the other client wrote.
+TEST(NtripDialog, CountsTheBytesASecondClientReceives) {
+  uitest::EnsureApp(480, 640);
+  const fs::path log = platform::testing::SharedData() / "gpsd" / "rtcm3.log";
+  if (!fs::exists(log) || !platform::testing::HaveProgram("str2str") || !platform::testing::HaveProgram("socat"))
+    SKIP_OR_FAIL_UNDER_CI() << "str2str (rtklib), socat and gpsd/rtcm3.log are needed";
+  platform::testing::TempDir dir;
+  const int feedPort = FreeLoopbackPort();
+  const int port = FreeLoopbackPort();
+  LoopbackProcess caster({"timeout", "60", "str2str", "-in", "tcpsvr://:" + std::to_string(feedPort) + "#rtcm3", "-out",
+                          "ntripc://user:pass@:" + std::to_string(port) + "/MNT:Test;RTCM 3;1004(1);2;GPS;NET;DEU;50.00;8.00;0;0;x;none;B;N;9600;"});
+  const fs::path got = dir / "got.bin";
+  const fs::path clientLog = dir / "client.err";
+  const std::string table = "printf 'GET / HTTP/1.0\\r\\nUser-Agent: NTRIP test\\r\\n\\r\\n' | timeout 5 socat -t 2 - TCP:127.0.0.1:" + std::to_string(port);
+  ASSERT_TRUE(uitest::PumpUntil([&] { return platform::testing::RunCommand(table).find("ENDSOURCETABLE") != std::string::npos; }, 10000));
+  LoopbackProcess client({"bash", "-c",
+                          "exec timeout 60 str2str -in ntrip://user:pass@127.0.0.1:" + std::to_string(port) + "/MNT -out file://" +
+                              got.string() + " 2>'" + clientLog.string() + "'"});
+  SourceRig rig("Ntrip_SecondClient");
+  CDeviceDataLinkExtendSourceNtripDlg dlg(rig.context, nullptr);
+  dlg.m_NtripPar = Caster(port);
+  dlg.m_NtripPar.MountPoint = u"MNT";
+  const auto size = [](const fs::path& p) { return fs::exists(p) ? static_cast<long long>(fs::file_size(p)) : -1LL; };
+  const long long total = size(log);
+  uitest::RunModal(dlg, [&] {
+    uitest::Click(&dlg, 1006);
+    // str2str reports its input "C"onnected in its status line once the
+    // caster has taken it on the mount point.
+    ASSERT_TRUE(uitest::PumpUntil([&] { return rig.manage.GetGPSExtendSource()->IsConnected() && Slurp(clientLog).find("[CC") != std::string::npos; },
+                                  20000))
+        << Slurp(clientLog);
+    // Before the feed the dialog has counted only the caster's answer line.
+    const int answer = dlg.m_nReceived;
+    EXPECT_EQ(answer, static_cast<int>(std::string("ICY 200 OK\r\n").size()));
+    LoopbackProcess feeder({"timeout", "30", "socat", "-u", "FILE:" + log.string(), "TCP:127.0.0.1:" + std::to_string(feedPort)});
+    ASSERT_TRUE(uitest::PumpUntil([&] { return dlg.m_nReceived - answer >= total && size(got) >= total; }, 20000))
+        << dlg.m_nReceived << " " << size(got) << " of " << total;
+    EXPECT_EQ(dlg.m_nReceived - answer, size(got));
+    EXPECT_EQ(size(got), total);
+    EXPECT_EQ(Slurp(got), Slurp(log));
+    uitest::Click(&dlg, 1010);
+    uitest::Click(&dlg, IDCANCEL);
+  });
+}
+
 // A caster that ends its lines with CR LF, LF and CR in turn and sends the
 // table in odd pieces: the mount points are Python's, the browser shows the
 // first stream's 18 fields in order.
