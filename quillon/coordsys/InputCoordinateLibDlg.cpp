@@ -1,5 +1,6 @@
 #include "coordsys/InputCoordinateLibDlg.h"
 
+#include <map>
 #include <memory>
 
 #include "common/AngleText.h"
@@ -97,14 +98,45 @@ void CInputCoordinateLibDlg::ShowRow(int row, const PointData& p) {
   m_List.SetItemText(row, 8, p.CODE);
 }
 
-void CInputCoordinateLibDlg::AddRow(const PointData& point) {
-  if (point.DeleteSign != 0) return;
+int CInputCoordinateLibDlg::InsertRow(const PointData& point) {
+  if (point.DeleteSign != 0) return -1;
   CString id;
   id.Format(u"%d", point.ID);
   const int row = m_List.InsertItem(m_List.GetItemCount(), id, point.PointType);
   ShowRow(row, point);
-  if (point.CoordinateType == 0) m_List.SetItemBkColor(row, kPlaneRow);
-  if (point.CoordinateType == 1) m_List.SetItemBkColor(row, kGeodeticRow);
+  return row;
+}
+
+COLORREF CInputCoordinateLibDlg::RowColour(const PointData& point) {
+  if (point.CoordinateType == 0) return kPlaneRow;
+  if (point.CoordinateType == 1) return kGeodeticRow;
+  return CLR_NONE;
+}
+
+void CInputCoordinateLibDlg::AddRow(const PointData& point) {
+  const int row = InsertRow(point);
+  if (row >= 0 && RowColour(point) != CLR_NONE) m_List.SetItemBkColor(row, RowColour(point));
+}
+
+void CInputCoordinateLibDlg::AddRows(const CArray<PointData, const PointData&>& points, const CString& upperFilter) {
+  m_List.SetRedraw(FALSE);
+  // The list moves its colour table on every insert; rows added at the end
+  // move no colour, so the table is set aside while they are added (else a
+  // refill of n rows costs n * n).
+  std::map<DWORD, COLORREF> colours;
+  colours.swap(m_List.m_rowColors);
+  for (INT_PTR i = 0; i < points.GetSize(); ++i) {
+    const PointData& point = points[i];
+    if (!upperFilter.IsEmpty()) {
+      CString name = point.NAME;
+      name.MakeUpper();
+      if (name.Find(upperFilter) < 0) continue;
+    }
+    const int row = InsertRow(point);
+    if (row >= 0 && RowColour(point) != CLR_NONE) colours[static_cast<DWORD>(row)] = RowColour(point);
+  }
+  m_List.m_rowColors.swap(colours);
+  m_List.SetRedraw(TRUE);
 }
 
 void CInputCoordinateLibDlg::SelectLastRow() {
@@ -117,9 +149,7 @@ void CInputCoordinateLibDlg::SelectLastRow() {
 void CInputCoordinateLibDlg::FillTable() {
   m_List.DeleteAllItems();
   if (!m_Library.LoadPoints()) return;
-  m_List.SetRedraw(FALSE);
-  for (INT_PTR i = 0; i < m_Library.Points.GetSize(); ++i) AddRow(m_Library.Points[i]);
-  m_List.SetRedraw(TRUE);
+  AddRows(m_Library.Points);
   SelectLastRow();
 }
 
@@ -129,12 +159,7 @@ void CInputCoordinateLibDlg::OnNameFilterChanged() {
   filter.MakeUpper();
   m_List.SetRedraw(FALSE);
   m_List.DeleteAllItems();
-  for (INT_PTR i = 0; i < m_Library.Points.GetSize(); ++i) {
-    CString name = m_Library.Points[i].NAME;
-    name.MakeUpper();
-    if (filter.IsEmpty() || name.Find(filter) >= 0) AddRow(m_Library.Points[i]);
-  }
-  m_List.SetRedraw(TRUE);
+  AddRows(m_Library.Points, filter);
 }
 
 int CInputCoordinateLibDlg::SelectedPoint(PointData& point) const {
@@ -208,7 +233,7 @@ void CInputCoordinateLibDlg::OnDelete() {
   } else {
     // The points whose mark failed stay listed.
     m_List.DeleteAllItems();
-    for (INT_PTR i = 0; i < m_Library.Points.GetSize(); ++i) AddRow(m_Library.Points[i]);
+    AddRows(m_Library.Points);
     m_bChanged = TRUE;
   }
 }
@@ -224,11 +249,7 @@ void CInputCoordinateLibDlg::OnData() {
 }
 
 void CInputCoordinateLibDlg::AddImportedRows() {
-  for (INT_PTR i = 0; i < m_Library.ImportedPoints.GetSize(); ++i) {
-    m_List.SetRedraw(FALSE);
-    AddRow(m_Library.ImportedPoints[i]);
-    m_List.SetRedraw(TRUE);
-  }
+  AddRows(m_Library.ImportedPoints);
   SelectLastRow();
 }
 

@@ -51,7 +51,13 @@ class CInputCoordinateLibDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
+  // A row at the end for a point not marked deleted; its index, or -1.
+  int InsertRow(const PointData& point);
+  static COLORREF RowColour(const PointData& point);
   void AddRow(const PointData& point);
+  // Rows at the end for the points whose upper-case name holds the filter
+  // (all with an empty one), drawing off meanwhile.
+  void AddRows(const CArray<PointData, const PointData&>& points, const CString& upperFilter = CString());
   void ShowRow(int row, const PointData& point);
   void FillTable();
   void SelectLastRow();

@@ -81,6 +81,7 @@ TEST_P(LibraryDlg, NameFilterIsUpperCaseContainsWithoutReloading) {
   std::vector<CString> all, filtered, cleared;
   CString latitude, plainLatitude;
   COLORREF planeColour = 0, geodeticColour = 0;
+  std::vector<COLORREF> filteredColours, clearedColours;
   ASSERT_EQ(uitest::RunModal(dlg,
                              [&] {
                                uitest::SaveScreenshot(&dlg, "pointlib_30164_" + Size());
@@ -91,8 +92,12 @@ TEST_P(LibraryDlg, NameFilterIsUpperCaseContainsWithoutReloading) {
                                geodeticColour = dlg.m_List.GetItemBkColor(1);
                                dlg.GetDlgItem(1208)->SetWindowText(u"a");
                                filtered = Names(dlg);
+                               filteredColours = {dlg.m_List.GetItemBkColor(0), dlg.m_List.GetItemBkColor(1),
+                                                  dlg.m_List.GetItemBkColor(2)};
                                dlg.GetDlgItem(1208)->SetWindowText(u"");
                                cleared = Names(dlg);
+                               clearedColours = {dlg.m_List.GetItemBkColor(0), dlg.m_List.GetItemBkColor(1),
+                                                 dlg.m_List.GetItemBkColor(2)};
                                dlg.EndDialog(IDCANCEL);
                              }),
             IDCANCEL);
@@ -103,6 +108,9 @@ TEST_P(LibraryDlg, NameFilterIsUpperCaseContainsWithoutReloading) {
   EXPECT_EQ(plainLatitude, u"");
   EXPECT_EQ(planeColour, RGB(5, 215, 251));
   EXPECT_EQ(geodeticColour, RGB(255, 200, 0));
+  // Each refill colours its rows by their own points.
+  EXPECT_EQ(filteredColours, (std::vector<COLORREF>{planeColour, geodeticColour, CLR_NONE}));
+  EXPECT_EQ(clearedColours, (std::vector<COLORREF>{planeColour, geodeticColour, planeColour}));
 }
 
 TEST_P(LibraryDlg, TwoSelectedRowsReturnTheLowerOne) {
