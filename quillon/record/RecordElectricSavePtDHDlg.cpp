@@ -48,14 +48,20 @@ struct KeptFields {
 KeptFields KeptFor(int type, int index) {
   using D = CRecordElectricSavePtDHDlg;
   switch (type) {
-    case D::kAuxiliary: return {false, false, false, false, false, true};
-    case D::kCrossing: return {false, true, true, true, false, false};
-    case D::kOnePoint: return {false, false, true, true, true, true};
+    case D::kAuxiliary:
+      return {false, false, false, false, false, true};
+    case D::kCrossing:
+      return {false, true, true, true, false, false};
+    case D::kOnePoint:
+      return {false, false, true, true, true, true};
     case D::kTwoPoint:
-      return index == 1 ? KeptFields{true, false, true, true, false, true} : KeptFields{true, false, false, false, false, false};
+      return index == 1 ? KeptFields{true, false, true, true, false, true}
+                        : KeptFields{true, false, false, false, false, false};
     case D::kHouse:
-      return index == 2 ? KeptFields{true, false, true, false, false, true} : KeptFields{true, false, false, false, false, false};
-    default: return {false, false, false, false, false, false};
+      return index == 2 ? KeptFields{true, false, true, false, false, true}
+                        : KeptFields{true, false, false, false, false, false};
+    default:
+      return {false, false, false, false, false, false};
   }
 }
 
@@ -75,12 +81,12 @@ int DHBracketCode(const CString& item) {
 }
 
 BEGIN_MESSAGE_MAP(CRecordElectricSavePtDHDlg, CDialog)
-  ON_CBN_SELCHANGE(1015, OnTypeChange)
-  ON_CBN_SELCHANGE(1029, OnGouTypeChange)
-  ON_BN_CLICKED(1017, OnIndexChange)
-  ON_BN_CLICKED(1018, OnIndexChange)
-  ON_BN_CLICKED(1019, OnIndexChange)
-  ON_BN_CLICKED(1013, OnAngleTool)
+ON_CBN_SELCHANGE(1015, OnTypeChange)
+ON_CBN_SELCHANGE(1029, OnGouTypeChange)
+ON_BN_CLICKED(1017, OnIndexChange)
+ON_BN_CLICKED(1018, OnIndexChange)
+ON_BN_CLICKED(1019, OnIndexChange)
+ON_BN_CLICKED(1013, OnAngleTool)
 END_MESSAGE_MAP()
 
 CRecordElectricSavePtDHDlg::CRecordElectricSavePtDHDlg(CWnd* parent) : CDialog(IDD_RECORD_ELECTRIC_SAVE_DH, parent) {
@@ -155,7 +161,9 @@ void CRecordElectricSavePtDHDlg::LayoutForType() {
   for (int id : {1028, 1030, 1017, 1018, 1019}) Show(id, FALSE);
   switch (type) {
     case kJStake:
-    case kZStake: Enable(1030, FALSE); break;
+    case kZStake:
+      Enable(1030, FALSE);
+      break;
     case kAuxiliary:
       for (int id : {1020, 1021, 1023, 1013, 1024, 1029, 1022}) Enable(id, FALSE);
       for (int id : {1027, 1029}) Show(id, FALSE);
@@ -309,7 +317,7 @@ void CRecordElectricSavePtDHDlg::OnOK() {
     MessageBox(kInvalidNameText, u"提示", MB_OK | MB_ICONINFORMATION);
     return;
   }
-  CString& last = m_nType == kJStake ? m_LastPointName.szJname
+  CString& last = m_nType == kJStake   ? m_LastPointName.szJname
                   : m_nType == kZStake ? m_LastPointName.szZname
                                        : m_LastPointName.szFname;
   last = m_strName;

@@ -4,7 +4,9 @@
 // each type clears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "RecordUiSupport.h"
 #include "common/NameCheck.h"
@@ -88,26 +90,43 @@ TEST_P(RecordSavePtDHTest, ListsDefaultsAndALayoutPerPointType) {
   ASSERT_EQ(Store([&](D& d) {
               EXPECT_FALSE(frame_->m_bHotkeyEnable) << "hot keys are off while the form is open";
               EXPECT_FALSE(d.GetStyle() & WS_CAPTION);
-              EXPECT_EQ(Combo(&d, 1015).GetCount(), 7);
-              EXPECT_EQ(Combo(&d, 1020).GetCount(), 45);
-              EXPECT_EQ(Combo(&d, 1021).GetCount(), 41);
-              EXPECT_EQ(Combo(&d, 1029).GetCount(), 44);
-              EXPECT_EQ(Combo(&d, 1030).GetCount(), 80);
-              CString item;
-              Combo(&d, 1020).GetLBText(44, item);
-              EXPECT_EQ(item, CString(u"89---跨行树"));
-              Combo(&d, 1021).GetLBText(40, item);
-              EXPECT_EQ(item, CString(u"41--[MT]"));
-              Combo(&d, 1029).GetLBText(14, item);
-              EXPECT_EQ(item, CString(u"房屋(201)"));
-              Combo(&d, 1029).GetLBText(21, item);
-              EXPECT_EQ(item, CString(u"塘(1000)"));
-              Combo(&d, 1030).GetLBText(27, item);
-              EXPECT_EQ(item, CString(u"------------------------"));
-              Combo(&d, 1030).GetLBText(48, item);
-              EXPECT_EQ(item, CString(u"------------------------"));
-              Combo(&d, 1030).GetLBText(79, item);
-              EXPECT_EQ(item, CString(u"花圃(998)"));
+              // Each list's length and the items that mark its ends and groups.
+              const struct {
+                int id, count, index;
+                const char16_t* item;
+              } lists[] = {
+                  {1015, 7, 6, u"3点测房"},
+                  {1020, 45, 44, u"89---跨行树"},
+                  {1021, 41, 40, u"41--[MT]"},
+                  {1029, 44, 14, u"房屋(201)"},
+                  {1029, 44, 21, u"塘(1000)"},
+                  {1030, 80, 27, u"------------------------"},
+                  {1030, 80, 48, u"------------------------"},
+                  {1030, 80, 79, u"花圃(998)"},
+              };
+              for (const auto& l : lists) {
+                CString item;
+                EXPECT_EQ(Combo(&d, l.id).GetCount(), l.count) << l.id;
+                Combo(&d, l.id).GetLBText(l.index, item);
+                EXPECT_EQ(item, CString(l.item)) << l.id << " " << l.index;
+              }
+              // Every item carries its number: pole types count from 1, the
+              // crossings rise, and only the separators and 单笔实线 give 0.
+              auto items = [&](int id) {
+                std::vector<CString> out(Combo(&d, id).GetCount());
+                for (size_t i = 0; i < out.size(); ++i) Combo(&d, id).GetLBText(static_cast<int>(i), out[i]);
+                return out;
+              };
+              const auto poles = items(1021);
+              for (size_t i = 0; i < poles.size(); ++i) EXPECT_EQ(DHLeadingCode(poles[i]), static_cast<int>(i) + 1);
+              const auto crossings = items(1020);
+              for (size_t i = 1; i < crossings.size(); ++i)
+                EXPECT_GT(DHLeadingCode(crossings[i]), DHLeadingCode(crossings[i - 1])) << i;
+              const auto zeros = [](const std::vector<CString>& list) {
+                return std::count_if(list.begin(), list.end(), [](const CString& t) { return DHBracketCode(t) == 0; });
+              };
+              EXPECT_EQ(zeros(items(1030)), 2);
+              EXPECT_EQ(zeros(items(1029)), 1);
               // An auxiliary point first, its name the last auxiliary name.
               EXPECT_EQ(uitest::ComboText(&d, 1015), CString(u"辅助点"));
               EXPECT_EQ(recui::Text(&d, 1016), CString(u"120"));
@@ -312,24 +331,19 @@ TEST_P(RecordSavePtDHTest, EachTypeKeepsOnlyItsFields) {
     int type, index;
     Kept kept;
   } cases[] = {
-      {0, 0, {0, 0, 0, 0, u"", u"", 0}},
-      {1, 0, {0, 0, 0, 0, u"", u"", 0}},
-      {2, 0, {0, 0, 0, 0, u"", u"", 175}},
-      {3, 0, {0, 33, 5, 2.5, u"45", u"", 0}},
-      {4, 0, {0, 0, 0, 2.5, u"45", u"3", 408}},
-      {5, 0, {0, 0, 0, 0, u"", u"", 0}},
-      {5, 1, {1, 0, 0, 2.5, u"45", u"", 408}},
-      {6, 0, {0, 0, 0, 0, u"", u"", 0}},
-      {6, 1, {1, 0, 0, 0, u"", u"", 0}},
-      {6, 2, {2, 0, 0, 2.5, u"", u"", 201}},
+      {0, 0, {0, 0, 0, 0, u"", u"", 0}},        {1, 0, {0, 0, 0, 0, u"", u"", 0}},
+      {2, 0, {0, 0, 0, 0, u"", u"", 175}},      {3, 0, {0, 33, 5, 2.5, u"45", u"", 0}},
+      {4, 0, {0, 0, 0, 2.5, u"45", u"3", 408}}, {5, 0, {0, 0, 0, 0, u"", u"", 0}},
+      {5, 1, {1, 0, 0, 2.5, u"45", u"", 408}},  {6, 0, {0, 0, 0, 0, u"", u"", 0}},
+      {6, 1, {1, 0, 0, 0, u"", u"", 0}},        {6, 2, {2, 0, 0, 2.5, u"", u"", 201}},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Store([&](D& d) {
                 uitest::ChooseCombo(&d, 1015, c.type);
-                uitest::ChooseCombo(&d, 1020, 3);  // 33---35kV
-                uitest::ChooseCombo(&d, 1021, 4);  // 5--[LIJJ]
+                uitest::ChooseCombo(&d, 1020, 3);                   // 33---35kV
+                uitest::ChooseCombo(&d, 1021, 4);                   // 5--[LIJJ]
                 if (c.type != 6) uitest::ChooseCombo(&d, 1029, 1);  // 铁路(408)
-                uitest::ChooseCombo(&d, 1030, 29);  // 方形支柱(架)、墩(175)
+                uitest::ChooseCombo(&d, 1030, 29);                  // 方形支柱(架)、墩(175)
                 d.GetDlgItem(1016)->SetWindowText(c.type < 2 ? u"X1" : u"5");
                 d.GetDlgItem(1022)->SetWindowText(u"2.5");
                 d.GetDlgItem(1023)->SetWindowText(u"45");
