@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "ControlWidgets.h"
@@ -160,8 +161,31 @@ BOOL CDialog::OnInitDialog() {
   return TRUE;
 }
 
+namespace {
+
+// The owner of a modal dialog opened without a parent: the main window's
+// last active pop-up, that is the modal dialog in front when it belongs to
+// the main window (a dialog over it, or a dialog over that), else the main
+// window. The dialog the user was working in is then disabled meanwhile and
+// active again when this one closes. A modeless window in front is passed
+// over: it may close while the dialog runs, and would take its window along.
+CWnd* ParentlessOwner(const CWnd* self) {
+  CWnd* main = AfxGetMainWnd();
+  if (!main) return nullptr;
+  CWnd* front = CWnd::GetActiveWindow();
+  QWidget* frontWidget = front ? front->GetWidget() : nullptr;
+  if (!frontWidget || front == self || !frontWidget->isVisible()) return main;
+  if (front != main && frontWidget->window()->windowModality() != Qt::ApplicationModal) return main;
+  for (CWnd* w = front; w; w = w->GetParent()) {
+    if (w == main) return front;
+  }
+  return main;
+}
+
+}  // namespace
+
 INT_PTR CDialog::DoModal() {
-  CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
+  CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : ParentlessOwner(this);
   // A dialog-based program makes its dialog the main window before running
   // it: the dialog is then no owner of its own, which it would disable.
   if (owner == this) owner = nullptr;
@@ -169,6 +193,9 @@ INT_PTR CDialog::DoModal() {
   m_nModalResult = -1;
   ended_ = false;
   bool ownerWasEnabled = owner && owner->IsWindowEnabled();
+  // Disabling the owner takes the focus from its control; the dialog manager
+  // keeps that control and gives it the focus back when the owner is active again.
+  QPointer<QWidget> ownerFocus = owner && owner->GetWidget() ? owner->GetWidget()->window()->focusWidget() : nullptr;
   if (owner && ownerWasEnabled) owner->EnableWindow(FALSE);
   // The dialog's window is a child of its owner's, and a disabled owner would
   // disable it too; only the owner is meant to stop taking input.
@@ -186,6 +213,8 @@ INT_PTR CDialog::DoModal() {
   }
   if (owner && ownerWasEnabled) owner->EnableWindow(TRUE);
   if (bridge_) DestroyWindow();
+  if (ownerFocus && ownerFocus->isEnabled() && !ownerFocus->window()->focusWidget())
+    ownerFocus->setFocus(Qt::ActiveWindowFocusReason);
   if (owner) owner->SetActiveWindow();
   return m_nModalResult;
 }

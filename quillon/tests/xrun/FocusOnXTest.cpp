@@ -38,10 +38,20 @@ QPoint Centre(CWnd* w) {
   return q->mapToGlobal(q->rect().center());
 }
 
+// With --main the dialog opens over a main window, as in the program.
 int ShowBoxes(int argc, char** argv) {
   QApplication app(argc, argv);
   uitest::EnsureApp(480, 640);
+  const bool withMain = argc > 2 && std::strcmp(argv[2], "--main") == 0;
+  CWinApp program(u"focus on X");
+  CWnd main;
+  if (withMain) {
+    main.CreateEx(0, nullptr, u"main", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 640}, nullptr, 0);
+    program.m_pMainWnd = &main;
+    main.SetActiveWindow();
+  }
   CProjectNewDlg dlg;
+  CString operatorText;
   std::set<HWND> keyboards;
   int focused = 0;
   bool ready = false;
@@ -64,6 +74,9 @@ int ShowBoxes(int argc, char** argv) {
       std::printf("KEYBOARD %zu %d %d %d %d %d %d text \"%s\"\n", keyboards.size(), ok.x(), ok.y(), cancel.x(),
                   cancel.y(), a.x(), a.y(), kb->typedText.ToUtf8().c_str());
     }
+    CString text;
+    dlg.GetDlgItem(1047)->GetWindowText(text);
+    if (text != operatorText) std::printf("TEXT 1047 \"%s\"\n", (operatorText = text).ToUtf8().c_str());
     CWnd* f = CWnd::GetFocus();
     const int id = f && f->GetParent() == &dlg ? f->GetDlgCtrlID() : 0;
     if (id != focused) std::printf("FOCUS %d\n", focused = id);
@@ -73,6 +86,8 @@ int ShowBoxes(int argc, char** argv) {
   const INT_PTR result = dlg.DoModal();
   std::printf("RESULT %d\n", static_cast<int>(result));
   std::fflush(stdout);
+  program.m_pMainWnd = nullptr;
+  if (withMain) main.DestroyWindow();
   return 0;
 }
 
@@ -98,22 +113,29 @@ bool Line(const std::string& out, const std::string& words, std::vector<long>* v
   return false;
 }
 
+// Starts the shown dialog (with the options) and, once it is up, taps the
+// operator box: where the instrument box lies and the first keyboard's keys.
+void TapOperatorBox(pt::XSession& x, const std::filesystem::path& log, const std::string& options,
+                    std::vector<long>& instrument, std::vector<long>& keyboard) {
+  ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+  x.StartCommand("'" + g_self + "' --show-boxes" + options, {"QT_QPA_PLATFORM=xcb"}, log.string());
+  std::vector<long> box;
+  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "READY"); }, 30000)) << ReadFile(log);
+  ASSERT_TRUE(Line(ReadFile(log), "BOX 1047", &box));
+  ASSERT_TRUE(Line(ReadFile(log), "BOX 1046", &instrument));
+  x.Click(box[0], box[1]);
+  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 1", &keyboard); }, 10000)) << ReadFile(log);
+  ASSERT_EQ(keyboard.size(), 6u);
+}
+
 TEST(FocusOnX, TheBoxTappedRightAfterAKeyboardEditGetsTheFocus) {
   pt::TempDir dir;
   const auto log = dir / "boxes.out";
   pt::XSession x(480, 640);
-  ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
-  x.StartCommand("'" + g_self + "' --show-boxes", {"QT_QPA_PLATFORM=xcb"}, log.string());
   // The name box has the focus when the dialog opens: the operator box is
   // the first one tapped, the instrument box the next.
-  std::vector<long> first, next, keyboard;
-  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "READY"); }, 30000)) << ReadFile(log);
-  ASSERT_TRUE(Line(ReadFile(log), "BOX 1047", &first));
-  ASSERT_TRUE(Line(ReadFile(log), "BOX 1046", &next));
-
-  x.Click(first[0], first[1]);
-  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 1", &keyboard); }, 10000)) << ReadFile(log);
-  ASSERT_EQ(keyboard.size(), 6u);
+  std::vector<long> next, keyboard;
+  ASSERT_NO_FATAL_FAILURE(TapOperatorBox(x, log, "", next, keyboard));
   x.Click(keyboard[4], keyboard[5]);  // "a"
   x.Click(keyboard[0], keyboard[1]);  // OK
   x.Click(next[0], next[1]);
@@ -137,6 +159,34 @@ TEST(FocusOnX, TheBoxTappedRightAfterAKeyboardEditGetsTheFocus) {
       10000))
       << "the instrument box does not have the focus:\n"
       << ReadFile(log);
+}
+
+// The program's dialogs open over its main window, and the keyboard belongs
+// to the dialog in front: once the keyboard closed the dialog is active
+// again, its box has the focus and the keys typed next go into it.
+TEST(FocusOnX, TheDialogUnderTheKeyboardTakesTheKeysTypedNext) {
+  pt::TempDir dir;
+  const auto log = dir / "boxes.out";
+  pt::XSession x(480, 640);
+  std::vector<long> instrument, keyboard;
+  ASSERT_NO_FATAL_FAILURE(TapOperatorBox(x, log, " --main", instrument, keyboard));
+  x.Click(keyboard[4], keyboard[5]);  // "a"
+  x.Click(keyboard[0], keyboard[1]);  // OK
+  ASSERT_TRUE(pt::PollUntil(
+      [&] {
+        const std::string out = ReadFile(log);
+        return out.find("FOCUS 1047", out.find("KEYBOARD 1")) != std::string::npos &&
+               out.find("TEXT 1047 \"a\"") != std::string::npos;
+      },
+      10000))
+      << "the operator box does not have the focus back:\n"
+      << ReadFile(log);
+  x.Type("b");
+  EXPECT_TRUE(pt::PollUntil([&] { return ReadFile(log).find("TEXT 1047 \"ab\"") != std::string::npos; }, 10000))
+      << "the key typed after the keyboard did not reach the box:\n"
+      << ReadFile(log);
+  x.Screenshot("typing_after_keyboard");
+  EXPECT_EQ(ReadFile(log).find("KEYBOARD 2"), std::string::npos) << "the focus coming back opened a second keyboard";
 }
 
 }  // namespace

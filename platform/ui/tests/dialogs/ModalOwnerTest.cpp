@@ -1,0 +1,101 @@
+// The owner of a modal dialog opened without a parent: the main window's
+// window in front, as the platform picks it. When such a dialog (the
+// on-screen keyboard, a message) closes, the dialog it was opened from is
+// active again and takes the keys typed next.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "dialogs/Templates.h"
+#include "platform/ui.h"
+#include "support/UiTest.h"
+
+namespace {
+
+void InModal(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+CString TextOf(CWnd* w) {
+  CString s;
+  w->GetWindowText(s);
+  return s;
+}
+
+class ModalOwner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApp();
+    uitest::RegisterTestTemplates();
+    ASSERT_TRUE(main_.CreateEx(0, nullptr, u"main", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 640}, nullptr, 0));
+    app_.m_pMainWnd = &main_;
+    main_.SetActiveWindow();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &main_; }));
+  }
+  void TearDown() override {
+    app_.m_pMainWnd = nullptr;
+    main_.DestroyWindow();
+  }
+
+  CWinApp app_{u"modal owner"};
+  CWnd main_;
+};
+
+struct Seen {
+  bool frontDisabled = false;
+  bool mainDisabled = false;
+  bool active = false;
+  bool focus = false;
+};
+
+TEST_F(ModalOwner, TheDialogUnderAParentlessOneIsActiveAgainWhenItClosesAndTakesTyping) {
+  CDialog front(uitest::kDdxDialog);
+  Seen seen;
+  CString typed;
+  InModal([&] {
+    uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; });
+    CWnd* edit = front.GetDlgItem(1002);
+    edit->SetFocus();
+    uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; });
+    // A parentless dialog over it, as the keyboard and message boxes open.
+    CDialog over(uitest::kPlainDialog);
+    InModal([&] {
+      uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &over; });
+      seen.frontDisabled = !front.IsWindowEnabled();
+      seen.mainDisabled = !main_.IsWindowEnabled();
+      over.EndDialog(IDOK);
+    });
+    over.DoModal();
+    seen.active = uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; }, 2000);
+    seen.focus = uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; }, 2000);
+    // The user types on the hardware keys, into whatever has the focus.
+    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, "ab");
+    typed = TextOf(edit);
+    front.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(front.DoModal(), IDCANCEL);
+  EXPECT_TRUE(seen.frontDisabled) << "the dialog in front owns the parentless one";
+  EXPECT_TRUE(seen.mainDisabled);
+  EXPECT_TRUE(seen.active) << "the dialog is active again";
+  EXPECT_TRUE(seen.focus) << "its box has the focus again";
+  EXPECT_EQ(typed, CString(u"ab"));
+  EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &main_; }, 2000));
+  EXPECT_TRUE(main_.IsWindowEnabled());
+}
+
+// Opened while the main window itself is in front, it is the owner, as before.
+TEST_F(ModalOwner, AParentlessDialogOverTheMainWindowGivesTheMainWindowBack) {
+  CDialog over(uitest::kPlainDialog);
+  bool mainDisabled = false;
+  InModal([&] {
+    uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &over; });
+    mainDisabled = !main_.IsWindowEnabled();
+    over.EndDialog(IDOK);
+  });
+  EXPECT_EQ(over.DoModal(), IDOK);
+  EXPECT_TRUE(mainDisabled);
+  EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &main_; }, 2000));
+  EXPECT_TRUE(main_.IsWindowEnabled());
+}
+
+}  // namespace
