@@ -138,6 +138,13 @@ INT_PTR RunDataLinkGGACallbackDlg();
 INT_PTR RunDataLinkNtripDlg(NtripParameter& par);
 INT_PTR RunDataLinkUDPDlg(Config_UDP& par);
 INT_PTR RunDataLinkSerialPortDlg(Config_Communicate& par);
+// The receiver's own data link, its radio defaults and its running status;
+// the records hold the edited values on IDOK and are left alone otherwise.
+// networkSwitch allows the network pages' connection tests; role is the
+// working mode (1 base, 2 rover, 0 other).
+INT_PTR RunDataLink2Dlg(Config_DataLink& dataLink, int networkSwitch, int role);
+INT_PTR RunDataLinkUHFDefaultSetDlg(Config_DataLink_UHF& uhf);
+INT_PTR RunDataLinkStatusDlg();
 INT_PTR RunNetFileDownloadDlg();
 INT_PTR RunNetFileUploadDlg();
 

@@ -33,6 +33,9 @@ the controller's command queue:
   --block-max N        largest block of --stream (default 97)
   --seed N             seed of the block sizes (default 1), so that a run
                        can be repeated
+  --after CMD=FILE     once CMD is answered, send FILE's bytes unchanged in
+                       blocks of random sizes as --stream does (the
+                       receiver passing a caster's reply through)
 
 It stops on SIGTERM, at the end of --duration, or when the line closes.
 """
@@ -112,6 +115,7 @@ def main():
     ap.add_argument("--stream")
     ap.add_argument("--block-max", type=int, default=97)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--after", action="append", default=[])
     args = ap.parse_args()
     epochs = read_epochs(args.replay) if args.replay else []
     stream = b""
@@ -121,6 +125,7 @@ def main():
     sizes = random.Random(args.seed)
 
     replies = dict(item.split("=", 1) for item in args.reply)
+    afters = dict(item.split("=", 1) for item in args.after)
     delays = {}
     for item in args.delay:
         cmd, _, sec = item.rpartition(":")
@@ -225,6 +230,9 @@ def main():
                 later.append((time.monotonic() + delays[line], answer))
             else:
                 send(answer)
+            if line in afters:
+                with open(afters[line], "rb") as f:
+                    stream += f.read()
     if log:
         log.close()
     os.close(fd)

@@ -1,9 +1,12 @@
 // The data-link dialogs the frame opens.
+#include "datalink/DeviceDataLinkDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceNtripDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceSerialPortDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceUDPCorsDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceUDPDlg.h"
 #include "datalink/DeviceDataLinkGGACallbackSetingDlg.h"
+#include "datalink/DeviceDataLinkStatusDlg.h"
+#include "datalink/DeviceDataLinkUHFDefaultSetDlg.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "shell/DialogPorts.h"
@@ -42,6 +45,29 @@ INT_PTR RunDataLinkSerialPortDlg(Config_Communicate& par) {
 
 INT_PTR RunDataLinkNtripDlg(NtripParameter& par) {
   return RunWithRecord(par, &CDeviceDataLinkExtendSourceNtripDlg::m_NtripPar);
+}
+
+INT_PTR RunDataLink2Dlg(Config_DataLink& dataLink, int networkSwitch, int role) {
+  CDeviceDataLink2Dlg dlg;
+  dlg.m_DataLink = dataLink;
+  dlg.m_bTestAllowed = networkSwitch;
+  dlg.m_nWorkingMode = role;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) dataLink = dlg.m_DataLink;
+  return result;
+}
+
+INT_PTR RunDataLinkUHFDefaultSetDlg(Config_DataLink_UHF& uhf) {
+  CDeviceDataLinkUHFDefaultSetDlg dlg;
+  dlg.m_UHF = uhf;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) uhf = dlg.m_UHF;
+  return result;
+}
+
+INT_PTR RunDataLinkStatusDlg() {
+  CDeviceDataLinkStatusDlg dlg;
+  return dlg.DoModal();
 }
 
 // Both with all files (type -1); nothing is done with the result.
