@@ -41,6 +41,9 @@ INT_PTR RunRecordFileExportDlg(CString dataFolder);
 INT_PTR RunRecordFileExportTransectDlg(CString dataFolder);
 // The data file's coordinates refreshed through the UDP correction service.
 INT_PTR RunRecordFileNetExportDlg(CString dataFolder);
+// The receiver backup script and the new data file's name (without
+// extension, not yet in dataFolder), given back on IDOK.
+INT_PTR RunRecordFileImportDlg(CString dataFolder, CString& rtkFile, CString& dataFileName);
 
 // ---- Point recording and field accessories (ports/record.cpp)
 INT_PTR RunRecordSettingDlg();

@@ -4,11 +4,14 @@
 #include "project/ProjectQuestionDlg.h"
 #include "project/RecordFileExportDlg.h"
 #include "project/RecordFileExport_TransectDlg.h"
+#include "project/RecordFileImportDlg.h"
+#include "project/RecordFileNetExportDlg.h"
 #include "project/RecordFileNewDlg.h"
 #include "project/RecordFileOpenDlg.h"
 #include "project/WorkOptionDlg.h"
 #include "project/WorkRangeDlg.h"
 #include "shell/DialogPorts.h"
+#include "shell/MainFrame.h"
 
 INT_PTR RunProjectManageDlg(CString workTotalPath, BOOL startup) {
   CProjectManageDlg dlg;
@@ -84,5 +87,29 @@ INT_PTR RunRecordFileExportTransectDlg(CString dataFolder) {
   return dlg.DoModal();
 }
 
-// The refresh through the UDP correction service is not built yet.
-INT_PTR RunRecordFileNetExportDlg(CString) { return IDCANCEL; }
+INT_PTR RunRecordFileNetExportDlg(CString dataFolder) {
+  CRecordFileNetExportDlg dlg;
+  dlg.m_strDataFolder = dataFolder;
+  if (CMainFrame* frame = g_pMainFrame) {
+    NetRefreshContext& c = dlg.m_Context;
+    c.points = &frame->m_PointManage;
+    c.log = &frame->m_LogFile;
+    c.client = &frame->m_UDPCorsClient;
+    c.socket = &frame->m_UDPSocket;
+    c.view = frame->m_hWndView;
+    c.dataFileName = frame->m_Project.GetDataOption().DataFileName;
+    c.dataMode = frame->m_Project.GetDataOption().Mode;
+  }
+  return dlg.DoModal();
+}
+
+INT_PTR RunRecordFileImportDlg(CString dataFolder, CString& rtkFile, CString& dataFileName) {
+  CRecordFileImportDlg dlg;
+  dlg.m_strDataFolder = dataFolder;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) {
+    rtkFile = dlg.m_strRTKFile;
+    dataFileName = dlg.m_strDataFileName;
+  }
+  return result;
+}

@@ -5,6 +5,7 @@
 #include "datalink/DeviceDataLinkExtendSourceNtripDlg.h"
 #include "datalink/DeviceDataLinkExtendSourceUDPCorsDlg.h"
 #include "datalink/DeviceDataLinkGGACallbackSetingDlg.h"
+#include "project/RecordFileNetExportDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
 #include "shell/MainFrame.h"
@@ -54,6 +55,7 @@ TEST(DataLinkFrameCommands, NtripPortGivesTheRecordBackHoweverItCloses) {
   EXPECT_EQ(RunDataLinkNtripDlg(par), IDOK);
   EXPECT_EQ(par.MountPoint, CString(u"NEW"));
   EXPECT_EQ(frame.m_hWndExtendSource, nullptr);
+  uitest::OnNextDialog<CRecordFileNetExportDlg>([](CRecordFileNetExportDlg& dlg) { uitest::Click(&dlg, IDCANCEL); });
   EXPECT_EQ(RunRecordFileNetExportDlg(u"\\data"), IDCANCEL);
 }
 

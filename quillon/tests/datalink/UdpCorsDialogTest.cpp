@@ -11,6 +11,7 @@
 #include "platform/DevicePath.h"
 #include "platform/Message.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "project/RecordFileNetExportDlg.h"
 #include "receiver/GPSConfig.h"
 #include "satwire/GPSPositionData.h"
 #include "shell/FrameMessages.h"
@@ -117,7 +118,14 @@ TEST(UdpCorsDialog, LogsInUsesASetRefreshesAndStops) {
       ASSERT_TRUE(uitest::PumpUntil([&] { return Text(dlg, 1014) == CString(u"停用参数"); }, 3000));
       EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
       EXPECT_FALSE(dlg.GetDlgItem(1013)->IsWindowEnabled());
-      uitest::Click(&dlg, IDOK);  // the refresh answers at once while it is not built
+      bool refreshOpened = false;
+      uitest::OnNextDialog<CRecordFileNetExportDlg>([&](CRecordFileNetExportDlg& refresh) {
+        refreshOpened = true;
+        EXPECT_FALSE(frame.inUse) << "the frame's own requests stop while the refresh is open";
+        uitest::Click(&refresh, IDCANCEL);
+      });
+      uitest::Click(&dlg, IDOK);
+      EXPECT_TRUE(refreshOpened);
       EXPECT_TRUE(frame.inUse) << "the flag comes back after the refresh";
       uitest::Click(&dlg, IDCANCEL);
     });
