@@ -52,3 +52,12 @@ void CInputAngleDlg::OnOK() {
   m_strAngle = AngleToString(StringToAngle(m_strAngle, m_nFormat), ANGLE_FORMAT_PACKED_DMS, 12);
   EndDialog(IDOK);
 }
+
+void CInputAngleDlg::EditOwnerText(CDialog& owner, CString& text) {
+  owner.UpdateData(TRUE);
+  CInputAngleDlg dlg(&owner);
+  dlg.SetAngle(text);
+  if (dlg.DoModal() != IDOK) return;
+  text = dlg.GetAngle();
+  owner.UpdateData(FALSE);
+}

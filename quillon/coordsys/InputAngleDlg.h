@@ -14,6 +14,9 @@ class CInputAngleDlg : public CDialog {
   void SetAngle(CString text) { m_strAngle = text; }
   // After IDOK always degrees.minutesseconds with 12 decimals of seconds.
   CString GetAngle() const { return m_strAngle; }
+  // The entry for one of the owner's texts: the owner's controls read into
+  // its members first, and shown again with the packed result on OK.
+  static void EditOwnerText(CDialog& owner, CString& text);
 
   BOOL OnInitDialog() override;
   void OnOK() override;

@@ -108,17 +108,8 @@ BOOL CInputCoordinateDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CInputCoordinateDlg::EditAngle(CString& text) {
-  UpdateData(TRUE);
-  CInputAngleDlg dlg(this);
-  dlg.SetAngle(text);
-  if (dlg.DoModal() != IDOK) return;
-  text = dlg.GetAngle();
-  UpdateData(FALSE);
-}
-
-void CInputCoordinateDlg::OnAngleX() { EditAngle(m_strX); }
-void CInputCoordinateDlg::OnAngleY() { EditAngle(m_strY); }
+void CInputCoordinateDlg::OnAngleX() { CInputAngleDlg::EditOwnerText(*this, m_strX); }
+void CInputCoordinateDlg::OnAngleY() { CInputAngleDlg::EditOwnerText(*this, m_strY); }
 
 void CInputCoordinateDlg::ShowPosition(double B, double L, double H, int decimals) {
   if (IsGeodetic()) {

@@ -64,7 +64,6 @@ class CInputCoordinateDlg : public CDialog {
   BOOL IsGeodetic() const { return m_Coordinate.CoordinateType == 1; }
   // The y label has no id of its own: it is the control before the y edit.
   CWnd* LabelY() const;
-  void EditAngle(CString& text);
   // The texts of a geodetic position (angle text with `decimals` decimals
   // of seconds) or of its plane conversion by the frame's converter.
   void ShowPosition(double B, double L, double H, int decimals);

@@ -121,17 +121,8 @@ void CInputCoordinateLibNewDlg::OnCoordinateTypeChanged() {
   ShowLabels(SelectedValue(m_CoordinateTypeValues, m_nCoordinateType, 0));
 }
 
-void CInputCoordinateLibNewDlg::EditAngle(CString& text) {
-  UpdateData(TRUE);
-  CInputAngleDlg dlg(this);
-  dlg.SetAngle(text);
-  if (dlg.DoModal() != IDOK) return;
-  text = dlg.GetAngle();
-  UpdateData(FALSE);
-}
-
-void CInputCoordinateLibNewDlg::OnAngleX() { EditAngle(m_strX); }
-void CInputCoordinateLibNewDlg::OnAngleY() { EditAngle(m_strY); }
+void CInputCoordinateLibNewDlg::OnAngleX() { CInputAngleDlg::EditOwnerText(*this, m_strX); }
+void CInputCoordinateLibNewDlg::OnAngleY() { CInputAngleDlg::EditOwnerText(*this, m_strY); }
 
 void CInputCoordinateLibNewDlg::OnOK() {
   UpdateData(TRUE);

@@ -42,7 +42,6 @@ class CInputCoordinateLibNewDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void ShowLabels(int coordinateType);
-  void EditAngle(CString& text);
   int SelectedValue(const CArray<int, int>& values, int index, int fallback) const;
   DECLARE_MESSAGE_MAP()
 };

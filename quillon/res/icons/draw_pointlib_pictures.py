@@ -2,31 +2,17 @@
 """Draws the coordinate point library's row pictures (bitmaps/303.png): one
 16 x 20 symbol per point type, side by side in point-type order (assistant,
 survey, control, input, calculated, stakeout, screen) on white, which the
-table treats as transparent. Written with zlib alone.
+table treats as transparent. Written with the PNG writer of the data-link
+pictures.
 Run: python3 draw_pointlib_pictures.py
 """
 import os
-import struct
-import zlib
+
+from draw_datalink_pictures import png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT, COUNT = 16, 20, 7
 WHITE = (255, 255, 255)
-
-
-def png(path, width, height, pixel):
-    rows = b""
-    for y in range(height):
-        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(rows, 9)))
-        out.write(chunk(b"IEND", b""))
 
 
 # Each symbol centred at (7.5, 9.5) in its cell; dx, dy from the centre.
