@@ -1,5 +1,8 @@
 // Features as DXF drawings, read back by GDAL (ogrinfo), ezdxf's recover and
 // audit, and the drawing's own group pairs.
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
 #include "EntityFixture.h"
 
 using namespace entitytest;
@@ -39,6 +42,16 @@ std::vector<DxfText> Texts(const std::string& bytes) {
   }
   return texts;
 }
+
+// What dxflib's reader reports of a drawing.
+struct DxflibCounts : DL_CreationAdapter {
+  int polylines = 0, vertices = 0, points = 0;
+  std::vector<CString> texts;
+  void addPolyline(const DL_PolylineData&) override { ++polylines; }
+  void addVertex(const DL_VertexData&) override { ++vertices; }
+  void addPoint(const DL_PointData&) override { ++points; }
+  void addText(const DL_TextData& d) override { texts.push_back(CString::FromAnsi(d.text)); }
+};
 
 class DxfTest : public EntityTest {
  protected:
@@ -109,6 +122,14 @@ TEST_F(DxfTest, PolylineVariantDrawsFeaturesWithTheirLabels) {
   EXPECT_NE(info.find("LINESTRING Z (500000 3300000 1,500004 3300003 2,500000 3300006 3)"), std::string::npos) << info;
   EXPECT_NE(info.find("POINT Z (500030 3300020 12.3456)"), std::string::npos) << info;
   EXPECT_EQ(Audit("Proj/a.dxf"), "0 0 11\n");
+  DxflibCounts counts;
+  DL_Dxf dxf;
+  ASSERT_TRUE(dxf.in(Host("Proj/a.dxf").string(), &counts));
+  EXPECT_EQ(counts.polylines, 2);
+  EXPECT_EQ(counts.vertices, 7);
+  EXPECT_EQ(counts.points, 1);
+  ASSERT_EQ(counts.texts.size(), std::size(expected));
+  EXPECT_EQ(counts.texts[0], CString(u"集体/2024-03-09"));
 }
 
 TEST_F(DxfTest, XYVariantPutsNorthFirstWithItsOwnLabels) {
