@@ -247,6 +247,9 @@ class CPointManage {
   // (EntityID in column 1, the values from column 2).
   CEntity* FeatureFromRow(const CEntity& type, const std::vector<CString>& row) const;
   CEntity* FindEntityType(const CString& name) const;
+  // The feature's vertices as Point rows named by VertexName, with their
+  // fixes; FALSE at the first database error.
+  BOOL InsertVertices(CEntity* feature);
   // The DXF drawing of both variants (xy: north in group 10).
   int WriteEntitiesDxf(CString path, bool xy, int labelFlags);
   // Reads a GPS row whose columns start at 'first'.

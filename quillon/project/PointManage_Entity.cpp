@@ -81,6 +81,20 @@ CString CPointManage::VertexName(const EntityIndexData& head, int index) {
   return name;
 }
 
+BOOL CPointManage::InsertVertices(CEntity* e) {
+  const EntityIndexData& h = e->m_Head;
+  for (INT_PTR i = 0; i < e->m_Vertices.GetSize(); ++i) {
+    PointGPSData* v = e->m_Vertices[i];
+    if (!v) continue;
+    v->NAME = VertexName(h, static_cast<int>(i + 1));
+    v->EntityID = h.EntityID;
+    if (!AddPoint(*v)) return FALSE;
+    CString statement;
+    if (v->pGPSCoordinate && !AddGPSCoordinate(*v->pGPSCoordinate, statement)) return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CPointManage::AddEntity(CEntity* e) {
   if (!IsOpen() || !ValidHead(e)) return FALSE;
   EntityIndexData& h = e->m_Head;
@@ -112,15 +126,7 @@ BOOL CPointManage::AddEntity(CEntity* e) {
   CString row;
   row.Format(u"insert into %s values(%s);", QuoteIdentifier(u"Entity_" + h.EntityName), values);
   if (!Execute(index) || !Execute(row)) return FALSE;
-  for (INT_PTR i = 0; i < e->m_Vertices.GetSize(); ++i) {
-    PointGPSData* v = e->m_Vertices[i];
-    if (!v) continue;
-    v->NAME = VertexName(h, static_cast<int>(i + 1));
-    v->EntityID = h.EntityID;
-    if (!AddPoint(*v)) return FALSE;
-    CString statement;
-    if (v->pGPSCoordinate && !AddGPSCoordinate(*v->pGPSCoordinate, statement)) return FALSE;
-  }
+  if (!InsertVertices(e)) return FALSE;
   return guard.Release();
 }
 
@@ -168,16 +174,8 @@ BOOL CPointManage::UpdateEntity(CEntity* e) {
     AppendTextFile(u"Debug_PointManage.txt", sql + u"\r\n", FALSE);
     if (!Execute(sql)) return FALSE;
   }
-  for (INT_PTR i = 0; i < e->m_Vertices.GetSize(); ++i) {
-    PointGPSData* v = e->m_Vertices[i];
-    if (!v) continue;
-    // The same names as a new feature's, so an edit keeps them apart.
-    v->NAME = VertexName(h, static_cast<int>(i + 1));
-    v->EntityID = h.EntityID;
-    if (!AddPoint(*v)) return FALSE;
-    CString statement;
-    if (v->pGPSCoordinate && !AddGPSCoordinate(*v->pGPSCoordinate, statement)) return FALSE;
-  }
+  // The same names as a new feature's, so an edit keeps them apart.
+  if (!InsertVertices(e)) return FALSE;
   return guard.Release();
 }
 
