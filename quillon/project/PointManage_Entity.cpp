@@ -301,6 +301,8 @@ BOOL CPointManage::LoadEntitiesOfType(const CString& typeName, std::vector<std::
       return FALSE;
     }
   }
+  std::map<long, int> listed;
+  for (INT_PTR i = 0; i < m_EntityIndexList.GetSize(); ++i) ++listed[m_EntityIndexList[i].EntityID];
   for (INT_PTR i = 0; i < m_EntityIndexList.GetSize(); ++i) {
     const EntityIndexData& x = m_EntityIndexList[i];
     if (!type || x.EntityName != typeName || x.EntityID < 0) {
@@ -315,8 +317,11 @@ BOOL CPointManage::LoadEntitiesOfType(const CString& typeName, std::vector<std::
     std::unique_ptr<CEntity> e(FeatureFromRow(*type, row->second));
     auto list = vertices.find(e->m_Head.EntityID);
     if (list != vertices.end()) {
-      // A feature listed twice in the index gets copies of its vertices.
-      for (PointGPSData* v : list->second) e->m_Vertices.Add(new PointGPSData(*v));
+      // The vertices go to the feature; a feature listed again in the index
+      // gets copies.
+      const bool again = --listed[x.EntityID] > 0;
+      for (PointGPSData* v : list->second) e->m_Vertices.Add(again ? new PointGPSData(*v) : v);
+      if (!again) list->second.clear();
     }
     out.push_back(std::move(e));
   }
