@@ -148,6 +148,9 @@ INT_PTR RunDataLinkSerialPortDlg(Config_Communicate& par);
 INT_PTR RunDataLink2Dlg(Config_DataLink& dataLink, int networkSwitch, int role);
 INT_PTR RunDataLinkUHFDefaultSetDlg(Config_DataLink_UHF& uhf);
 INT_PTR RunDataLinkStatusDlg();
+// The controller's NTRIP server upload of a built-in board's base; the caster
+// settings come back however it closed.
+INT_PTR RunDatalinkExtendsourceNtripHandDlg(NtripParameter& par);
 INT_PTR RunNetFileDownloadDlg();
 INT_PTR RunNetFileUploadDlg();
 

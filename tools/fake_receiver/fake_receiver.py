@@ -33,6 +33,8 @@ the controller's command queue:
   --block-max N        largest block of --stream (default 97)
   --seed N             seed of the block sizes (default 1), so that a run
                        can be repeated
+  --block-pause S      wait S seconds after each block of --stream, so that
+                       a stream lasts as a receiver's output does
   --after CMD=FILE     once CMD is answered, send FILE's bytes unchanged in
                        blocks of random sizes as --stream does (the
                        receiver passing a caster's reply through)
@@ -116,6 +118,7 @@ def main():
     ap.add_argument("--block-max", type=int, default=97)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--after", action="append", default=[])
+    ap.add_argument("--block-pause", type=float, default=0.0)
     args = ap.parse_args()
     epochs = read_epochs(args.replay) if args.replay else []
     stream = b""
@@ -155,6 +158,7 @@ def main():
     raw_log = open(args.raw_log, "ab", buffering=0) if args.raw_log else None
     next_epoch = start if epochs else None
     pending = b""
+    next_block = start
     eol = "\r" if args.cr_only else "\r\n"
 
     def framed(text):
@@ -178,10 +182,14 @@ def main():
         timeout = 0.1
         if next_epoch is not None:
             timeout = max(0.0, min(timeout, next_epoch - time.monotonic()))
-        ready, writable, _ = select.select([fd], [fd] if stream else [], [], timeout)
+        blocking = stream and time.monotonic() >= next_block
+        if stream and not blocking:
+            timeout = max(0.0, min(timeout, next_block - time.monotonic()))
+        ready, writable, _ = select.select([fd], [fd] if blocking else [], [], timeout)
         if writable and stream:
             n = os.write(fd, stream[:sizes.randint(1, max(1, args.block_max))])
             stream = stream[n:]
+            next_block = time.monotonic() + args.block_pause
             if log and not stream:
                 log.write("%.3f #streamed\n" % (time.monotonic() - start))
         now = time.monotonic()

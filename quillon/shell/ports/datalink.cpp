@@ -6,6 +6,7 @@
 #include "datalink/DeviceDataLinkExtendSourceUDPDlg.h"
 #include "datalink/DeviceDataLinkGGACallbackSetingDlg.h"
 #include "datalink/DeviceDataLinkStatusDlg.h"
+#include "datalink/DeviceDatalinkExtendsourceNtripHandDlg.h"
 #include "datalink/DeviceDataLinkUHFDefaultSetDlg.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
@@ -68,6 +69,10 @@ INT_PTR RunDataLinkUHFDefaultSetDlg(Config_DataLink_UHF& uhf) {
 INT_PTR RunDataLinkStatusDlg() {
   CDeviceDataLinkStatusDlg dlg;
   return dlg.DoModal();
+}
+
+INT_PTR RunDatalinkExtendsourceNtripHandDlg(NtripParameter& par) {
+  return RunWithRecord(par, &CDeviceDatalinkExtendsourceNtripHandDlg::m_NtripPar);
 }
 
 // Both with all files (type -1); nothing is done with the result.
