@@ -7,6 +7,7 @@
 
 #include "PointLibFixture.h"
 #include "common/AngleText.h"
+#include "common/InputDlg.h"
 #include "coordsys/InputAngleDlg.h"
 #include "coordsys/InputCoordinateDlg.h"
 #include "coordsys/InputCoordinateLibDlg.h"
@@ -41,6 +42,38 @@ std::vector<CString> Labels(CWnd* dialog) {
     previous = c;
   }
   return {Text(dialog, 1035), y, Text(dialog, 1047)};
+}
+
+// Types text on the on-screen keyboard as the user does: "CE", then each
+// character's visible key (the number pad or the letters switched to when
+// it is not shown), then OK. Only keys are looked at, never the text box.
+void TypeOnKeyboard(CInputDlg& k, const std::u16string& text) {
+  constexpr int kClear = 1130, kNumbers = 1112, kLetters = 1114;
+  const auto press = [&](int id) { k.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), 0); };
+  const auto keyOf = [&](char16_t ch) {
+    for (const int* ids : {CInputDlg::kLetterIds, CInputDlg::kPadIds}) {
+      const int count = ids == CInputDlg::kLetterIds ? CInputDlg::kLetterKeys : CInputDlg::kPadKeys;
+      for (int i = 0; i < count; ++i) {
+        CWnd* key = k.GetDlgItem(ids[i]);
+        if (!key || !key->IsWindowVisible()) continue;
+        CString label;
+        key->GetWindowText(label);
+        if (label.GetLength() == 1 && label[0] == ch) return ids[i];
+      }
+    }
+    return 0;
+  };
+  press(kClear);
+  for (char16_t ch : text) {
+    int id = keyOf(ch);
+    if (!id) {
+      press((ch >= u'0' && ch <= u'9') || ch == u'.' ? kNumbers : kLetters);
+      id = keyOf(ch);
+    }
+    ASSERT_NE(id, 0) << "no key for " << static_cast<int>(ch);
+    press(id);
+  }
+  press(IDOK);
 }
 
 // A fix of 13 Dec 2026 08:07:59.6 local time whose base sends corrections.
@@ -124,6 +157,41 @@ TEST_P(PointEntry, AnUnknownTypeIsPlaneAndAnEmptyHeightIsZero) {
   EXPECT_EQ(c.x, 3380001.25);
   EXPECT_EQ(c.y, 512000.5);
   EXPECT_EQ(c.h, 0.0);
+}
+
+TEST_P(PointEntry, TypedOnTheOnScreenKeyboards) {
+  CInputCoordinateDlg dlg;
+  std::vector<bool> numberPads;
+  const auto type = [&](int id, const std::u16string& text) {
+    // Focus moves only inside the active window; the user's tap on the next
+    // box makes the dialog active again after the last keyboard.
+    dlg.SetActiveWindow();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &dlg; }));
+    bool typed = false;
+    uitest::OnNextKeyboard([&](CInputDlg& k) {
+      numberPads.push_back(k.numberOnly != FALSE);
+      TypeOnKeyboard(k, text);
+      typed = true;
+    });
+    dlg.GetDlgItem(id)->SetFocus();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return typed; }));
+  };
+  ASSERT_EQ(Run(dlg,
+                [&] {
+                  // The name has the focus at opening, which opens nothing: it is typed last.
+                  type(1117, u"3380000.5");
+                  type(1210, u"512000.25");
+                  type(1036, u"12");
+                  type(1006, u"p9");
+                  uitest::Click(&dlg, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(numberPads, (std::vector<bool>{true, true, true, false}));
+  const InputCoordinate c = dlg.GetCoordinate();
+  EXPECT_EQ(c.Name, u"p9");
+  EXPECT_EQ(c.x, 3380000.5);
+  EXPECT_EQ(c.y, 512000.25);
+  EXPECT_EQ(c.h, 12.0);
 }
 
 TEST_P(PointEntry, GeodeticPresetShowsPackedAnglesAndIncompleteEntriesAreRefused) {
