@@ -92,7 +92,12 @@ LRESULT CDeviceDataLinkNetworkNtripMountpointDlg::OnCommandProgress(WPARAM wPara
 LRESULT CDeviceDataLinkNetworkNtripMountpointDlg::OnReceiverData(WPARAM wParam, LPARAM lParam) {
   m_Lines.Append(reinterpret_cast<const char*>(wParam), static_cast<long>(lParam));
   std::string line;
-  for (int n = 0; n < kMaxLinesPerBlock && m_Lines.Next(line); ++n) ProcessLine(CString::FromAnsi(line));
+  for (int n = 0; n < kMaxLinesPerBlock && m_Lines.Next(line); ++n) {
+    // The table keeps its lines as given and the cache is read back by LF:
+    // every line goes in ended by CR LF, whatever the caster used.
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    ProcessLine(CString::FromAnsi(line + "\r\n"));
+  }
   m_Lines.Cap();
   return 0;
 }

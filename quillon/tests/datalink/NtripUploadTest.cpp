@@ -24,6 +24,7 @@
 #include "satwire/GPSPositionData.h"
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
+#include "ReceiverRig.h"
 #include "support/FakeReceiver.h"
 #include "support/LoopbackProcess.h"
 #include "support/UiHarness.h"
@@ -105,41 +106,6 @@ CGPSPositionData Fix() {
   return fix;
 }
 
-// The receiver manager on a pty, its bytes passed to the registered window.
-struct UploadRig {
-  UploadRig() {
-    setenv("SUITE_DEFAULT_ROUTE", "1", 1);
-    ok = pair.ok();
-    if (!ok) return;
-    setenv("SUITE_PORT_COM9", pair.PortDevice().c_str(), 1);
-    Config_GPSParameter par;
-    par.InstrumentType = 0;
-    par.CommunicatePar.SerialPort = {9, 115200};
-    manage.SetGPSPar(par);
-    manage.SetGPSMessagePar(relay.GetSafeHwnd(), WM_GPS_RECEIVE_DATA);
-    context.manage = &manage;
-    context.receiverDataWindow = &slot;
-    context.position = &position;
-  }
-  ~UploadRig() {
-    manage.Close(1, 0);
-    unsetenv("SUITE_PORT_COM9");
-    unsetenv("SUITE_DEFAULT_ROUTE");
-  }
-  bool ok = false;
-  platform::testing::PtyPair pair;
-  CGPSManage manage;
-  HWND slot = nullptr;
-  CGPSPositionData position = Fix();
-  platform::MessageWindow relay{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m != WM_GPS_RECEIVE_DATA) return 0;
-    manage.Process_RevData_GPS(w, l);
-    if (slot) ::SendMessage(slot, WM_RECEIVER_DATA, w, l);
-    return 0;
-  }};
-  ReceiverLinkContext context;
-};
-
 NtripParameter Server(int port) {
   NtripParameter p;
   p.TCPPar = {u"127.0.0.1", port};
@@ -167,9 +133,10 @@ TEST(NtripUpload, RequestIsExactAndTheStreamReachesAClientWholeWithOneGgaASecond
   const size_t referenceBytes = caster.Got().size();
   ASSERT_EQ(referenceBytes, fs::file_size(data));
 
-  UploadRig rig;
+  ReceiverRig rig("Upload");
+  rig.position = Fix();
   ASSERT_TRUE(rig.ok) << "socat pty pair: " << rig.pair.error();
-  ASSERT_EQ(rig.manage.Open(), 1);
+  ASSERT_TRUE(rig.Open());
   platform::testing::TempDir dir;
   const fs::path clientFile = dir / "client.bin";
   CDeviceDatalinkExtendsourceNtripHandDlg dlg(rig.context, nullptr, nullptr);
@@ -274,7 +241,8 @@ class UploadScreens : public ::testing::TestWithParam<std::pair<int, int>> {
 };
 
 TEST_P(UploadScreens, NoNetworkRefusesTheStartAndNoKeepsItOpen) {
-  UploadRig rig;
+  ReceiverRig rig("Upload");
+  rig.position = Fix();
   setenv("SUITE_DEFAULT_ROUTE", "0", 1);
   MessageBoxRecorder boxes;
   boxes.Answer(IDOK);
@@ -302,7 +270,8 @@ TEST(NtripUpload, ADroppedCasterCountsDownAndConnectsAgainAndSplitIcyIsReadOnce)
   uitest::EnsureApp(480, 640);
   Caster caster({"--split-icy", "--drop-after", "100"});
   ASSERT_GT(caster.port, 0) << caster.Log();
-  UploadRig rig;
+  ReceiverRig rig("Upload");
+  rig.position = Fix();
   MessageBoxRecorder boxes;
   boxes.Answer(IDYES);
   CDeviceDatalinkExtendsourceNtripHandDlg dlg(rig.context, nullptr, nullptr);
@@ -351,7 +320,8 @@ TEST(NtripUpload, ADroppedCasterCountsDownAndConnectsAgainAndSplitIcyIsReadOnce)
 
 TEST(NtripUpload, SettingsComeFromTheBasePageOfTheStoredNetwork) {
   uitest::EnsureApp(480, 640);
-  UploadRig rig;
+  ReceiverRig rig("Upload");
+  rig.position = Fix();
   setenv("SATWIRE_GPS_BOARD_ID", "20001", 1);
   rig.manage.m_ReplyParser.deviceInfo.serial = u"BASE01";
   MessageBoxRecorder boxes;

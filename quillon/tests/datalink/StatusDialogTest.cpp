@@ -15,6 +15,7 @@
 #include "satwire/GPSParse_Norvo.h"
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
+#include "ReceiverRig.h"
 #include "support/FakeReceiver.h"
 #include "support/UiHarness.h"
 
@@ -30,49 +31,21 @@ Rows StatusRows(CDeviceDataLinkStatusDlg& dlg) {
   return rows;
 }
 
-// The receiver manager on a pty with the scripted receiver, its bytes passed
-// to the registered window as the frame passes them.
-struct ReceiverRig {
-  explicit ReceiverRig(int linkType) {
-    ok = pair.ok();
-    if (!ok) return;
-    setenv("SUITE_PORT_COM9", pair.PortDevice().c_str(), 1);
-    Config_GPSParameter par;
-    par.InstrumentType = 0;
-    par.CommunicatePar.SerialPort = {9, 115200};
-    manage.SetGPSPar(par);
-    manage.SetGPSMessagePar(relay.GetSafeHwnd(), WM_GPS_RECEIVE_DATA);
-    Config_DataLink& link = manage.m_ReplyParser.workingMode.DataLink;
-    link.Type = linkType;
-    link.Network.ConnectionMode = 3;
-    link.Network.APN = {u"CMNET", u"u1", u"apnpw"};
-    link.Network.Ntrip.TCPPar = {u"192.0.2.30", 2101};
-    link.Network.Ntrip.AccountPar = {u"rover", u"casterpw"};
-    link.Network.Ntrip.MountPoint = u"RTCM32";
-    link.Network.UploadGGAInterval = 0;
-    link.UHF.Name = u"R1";
-    link.UHF.ChannelNumber = 4;
-    link.UHF.PowerMode = 1;
-    link.External.Baud = 19200;
-    context.manage = &manage;
-    context.receiverDataWindow = &slot;
-  }
-  ~ReceiverRig() {
-    manage.Close(1, 0);
-    unsetenv("SUITE_PORT_COM9");
-  }
-  bool ok = false;
-  platform::testing::PtyPair pair;
-  CGPSManage manage;
-  HWND slot = nullptr;
-  platform::MessageWindow relay{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m != WM_GPS_RECEIVE_DATA) return 0;
-    manage.Process_RevData_GPS(w, l);
-    if (slot) ::SendMessage(slot, WM_RECEIVER_DATA, w, l);
-    return 0;
-  }};
-  ReceiverLinkContext context;
-};
+// The link the receiver reported, as the reply parser keeps it.
+void Report(ReceiverRig& rig, int linkType) {
+  Config_DataLink& link = rig.manage.m_ReplyParser.workingMode.DataLink;
+  link.Type = linkType;
+  link.Network.ConnectionMode = 3;
+  link.Network.APN = {u"CMNET", u"u1", u"apnpw"};
+  link.Network.Ntrip.TCPPar = {u"192.0.2.30", 2101};
+  link.Network.Ntrip.AccountPar = {u"rover", u"casterpw"};
+  link.Network.Ntrip.MountPoint = u"RTCM32";
+  link.Network.UploadGGAInterval = 0;
+  link.UHF.Name = u"R1";
+  link.UHF.ChannelNumber = 4;
+  link.UHF.PowerMode = 1;
+  link.External.Baud = 19200;
+}
 
 TEST(DataLinkStatusRules, TheSixteenRulesInOrder) {
   const CString s431 = CGPSParse_Norvo::GetStatus(431);
@@ -168,8 +141,9 @@ class StatusScreens : public ::testing::TestWithParam<std::pair<int, int>> {
 };
 
 TEST_P(StatusScreens, RepliesAndTraceBecomeRowsAndButtonsSendCommands) {
-  ReceiverRig rig(1);
+  ReceiverRig rig("StatusNetwork");
   ASSERT_TRUE(rig.ok) << "socat pty pair: " << rig.pair.error();
+  Report(rig, 1);
   platform::testing::TempDir dir;
   const fs::path trace = dir / "trace.txt";
   // The modem's trace, passed once the opening status query is answered, in
@@ -183,7 +157,7 @@ TEST_P(StatusScreens, RepliesAndTraceBecomeRowsAndButtonsSendCommands) {
                    "SET,NETWORK.RECONNECT=@GNSS,SET,NETWORK.RECONNECT,ERROR,6", "--after",
                    "GET,NETWORK.STATUS=" + trace.string(), "--block-max", "7", "--checksum"});
   ASSERT_TRUE(rx.Ready()) << rx.Error();
-  ASSERT_EQ(rig.manage.Open(), 1);
+  ASSERT_TRUE(rig.Open());
   CDeviceDataLinkStatusDlg dlg(rig.context, nullptr);
   std::vector<DWORD> pauses;
   dlg.m_Sleep = [&](DWORD ms) { pauses.push_back(ms); };
@@ -230,11 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, StatusScreens,
 
 TEST(DataLinkStatusDialog, RadioOnlyAndAClosedPort) {
   uitest::EnsureApp(480, 640);
-  ReceiverRig rig(2);
+  ReceiverRig rig("StatusRadio");
   ASSERT_TRUE(rig.ok) << "socat pty pair: " << rig.pair.error();
+  Report(rig, 2);
   FakeReceiver rx(rig.pair.PeerDevice(), {"--reply", "GET,RADIO.STATUS=@GNSS,GET,RADIO.STATUS,OK,6"});
   ASSERT_TRUE(rx.Ready()) << rx.Error();
-  ASSERT_EQ(rig.manage.Open(), 1);
+  ASSERT_TRUE(rig.Open());
   CDeviceDataLinkStatusDlg dlg(rig.context, nullptr);
   uitest::RunModal(dlg, [&] {
     EXPECT_FALSE(dlg.GetDlgItem(1000)->IsWindowEnabled());
