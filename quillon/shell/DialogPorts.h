@@ -108,6 +108,11 @@ INT_PTR RunWorkElectricSurveySetDlg(int& recordForm, Stakeout_Option& option);
 INT_PTR RunConvertControlLibraryDlg();
 INT_PTR RunConvertCorrectDlg();
 INT_PTR RunConvertBaseChangeDlg();
+// The coordinate-system screen on the system's parameters, protection flag,
+// use-until date and ordinary password; on IDOK they are set back and
+// sourceFile names the file they were last taken from (empty when none).
+class CCoordinateSystem;
+INT_PTR RunCoordinateSystemDlg(CCoordinateSystem& system, CString& sourceFile);
 // The coordinate point library. In its selection mode (for a stakeout
 // target) the edited list comes back in points and, on IDOK with a chosen
 // point, that point and its index in the list (-1 when none was chosen).

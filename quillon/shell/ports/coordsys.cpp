@@ -1,5 +1,7 @@
 // The coordinate-system dialogs the frame opens. The localisation dialogs
 // do not exist yet: each of those answers as if cancelled.
+#include "cartwell/CoordinateSystem.h"
+#include "coordsys/CoordinateSystemDlg.h"
 #include "coordsys/CoordinateSystemProjectDlg.h"
 #include "coordsys/CoordinateSystemSetPasswordDlg.h"
 #include "coordsys/InputCoordinateLibDlg.h"
@@ -8,6 +10,23 @@
 INT_PTR RunConvertControlLibraryDlg() { return IDCANCEL; }
 INT_PTR RunConvertCorrectDlg() { return IDCANCEL; }
 INT_PTR RunConvertBaseChangeDlg() { return IDCANCEL; }
+
+INT_PTR RunCoordinateSystemDlg(CCoordinateSystem& system, CString& sourceFile) {
+  CCoordinateSystemDlg dlg;
+  dlg.m_Parameter = system.GetCoordinateSystemPar();
+  dlg.m_nEncrypt = system.IsEncrypt();
+  dlg.m_LimitDate = system.GetLimitDate();
+  dlg.m_strPassword = system.GetPassword();
+  const INT_PTR result = dlg.DoModal();
+  if (result != IDOK) return result;
+  system.SetCoordinateSystemPar(dlg.m_Parameter);
+  system.SetEncrypt(dlg.m_nEncrypt);
+  system.SetLimitDate(dlg.m_LimitDate);
+  system.SetPassword(dlg.m_strPassword);
+  sourceFile = dlg.m_strSourceFile;
+  return result;
+}
+
 INT_PTR RunInputCoordinateLibDlg(BOOL selectMode, CArray<PointData, const PointData&>* points, PointData* point,
                                  int* index) {
   CInputCoordinateLibDlg dlg;
