@@ -127,7 +127,8 @@ INT_PTR RunCoordinateSystemSetPasswordDlg(CString& password);
 // ---- Receiver configuration and status (ports/receiver.cpp)
 INT_PTR RunDeviceBatteryDlg();
 INT_PTR RunInstrumentInfoDlg();
-INT_PTR RunGPSInfoDlg();
+// startPage: the page shown first (1: the base station).
+INT_PTR RunGPSInfoDlg(int startPage = 0);
 // On IDOK the record holds the edited connection.
 INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par);
 // The antenna dialog on an antenna record and the receiver's antenna model;

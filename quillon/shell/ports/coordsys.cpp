@@ -1,6 +1,7 @@
 // The coordinate-system dialogs the frame opens. The localisation dialogs
 // do not exist yet: each of those answers as if cancelled.
 #include "cartwell/CoordinateSystem.h"
+#include "coordsys/ConvertBaseChangeDlg.h"
 #include "coordsys/CoordinateSystemDlg.h"
 #include "coordsys/CoordinateSystemProjectDlg.h"
 #include "coordsys/CoordinateSystemSetPasswordDlg.h"
@@ -9,7 +10,10 @@
 
 INT_PTR RunConvertControlLibraryDlg() { return IDCANCEL; }
 INT_PTR RunConvertCorrectDlg() { return IDCANCEL; }
-INT_PTR RunConvertBaseChangeDlg() { return IDCANCEL; }
+INT_PTR RunConvertBaseChangeDlg() {
+  CConvertBaseChangeDlg dlg;
+  return dlg.DoModal();
+}
 
 INT_PTR RunCoordinateSystemDlg(CCoordinateSystem& system, CString& sourceFile) {
   CCoordinateSystemDlg dlg;

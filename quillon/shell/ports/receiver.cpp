@@ -21,7 +21,7 @@ INT_PTR RunInstrumentInfoDlg() {
   if (g_pMainFrame) dlg.m_DeviceInfo = g_pMainFrame->m_GPSManage.m_ReplyParser.deviceInfo;
   return dlg.DoModal();
 }
-INT_PTR RunGPSInfoDlg() { return IDCANCEL; }
+INT_PTR RunGPSInfoDlg(int) { return IDCANCEL; }
 INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par) {
   CGPSSetting_CommunicateDlg dlg;
   dlg.m_GPSParameter = par;
