@@ -14,6 +14,8 @@
 #include "coordsys/CoordinateSystemHgtDlg.h"
 #include "coordsys/CoordinateSystemSetDlg.h"
 #include "coordsys/CoordinateSystemSetNameDlg.h"
+#include "datalink/DeviceNetFileDownloadDlg.h"
+#include "datalink/DeviceNetFileUploadDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "project/Project.h"
@@ -323,6 +325,60 @@ TEST_F(SystemDlg, ApplyingALocalFileRecordsItsPathAsSource) {
   EXPECT_EQ(dlg.m_strSourceFile, dir_.Device("root\\Listed.SP"));
   EXPECT_EQ(dlg.m_Parameter.Name, CString(u"Listed"));
   EXPECT_EQ(dlg.m_nEncrypt, 0);
+}
+
+TEST_F(SystemDlg, ASharedFileLeftByTheDownloadIsTakenHoweverItClosed) {
+  CCoordinateSystem shared;
+  shared.SetCoordinateSystemPar(Sample(u"Shared", 6.0));
+  ASSERT_TRUE(shared.Save_SP(dir_.Device("root/Shared.PAR")));
+  CCoordinateSystemDlg dlg;
+  dlg.m_Parameter = Sample(u"Before", 1.0);
+  MessageBoxRecorder boxes;
+  int kind = -1;
+  uitest::RunModal(dlg, [&] {
+    // Nothing downloaded: nothing changes.
+    uitest::OnNextDialog<CDeviceNetFileDownloadDlg>([&](CDeviceNetFileDownloadDlg& d) {
+      kind = d.m_nFileType;
+      d.EndDialog(IDCANCEL);
+    });
+    dlg.SendMessage(WM_COMMAND, 33044, 0);
+    EXPECT_EQ(dlg.m_Parameter.Name, CString(u"Before"));
+    // A file that is no coordinate system: nothing changes either.
+    cstest::WriteFile(dir_.Host("root/broken.PAR"), "<nothing/>");
+    uitest::OnNextDialog<CDeviceNetFileDownloadDlg>([&](CDeviceNetFileDownloadDlg& d) {
+      d.m_strLocalFile = dir_.Device("root/broken.PAR");
+      d.EndDialog(IDCANCEL);
+    });
+    dlg.SendMessage(WM_COMMAND, 33044, 0);
+    EXPECT_EQ(dlg.m_Parameter.Name, CString(u"Before"));
+    EXPECT_TRUE(dlg.m_strSourceFile.IsEmpty());
+    uitest::OnNextDialog<CDeviceNetFileDownloadDlg>([&](CDeviceNetFileDownloadDlg& d) {
+      d.m_strLocalFile = dir_.Device("root/Shared.PAR");
+      d.EndDialog(IDCANCEL);
+    });
+    dlg.SendMessage(WM_COMMAND, 33044, 0);
+    uitest::Click(&dlg, IDOK);
+  });
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(dlg.m_Parameter.Name, CString(u"Shared"));
+  EXPECT_EQ(dlg.m_Parameter.SevenPar.DX, 6.0);
+  EXPECT_EQ(dlg.m_strSourceFile, dir_.Device("root/Shared.PAR"));
+}
+
+TEST_F(SystemDlg, SharingOpensTheUploadForCoordinateSystems) {
+  CCoordinateSystemDlg dlg;
+  MessageBoxRecorder boxes;
+  int kind = -1;
+  uitest::RunModal(dlg, [&] {
+    uitest::OnNextDialog<CDeviceNetFileUploadDlg>([&](CDeviceNetFileUploadDlg& d) {
+      kind = d.m_nFileType;
+      EXPECT_TRUE(d.m_strSourceFile.IsEmpty());
+      d.EndDialog(IDCANCEL);
+    });
+    dlg.SendMessage(WM_COMMAND, 33048, 0);
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ(kind, 3);
 }
 
 TEST_F(SystemDlg, ThePortGivesTheValuesBackOnOkOnly) {

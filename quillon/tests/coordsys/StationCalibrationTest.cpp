@@ -92,10 +92,9 @@ class Calibration : public ::testing::Test {
     std::replace(config.begin(), config.end(), '\\', '/');
     return uitest::DeviceRoot() / config.substr(1) / "BaseChangeCorrectPar.cfg";
   }
-  // Sets both points in the sign dialog and taps OK; answers holds the
-  // message boxes' answers.
+  // Sets both points in the sign dialog and taps OK; more runs after the tap.
   INT_PTR RunSign(double north, double east, double height, double lat, double lon, double alt,
-                  MessageBoxRecorder& boxes, const std::function<void(CConvertBaseChange_SignDlg&)>& more = {}) {
+                  const std::function<void(CConvertBaseChange_SignDlg&)>& more = {}) {
     CConvertBaseChange_SignDlg dlg;
     return uitest::RunModal(dlg, [&] {
       EXPECT_FALSE(dlg.m_btnOK.IsWindowEnabled());
@@ -111,7 +110,6 @@ class Calibration : public ::testing::Test {
       if (more) more(dlg);
       if (dlg.IsWindowVisible()) uitest::Click(&dlg, IDCANCEL);
     });
-    (void)boxes;
   }
   cstest::DeviceFolder dir_;
   std::unique_ptr<CommandFrame> frame_;
@@ -126,7 +124,7 @@ TEST_F(Calibration, ShiftsAgreeWithCs2csInTheLocalPlaneAndAreLogged) {
   ASSERT_EQ(known.size(), 1u);
   const double lat = known[0][1] + 0.00002, lon = known[0][0] - 0.00003, alt = 48.75;
   MessageBoxRecorder boxes;
-  const INT_PTR r = RunSign(north, east, height, lat, lon, alt, boxes);
+  const INT_PTR r = RunSign(north, east, height, lat, lon, alt);
   EXPECT_EQ(r, IDOK);
   // The reference point's geodetic triple, as cs2cs inverts the projection.
   PointData reference, current;
@@ -208,7 +206,7 @@ TEST_F(Calibration, PointsTooFarApartAreAskedAboutBeforeAnythingIsStored) {
   frame_->m_CoordinateConvert.xyhToBLH(xyhCoord{3380000.0, 510000.0, 50.0}, blh);
   MessageBoxRecorder boxes;
   boxes.Answer(IDNO);
-  RunSign(3380000.0, 510000.0, 50.0, blh.B + 1.5, blh.L, 40.0, boxes, [&](CConvertBaseChange_SignDlg& dlg) {
+  RunSign(3380000.0, 510000.0, 50.0, blh.B + 1.5, blh.L, 40.0, [&](CConvertBaseChange_SignDlg& dlg) {
     EXPECT_TRUE(dlg.IsWindowVisible());  // No: the dialog stays
   });
   ASSERT_EQ(boxes.Texts(), (std::vector<CString>{u"测站校准结果误差太大，不能使用，是否进行单点平移校正？"}));
@@ -227,7 +225,7 @@ TEST_F(Calibration, PointsTooFarApartAreAskedAboutBeforeAnythingIsStored) {
     EXPECT_TRUE(d.GetDlgItem(1121)->IsWindowEnabled());
     uitest::Click(&d, IDOK);
   });
-  const INT_PTR r = RunSign(3380000.0, 510000.0, 50.0, blh.B + 1.5, blh.L, 40.0, boxes);
+  const INT_PTR r = RunSign(3380000.0, 510000.0, 50.0, blh.B + 1.5, blh.L, 40.0);
   EXPECT_EQ(r, IDOK);
   EXPECT_EQ(shown.Use, 1);
   EXPECT_NEAR(shown.Dx, 3380000.0 - grid.x, 1e-6);
