@@ -65,7 +65,7 @@ void CConvertBaseChange_BaseDlg::Refresh() {
 }
 
 void CConvertBaseChange_BaseDlg::OnReferencePoint() {
-  if (!EnterReferencePoint(*this, m_ReferencePoint, m_bReferenceSet)) return;
+  if (!EnterReferencePoint(*this, m_ReferencePoint, m_bReferenceSet, 0)) return;
   m_bReferenceSet = TRUE;
   Refresh();
 }

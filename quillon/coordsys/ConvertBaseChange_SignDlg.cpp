@@ -2,7 +2,6 @@
 
 #include "coordsys/CoordinateSystemDialogSetup.h"
 #include "coordsys/BaseChangeCorrect.h"
-#include "coordsys/InputCoordinateDlg.h"
 #include "coordsys/StationCalibration.h"
 #include "res/StationCalibrationDialogs.h"
 #include "shell/MainFrame.h"
@@ -41,22 +40,13 @@ void CConvertBaseChange_SignDlg::Refresh() {
 }
 
 void CConvertBaseChange_SignDlg::OnReferencePoint() {
-  if (!EnterReferencePoint(*this, m_ReferencePoint, m_bReferenceSet)) return;
+  if (!EnterReferencePoint(*this, m_ReferencePoint, m_bReferenceSet, 2)) return;
   m_bReferenceSet = TRUE;
   Refresh();
 }
 
 void CConvertBaseChange_SignDlg::OnCurrentPoint() {
-  CInputCoordinateDlg entry(this);
-  entry.SetCoordinateType(1);
-  if (m_bCurrentSet)
-    entry.SetCoordinate(m_CurrentPoint.NAME, m_CurrentPoint.Latitude, m_CurrentPoint.Longitude, m_CurrentPoint.Altitude);
-  if (entry.DoModal() != IDOK) return;
-  const InputCoordinate typed = entry.GetCoordinate();
-  m_CurrentPoint.NAME = typed.Name;
-  m_CurrentPoint.Latitude = typed.x;
-  m_CurrentPoint.Longitude = typed.y;
-  m_CurrentPoint.Altitude = typed.h;
+  if (!EnterCurrentPoint(*this, m_CurrentPoint, m_bCurrentSet)) return;
   m_bCurrentSet = TRUE;
   Refresh();
 }

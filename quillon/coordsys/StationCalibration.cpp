@@ -8,6 +8,7 @@
 #include "coordsys/CoordinateSystemCorrectDlg.h"
 #include "coordsys/InputCoordinateDlg.h"
 #include "project/LogFile.h"
+#include "project/Project.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
 
@@ -61,9 +62,13 @@ UINT ShowCalibrationPoint(CIconButton& button, const CString& unsetText, const P
   return icon;
 }
 
-bool EnterReferencePoint(CDialog& dialog, PointData& reference, BOOL set) {
+bool EnterReferencePoint(CDialog& dialog, PointData& reference, BOOL set, int libraryBaseFilter) {
   CInputCoordinateDlg entry(&dialog);
   entry.SetCoordinateType(0);
+  // A known point is typed or picked, never measured now.
+  entry.ShowGPSButton = 0;
+  entry.ShowBaseButton = 0;
+  entry.LibraryBaseFilter = libraryBaseFilter;
   if (set) entry.SetCoordinate(reference.NAME, reference.North, reference.East, reference.Height);
   if (entry.DoModal() != IDOK) return false;
   const InputCoordinate typed = entry.GetCoordinate();
@@ -78,6 +83,31 @@ bool EnterReferencePoint(CDialog& dialog, PointData& reference, BOOL set) {
     reference.Longitude = blh.L;
     reference.Altitude = blh.H;
   }
+  return true;
+}
+
+bool EnterCurrentPoint(CDialog& dialog, PointData& current, BOOL set) {
+  CInputCoordinateDlg entry(&dialog);
+  entry.SetCoordinateType(1);
+  entry.ShowBaseButton = 0;
+  entry.ShowGPSButton = 1;
+  // Measured as a control point, from the receiver's own position: the
+  // correction being measured must not already be in it.
+  entry.MeasureBySmoothing = 1;
+  entry.UseReceiverPosition = 1;
+  entry.LibraryBaseFilter = 1;
+  if (CMainFrame* frame = g_pMainFrame) {
+    const int compensation = frame->m_Project.GetWorkOption().CompensationType;
+    if (frame->m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent == 1 && (compensation == 1 || compensation == 2))
+      entry.AllowMeasure = 0;
+  }
+  if (set) entry.SetCoordinate(current.NAME, current.Latitude, current.Longitude, current.Altitude);
+  if (entry.DoModal() != IDOK) return false;
+  const InputCoordinate typed = entry.GetCoordinate();
+  current.NAME = typed.Name;
+  current.Latitude = typed.x;
+  current.Longitude = typed.y;
+  current.Altitude = typed.h;
   return true;
 }
 

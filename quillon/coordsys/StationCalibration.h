@@ -18,9 +18,14 @@ bool IsCalibrationPointSet(const PointData& point);
 // not set, icon 184 with the point's name once it is. Gives the icon shown.
 UINT ShowCalibrationPoint(CIconButton& button, const CString& unsetText, const PointData& point, BOOL set);
 
-// The known point typed as plane coordinates (preset with the point when it
-// is set) and placed by the project's system; false on Cancel.
-bool EnterReferencePoint(CDialog& dialog, PointData& reference, BOOL set);
+// The known point typed as plane coordinates or picked from the library with
+// its base filter (preset with the point when it is set), placed by the
+// project's system; false on Cancel.
+bool EnterReferencePoint(CDialog& dialog, PointData& reference, BOOL set, int libraryBaseFilter);
+// The mark's WGS-84 position, typed, picked from the current base's points or
+// measured now; measuring is refused while tilt surveying is on. False on
+// Cancel.
+bool EnterCurrentPoint(CDialog& dialog, PointData& current, BOOL set);
 
 // Runs the calibration from the dialog (which asks and reports); true when it
 // is done and the dialog closes with OK. identicalWarning is shown when the

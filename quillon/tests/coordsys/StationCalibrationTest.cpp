@@ -23,6 +23,7 @@
 #include "receiver/GPSConfig.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
+#include "support/PointEntryText.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ CString Fixed(double v, int decimals) {
 void AnswerPoint(const CString& name, double a, double b, double c) {
   uitest::OnNextDialog<CInputCoordinateDlg>([=](CInputCoordinateDlg& d) {
     d.SetDlgItemText(1006, name);
-    d.SetDlgItemText(1118, Fixed(a, 12));
-    d.SetDlgItemText(1119, Fixed(b, 12));
-    d.SetDlgItemText(1120, Fixed(c, 6));
+    d.SetDlgItemText(1117, uitest::PointText(d, a));
+    d.SetDlgItemText(1210, uitest::PointText(d, b));
+    d.SetDlgItemText(1036, Fixed(c, 6));
     uitest::Click(&d, IDOK);
   });
 }
@@ -245,6 +246,57 @@ TEST_F(Calibration, PointsTooFarApartAreAskedAboutBeforeAnythingIsStored) {
   saved.SetFileName(frame_->m_Project.GetProjectPath() + u"\\Cal.SP");
   ASSERT_TRUE(saved.Read());
   EXPECT_EQ(saved.GetCoordinateSystemPar().CorrectPar.Use, 1);
+}
+
+TEST_F(Calibration, EachPointButtonOpensTheEntryWithItsSourcesAndFilter) {
+  struct Seen {
+    int type = -1, gps = -1, base = -1, filter = -1, receiver = -1, smoothing = -1, allow = -1;
+  };
+  auto watch = [](Seen& seen) {
+    uitest::OnNextDialog<CInputCoordinateDlg>([&seen](CInputCoordinateDlg& d) {
+      seen = {d.m_Coordinate.CoordinateType, d.ShowGPSButton, d.ShowBaseButton, d.LibraryBaseFilter,
+              d.UseReceiverPosition, d.MeasureBySmoothing, d.AllowMeasure};
+      uitest::Click(&d, IDCANCEL);
+    });
+  };
+  Seen baseKnown, signKnown, signCurrent, tilted;
+  CConvertBaseChange_BaseDlg base;
+  uitest::RunModal(base, [&] {
+    watch(baseKnown);
+    uitest::Click(&base, 1069);
+    uitest::Click(&base, IDCANCEL);
+  });
+  CConvertBaseChange_SignDlg sign;
+  uitest::RunModal(sign, [&] {
+    watch(signKnown);
+    uitest::Click(&sign, 1069);
+    watch(signCurrent);
+    uitest::Click(&sign, 1068);
+    EXPECT_FALSE(sign.m_bCurrentSet);  // cancelled: nothing taken
+    // Tilt surveying on: measuring now is refused by the entry.
+    frame_->m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent = 1;
+    WorkOption option = frame_->m_Project.GetWorkOption();
+    option.CompensationType = 2;
+    frame_->m_Project.SetWorkOption(option);
+    watch(tilted);
+    uitest::Click(&sign, 1068);
+    uitest::Click(&sign, IDCANCEL);
+  });
+  EXPECT_EQ(baseKnown.type, 0);
+  EXPECT_EQ(baseKnown.gps, 0);
+  EXPECT_EQ(baseKnown.base, 0);
+  EXPECT_EQ(baseKnown.filter, 0);
+  EXPECT_EQ(signKnown.type, 0);
+  EXPECT_EQ(signKnown.filter, 2);
+  EXPECT_EQ(signKnown.gps, 0);
+  EXPECT_EQ(signCurrent.type, 1);
+  EXPECT_EQ(signCurrent.gps, 1);
+  EXPECT_EQ(signCurrent.base, 0);
+  EXPECT_EQ(signCurrent.filter, 1);
+  EXPECT_EQ(signCurrent.receiver, 1);
+  EXPECT_EQ(signCurrent.smoothing, 1);
+  EXPECT_EQ(signCurrent.allow, 1);
+  EXPECT_EQ(tilted.allow, 0);
 }
 
 TEST_F(Calibration, OkWithoutPointsIsNotOffered) {
