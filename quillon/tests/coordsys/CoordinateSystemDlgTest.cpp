@@ -104,7 +104,15 @@ TEST_F(SystemDlg, PlainAndProtectedLayoutsAtBothScreens) {
 
 TEST_F(SystemDlg, PartPagesChangeTheCopyOnOkOnlyAndRefreshTheIcons) {
   CCoordinateSystemDlg dlg;
-  dlg.m_nReadOnly = 0;
+  // A new screen: editable, unprotected, use-until 2012-01-01 01:01:01.
+  EXPECT_EQ(dlg.m_nReadOnly, 0);
+  EXPECT_EQ(dlg.m_nEncrypt, 0);
+  EXPECT_EQ(dlg.m_LimitDate.wYear, 2012);
+  EXPECT_EQ(dlg.m_LimitDate.wMonth, 1);
+  EXPECT_EQ(dlg.m_LimitDate.wDay, 1);
+  EXPECT_EQ(dlg.m_LimitDate.wHour, 1);
+  EXPECT_EQ(dlg.m_LimitDate.wMinute, 1);
+  EXPECT_EQ(dlg.m_LimitDate.wSecond, 1);
   const INT_PTR r = uitest::RunModal(dlg, [&] {
     uitest::OnNextDialog<CCoordinateSystemFourDlg>([](CCoordinateSystemFourDlg& d) {
       cstest::TapCheck(&d, 1120);

@@ -16,6 +16,7 @@
 #include "coordsys/ConvertBaseChange_SignDlg.h"
 #include "coordsys/CoordinateSystemCorrectDlg.h"
 #include "coordsys/InputCoordinateDlg.h"
+#include "coordsys/InputCoordinate_BaseAntennaDlg.h"
 #include "geodesy_support/Peers.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "project/LogFile.h"
@@ -359,6 +360,36 @@ TEST_F(Calibration, BaseDialogTakesTheBaseLessItsAntennaHeight) {
     EXPECT_FALSE(without.m_bCurrentSet);
     uitest::Click(&without, IDCANCEL);
   });
+}
+
+TEST_F(Calibration, ANewBaseAntennaIsStoredAndTakenIntoTheCurrentPoint) {
+  Config_Antenna antenna = frame_->m_GPSConfig.GetBaseAntenna();
+  antenna.AntennaHeight = 1.0;
+  frame_->m_GPSConfig.SetBaseAntenna(antenna);
+  frame_->m_CurrentPosition.Base.Valid = 1;
+  frame_->m_CurrentPosition.Base.BLH = {30.5, 114.25, 20.0};
+  CConvertBaseChange_BaseDlg dlg;
+  double preset = -1;
+  uitest::RunModal(dlg, [&] {
+    EXPECT_DOUBLE_EQ(dlg.m_CurrentPoint.Altitude, 19.0);
+    // Cancelled: nothing changes.
+    uitest::OnNextDialog<CInputCoordinate_BaseAntennaDlg>([](CInputCoordinate_BaseAntennaDlg& d) {
+      uitest::Click(&d, IDCANCEL);
+    });
+    uitest::Click(&dlg, 1072);
+    EXPECT_DOUBLE_EQ(dlg.m_CurrentPoint.Altitude, 19.0);
+    uitest::OnNextDialog<CInputCoordinate_BaseAntennaDlg>([&](CInputCoordinate_BaseAntennaDlg& d) {
+      preset = d.m_Antenna.AntennaHeight;
+      d.m_Antenna.AntennaHeight = 2.25;
+      d.EndDialog(IDOK);
+    });
+    uitest::Click(&dlg, 1072);
+    EXPECT_DOUBLE_EQ(dlg.m_CurrentPoint.Altitude, 20.0 - 2.25);
+    EXPECT_EQ(Text(&dlg, 1072), CString(u"2.2500"));
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ(preset, 1.0);
+  EXPECT_EQ(frame_->m_GPSConfig.GetBaseAntenna().AntennaHeight, 2.25);
 }
 
 TEST_F(Calibration, ParameterViewStoresItsThreeTextsAndKeepsTheGeodeticDifferences) {
