@@ -1,17 +1,98 @@
-// A stakeout task: takes each fix of its work type and keeps the guidance
-// and the information texts of the bars. Smallest form.
+// The abstract stakeout task: one kind of design target that the surveyor
+// is guided to from the live position. The frame owns one per work type and
+// feeds it every fix; the map view draws it and hands it the user's picks.
+// The virtual operations keep this order: callers of every task rely on it.
 #pragma once
 
-#include "satwire/GPSPositionData.h"
+#include <vector>
 
-class CStakeoutTask {
+#include "cartwell/CoordinateRecord.h"
+#include "cartwell/SurveyCoord.h"
+#include "platform/Markup.h"
+#include "platform/afx.h"
+#include "platform/ui.h"
+#include "satwire/GPSPositionData.h"
+#include "stakeout/StakeoutOption.h"
+
+class CMapConvert;
+
+// Item codes of the six cells of the stakeout information bar (three rows of two).
+struct Stakeout_ShowInformation {
+  int Show1_1 = 50;
+  int Show1_2 = 9;
+  int Show2_1 = 11;
+  int Show2_2 = 51;
+  int Show3_1 = 53;
+  int Show3_2 = 54;
+};
+
+class CStakeoutTask : public CObject {
  public:
   CStakeoutTask() = default;
-  virtual ~CStakeoutTask() = default;
+  ~CStakeoutTask() override = default;
 
-  virtual void UpdatePosition(CGPSPositionData fix) { m_Position = fix; }
-  virtual void UpdateInfoText() {}
+  virtual void SetMapConvert(CMapConvert* convert);
+  virtual void SetShowInformation(Stakeout_ShowInformation info);
+  virtual Stakeout_ShowInformation GetShowInformation();
+  virtual void SetStakeoutOption(Stakeout_Option option);
+  virtual Stakeout_Option GetStakeoutOption();
+  virtual void SetConfigPath(CString folder);
+  virtual void ResetTarget();
+  virtual BOOL UpdatePosition(CGPSPositionData fix);
+  virtual void ClearInfoText();
+  virtual void UpdateInfoText();
+  virtual BOOL GetExtent(double& minX, double& maxX, double& minY, double& maxY);
+  virtual BOOL CalcAutoView(xyhCoord position, xyhCoord& origin, double& scale);
+  virtual BOOL SaveConfig();
+  virtual BOOL LoadConfig();
+  virtual void DrawTarget(CDC* dc);
+  virtual void DrawObjects(CDC* dc);
+  virtual void DrawPromptRange(CDC* dc, xyhCoord centre);
+  virtual void DrawCircle(CDC* dc, int cx, int cy, int radius);
+  virtual void DrawTrack(CDC* dc);
+  virtual void DrawGuide(CDC* dc, CGPSPositionData fix);
+  virtual void ClearGuideLine();
+  virtual void ResetPrompt();
+  virtual BOOL SelectInRect(CRect rect);
+  virtual void DrawSelection(CDC* dc);
+  virtual BOOL HasSelection();
+  virtual std::vector<int>* GetSelection();
+  virtual int GetStakeoutType() const = 0;
+  virtual void ClearSelection();
+  virtual BOOL HitTest(CPoint point, SurveyCoord& out);
+
+  std::vector<xyhCoord> m_Track;
+  CMapConvert* m_pMapConvert = nullptr;
+  Stakeout_Option m_Option;
+  Stakeout_ShowInformation m_ShowInformation;
+  COLORREF m_TrackColor = RGB(136, 0, 0);
+  CString m_strConfigPath;
+  int m_bInPromptRange = 0;
+  int m_bClosePrompted = 0;
+  int m_bPlaySound = 1;
+  std::vector<int> m_Selection;
 
  protected:
-  CGPSPositionData m_Position;
+  // The settings file skeleton: declaration, HEAD, the kind's element, Ver,
+  // the option block and ShowInformation; the writer then adds the task's
+  // own elements inside the kind's element (the markup is left there).
+  void WriteConfigSkeleton(CMarkup& xml, const char16_t* kind) const;
+  // Opens the kind's element of a loaded file and reads the common part;
+  // FALSE when HEAD or the kind's element is missing.
+  BOOL ReadConfigSkeleton(CMarkup& xml, const char16_t* kind);
+  // "<folder>\<name>", empty when no folder is set.
+  CString ConfigFile(const char16_t* name) const;
+  // Saves to the folder's file; FALSE without a folder or when the folder does not exist.
+  BOOL SaveConfigDocument(CMarkup& xml, const char16_t* name) const;
+  // The screen factor of labels and markers: 1 on small screens, 2 on large ones.
+  static int ScreenFactor();
+  // A label drawn like the target's: top-left aligned in (x + 8f, y - 8f, x + 100f, y + 16f), clipped.
+  static void DrawLabel(CDC* dc, int x, int y, const CString& text);
+  // Removes every second point, newest first, once the track holds more than 300.
+  void ThinTrack();
 };
+
+// Pixel of a grid point, saturated to the int range.
+CPoint StakeoutWorldToClient(const CMapConvert& convert, double north, double east);
+// Plays a voice prompt code without waiting for it.
+void StakeoutPlayPrompt(int code);

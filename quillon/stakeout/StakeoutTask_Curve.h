@@ -15,6 +15,7 @@ struct Stakeout_CurveGuidance {
 
 class CStakeoutTask_Curve : public CStakeoutTask {
  public:
+  int GetStakeoutType() const override { return 14; }
   Stakeout_CurveGuidance GetGuidance() const { return m_Guidance; }
 
  protected:

@@ -5,5 +5,6 @@
 
 class CStakeoutTask_Geology : public CStakeoutTask {
  public:
+  int GetStakeoutType() const override { return 18; }
   int GetStakeMode() const { return 0; }
 };

@@ -13,6 +13,7 @@ struct Stakeout_LineGuidance {
 
 class CStakeoutTask_Line : public CStakeoutTask {
  public:
+  int GetStakeoutType() const override { return 13; }
   Stakeout_LineGuidance GetGuidance() const { return m_Guidance; }
 
  protected:

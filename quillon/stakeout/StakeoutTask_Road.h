@@ -12,6 +12,7 @@ struct Stakeout_RoadGuidance {
 
 class CStakeoutTask_Road : public CStakeoutTask {
  public:
+  int GetStakeoutType() const override { return 15; }
   Stakeout_RoadGuidance GetGuidance() const { return m_Guidance; }
 
  protected:

@@ -5,6 +5,7 @@
 
 class CStakeoutTask_Roadway : public CStakeoutTask {
  public:
+  int GetStakeoutType() const override { return 15; }
   int GetSubMode() const { return m_nSubMode; }
   CStakeoutTask_Road& GetRoadTask() { return m_RoadTask; }
 

@@ -5,6 +5,7 @@
 
 class CStakeoutTask_Tower : public CStakeoutTask {
  public:
+  int GetStakeoutType() const override { return 17; }
   // 1 point feature, 2 line feature, other values a rectangle.
   int GetSelectMode() const { return m_nSelectMode; }
   CStakeoutTask_Line& GetLineTask() { return m_LineTask; }

@@ -1,0 +1,202 @@
+#include "stakeout/StakeoutTask.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cartwell/MapConvert.h"
+#include "common/SoundPlayer.h"
+#include "common/VoicePrompt.h"
+#include "platform/Numbers.h"
+#include "shell/FrameServices.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Pixels far outside the screen are kept inside a range the painter can draw.
+constexpr double kPixelLimit = 1 << 24;
+
+int ClampPixel(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit));
+}
+
+void ReadDouble(CMarkup& xml, const char16_t* name, double& value) {
+  xml.ResetMainPos();
+  if (xml.FindElem(name)) value = _tcstod(xml.GetData(), nullptr);
+}
+
+void ReadInt(CMarkup& xml, const char16_t* name, int& value) {
+  xml.ResetMainPos();
+  if (xml.FindElem(name)) value = _ttoi(xml.GetData());
+}
+
+CString Fmt4(double v) {
+  CString s;
+  s.Format(u"%.4f", v);
+  return s;
+}
+
+}  // namespace
+
+CPoint StakeoutWorldToClient(const CMapConvert& convert, double north, double east) {
+  const double s = convert.GetScale();
+  if (s < 1e-7) return CPoint(0, 0);
+  const CRect r = convert.GetClientRect();
+  const xyhCoord start = convert.GetStartCor();
+  return CPoint(ClampPixel(std::floor(r.left + (east - start.y) / s + 0.5)),
+                ClampPixel(std::floor(r.bottom - (north - start.x) / s + 0.5)));
+}
+
+void StakeoutPlayPrompt(int code) {
+  CVoicePrompt voice;
+  voice.Play(code, SND_ASYNC);
+}
+
+void CStakeoutTask::SetMapConvert(CMapConvert* convert) { m_pMapConvert = convert; }
+
+void CStakeoutTask::SetShowInformation(Stakeout_ShowInformation info) {
+  m_ShowInformation = info;
+  SaveConfig();
+}
+
+Stakeout_ShowInformation CStakeoutTask::GetShowInformation() { return m_ShowInformation; }
+
+void CStakeoutTask::SetStakeoutOption(Stakeout_Option option) {
+  m_Option = option;
+  SaveConfig();
+}
+
+Stakeout_Option CStakeoutTask::GetStakeoutOption() { return m_Option; }
+
+void CStakeoutTask::SetConfigPath(CString folder) {
+  m_strConfigPath = folder;
+  LoadConfig();
+}
+
+void CStakeoutTask::ResetTarget() {}
+BOOL CStakeoutTask::UpdatePosition(CGPSPositionData) { return FALSE; }
+void CStakeoutTask::ClearInfoText() {}
+void CStakeoutTask::UpdateInfoText() {}
+BOOL CStakeoutTask::GetExtent(double&, double&, double&, double&) { return FALSE; }
+BOOL CStakeoutTask::CalcAutoView(xyhCoord, xyhCoord&, double&) { return m_pMapConvert != nullptr; }
+BOOL CStakeoutTask::SaveConfig() { return FALSE; }
+BOOL CStakeoutTask::LoadConfig() { return FALSE; }
+void CStakeoutTask::DrawTarget(CDC*) {}
+void CStakeoutTask::DrawObjects(CDC*) {}
+void CStakeoutTask::DrawPromptRange(CDC*, xyhCoord) {}
+
+void CStakeoutTask::DrawCircle(CDC* dc, int cx, int cy, int radius) {
+  if (m_pMapConvert == nullptr || radius == 0) return;
+  const CRect client = m_pMapConvert->GetClientRect();
+  const CPoint corners[4] = {{client.left, client.top},
+                             {client.right, client.top},
+                             {client.right, client.bottom},
+                             {client.left, client.bottom}};
+  bool allInside = true;
+  for (const CPoint& c : corners) {
+    const double d = std::hypot(static_cast<double>(c.x) - cx, static_cast<double>(c.y) - cy);
+    if (!(ClampPixel(d + 0.5) < radius)) allInside = false;
+  }
+  if (allInside) return;  // the circle lies wholly off the screen
+  const double circumference = 2.0 * radius * kPi;
+  const int n = ClampPixel(circumference);
+  if (n <= 0) return;
+  std::vector<POINT> vertices(static_cast<size_t>(n) + 1);
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * i * kPi / n;
+    vertices[i].x = ClampPixel(radius * std::cos(a) + cx + 0.5);
+    vertices[i].y = ClampPixel(cy - radius * std::sin(a) + 0.5);
+  }
+  vertices[n] = vertices[0];
+  dc->MoveTo(vertices[0].x, vertices[0].y);
+  for (int i = 1; i <= n; ++i) dc->LineTo(vertices[i].x, vertices[i].y);
+}
+
+void CStakeoutTask::DrawTrack(CDC*) {}
+void CStakeoutTask::DrawGuide(CDC*, CGPSPositionData) {}
+void CStakeoutTask::ClearGuideLine() {}
+void CStakeoutTask::ResetPrompt() { m_bInPromptRange = 0; }
+BOOL CStakeoutTask::SelectInRect(CRect) { return FALSE; }
+void CStakeoutTask::DrawSelection(CDC*) {}
+BOOL CStakeoutTask::HasSelection() { return FALSE; }
+std::vector<int>* CStakeoutTask::GetSelection() { return nullptr; }
+void CStakeoutTask::ClearSelection() { m_Selection.clear(); }
+BOOL CStakeoutTask::HitTest(CPoint, SurveyCoord&) { return FALSE; }
+
+CString CStakeoutTask::ConfigFile(const char16_t* name) const {
+  if (m_strConfigPath.IsEmpty()) return CString();
+  CString path;
+  path.Format(u"%s\\%s", m_strConfigPath.GetString(), name);
+  return path;
+}
+
+void CStakeoutTask::WriteConfigSkeleton(CMarkup& xml, const char16_t* kind) const {
+  xml.SetDoc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+  xml.AddElem(u"HEAD");
+  xml.AddChildElem(kind);
+  xml.IntoElem();
+  xml.AddChildElem(u"Ver", u"1.0.1.1");
+  xml.AddChildElem(u"PromptRange", Fmt4(m_Option.PromptRange));
+  xml.AddChildElem(u"ShowTrack", m_Option.ShowTrack);
+  xml.AddChildElem(u"ShowInfo", m_Option.ShowInfo);
+  xml.AddChildElem(u"MileagePromptStep", m_Option.MileagePromptStep);
+  xml.AddChildElem(u"MileagePromptRang", Fmt4(m_Option.MileagePromptRang));
+  xml.AddChildElem(u"ShowInformation");
+  xml.IntoElem();
+  const Stakeout_ShowInformation& s = m_ShowInformation;
+  xml.AddChildElem(u"Show1_1", s.Show1_1);
+  xml.AddChildElem(u"Show1_2", s.Show1_2);
+  xml.AddChildElem(u"Show2_1", s.Show2_1);
+  xml.AddChildElem(u"Show2_2", s.Show2_2);
+  xml.AddChildElem(u"Show3_1", s.Show3_1);
+  xml.AddChildElem(u"Show3_2", s.Show3_2);
+  xml.OutOfElem();
+}
+
+BOOL CStakeoutTask::ReadConfigSkeleton(CMarkup& xml, const char16_t* kind) {
+  xml.ResetPos();
+  if (!xml.FindElem(u"HEAD")) return FALSE;
+  xml.IntoElem();
+  if (!xml.FindElem(kind)) return FALSE;
+  xml.IntoElem();
+  ReadDouble(xml, u"PromptRange", m_Option.PromptRange);
+  ReadInt(xml, u"ShowTrack", m_Option.ShowTrack);
+  ReadInt(xml, u"ShowInfo", m_Option.ShowInfo);
+  ReadInt(xml, u"MileagePromptStep", m_Option.MileagePromptStep);
+  ReadDouble(xml, u"MileagePromptRang", m_Option.MileagePromptRang);
+  xml.ResetMainPos();
+  if (xml.FindElem(u"ShowInformation")) {
+    xml.IntoElem();
+    Stakeout_ShowInformation& s = m_ShowInformation;
+    ReadInt(xml, u"Show1_1", s.Show1_1);
+    ReadInt(xml, u"Show1_2", s.Show1_2);
+    ReadInt(xml, u"Show2_1", s.Show2_1);
+    ReadInt(xml, u"Show2_2", s.Show2_2);
+    ReadInt(xml, u"Show3_1", s.Show3_1);
+    ReadInt(xml, u"Show3_2", s.Show3_2);
+    xml.OutOfElem();
+  }
+  return TRUE;
+}
+
+BOOL CStakeoutTask::SaveConfigDocument(CMarkup& xml, const char16_t* name) const {
+  const CString path = ConfigFile(name);
+  if (path.IsEmpty()) return FALSE;
+  return xml.Save(path) ? TRUE : FALSE;
+}
+
+int CStakeoutTask::ScreenFactor() { return g_ScreenMetrics[2] >= 2 ? 2 : 1; }
+
+void CStakeoutTask::DrawLabel(CDC* dc, int x, int y, const CString& text) {
+  if (text.IsEmpty()) return;
+  const int f = ScreenFactor();
+  CRect r(x + 8 * f, y - 8 * f, x + 100 * f, y + 16 * f);
+  dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+}
+
+void CStakeoutTask::ThinTrack() {
+  const int count = static_cast<int>(m_Track.size());
+  if (count <= 300) return;
+  for (int i = count - 1; i >= 0; i -= 2) m_Track.erase(m_Track.begin() + i);
+}
