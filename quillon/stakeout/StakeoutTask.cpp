@@ -1,10 +1,12 @@
 #include "stakeout/StakeoutTask.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "cartwell/MapConvert.h"
 #include "common/SoundPlayer.h"
+#include "common/TextHelpers.h"
 #include "common/VoicePrompt.h"
 #include "platform/Numbers.h"
 #include "shell/FrameServices.h"
@@ -131,7 +133,8 @@ CString CStakeoutTask::ConfigFile(const char16_t* name) const {
   return path;
 }
 
-void CStakeoutTask::WriteConfigSkeleton(CMarkup& xml, const char16_t* kind) const {
+void CStakeoutTask::WriteConfigSkeleton(CMarkup& xml, const char16_t* kind,
+                                        const Stakeout_ShowInformation& cells) const {
   xml.SetDoc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
   xml.AddElem(u"HEAD");
   xml.AddChildElem(kind);
@@ -144,7 +147,7 @@ void CStakeoutTask::WriteConfigSkeleton(CMarkup& xml, const char16_t* kind) cons
   xml.AddChildElem(u"MileagePromptRang", Fmt4(m_Option.MileagePromptRang));
   xml.AddChildElem(u"ShowInformation");
   xml.IntoElem();
-  const Stakeout_ShowInformation& s = m_ShowInformation;
+  const Stakeout_ShowInformation& s = cells;
   xml.AddChildElem(u"Show1_1", s.Show1_1);
   xml.AddChildElem(u"Show1_2", s.Show1_2);
   xml.AddChildElem(u"Show2_1", s.Show2_1);
@@ -154,7 +157,7 @@ void CStakeoutTask::WriteConfigSkeleton(CMarkup& xml, const char16_t* kind) cons
   xml.OutOfElem();
 }
 
-BOOL CStakeoutTask::ReadConfigSkeleton(CMarkup& xml, const char16_t* kind) {
+BOOL CStakeoutTask::ReadConfigSkeleton(CMarkup& xml, const char16_t* kind, Stakeout_ShowInformation& cells) {
   xml.ResetPos();
   if (!xml.FindElem(u"HEAD")) return FALSE;
   xml.IntoElem();
@@ -168,7 +171,7 @@ BOOL CStakeoutTask::ReadConfigSkeleton(CMarkup& xml, const char16_t* kind) {
   xml.ResetMainPos();
   if (xml.FindElem(u"ShowInformation")) {
     xml.IntoElem();
-    Stakeout_ShowInformation& s = m_ShowInformation;
+    Stakeout_ShowInformation& s = cells;
     ReadInt(xml, u"Show1_1", s.Show1_1);
     ReadInt(xml, u"Show1_2", s.Show1_2);
     ReadInt(xml, u"Show2_1", s.Show2_1);
@@ -199,4 +202,31 @@ void CStakeoutTask::ThinTrack() {
   const int count = static_cast<int>(m_Track.size());
   if (count <= 300) return;
   for (int i = count - 1; i >= 0; i -= 2) m_Track.erase(m_Track.begin() + i);
+}
+
+void CStakeoutTask::ExtendTrack(CDC* dc, const xyhCoord& position, CPoint pixel) {
+  if (!m_Option.ShowTrack) return;
+  m_Track.push_back(position);
+  dc->SetPixel(pixel.x, pixel.y, m_TrackColor);
+  ThinTrack();
+}
+
+TimeData CStakeoutTask::TimeToGo(double distance, double speed) {
+  const double r = std::fabs(distance / speed + 0.5);
+  const int seconds = r < static_cast<double>(INT_MAX) ? std::abs(static_cast<int>(distance / speed + 0.5)) : INT_MAX;
+  return SecondsToTime(seconds);
+}
+
+CString CStakeoutTask::TimeToGoText(const TimeData& t) {
+  CString text;
+  if (t.Hour == 0 && t.Minute == 0 && std::fabs(t.Second) < 1e-4) return text;
+  if (t.Hour > 24) return CString(u"大于1天");
+  text.Format(u"%d:%02d:%.0f", t.Hour, t.Minute, t.Second);
+  return text;
+}
+
+CString CStakeoutTask::Metres3(double v) {
+  CString s;
+  s.Format(u"%.3fm", v);
+  return s;
 }

@@ -76,10 +76,16 @@ class CStakeoutTask : public CObject {
   // The settings file skeleton: declaration, HEAD, the kind's element, Ver,
   // the option block and ShowInformation; the writer then adds the task's
   // own elements inside the kind's element (the markup is left there).
-  void WriteConfigSkeleton(CMarkup& xml, const char16_t* kind) const;
+  void WriteConfigSkeleton(CMarkup& xml, const char16_t* kind) const {
+    WriteConfigSkeleton(xml, kind, m_ShowInformation);
+  }
+  void WriteConfigSkeleton(CMarkup& xml, const char16_t* kind, const Stakeout_ShowInformation& cells) const;
   // Opens the kind's element of a loaded file and reads the common part;
   // FALSE when HEAD or the kind's element is missing.
-  BOOL ReadConfigSkeleton(CMarkup& xml, const char16_t* kind);
+  BOOL ReadConfigSkeleton(CMarkup& xml, const char16_t* kind) {
+    return ReadConfigSkeleton(xml, kind, m_ShowInformation);
+  }
+  BOOL ReadConfigSkeleton(CMarkup& xml, const char16_t* kind, Stakeout_ShowInformation& cells);
   // "<folder>\<name>", empty when no folder is set.
   CString ConfigFile(const char16_t* name) const;
   // Saves to the folder's file; FALSE without a folder or when the folder does not exist.
@@ -90,6 +96,13 @@ class CStakeoutTask : public CObject {
   static void DrawLabel(CDC* dc, int x, int y, const CString& text);
   // Removes every second point, newest first, once the track holds more than 300.
   void ThinTrack();
+  // Appends a fix to the track and marks its pixel, when the track is shown.
+  void ExtendTrack(CDC* dc, const xyhCoord& position, CPoint pixel);
+  // Whole seconds of a time to go at a speed above 0.01 m/s, kept inside int.
+  static TimeData TimeToGo(double distance, double speed);
+  // "" for no time, "大于1天" above 24 hours, else "%d:%02d:%.0f".
+  static CString TimeToGoText(const TimeData& t);
+  static CString Metres3(double v);
 };
 
 // Pixel of a grid point, saturated to the int range.

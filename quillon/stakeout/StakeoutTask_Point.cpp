@@ -1,7 +1,6 @@
 #include "stakeout/StakeoutTask_Point.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <map>
 
@@ -19,19 +18,6 @@ constexpr UINT kTargetIcon = 203;
 void ReadInt(CMarkup& xml, const char16_t* name, int& value) {
   xml.ResetMainPos();
   if (xml.FindElem(name)) value = _ttoi(xml.GetData());
-}
-
-// Seconds of a time to go, kept inside int for any distance and speed.
-int RoundedSeconds(double seconds) {
-  const double r = std::fabs(seconds) + 0.5;
-  if (!(r < static_cast<double>(INT_MAX))) return INT_MAX;
-  return static_cast<int>(r);
-}
-
-CString Fmt3m(double v) {
-  CString s;
-  s.Format(u"%.3fm", v);
-  return s;
 }
 
 }  // namespace
@@ -63,7 +49,7 @@ BOOL CStakeoutTask_Point::UpdatePosition(CGPSPositionData fix) {
   g.Azimuth = std::atan2(fix.Grid.y - g.Target.East, fix.Grid.x - g.Target.North) * kDegrees;
   if (g.Azimuth < 1e-6) g.Azimuth += 360.0;
   const double speed = fix.Velocity;
-  if (std::fabs(speed) > 0.01) g.TimeToGo = SecondsToTime(RoundedSeconds(g.Distance / speed));
+  if (std::fabs(speed) > 0.01) g.TimeToGo = TimeToGo(g.Distance, speed);
   g.FixTime = fix.LocalTime;
   g.Valid = 1;
   return TRUE;
@@ -79,18 +65,12 @@ void CStakeoutTask_Point::UpdateInfoText() {
   if (!g.HasTarget) return;
   m_InfoText[0] = g.Target.NAME;
   if (!g.Valid) return;
-  m_InfoText[1] = Fmt3m(g.Distance);
+  m_InfoText[1] = Metres3(g.Distance);
   m_InfoText[2] = AngleToString(g.Azimuth, 2, 2);
-  m_InfoText[3] = Fmt3m(g.dN);
-  m_InfoText[4] = Fmt3m(g.dE);
-  m_InfoText[5] = Fmt3m(g.dH);
-  const TimeData& t = g.TimeToGo;
-  if (t.Hour == 0 && t.Minute == 0 && std::fabs(t.Second) < 1e-4)
-    m_InfoText[6].Empty();
-  else if (t.Hour > 24)
-    m_InfoText[6] = u"大于1天";
-  else
-    m_InfoText[6].Format(u"%d:%02d:%.0f", t.Hour, t.Minute, t.Second);
+  m_InfoText[3] = Metres3(g.dN);
+  m_InfoText[4] = Metres3(g.dE);
+  m_InfoText[5] = Metres3(g.dH);
+  m_InfoText[6] = TimeToGoText(g.TimeToGo);
 }
 
 BOOL CStakeoutTask_Point::GetExtent(double& minX, double& maxX, double& minY, double& maxY) {
@@ -308,11 +288,7 @@ void CStakeoutTask_Point::DrawGuide(CDC* dc, CGPSPositionData fix) {
     }
   }
 
-  if (m_Option.ShowTrack) {
-    m_Track.push_back(fix.Grid);
-    dc->SetPixel(p.x, p.y, m_TrackColor);
-    ThinTrack();
-  }
+  ExtendTrack(dc, fix.Grid, p);
 }
 
 void CStakeoutTask_Point::ClearGuideLine() { m_GuideLine.clear(); }
