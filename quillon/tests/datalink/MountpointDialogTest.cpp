@@ -4,6 +4,8 @@
 // become status rows. Pictures at both screens.
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,11 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 std::vector<CString> Rows(CDeviceDataLinkNetworkNtripMountpointDlg& dlg) {
   std::vector<CString> rows;
@@ -139,16 +136,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, MountpointScreens,
                          ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
-TEST(MountpointDialog, FailedSequenceRedRowsAndAnEmptyTable) {
-  uitest::EnsureApp(480, 640);
+// A manager without a port and a program folder of the test's own.
+struct MountpointRig {
+  explicit MountpointRig(const char16_t* folder) {
+    context.manage = &manage;
+    context.receiverDataWindow = &slot;
+    context.programFolder = folder;
+    fs::create_directories(platform::MapDevicePath(CString(folder).str()));
+  }
   CGPSManage manage;
   HWND slot = nullptr;
   ReceiverLinkContext context;
-  context.manage = &manage;
-  context.receiverDataWindow = &slot;
-  context.programFolder = u"\\MountpointEmpty";
-  fs::create_directories(platform::MapDevicePath(u"\\MountpointEmpty"));
-  CDeviceDataLinkNetworkNtripMountpointDlg dlg(context, nullptr);
+};
+
+TEST(MountpointDialog, FailedSequenceRedRowsAndAnEmptyTable) {
+  uitest::EnsureApp(480, 640);
+  MountpointRig rig(u"\\MountpointEmpty");
+  CDeviceDataLinkNetworkNtripMountpointDlg dlg(rig.context, nullptr);
   uitest::RunModal(dlg, [&] {
     Progress(dlg, 6, 6, u"获取接入点列表超时", 1);
     EXPECT_FALSE(dlg.GetDlgItem(IDOK)->IsWindowVisible());
@@ -159,6 +163,31 @@ TEST(MountpointDialog, FailedSequenceRedRowsAndAnEmptyTable) {
     Send(dlg, std::string("SOURCETABLE 200 OK\r\n\0\r\nENDSOURCETABLE\r\n", 39));
     EXPECT_EQ(dlg.m_listStreams.GetCount(), 1);
     EXPECT_EQ(Rows(dlg).back(), CString(u"获取完毕，接入点总数:0。"));
+    uitest::Click(&dlg, IDCANCEL);
+  });
+}
+
+// At most 1,000 lines a block, the rest with the next; a table that stops
+// arriving times out after 20 ticks and takes no more entries.
+TEST(MountpointDialog, ThousandLinesABlockAndTheTableTimeout) {
+  uitest::EnsureApp(480, 640);
+  MountpointRig rig(u"\\MountpointLines");
+  CDeviceDataLinkNetworkNtripMountpointDlg dlg(rig.context, nullptr);
+  uitest::RunModal(dlg, [&] {
+    dlg.KillTimer(CDeviceDataLinkNetworkNtripMountpointDlg::kTimerId);
+    std::string block = "SOURCETABLE 200 OK\r\n";
+    for (int i = 0; i < 1004; ++i) block += "STR;M" + std::to_string(i) + ";x;RTCM 3;;2;GPS;NET;DEU;50;8;0;0;x;none;B;N;9600;\r\n";
+    Send(dlg, block);
+    EXPECT_EQ(dlg.m_SourceTable.m_arrStream.GetSize(), 999) << "the header and 999 entries";
+    Send(dlg, std::string());
+    EXPECT_EQ(dlg.m_SourceTable.m_arrStream.GetSize(), 1004) << "the rest with the next block";
+    for (int i = 0; i < 20; ++i) dlg.OnTimer(CDeviceDataLinkNetworkNtripMountpointDlg::kTimerId);
+    EXPECT_EQ(dlg.m_SourceTable.GetState(), 2) << "20 ticks without the end line";
+    dlg.OnTimer(CDeviceDataLinkNetworkNtripMountpointDlg::kTimerId);
+    EXPECT_EQ(dlg.m_SourceTable.GetState(), 4);
+    Send(dlg, "STR;LATE;x;RTCM 3;;2;GPS;NET;DEU;50;8;0;0;x;none;B;N;9600;\r\nENDSOURCETABLE\r\n");
+    EXPECT_EQ(dlg.m_SourceTable.m_arrStream.GetSize(), 1004);
+    EXPECT_FALSE(dlg.GetDlgItem(IDOK)->IsWindowVisible()) << "still waiting";
     uitest::Click(&dlg, IDCANCEL);
   });
 }

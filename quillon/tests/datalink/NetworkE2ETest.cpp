@@ -5,6 +5,8 @@
 // the command set's steps.
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,11 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // The lines the receiver heard, a resend (the same line again) once, without
 // the manager's own start-up lines and battery poll, which its tick sends

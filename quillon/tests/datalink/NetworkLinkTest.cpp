@@ -3,6 +3,8 @@
 // a user drives them, at both screens.
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,11 +33,6 @@ std::string PeerLine(const std::string& command) {
   std::string out = platform::testing::RunCommand(command);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 CString Text(CWnd& dlg, int id) {

@@ -4,6 +4,8 @@
 // with mixed line ends. Pictures at both screens.
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::testing::MessageBoxRecorder;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 CString Text(CWnd& dlg, int id) {
   CString s;

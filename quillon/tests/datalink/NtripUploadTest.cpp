@@ -7,6 +7,8 @@
 // screens.
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,11 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::testing::MessageBoxRecorder;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 std::vector<CString> Status(CDeviceDatalinkExtendsourceNtripHandDlg& dlg) {
   std::vector<CString> rows;

@@ -3,53 +3,25 @@
 // listener and read as the frame's position in gpsd's gpsdecode.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "common/DeviceRootFixture.h"
 #include "datalink/DeviceDataLinkGGACallbackSetingDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/Pump.h"
 #include "receiver/GPSConfig.h"
 #include "satwire/SocketClient.h"
 #include "shell/MainFrame.h"
+#include "support/LoopbackProcess.h"
 #include "ShellTestSupport.h"
 
 namespace {
 
-// A TCP listener on 127.0.0.1 that the test polls from its loop.
-struct GgaListener {
-  int fd = -1, client = -1, port = 0;
-  std::string received;
-  GgaListener() {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    port = ntohs(a.sin_port);
-    listen(fd, 4);
-    fcntl(fd, F_SETFL, O_NONBLOCK);
-  }
-  ~GgaListener() {
-    if (client >= 0) close(client);
-    if (fd >= 0) close(fd);
-  }
-  void Poll() {
-    if (client < 0 && (client = accept(fd, nullptr, nullptr)) >= 0) fcntl(client, F_SETFL, O_NONBLOCK);
-    char buffer[1024];
-    ssize_t n;
-    while (client >= 0 && (n = read(client, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<size_t>(n));
-  }
-};
+namespace fs = std::filesystem;
 
 class GgaCallbackRoadTest : public DeviceRootTest {
  protected:
@@ -80,7 +52,25 @@ TEST_F(GgaCallbackRoadTest, StoredSettingsSendTheFramesPositionEachIntervalPlusO
   ASSERT_TRUE(receiver.Started()) << receiver.Error();
   ASSERT_EQ(frame.m_GPSManage.Open(), 1);
 
-  GgaListener server;
+  // A listener that keeps what every connection brings; a probe connection
+  // brings nothing.
+  platform::testing::TempDir dir;
+  const fs::path received = dir / "received.nmea";
+  const int port = FreeLoopbackPort();
+  LoopbackProcess listener({"timeout", "60", "socat", "-u",
+                            "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
+                            "OPEN:" + received.string() + ",creat,append"});
+  int probe = -1;
+  ASSERT_TRUE(platform::testing::PumpUntil(
+      [&] {
+        shelltest::RunCommand("socat -u /dev/null TCP:127.0.0.1:" + std::to_string(port), &probe);
+        return probe == 0;
+      },
+      10000));
+  const auto receivedText = [&] {
+    std::ifstream in(received, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
   platform::testing::MessageBoxRecorder boxes;
   GGACallbackContext context;
   context.config = &frame.m_GPSConfig;
@@ -90,19 +80,14 @@ TEST_F(GgaCallbackRoadTest, StoredSettingsSendTheFramesPositionEachIntervalPlusO
     shelltest::OnNextDialog<CDeviceDataLinkGGACallbackSetingDlg>([&](CDeviceDataLinkGGACallbackSetingDlg& d) {
       ASSERT_TRUE(platform::testing::PumpUntil([&] { return d.GetDlgItem(IDOK)->IsWindowEnabled() != FALSE; }, 5000));
       d.m_comboAddress.SetWindowText(u"127.0.0.1");
-      CString port;
-      port.Format(u"%d", server.port);
-      d.m_comboPort.SetWindowText(port);
+      CString shownPort;
+      shownPort.Format(u"%d", port);
+      d.m_comboPort.SetWindowText(shownPort);
       d.m_comboInterval.SetWindowText(u"2s");
       d.CheckDlgButton(1042, BST_CHECKED);
       d.CheckDlgButton(1172, BST_UNCHECKED);
       shelltest::Click(&d, IDOK);
-      EXPECT_TRUE(platform::testing::PumpUntil(
-          [&] {
-            server.Poll();
-            return frame.m_SocketClientGGA.IsConnected() && server.client >= 0;
-          },
-          5000));
+      EXPECT_TRUE(platform::testing::PumpUntil([&] { return frame.m_SocketClientGGA.IsConnected() != 0; }, 5000));
       ASSERT_TRUE(platform::testing::PumpUntil([&] { return !boxes.Texts().empty(); }, 5000));
       EXPECT_EQ(boxes.Texts().back(), CString(u"连接成功!"));
       // Leaving keeps the frame's socket connected.
@@ -132,22 +117,15 @@ TEST_F(GgaCallbackRoadTest, StoredSettingsSendTheFramesPositionEachIntervalPlusO
     fix.UTCTime.Second += 1.0;
   }
   const auto count = [&] {
+    const std::string text = receivedText();
     size_t n = 0;
-    for (size_t p = server.received.find("GGA"); p != std::string::npos; p = server.received.find("GGA", p + 1)) ++n;
+    for (size_t p = text.find("GGA"); p != std::string::npos; p = text.find("GGA", p + 1)) ++n;
     return n;
   };
-  ASSERT_TRUE(platform::testing::PumpUntil(
-      [&] {
-        server.Poll();
-        return count() >= 3;
-      },
-      5000))
-      << server.received;
-  EXPECT_EQ(count(), 3u) << server.received;
-  const std::string log = ::testing::TempDir() + "gga_callback_road.nmea";
-  std::ofstream(log, std::ios::binary) << server.received;
+  ASSERT_TRUE(platform::testing::PumpUntil([&] { return count() >= 3; }, 5000)) << receivedText();
+  EXPECT_EQ(count(), 3u) << receivedText();
   int status = 0;
-  const std::string json = shelltest::RunCommand("gpsdecode -d < " + log, &status);
+  const std::string json = shelltest::RunCommand("gpsdecode -d < '" + received.string() + "'", &status);
   ASSERT_EQ(status, 0) << "gpsd's gpsdecode is needed (gpsd-tools)";
   std::istringstream lines(json);
   int reports = 0;
