@@ -189,6 +189,9 @@ INT_PTR CDialog::DoModal() {
   // A dialog-based program makes its dialog the main window before running
   // it: the dialog is then no owner of its own, which it would disable.
   if (owner == this) owner = nullptr;
+  // Without an owner the window system brings back the window that was in
+  // front before this one, as it does when an active window goes.
+  QPointer<QWidget> before = owner ? nullptr : QApplication::activeWindow();
   if (!CreateFromTemplate(owner, true)) return -1;
   m_nModalResult = -1;
   ended_ = false;
@@ -215,7 +218,10 @@ INT_PTR CDialog::DoModal() {
   if (bridge_) DestroyWindow();
   if (ownerFocus && ownerFocus->isEnabled() && !ownerFocus->window()->focusWidget())
     ownerFocus->setFocus(Qt::ActiveWindowFocusReason);
-  if (owner) owner->SetActiveWindow();
+  if (owner)
+    owner->SetActiveWindow();
+  else if (before && before->isVisible())
+    before->activateWindow();
   return m_nModalResult;
 }
 

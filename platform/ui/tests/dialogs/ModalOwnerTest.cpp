@@ -98,4 +98,37 @@ TEST_F(ModalOwner, AParentlessDialogOverTheMainWindowGivesTheMainWindowBack) {
   EXPECT_TRUE(main_.IsWindowEnabled());
 }
 
+// Without a main window (a test, a helper program) a parentless dialog has
+// no owner; when it closes, the window that was in front before it is in
+// front again, with its box's focus, as the window system does.
+TEST(ModalWithoutOwner, TheWindowInFrontBeforeItIsActiveAgainWhenItCloses) {
+  uitest::EnsureApp();
+  uitest::RegisterTestTemplates();
+  ASSERT_EQ(AfxGetMainWnd(), nullptr);
+  CDialog front(uitest::kDdxDialog);
+  bool active = false, focus = false;
+  CString typed;
+  InModal([&] {
+    uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; });
+    CWnd* edit = front.GetDlgItem(1001);
+    edit->SetFocus();
+    uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; });
+    CDialog over(uitest::kPlainDialog);
+    InModal([&] {
+      uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &over; });
+      over.EndDialog(IDOK);
+    });
+    over.DoModal();
+    active = uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; }, 2000);
+    focus = uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; }, 2000);
+    if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, "7");
+    typed = TextOf(edit);
+    front.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(front.DoModal(), IDCANCEL);
+  EXPECT_TRUE(active);
+  EXPECT_TRUE(focus);
+  EXPECT_EQ(typed, CString(u"7"));
+}
+
 }  // namespace
