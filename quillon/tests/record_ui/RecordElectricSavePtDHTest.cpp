@@ -4,6 +4,7 @@
 // each type clears.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "RecordUiSupport.h"
 #include "common/NameCheck.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "receiver/KeyboardTyping.h"
 #include "record/RecordElectricSavePtDHDlg.h"
 #include "shell/DialogPorts.h"
 #include "stakeout/tools/ToolCalculateOffsetAngleDlg.h"
@@ -44,6 +46,23 @@ int CheckedRadio(CWnd* d) { return d->GetCheckedRadioButton(1017, 1019); }
 
 // The index radios are tapped, which checks them as well.
 void TapRadio(CWnd* d, int id) { uitest::Tap(d->GetDlgItem(id)->GetWidget()); }
+
+// Taps a box and types the text on the keyboard that opens; true once the
+// keyboard has closed and the form is in front again.
+bool TypeInto(CWnd* d, int id, const std::u16string& text) {
+  bool typed = false;
+  uitest::KeyboardWatch watch([&](CInputDlg* kb) {
+    if (typed) {  // a second keyboard would be a fault: sent away so the test ends
+      uitest::Click(kb, IDCANCEL);
+      return;
+    }
+    receivertest::TypeOnKeyboard(*kb, text);
+    typed = true;
+  });
+  // A tap as the window system delivers it: a spontaneous press gives the focus.
+  QTest::mouseClick(d->GetDlgItem(id)->GetWidget(), Qt::LeftButton);
+  return uitest::PumpUntil([&] { return typed && !uitest::ActiveKeyboard() && CWnd::GetActiveWindow() == d; }, 3000);
+}
 
 class RecordSavePtDHTest : public recui::RecordUiTest {
  protected:
@@ -318,6 +337,27 @@ TEST_P(RecordSavePtDHTest, ChecksKeepTheFormOpenWithTheirText) {
     }
   }
   EXPECT_EQ(request_.LastNames.szJname, CString(u"J12"));
+}
+
+TEST_P(RecordSavePtDHTest, NameAndWidthTypedOnTheKeyboard) {
+  MessageBoxRecorder boxes;
+  ASSERT_EQ(Store([&](D& d) {
+              uitest::ChooseCombo(&d, 1015, 4);
+              EXPECT_TRUE(TypeInto(&d, 1016, u"12a"));
+              EXPECT_TRUE(TypeInto(&d, 1024, u"-1.5"));
+              uitest::Click(&d, IDOK);
+              EXPECT_EQ(boxes.Texts().size(), 1u) << "the letter in the name is refused";
+              EXPECT_TRUE(TypeInto(&d, 1016, u"12"));
+              EXPECT_TRUE(TypeInto(&d, 1022, u"0.8"));
+              uitest::Click(&d, IDOK);
+            }),
+            IDOK);
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0], CString(u"辅助点名不能包含非阿拉伯数字"));
+  EXPECT_EQ(request_.Name, CString(u"12"));
+  EXPECT_EQ(request_.Record.GLWidth, CString(u"-1.5"));
+  EXPECT_EQ(request_.Record.AddHeight, 0.8);
+  EXPECT_EQ(request_.LastNames.szFname, CString(u"12"));
 }
 
 TEST_P(RecordSavePtDHTest, EachTypeKeepsOnlyItsFields) {
