@@ -41,44 +41,52 @@ class ModalOwner : public ::testing::Test {
   CWnd main_;
 };
 
+// What the user meets when a parentless dialog opened over a dialog's box
+// closes again.
 struct Seen {
-  bool frontDisabled = false;
+  bool frontDisabled = false;  // while the parentless dialog was open
   bool mainDisabled = false;
-  bool active = false;
+  bool active = false;  // afterwards
   bool focus = false;
+  CString typed;
 };
 
-TEST_F(ModalOwner, TheDialogUnderAParentlessOneIsActiveAgainWhenItClosesAndTakesTyping) {
+// Runs the dialog with the box 1002 focused, opens a parentless dialog over
+// it (as the keyboard and message boxes open) and closes it; then types "ab"
+// on the hardware keys into whatever has the focus.
+Seen OverAndBack(CWnd* main) {
   CDialog front(uitest::kDdxDialog);
   Seen seen;
-  CString typed;
   InModal([&] {
     uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; });
     CWnd* edit = front.GetDlgItem(1002);
     edit->SetFocus();
     uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; });
-    // A parentless dialog over it, as the keyboard and message boxes open.
     CDialog over(uitest::kPlainDialog);
     InModal([&] {
       uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &over; });
       seen.frontDisabled = !front.IsWindowEnabled();
-      seen.mainDisabled = !main_.IsWindowEnabled();
+      seen.mainDisabled = main && !main->IsWindowEnabled();
       over.EndDialog(IDOK);
     });
     over.DoModal();
     seen.active = uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; }, 2000);
     seen.focus = uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; }, 2000);
-    // The user types on the hardware keys, into whatever has the focus.
     if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, "ab");
-    typed = TextOf(edit);
+    seen.typed = TextOf(edit);
     front.EndDialog(IDCANCEL);
   });
   EXPECT_EQ(front.DoModal(), IDCANCEL);
+  return seen;
+}
+
+TEST_F(ModalOwner, TheDialogUnderAParentlessOneIsActiveAgainWhenItClosesAndTakesTyping) {
+  const Seen seen = OverAndBack(&main_);
   EXPECT_TRUE(seen.frontDisabled) << "the dialog in front owns the parentless one";
   EXPECT_TRUE(seen.mainDisabled);
   EXPECT_TRUE(seen.active) << "the dialog is active again";
   EXPECT_TRUE(seen.focus) << "its box has the focus again";
-  EXPECT_EQ(typed, CString(u"ab"));
+  EXPECT_EQ(seen.typed, CString(u"ab"));
   EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &main_; }, 2000));
   EXPECT_TRUE(main_.IsWindowEnabled());
 }
@@ -105,30 +113,11 @@ TEST(ModalWithoutOwner, TheWindowInFrontBeforeItIsActiveAgainWhenItCloses) {
   uitest::EnsureApp();
   uitest::RegisterTestTemplates();
   ASSERT_EQ(AfxGetMainWnd(), nullptr);
-  CDialog front(uitest::kDdxDialog);
-  bool active = false, focus = false;
-  CString typed;
-  InModal([&] {
-    uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; });
-    CWnd* edit = front.GetDlgItem(1001);
-    edit->SetFocus();
-    uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; });
-    CDialog over(uitest::kPlainDialog);
-    InModal([&] {
-      uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &over; });
-      over.EndDialog(IDOK);
-    });
-    over.DoModal();
-    active = uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; }, 2000);
-    focus = uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; }, 2000);
-    if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, "7");
-    typed = TextOf(edit);
-    front.EndDialog(IDCANCEL);
-  });
-  EXPECT_EQ(front.DoModal(), IDCANCEL);
-  EXPECT_TRUE(active);
-  EXPECT_TRUE(focus);
-  EXPECT_EQ(typed, CString(u"7"));
+  const Seen seen = OverAndBack(nullptr);
+  EXPECT_FALSE(seen.frontDisabled) << "nothing owns it";
+  EXPECT_TRUE(seen.active);
+  EXPECT_TRUE(seen.focus);
+  EXPECT_EQ(seen.typed, CString(u"ab"));
 }
 
 }  // namespace
