@@ -22,6 +22,7 @@
 #include "common/ProgressDlg.h"
 #include "platform/DevicePath.h"
 #include "platform/Message.h"
+#include "platform/testing/Child.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PtyPair.h"
 #include "receiver/ConfigurationSets.h"
@@ -354,35 +355,51 @@ TEST_F(ConfigSetApply, AnUnansweredCommandStoresNothing) {
 
 namespace {
 
-// Run by the sharing test in a second process: fetches the shared set from
-// the service named by FILE_SERVICE_PORT and applies it to its own receiver.
-TEST_F(ConfigSetApply, DISABLED_SharedSetChild) {
-  const char* port = std::getenv("FILE_SERVICE_PORT");
-  const char* name = std::getenv("SHARED_SET_NAME");
-  ASSERT_TRUE(port && name);
-  f.UseService(std::atoi(port));
-  FakeReceiver rx(pair.PeerDevice(), {"--reply", "GETALL=@GNSS,GET,BLUETOOTH.MODEL,R4"});
-  ASSERT_TRUE(rx.Ready()) << rx.Error();
-  ASSERT_EQ(manage.Open(), 1);
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] { manage.Process_OnTimer(); });
-  tick.start(100);
-  uitest::OnNextDialog<CDeviceNetFileDownloadDlg>([&](CDeviceNetFileDownloadDlg& dlg) {
-    EXPECT_EQ(6, dlg.m_nFileType);
-    EXPECT_TRUE(SharingFixture::GetDownloadList(dlg));
-    EXPECT_TRUE(SharingFixture::Download(dlg, CString::FromUtf8(name)));
-    uitest::OnNextDialog<CProgressDlg>([](CProgressDlg& progress) {
-      uitest::PumpUntil([&] { return !progress.m_bRunning || !progress.IsWindowVisible(); }, 20000);
-      if (progress.IsWindowVisible()) uitest::Click(&progress, IDCANCEL);
+// The second controller of the sharing test below, as the child
+// "shared_set <service port> <set name>": with its own project and receiver
+// it fetches the shared set from the service and applies it. The apply
+// fixture's set-up runs outside any test, so its failures count here.
+class SharedSetChild : public ConfigSetApply {
+ public:
+  int Run(int port, const std::string& name) {
+    SetUp();
+    if (!HasFatalFailure()) Apply(port, name);
+    TearDown();
+    return HasFailure() ? 1 : 0;
+  }
+
+ private:
+  void TestBody() override {}
+  void Apply(int port, const std::string& name) {
+    f.UseService(port);
+    FakeReceiver rx(pair.PeerDevice(), {"--reply", "GETALL=@GNSS,GET,BLUETOOTH.MODEL,R4"});
+    ASSERT_TRUE(rx.Ready()) << rx.Error();
+    ASSERT_EQ(manage.Open(), 1);
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { manage.Process_OnTimer(); });
+    tick.start(100);
+    uitest::OnNextDialog<CDeviceNetFileDownloadDlg>([&](CDeviceNetFileDownloadDlg& dlg) {
+      EXPECT_EQ(6, dlg.m_nFileType);
+      EXPECT_TRUE(SharingFixture::GetDownloadList(dlg));
+      EXPECT_TRUE(SharingFixture::Download(dlg, CString::FromUtf8(name)));
+      uitest::OnNextDialog<CProgressDlg>([](CProgressDlg& progress) {
+        uitest::PumpUntil([&] { return !progress.m_bRunning || !progress.IsWindowVisible(); }, 20000);
+        if (progress.IsWindowVisible()) uitest::Click(&progress, IDCANCEL);
+      });
+      uitest::Click(&dlg, IDCANCEL);
     });
-    uitest::Click(&dlg, IDCANCEL);
-  });
-  ASSERT_TRUE(ApplySharedConfigurationSet(f.context, nullptr));
-  tick.stop();
-  EXPECT_EQ(0, f.config.GetWorkingMode().Mode);
-  EXPECT_EQ(CString(u"S1"), f.config.GetWorkingMode().Static.PointName);
-  EXPECT_TRUE(rx.Logged("SET,DEVICE.RECORD.POINTNAME,S1"));
-  std::printf("shared set applied: %s\n", (f.project.GetSharePath() + CString::FromUtf8(name)).ToUtf8().c_str());
+    ASSERT_TRUE(ApplySharedConfigurationSet(f.context, nullptr));
+    tick.stop();
+    EXPECT_EQ(0, f.config.GetWorkingMode().Mode);
+    EXPECT_EQ(CString(u"S1"), f.config.GetWorkingMode().Static.PointName);
+    EXPECT_TRUE(rx.Logged("SET,DEVICE.RECORD.POINTNAME,S1"));
+    std::printf("shared set applied: %s\n", (f.project.GetSharePath() + CString::FromUtf8(name)).ToUtf8().c_str());
+  }
+};
+
+TEST_CHILD(shared_set) {
+  if (argc != 3) return 2;
+  return SharedSetChild().Run(std::atoi(argv[1]), argv[2]);
 }
 
 TEST(ConfigSetShare, ASharedSetGoesUpAndIsAppliedByAnotherController) {
@@ -412,10 +429,8 @@ TEST(ConfigSetShare, ASharedSetGoesUpAndIsAppliedByAnotherController) {
   EXPECT_EQ(Sha256(platform::MapDevicePath(setPath.str())), Sha256(uploaded));
 
   int status = -1;
-  const std::string out = RunCommand("FILE_SERVICE_PORT=" + std::to_string(service.Port()) +
-                                         " SHARED_SET_NAME=P1_Share_20150307.set QT_QPA_PLATFORM=offscreen '" +
-                                         fs::read_symlink("/proc/self/exe").string() +
-                                         "' --gtest_also_run_disabled_tests --gtest_filter=ConfigSetApply.DISABLED_SharedSetChild 2>&1",
+  const std::string out = RunCommand("QT_QPA_PLATFORM=offscreen " + platform::testing::ChildCommand("shared_set") + " " +
+                                         std::to_string(service.Port()) + " P1_Share_20150307.set 2>&1",
                                      &status);
   EXPECT_EQ(0, status) << out;
   EXPECT_NE(std::string::npos, out.find("shared set applied")) << out;
