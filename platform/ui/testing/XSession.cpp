@@ -68,7 +68,11 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
     close(pipefd[0]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string fd = std::to_string(pipefd[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+    // No reset when the last client leaves: a client that connects while
+    // the server resets (a program starting just as an xdotool query ends)
+    // is refused, and Qt gives up with "could not connect to display".
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+           nullptr);
     _exit(127);
   }
   close(pipefd[1]);

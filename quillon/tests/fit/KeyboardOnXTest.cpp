@@ -134,8 +134,9 @@ TEST(KeyboardOnX, EveryKeyIsOnTheScreenAndOkEndsTheDialog) {
   ASSERT_TRUE(HaveProgram("xdotool")) << "xdotool is missing: install the Debian package xdotool (scripts/install-deps.sh)";
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 
-  // The server picks a free display and writes its number to fd 3.
-  Child x = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "480x640x24", "-nolisten", "tcp"}, {}, 3);
+  // The server picks a free display and writes its number to fd 3; it must
+  // not reset between clients (one connecting during a reset is refused).
+  Child x = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "480x640x24", "-nolisten", "tcp", "-noreset"}, {}, 3);
   ASSERT_GT(x.pid, 0);
   std::string number;
   ASSERT_TRUE(ReadLine(x.out, &number, deadline)) << "Xvfb did not start";

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "ShellTestSupport.h"
+#include "platform/XSession.h"
 #include "platform/testing/Paths.h"
 
 namespace {
@@ -41,29 +42,6 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
   return cond();
 }
 
-struct Display {
-  pid_t pid = -1;
-  std::string name;
-};
-
-Display StartXvfb(int width, int height) {
-  Display d;
-  for (int n = 90 + (getpid() % 50); n < 190; ++n) {
-    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      continue;
-    d.name = ":" + std::to_string(n);
-    break;
-  }
-  d.pid = fork();
-  if (d.pid == 0) {
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execlp("Xvfb", "Xvfb", d.name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
-    _exit(127);
-  }
-  WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + d.name.substr(1)); }, 10000);
-  return d;
-}
-
 void Stop(pid_t pid, int* status = nullptr) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
@@ -79,9 +57,10 @@ TEST(RunScript, FreshMachineShowsTheWindowAndEndsCleanlyOnTerminate) {
   ASSERT_TRUE(fs::exists(exe)) << exe;
   for (auto size : {std::pair{480, 640}, std::pair{240, 320}}) {
     platform::testing::TempDir home, device;
-    Display x = StartXvfb(size.first, size.second);
-    ASSERT_FALSE(x.name.empty());
-    const std::string env = "env -i PATH=/usr/bin:/bin HOME='" + home.path().string() + "' DISPLAY=" + x.name +
+    // Its own server, which picks a free display itself.
+    platform::testing::XSession x(size.first, size.second);
+    ASSERT_TRUE(x.ok());
+    const std::string env = "env -i PATH=/usr/bin:/bin HOME='" + home.path().string() + "' DISPLAY=" + x.display() +
                             " SUITE_SKIP_BUILD=1 SUITE_SOUND_DEVICE=none SUITE_SCREEN=" +
                             std::to_string(size.first) + "x" + std::to_string(size.second) +
                             " SUITE_DEVICE_ROOT='" + device.path().string() + "' BUILD_DIR='" +
@@ -93,18 +72,18 @@ TEST(RunScript, FreshMachineShowsTheWindowAndEndsCleanlyOnTerminate) {
       execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
       _exit(127);
     }
-    const std::string search = "DISPLAY=" + x.name + " xdotool search --name Bellaro2.0 2>/dev/null";
+    const std::string search = "DISPLAY=" + x.display() + " xdotool search --name Bellaro2.0 2>/dev/null";
     bool found = WaitFor([&] { return !shelltest::RunCommand(search).empty(); }, 30000);
     EXPECT_TRUE(found) << "no window named Bellaro2.0 at " << size.first << "x" << size.second;
     // The first tick opens the project manager over the frame.
     // (Names compared here: xdotool's own pattern match depends on the locale.)
-    const std::string names = "DISPLAY=" + x.name + " xdotool search --name . getwindowname %@ 2>/dev/null";
+    const std::string names = "DISPLAY=" + x.display() + " xdotool search --name . getwindowname %@ 2>/dev/null";
     EXPECT_TRUE(WaitFor([&] { return shelltest::RunCommand(names).find("工程管理") != std::string::npos; }, 30000))
         << "no project manager at " << size.first << "x" << size.second;
     const std::string shot = (fs::current_path() / "screenshots").string();
     fs::create_directories(shot);
     const std::string png = shot + "/run_" + std::to_string(size.first) + "x" + std::to_string(size.second) + ".png";
-    shelltest::RunCommand("DISPLAY=" + x.name + " import -window root '" + png + "'");
+    shelltest::RunCommand("DISPLAY=" + x.display() + " import -window root '" + png + "'");
     EXPECT_TRUE(fs::exists(png));
 
     EXPECT_TRUE(fs::exists(device.path() / "Application Data"));
@@ -118,7 +97,6 @@ TEST(RunScript, FreshMachineShowsTheWindowAndEndsCleanlyOnTerminate) {
     Stop(program, &status);
     EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    Stop(x.pid);
   }
 }
 
