@@ -82,11 +82,22 @@ class WorkingModeSend : public ::testing::Test {
   }};
 };
 
-// The lines from the given count on, a resend (the same line again) once.
+// The manager's own output, which falls anywhere into a sequence that runs
+// long: its start-up lines on its 31st tick (the mask and difference type
+// among them, which a sequence may also send) and its polling.
+bool ManagersOwn(const std::string& line) {
+  for (const char* start : {"LOG", "set,gps.command", "SET,GPS.ELE_MASK,", "SET,GPS.BASE.DIFF_TYPE,",
+                            "GET,DEVICE.POWER_LEVEL", "GET,DEVICE.RTK.STATUS"})
+    if (line.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+// The lines from the given count on, the manager's own left out (only the
+// ends of a sequence are compared) and a resend (the same line again) once.
 std::vector<std::string> After(const std::vector<std::string>& all, size_t from) {
   std::vector<std::string> out;
   for (size_t i = from; i < all.size(); ++i)
-    if (out.empty() || out.back() != all[i]) out.push_back(all[i]);
+    if (!ManagersOwn(all[i]) && (out.empty() || out.back() != all[i])) out.push_back(all[i]);
   return out;
 }
 
@@ -100,14 +111,16 @@ TEST_F(WorkingModeSend, RoverGoesOutAndIsStoredOnlyWhenAcknowledged) {
   w.DataLink.Type = 2;
 
   // Nothing changed among the satellite switches: no satellite commands.
-  // (The manager's own tick commands may fall in between: only the ends of
-  // the sequence are compared.)
   const std::vector<std::string> systems = {"SET,GPS.GPS,ENABLE", "SET,GPS.GLONASS,ENABLE", "SET,GPS.SBAS,DISABLE",
                                             "SET,GPS.BEIDOU,ENABLE"};
   size_t before = rx.Lines().size();
   WorkingModeSendRules unchanged{&w, TRUE};
   ASSERT_TRUE(Send(w, WorkingModeKind::Rover, unchanged));
-  ASSERT_TRUE(uitest::PumpUntil([&] { return !rx.Lines().empty() && rx.Lines().back() == "GETALL"; }));
+  // Acknowledged, so logged; only the manager's own lines may come after.
+  ASSERT_TRUE(uitest::PumpUntil([&] {
+    const std::vector<std::string> lines = After(rx.Lines(), before);
+    return !lines.empty() && lines.back() == "GETALL";
+  }));
   const std::vector<std::string> rover = After(rx.Lines(), before);
   EXPECT_EQ("SET,DEVICE.SYS_MODE,ROVER", rover.front());
   for (const std::string& line : rover) EXPECT_EQ(std::string::npos, line.find("SET,GPS.GLONASS")) << line;
@@ -118,7 +131,10 @@ TEST_F(WorkingModeSend, RoverGoesOutAndIsStoredOnlyWhenAcknowledged) {
   before = rx.Lines().size();
   WorkingModeSendRules changed{&w0, TRUE};
   ASSERT_TRUE(Send(w, WorkingModeKind::Rover, changed));
-  ASSERT_TRUE(uitest::PumpUntil([&] { return !rx.Lines().empty() && rx.Lines().back() == systems.back(); }));
+  ASSERT_TRUE(uitest::PumpUntil([&] {
+    const std::vector<std::string> lines = After(rx.Lines(), before);
+    return !lines.empty() && lines.back() == systems.back();
+  }));
   const std::vector<std::string> sent = After(rx.Lines(), before);
   ASSERT_GE(sent.size(), 5u);
   EXPECT_EQ("SET,DEVICE.SYS_MODE,ROVER", sent.front());

@@ -74,12 +74,20 @@ TEST_F(NativeEndToEnd, ApnSequenceWaitsForTheReadyNetwork) {
   norvo->Cmd_Set_DataLink_Network_APN(apn, 1);
   ASSERT_EQ(manager.Cmd_Start(_T("设置APN")), 1);
   ASSERT_TRUE(RunToEnd(60));
-  // The queue's commands in order (the command set's own delayed start-up
-  // output may come in between; the status query repeats until answered).
+  // The queue's commands in order. The start-up output (on the 11th and the
+  // 31st tick, the latter with the mask and difference type) and the power
+  // polling fall in between when the sequence runs long: left out. A step
+  // the receiver answers is sent again when its answer is slower than the
+  // resend period (a loaded machine, or the status held back 2 s): such a
+  // repeat counts once. The password step is never answered, so its resends
+  // are set by the ticks alone.
   std::vector<std::string> queued;
   for (const auto& l : rx.Lines()) {
-    if (l.rfind("LOG", 0) == 0 || l.rfind("set,gps.command", 0) == 0) continue;
-    if (!queued.empty() && queued.back() == l && l == "GET,NETWORK.STATUS") continue;
+    bool own = false;
+    for (const char* start : {"LOG", "set,gps.command", "SET,GPS.ELE_MASK,", "SET,GPS.BASE.DIFF_TYPE,", "GET,DEVICE.POWER_LEVEL"})
+      own = own || l.rfind(start, 0) == 0;
+    if (own) continue;
+    if (!queued.empty() && queued.back() == l && l != "SET,NETWORK.APNPASS,pw") continue;
     queued.push_back(l);
   }
   EXPECT_EQ(queued, (std::vector<std::string>{"SET,DEVICE.CUR_DATALINK,NETWORK", "SET,NETWORK.APN,cmnet",
