@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,14 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
+// In a forked child: ends it with the test process. A test that dies
+// (a sanitizer's halt, a crash) runs no destructor, and a server or program
+// left behind keeps ctest's output pipe open until ctest's time-out.
+void EndWithTheTest(pid_t test) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != test) _exit(1);  // the test ended before the line above
+}
+
 }  // namespace
 
 ControlLayout MeasureDialog(CDialog& dlg, const std::vector<int>& ids) {
@@ -63,8 +72,10 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
   // other builds on the machine) for the same number.
   int pipefd[2];
   if (pipe(pipefd) != 0) return;
+  const pid_t test = getpid();
   server_ = fork();
   if (server_ == 0) {
+    EndWithTheTest(test);
     close(pipefd[0]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string fd = std::to_string(pipefd[1]);
@@ -116,8 +127,10 @@ pid_t XSession::StartCommand(const std::string& command, const std::vector<std::
     if (const char* value = std::getenv(name)) env += " " + Quote(std::string(name) + "=" + value);
   for (const std::string& e : environment) env += " " + Quote(e);
   const std::string line = "exec " + env + " " + command + " >" + Quote(logFile) + " 2>&1";
+  const pid_t test = getpid();
   program_ = fork();
   if (program_ == 0) {
+    EndWithTheTest(test);
     execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
     _exit(127);
   }
