@@ -1,5 +1,9 @@
 #include "platform/testing/Child.h"
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +45,11 @@ bool RunChildIfAsked(int argc, char** argv, int* code) {
   }
   *code = it->second(argc - 1, argv + 1);
   return true;
+}
+
+void EndWithTheTest(pid_t test) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != test) _exit(1);  // the test ended before the line above
 }
 
 }  // namespace platform::testing

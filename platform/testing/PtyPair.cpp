@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/testing/Child.h"
 #include "platform/testing/Paths.h"
 
 namespace platform::testing {
@@ -27,8 +28,10 @@ PtyPair::PtyPair() {
   dir_ = pattern;
   std::string a = "pty,raw,echo=0,link=" + (dir_ / "port").string();
   std::string b = "pty,raw,echo=0,link=" + (dir_ / "peer").string();
+  const pid_t test = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    EndWithTheTest(test);
     int devnull = open("/dev/null", O_RDWR);
     if (devnull >= 0) {
       dup2(devnull, 1);

@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "platform/DialogDriver.h"
+#include "platform/testing/Child.h"
 #include "platform/testing/Paths.h"
 
 namespace platform::testing {
@@ -37,14 +37,6 @@ std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-// In a forked child: ends it with the test process. A test that dies
-// (a sanitizer's halt, a crash) runs no destructor, and a server or program
-// left behind keeps ctest's output pipe open until ctest's time-out.
-void EndWithTheTest(pid_t test) {
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != test) _exit(1);  // the test ended before the line above
 }
 
 }  // namespace

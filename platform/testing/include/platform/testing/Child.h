@@ -7,6 +7,8 @@
 //   RunCommand(ChildCommand("palette_sequence"));
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace platform::testing {
@@ -22,6 +24,12 @@ std::string ChildCommand(const std::string& name);
 // When argv[1] is "--child=<name>": runs that child with the arguments
 // behind it and returns true, its exit code in *code (2 for an unknown one).
 bool RunChildIfAsked(int argc, char** argv, int* code);
+
+// In a helper process a test forked (a server, a program, a line), before
+// its exec: ends it with the test (`test`, the pid taken before the fork).
+// A test that dies (a sanitizer's halt, a crash) runs no destructor, and a
+// helper left behind keeps ctest's output pipe open until ctest's time-out.
+void EndWithTheTest(pid_t test);
 
 }  // namespace platform::testing
 
