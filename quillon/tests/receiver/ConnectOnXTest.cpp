@@ -99,6 +99,19 @@ std::string ReadText(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// True once the program shows exactly these windows (a list that is
+// still closing would take the next click).
+bool ShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
+  std::sort(windows.begin(), windows.end());
+  return pt::PollUntil(
+      [&] {
+        std::vector<std::string> shown = x.Windows();
+        std::sort(shown.begin(), shown.end());
+        return shown == windows;
+      },
+      30000);
+}
+
 // True once the window is no longer shown.
 bool Gone(pt::XSession& x, const std::string& window) {
   return pt::PollUntil(
@@ -148,9 +161,13 @@ TEST(ReceiverOnX, UserConnectsWithClicks) {
     ASSERT_FALSE(dialog.empty()) << "no connection dialog";
     x.Screenshot("receiver_x_communicate_" + size);
     // The model list: open it, go to the first model ("R4") and take it.
+    // The keys wait for the list (else Return would go to the dialog), the
+    // next click for the list to close.
     x.ClickControl(dialog, main, 1008);
+    ASSERT_FALSE(x.WaitNewWindow({host, dialog}, 30000).empty()) << "the model list did not open";
     x.Key("Home");
     x.Key("Return");
+    ASSERT_TRUE(ShowsOnly(x, {host, dialog})) << "the model list did not close";
     // The cable page: it shows the model's port, the user confirms it.
     x.ClickControl(dialog, main, 1019);
     const std::string serial = x.WaitWindow("^串口配置$", 30000);
