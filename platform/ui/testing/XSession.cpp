@@ -138,6 +138,12 @@ int XSession::WaitProgram(int timeoutMs) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int XSession::StopProgram(int timeoutMs) {
+  if (program_ <= 0) return -1;
+  kill(program_, SIGTERM);
+  return WaitProgram(timeoutMs);
+}
+
 std::string XSession::X(const std::string& arguments) {
   // Window names are UTF-8: xdotool matches and types them only in a UTF-8 locale.
   return RunCommand("DISPLAY=" + display_ + " LC_ALL=C.UTF-8 xdotool " + arguments + " 2>/dev/null");

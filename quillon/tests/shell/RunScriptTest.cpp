@@ -3,10 +3,6 @@
 // the power values, and ends with code 0 on a terminate request.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -42,14 +38,6 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
   return cond();
 }
 
-void Stop(pid_t pid, int* status = nullptr) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  int s = 0;
-  waitpid(pid, &s, 0);
-  if (status) *status = s;
-}
-
 TEST(RunScript, FreshMachineShowsTheWindowAndEndsCleanlyOnTerminate) {
   for (const char* tool : {"Xvfb", "xdotool", "import"})
     ASSERT_TRUE(Have(tool)) << tool << " is needed (scripts/install-deps.sh)";
@@ -60,18 +48,10 @@ TEST(RunScript, FreshMachineShowsTheWindowAndEndsCleanlyOnTerminate) {
     // Its own server, which picks a free display itself.
     platform::testing::XSession x(size.first, size.second);
     ASSERT_TRUE(x.ok());
-    const std::string env = "env -i PATH=/usr/bin:/bin HOME='" + home.path().string() + "' DISPLAY=" + x.display() +
-                            " SUITE_SKIP_BUILD=1 SUITE_SOUND_DEVICE=none SUITE_SCREEN=" +
-                            std::to_string(size.first) + "x" + std::to_string(size.second) +
-                            " SUITE_DEVICE_ROOT='" + device.path().string() + "' BUILD_DIR='" +
-                            (fs::current_path() / "..").string() + "'";
-    pid_t program = fork();
-    if (program == 0) {
-      setpgid(0, 0);
-      const std::string command = "exec " + env + " bash '" + std::string(SUITE_SOURCE_DIR) + "/scripts/run.sh'";
-      execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
-      _exit(127);
-    }
+    // An empty home and device root; the sanitizers' settings go along.
+    const std::string log = (home / "run.log").string();
+    x.StartProgram("quillon", (fs::current_path() / "..").string(),
+                   {"HOME=" + home.path().string(), "SUITE_DEVICE_ROOT=" + device.path().string()}, log);
     const std::string search = "DISPLAY=" + x.display() + " xdotool search --name Bellaro2.0 2>/dev/null";
     bool found = WaitFor([&] { return !shelltest::RunCommand(search).empty(); }, 30000);
     EXPECT_TRUE(found) << "no window named Bellaro2.0 at " << size.first << "x" << size.second;
@@ -93,10 +73,7 @@ TEST(RunScript, FreshMachineShowsTheWindowAndEndsCleanlyOnTerminate) {
                               "BattSuspendTimeout"})
       EXPECT_NE(registry.find(value), std::string::npos) << value << " missing from registry.dat:\n" << registry;
 
-    int status = -1;
-    Stop(program, &status);
-    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(0, x.StopProgram(30000)) << ReadAll(log);
   }
 }
 

@@ -61,6 +61,9 @@ class XSession {
                      const std::string& logFile);
   // Waits for the program to end; its exit code, -1 when it did not end in time.
   int WaitProgram(int timeoutMs);
+  // Asks the program to end (SIGTERM) and waits for it; its exit code, -1
+  // when a signal ended it or it did not end in time.
+  int StopProgram(int timeoutMs);
 
   // The first visible window of the program whose name matches (xdotool's
   // regular expression; empty: any), or "" after the time-out.
