@@ -113,6 +113,13 @@ bool Line(const std::string& out, const std::string& words, std::vector<long>* v
   return false;
 }
 
+// Whether the program printed `what` after the line that starts with `marker`.
+bool PrintedAfter(const std::filesystem::path& log, const std::string& what, const std::string& marker) {
+  const std::string out = ReadFile(log);
+  const size_t from = out.find(marker);
+  return from != std::string::npos && out.find(what, from) != std::string::npos;
+}
+
 // Starts the shown dialog (with the options) and, once it is up, taps the
 // operator box: where the instrument box lies and the first keyboard's keys.
 void TapOperatorBox(pt::XSession& x, const std::filesystem::path& log, const std::string& options,
@@ -146,17 +153,12 @@ TEST(FocusOnX, TheBoxTappedRightAfterAKeyboardEditGetsTheFocus) {
   ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 2", &second); }, 10000))
       << "no keyboard after the tap on the instrument box:\n"
       << ReadFile(log);
-  EXPECT_NE(ReadFile(log).find("text \"\"", ReadFile(log).find("KEYBOARD 2")), std::string::npos)
+  EXPECT_TRUE(PrintedAfter(log, "text \"\"", "KEYBOARD 2"))
       << "the keyboard is not the instrument box's:\n"
       << ReadFile(log);
   // Its Cancel leaves the focus on the instrument box.
   x.Click(second[2], second[3]);
-  EXPECT_TRUE(pt::PollUntil(
-      [&] {
-        const std::string out = ReadFile(log);
-        return out.find("FOCUS 1046", out.find("KEYBOARD 2")) != std::string::npos;
-      },
-      10000))
+  EXPECT_TRUE(pt::PollUntil([&] { return PrintedAfter(log, "FOCUS 1046", "KEYBOARD 2"); }, 10000))
       << "the instrument box does not have the focus:\n"
       << ReadFile(log);
 }
@@ -173,11 +175,7 @@ TEST(FocusOnX, TheDialogUnderTheKeyboardTakesTheKeysTypedNext) {
   x.Click(keyboard[4], keyboard[5]);  // "a"
   x.Click(keyboard[0], keyboard[1]);  // OK
   ASSERT_TRUE(pt::PollUntil(
-      [&] {
-        const std::string out = ReadFile(log);
-        return out.find("FOCUS 1047", out.find("KEYBOARD 1")) != std::string::npos &&
-               out.find("TEXT 1047 \"a\"") != std::string::npos;
-      },
+      [&] { return PrintedAfter(log, "FOCUS 1047", "KEYBOARD 1") && PrintedAfter(log, "TEXT 1047 \"a\"", "READY"); },
       10000))
       << "the operator box does not have the focus back:\n"
       << ReadFile(log);
