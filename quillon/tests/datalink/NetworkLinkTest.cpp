@@ -68,6 +68,7 @@ struct Folder {
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(NetworkConfigFile, WritesTheTableInOrderAndReadsItBack) {
+  uitest::EnsureApp(480, 640);  // the tests' own device root
   Folder folder("NetCcf");
   const Config_DataLink_Network n = SampleNetwork();
   ASSERT_TRUE(CDeviceDataLinkNetworkDlg::WriteNetworkConfigFile(folder.File(u"a.CCF"), n));
@@ -124,6 +125,7 @@ TEST(NetworkConfigFile, WritesTheTableInOrderAndReadsItBack) {
 }
 
 TEST(NetworkConfigFile, ReadsForwardOnlyAndTheCRuntimeNumbers) {
+  uitest::EnsureApp(480, 640);
   Folder folder("NetCcfCases");
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<HEAD><NetworkConfig><Ver>9</Ver>";
   struct Case {
@@ -169,19 +171,21 @@ class NetworkScreens : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   void SetUp() override {
     uitest::EnsureApp(GetParam().first, GetParam().second);
-    config.SetFolder(folder.device + u"\\");
-    config.SetDefaultFolder(folder.device + u"\\");
+    // The device root is known once the application is up.
+    folder = std::make_unique<Folder>("NetScreens");
+    config.SetFolder(folder->device + u"\\");
+    config.SetDefaultFolder(folder->device + u"\\");
     Config_GPSParameter par;
     par.InstrumentType = 0;
     config.SetGPSParameter(par);
     manage.m_ReplyParser.deviceInfo.serial = u"R4312345";
     context.manage = &manage;
     context.config = &config;
-    context.programFolder = folder.device;
+    context.programFolder = folder->device;
   }
   void TearDown() override { uitest::UseScreen(480, 640); }
   std::string Screen() const { return std::to_string(GetParam().first); }
-  Folder folder{"NetScreens"};
+  std::unique_ptr<Folder> folder;
   CGPSConfig config;
   CGPSManage manage;
   ReceiverLinkContext context;
@@ -193,7 +197,7 @@ TEST_P(NetworkScreens, LinkPageFollowsTheModeAndKeepsTheRecordUntilOk) {
   dlg.m_Network = SampleNetwork();
   dlg.m_Network.UploadGGAInterval = 0;
   dlg.m_nWorkingMode = 2;
-  const CString exported = folder.File(u"out.CCF");
+  const CString exported = folder->File(u"out.CCF");
   ASSERT_EQ(IDOK, uitest::RunModal(dlg, [&] {
               EXPECT_EQ(dlg.IsDlgButtonChecked(1020), BST_CHECKED);
               EXPECT_EQ(Text(dlg, 1023), CString(u"CORS设置"));
