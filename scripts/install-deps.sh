@@ -16,6 +16,7 @@ packages=(
   tidy python3-html5lib
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   xvfb xdotool
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

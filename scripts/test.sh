@@ -1,10 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
-set -euo pipefail
+# Installs what is missing, builds everything and runs every test; then the
+# sanitizer part (scripts/ci-sanitize.sh: the readers' test programs and the
+# fuzz harnesses under AddressSanitizer and UndefinedBehaviorSanitizer).
+# SANITIZE=0 leaves the sanitizer part out. Each part ends with a line
+# "== part <name> <seconds> s" (scripts/build-time.sh reads them); the last
+# line is "N passed, N failed", and the exit status is non-zero on any failure.
+set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+source "$root/scripts/counts.sh"
+part_start=$(date +%s)
+part() {
+  echo "== part $1 $(($(date +%s) - part_start)) s"
+  part_start=$(date +%s)
+}
+
+bash "$root/scripts/install-deps.sh" || { echo "0 passed, 1 failed (installing the packages failed)"; exit 1; }
+if ! bash "$root/scripts/build.sh"; then
+  echo "0 passed, 1 failed (the build failed)"
+  exit 1
+fi
+part build
+
 export QT_QPA_PLATFORM=offscreen LC_NUMERIC=C
-cd "$build"
-ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+(cd "$build" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300) | tee "$build/ctest.log"
+status=${PIPESTATUS[0]}
+read -r passed failed <<<"$(counts "$build/ctest.log" "$status")"
+part tests
+
+if [ "${SANITIZE:-1}" != 0 ]; then
+  bash "$root/scripts/ci-sanitize.sh" 2>&1 | tee "$build/sanitize.log"
+  status=${PIPESTATUS[0]}
+  read -r s_passed s_failed <<<"$(counts "$build/sanitize.log" "$status")"
+  passed=$((passed + s_passed))
+  failed=$((failed + s_failed))
+  part sanitizers
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
