@@ -8,13 +8,15 @@
 set -uo pipefail
 cores="${1:?usage: $0 <cores>}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
-shared="$(cd "$root/.." && pwd)/shared"
+# The recorded receiver data lies beside the checkout (../shared), as in CI;
+# SHARED_DIR names it elsewhere (a worktree run outside /work/src).
+shared="${SHARED_DIR:-$(cd "$root/.." && pwd)/shared}"
+[ -d "$shared/data" ] || { echo "no recorded data at $shared/data (set SHARED_DIR)" >&2; exit 1; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/build-time.XXXXXX")" || exit 1
 [ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
 git clone --quiet "$root" "$work/src"
-# The tests find the recorded receiver data beside the checkout, as in CI.
-[ -d "$shared" ] && ln -s "$shared" "$work/shared"
+ln -s "$shared" "$work/shared"
 
 # No compiler cache: neither a launcher nor ccache's compiler links on PATH.
 unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
