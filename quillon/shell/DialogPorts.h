@@ -172,6 +172,8 @@ INT_PTR RunInputVerCurveDlg(CString dataFolder);
 INT_PTR RunToolDlg(UINT commandId);
 // The line stakeout options; on IDOK the record holds the user's values.
 INT_PTR RunStakeoutLineOptionDlg(Stakeout_Option& option);
+// The point stakeout options, likewise.
+INT_PTR RunStakeoutPointOptionDlg(Stakeout_Option& option);
 
 // ---- Map layers and feature collection (ports/gis.cpp)
 INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);

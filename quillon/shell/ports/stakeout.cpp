@@ -1,6 +1,7 @@
 // The calculation tools the frame's commands open.
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
+#include "stakeout/Work_Stakeout_OptionDlgs.h"
 #include "stakeout/tools/ToolCalculateAreaDlg.h"
 #include "stakeout/tools/ToolCalculateCoordinateDlg.h"
 #include "stakeout/tools/ToolCalculateDirectionDistanceDlg.h"
@@ -66,5 +67,23 @@ INT_PTR RunToolDlg(UINT commandId) {
   }
 }
 
-// The line stakeout option dialog is not built yet: the options stay.
-INT_PTR RunStakeoutLineOptionDlg(Stakeout_Option&) { return IDCANCEL; }
+namespace {
+
+template <class Dialog>
+INT_PTR RunOptionDlg(Stakeout_Option& option) {
+  Dialog dlg;
+  dlg.Option = option;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) option = dlg.Option;
+  return result;
+}
+
+}  // namespace
+
+INT_PTR RunStakeoutLineOptionDlg(Stakeout_Option& option) {
+  return RunOptionDlg<CWork_Stakeout_Line_OptionDlg>(option);
+}
+
+INT_PTR RunStakeoutPointOptionDlg(Stakeout_Option& option) {
+  return RunOptionDlg<CWork_Stakeout_Point_OptionDlg>(option);
+}

@@ -1,0 +1,84 @@
+// The stakeout option dialogs and the line's added stake.
+#include "res/StakeoutDialogs.h"
+
+#include "platform/Resource.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr DWORD kStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kNumberCombo = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+
+DlgTemplate PointOptionTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_POINT_OPTION, u"线放样配置", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"配置", IDC_STATIC, 4, 4, 130, 70));
+  c.push_back(LText(u"提示范围:", IDC_STATIC, 10, 20, 44, 10));
+  c.push_back(ComboBox(1002, 56, 18, 72, 80, kNumberCombo));
+  c.push_back(LText(u"显示轨迹:", IDC_STATIC, 10, 38, 44, 10));
+  c.push_back(ComboBox(1003, 56, 36, 72, 60));
+  c.push_back(LText(u"显示信息:", IDC_STATIC, 10, 56, 44, 10));
+  c.push_back(ComboBox(1004, 56, 54, 72, 60));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  t.comboItems = {{1002, {u"1m", u"1.5m", u"2m", u"3m", u"5m", u"10m"}},
+                  {1003, {u"不显示", u"显示"}},
+                  {1004, {u"不显示", u"点名", u"编码"}}};
+  return t;
+}
+
+DlgTemplate LineOptionTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_LINE_OPTION, u"线放样配置", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"配置", IDC_STATIC, 4, 4, 130, 88));
+  c.push_back(LText(u"两侧提示范围:", IDC_STATIC, 8, 20, 56, 10));
+  c.push_back(ComboBox(1002, 64, 18, 66, 80, kNumberCombo));
+  c.push_back(LText(u"里程提示步长:", IDC_STATIC, 8, 38, 56, 10));
+  c.push_back(ComboBox(1065, 64, 36, 66, 80, kNumberCombo));
+  c.push_back(LText(u"预警提示范围:", IDC_STATIC, 8, 56, 56, 10));
+  c.push_back(ComboBox(1073, 64, 54, 66, 80, kNumberCombo));
+  c.push_back(LText(u"显示轨迹:", IDC_STATIC, 8, 74, 56, 10));
+  c.push_back(ComboBox(1003, 64, 72, 66, 60));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  t.comboItems = {{1002, {u"1m", u"1.5m", u"2m", u"3m", u"5m", u"10m"}},
+                  {1065, {u"不提示", u"50m", u"100", u"200m", u"300m", u"500m", u"1000m"}},
+                  {1073, {u"1m", u"1.5m", u"2m", u"3m", u"5m", u"10m"}},
+                  {1003, {u"不显示", u"显示"}}};
+  return t;
+}
+
+DlgTemplate AddStakeTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_LINE_ADDSTAKE, u"加桩", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"模式", IDC_STATIC, 4, 2, 130, 34));
+  c.push_back(RadioButton(u"通过里程和偏距计算坐标", 1027, 10, 12, 120, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"通过坐标计算里程和偏距", 1134, 10, 23, 120, 10));
+  c.push_back(GroupBox(u"加桩设置", IDC_STATIC, 4, 38, 130, 52, WS_GROUP));
+  c.push_back(LText(u"里程:", IDC_STATIC, 10, 51, 24, 10));
+  c.push_back(EditText(1136, 36, 49, 92, 12, kEdit));
+  c.push_back(LText(u"偏距:", IDC_STATIC, 10, 64, 24, 10));
+  c.push_back(EditText(1418, 36, 62, 92, 12, kEdit));
+  c.push_back(LText(u"偏角:", IDC_STATIC, 10, 77, 24, 10));
+  c.push_back(EditText(1422, 36, 75, 92, 12, kEdit));
+  c.push_back(GroupBox(u"反算设置", IDC_STATIC, 4, 92, 130, 28));
+  c.push_back(PushButton(u"坐标设置", 1063, 10, 102, 118, 15));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 124, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 124, 58, 26));
+  return t;
+}
+
+}  // namespace
+
+void RegisterStakeoutDialogs() {
+  static const bool done = [] {
+    RegisterDialogTemplates({PointOptionTemplate(), LineOptionTemplate(), AddStakeTemplate()});
+    return true;
+  }();
+  (void)done;
+}
+
+// Announced, so that these templates are found before any of their dialogs opens.
+const platform::ResourceTable kStakeoutDialogsTables(RegisterStakeoutDialogs);
