@@ -1,0 +1,116 @@
+#include "gis/MapPolyline.h"
+
+#include <ogr_geometry.h>
+
+#include <memory>
+
+CMapPolyline::CMapPolyline() = default;
+CMapPolyline::~CMapPolyline() = default;
+
+void CMapPolyline::AddPoint(double x, double y, double h) {
+  if (m_arPoint.GetSize() == 0) {
+    m_MinX = m_MaxX = x;
+    m_MinY = m_MaxY = y;
+  } else {
+    if (x < m_MinX) m_MinX = x;
+    if (x > m_MaxX) m_MaxX = x;
+    if (y < m_MinY) m_MinY = y;
+    if (y > m_MaxY) m_MaxY = y;
+  }
+  m_arPoint.Add(xyhCoord{x, y, h});
+}
+
+BOOL CMapPolyline::RemoveAll() {
+  m_arPoint.RemoveAll();
+  m_MinX = m_MaxX = m_MinY = m_MaxY = 0.0;
+  return TRUE;
+}
+
+void CMapPolyline::ClearPoints() { m_arPoint.RemoveAll(); }
+
+BOOL CMapPolyline::GetRange(double& minX, double& maxX, double& minY, double& maxY, BOOL merge) {
+  if (m_arPoint.GetSize() == 0) return FALSE;
+  if (!merge) {
+    minX = m_MinX;
+    maxX = m_MaxX;
+    minY = m_MinY;
+    maxY = m_MaxY;
+    return TRUE;
+  }
+  if (m_MinX < minX) minX = m_MinX;
+  if (m_MaxX > maxX) maxX = m_MaxX;
+  if (m_MinY < minY) minY = m_MinY;
+  if (m_MaxY > maxY) maxY = m_MaxY;
+  return TRUE;
+}
+
+BOOL CMapPolyline::IsInRange(double minX, double maxX, double minY, double maxY) {
+  if (m_MaxX < minX || m_MinX > maxX || m_MaxY < minY || m_MinY > maxY) return FALSE;
+  return TRUE;
+}
+
+BOOL IsLinearIntersection(const OGRGeometry* intersection) {
+  // GEOS answers an empty line string when nothing is shared.
+  if (intersection == nullptr || intersection->IsEmpty()) return FALSE;
+  const OGRwkbGeometryType type = wkbFlatten(intersection->getGeometryType());
+  return type == wkbLineString || type == wkbMultiLineString;
+}
+
+BOOL CMapPolyline::IntersectsGeometry(OGRGeometry* geometry) {
+  if (geometry == nullptr) return FALSE;
+  OGRLineString line;
+  for (INT_PTR i = 0; i < m_arPoint.GetSize(); ++i) line.addPoint(m_arPoint[i].x, m_arPoint[i].y);
+  std::unique_ptr<OGRGeometry> cut(line.Intersection(geometry));
+  return IsLinearIntersection(cut.get());
+}
+
+CArray<POINT, POINT> CMapPolyline::ToClient(CMapConvert* convert, BOOL closed) const {
+  CArray<POINT, POINT> points;
+  const INT_PTR n = m_arPoint.GetSize();
+  points.SetSize(n + (closed && n > 0 ? 1 : 0));
+  for (INT_PTR i = 0; i < n; ++i) {
+    long px = 0, py = 0;
+    convert->WorldToClient(m_arPoint[i].x, m_arPoint[i].y, px, py);
+    points[i].x = px;
+    points[i].y = py;
+  }
+  if (closed && n > 0) points[n] = points[0];
+  return points;
+}
+
+void CMapPolyline::DrawNumbers(CDC* dc, const CArray<POINT, POINT>& points, int n) {
+  for (int i = 0; i < n; ++i) {
+    CString number;
+    number.Format(u"%d", i + 1);
+    dc->ExtTextOut(points[i].x, points[i].y, ETO_OPAQUE, nullptr, number);
+  }
+}
+
+void CMapPolyline::Draw(CDC* dc, CMapConvert* convert, BOOL numbered) {
+  const int n = static_cast<int>(m_arPoint.GetSize());
+  if (n < 2 || dc == nullptr || convert == nullptr) return;
+  CArray<POINT, POINT> points = ToClient(convert, FALSE);
+  dc->Polyline(points.GetData(), n);
+  if (numbered) DrawNumbers(dc, points, n);
+}
+
+CString CMapPolyline::Label(int which) const {
+  if (which == 0) return m_strLabel1;
+  if (which == 1) return m_strLabel2;
+  return CString();
+}
+
+void CMapPolyline::DrawLabelAt(CDC* dc, CMapConvert* convert, double x, double y, int which) const {
+  CString text = Label(which);
+  if (text.IsEmpty()) return;
+  long px = 0, py = 0;
+  convert->WorldToClient(x, y, px, py);
+  CRect box(px - 200, py - 10, px + 200, py + 10);
+  dc->DrawText(text, &box, DT_CENTER | DT_VCENTER);
+}
+
+void CMapPolyline::DrawLabel(CDC* dc, CMapConvert* convert, int which) {
+  if (m_arPoint.GetSize() < 2 || dc == nullptr || convert == nullptr) return;
+  DrawLabelAt(dc, convert, (m_arPoint[0].x + m_arPoint[1].x) / 2, (m_arPoint[0].y + m_arPoint[1].y) / 2,
+              which);
+}
