@@ -3,7 +3,11 @@
 
 #include "platform/Types.h"
 
+#define IDD_GPSINFO 30178
+#define IDD_GPSINFO_DETAIL 564
+#define IDD_GPSINFO_BASE 30177
 #define IDD_GPSINFO_SKYPLOT 109
+#define IDD_GPSINFO_SATELLITES 108
 
 // Registers the templates with the platform; safe to call more than once.
 void RegisterGPSInfoDialogs();

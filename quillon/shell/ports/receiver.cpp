@@ -2,6 +2,7 @@
 // cancelled.
 #include "receiver/DeviceBatteryDlg.h"
 #include "receiver/GPSConfig.h"
+#include "receiver/GPSInfoDlg.h"
 #include "receiver/GPSSetting_AntennaDlg.h"
 #include "receiver/GPSSetting_CommunicateDlg.h"
 #include "receiver/InstrumentInfoDlg.h"
@@ -21,7 +22,11 @@ INT_PTR RunInstrumentInfoDlg() {
   if (g_pMainFrame) dlg.m_DeviceInfo = g_pMainFrame->m_GPSManage.m_ReplyParser.deviceInfo;
   return dlg.DoModal();
 }
-INT_PTR RunGPSInfoDlg(int) { return IDCANCEL; }
+INT_PTR RunGPSInfoDlg(int startPage) {
+  CGPSInfoDlg dlg;
+  dlg.m_nStartPage = startPage;
+  return dlg.DoModal();
+}
 INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par) {
   CGPSSetting_CommunicateDlg dlg;
   dlg.m_GPSParameter = par;
