@@ -22,6 +22,7 @@
 #include "project/LogFile.h"
 #include "project/Project.h"
 #include "receiver/GPSConfig.h"
+#include "receiver/GPSInfoDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
 #include "support/PointEntryText.h"
@@ -350,7 +351,12 @@ TEST_F(Calibration, BaseDialogTakesTheBaseLessItsAntennaHeight) {
       EXPECT_TRUE(dlg.m_btnOK.IsWindowEnabled());
       EXPECT_GT(dlg.m_ReferencePoint.Latitude, 30.0);
       uitest::SaveScreenshot(&dlg, "calibration_base_" + std::to_string(w));
-      uitest::Click(&dlg, 1019);  // the receiver information: not built yet, answers at once
+      // The receiver information opens on its base-station page.
+      uitest::OnNextDialog<CGPSInfoDlg>([](CGPSInfoDlg& info) {
+        EXPECT_EQ(1, info.m_tab.GetSelectedPage());
+        info.EndDialog(IDCANCEL);
+      });
+      uitest::Click(&dlg, 1019);
       uitest::Click(&dlg, IDCANCEL);
     });
   }
