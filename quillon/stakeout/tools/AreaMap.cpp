@@ -124,6 +124,8 @@ void CAreaMap::UpdateClientPosition(MapPointItem& item) {
 void CAreaMap::AddPoint(MapPointItem item) {
   UpdateClientPosition(item);
   m_arrPoint.Add(item);
+  // The survey-point layer draws the candidates with their names.
+  if (CPointMapLayer* layer = PointLayer()) layer->AddPoint(item, nullptr);
 }
 
 void CAreaMap::ClearAll() {
@@ -220,26 +222,6 @@ void CAreaMap::OnPaint() {
   for (INT_PTR i = 0; i < m_arrPoint.GetSize(); ++i) UpdateClientPosition(m_arrPoint[i]);
   for (INT_PTR i = 0; i < m_arrPolygon.GetSize(); ++i) UpdateClientPosition(m_arrPolygon[i]);
   const int f = Factor();
-  // The survey-point layer does not draw points yet: the candidates are
-  // shown here, a small cross with the name, under the polygon.
-  {
-    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    CPen* old = dc.SelectObject(&black);
-    const int oldMode = dc.SetBkMode(TRANSPARENT);
-    const COLORREF oldText = dc.SetTextColor(RGB(0, 0, 0));
-    for (INT_PTR i = 0; i < m_arrPoint.GetSize(); ++i) {
-      const MapPointItem& p = m_arrPoint[i];
-      dc.MoveTo(p.ClientX - 2 * f, p.ClientY);
-      dc.LineTo(p.ClientX + 2 * f + 1, p.ClientY);
-      dc.MoveTo(p.ClientX, p.ClientY - 2 * f);
-      dc.LineTo(p.ClientX, p.ClientY + 2 * f + 1);
-      CRect label(p.ClientX + 4 * f, p.ClientY - 14 * f, p.ClientX + 104 * f, p.ClientY + 2 * f);
-      dc.DrawText(p.Name, &label, DT_LEFT | DT_SINGLELINE | DT_BOTTOM);
-    }
-    dc.SetTextColor(oldText);
-    dc.SetBkMode(oldMode);
-    dc.SelectObject(old);
-  }
   CPen red(PS_SOLID, 2, RGB(255, 0, 0));
   CPen* oldPen = dc.SelectObject(&red);
   const int oldMode = dc.SetBkMode(TRANSPARENT);
