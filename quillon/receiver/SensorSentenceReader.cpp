@@ -38,7 +38,13 @@ int CSensorSentenceReader::Intake(const BYTE* bytes, int count) {
     m_strBuffer = m_strBuffer.Mid(lf + 1);
     const int cr = line.Find(_T('\r'));
     if (cr >= 0) line = line.Left(cr);
-    if (!line.IsEmpty()) ProcessLine(line);
+    if (line.IsEmpty()) continue;
+    const int stored = m_nStored;
+    ProcessLine(line);
+    if (m_nStored != stored && m_OnSample && !m_OnSample()) {
+      m_strBuffer.Empty();
+      break;
+    }
   }
   if (m_strBuffer.GetLength() > kMaxPending) m_strBuffer = m_strBuffer.Right(kMaxPending);
   return m_nStored - before;

@@ -9,6 +9,8 @@
 // hh is the XOR of the characters between '$' and '*', upper-case hex.
 #pragma once
 
+#include <functional>
+
 #include "platform/afx.h"
 #include "satwire/GPSPositionData.h"
 #include "satwire/PoseSensorData.h"
@@ -30,6 +32,10 @@ class CSensorSentenceReader {
   int Intake(const BYTE* bytes, int count);
   // One line without its line end; TRUE when it held a '$'.
   BOOL ProcessLine(CString line);
+
+  // Called after each stored sample; returning false stops the intake (the
+  // dialog closed), the rest of the block being dropped.
+  std::function<bool()> m_OnSample;
 
   CString m_strBuffer;
   PoseSensorData m_Sample;

@@ -1,6 +1,6 @@
 // The receiver status dialog (30178) and its pages: the fix (564), the base
 // station (30177), the sky plot (109, without controls: it draws everything
-// itself) and the satellites (108).
+// itself) and the satellites (108); the electronic bubble (30371).
 #include "res/GPSInfoDialogs.h"
 
 #include "platform/Resource.h"
@@ -35,12 +35,28 @@ DlgTemplate SkyplotTemplate() {
   return DlgTemplate{IDD_GPSINFO_SKYPLOT, u"卫星分布", 136, 136, u"System", 10, WS_CHILD, {}};
 }
 
+// The gauge fills the top; tilt and direction side by side under it; the
+// calibrate and close buttons share the bottom row, which the cancel
+// button of the auto-accept mode covers whole.
+DlgTemplate BlisterTemplate() {
+  DlgTemplate t{IDD_DEVICE_BLISTER, u"电子气泡", 138, 153, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"", 1009, 4, 4, 130, 100, WS_BORDER));
+  c.push_back(EditText(1194, 4, 108, 63, 13, ES_READONLY | WS_BORDER));
+  c.push_back(EditText(1074, 71, 108, 63, 13, ES_READONLY | WS_BORDER));
+  c.push_back(PushButton(u"校正", 1024, 4, 126, 63, 22));
+  c.push_back(PushButton(u"关闭", 2, 71, 126, 63, 22));
+  c.push_back(PushButton(u"取消", 1014, 4, 126, 130, 22));
+  return t;
+}
+
 }  // namespace
 
 void RegisterGPSInfoDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({StatusTemplate(), ListPage(IDD_GPSINFO_DETAIL, u"详细信息", 136), BaseTemplate(),
-                             SkyplotTemplate(), ListPage(IDD_GPSINFO_SATELLITES, u"卫星信息", 136)});
+                             SkyplotTemplate(), ListPage(IDD_GPSINFO_SATELLITES, u"卫星信息", 136), BlisterTemplate()});
     return true;
   }();
   (void)done;

@@ -8,6 +8,7 @@
 #define IDD_GPSINFO_BASE 30177
 #define IDD_GPSINFO_SKYPLOT 109
 #define IDD_GPSINFO_SATELLITES 108
+#define IDD_DEVICE_BLISTER 30371
 
 // Registers the templates with the platform; safe to call more than once.
 void RegisterGPSInfoDialogs();

@@ -135,7 +135,10 @@ INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par);
 // on IDOK the record holds the user's values.
 struct AntennaData;
 INT_PTR RunGPSSettingAntennaDlg(Config_Antenna& antenna, AntennaData model);
-INT_PTR RunDeviceBlisterDlg();
+// The electronic bubble; in auto-accept mode IDOK hands back the fix taken
+// while the pole stood level (a valid one) in *accepted.
+class CGPSPositionData;
+INT_PTR RunDeviceBlisterDlg(BOOL autoAccept = FALSE, CGPSPositionData* accepted = nullptr);
 INT_PTR RunDeviceCalibrateDlg();
 INT_PTR RunDeviceMagneticDeclinationDlg();
 

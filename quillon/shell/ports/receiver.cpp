@@ -1,6 +1,7 @@
 // The receiver dialogs the frame opens. Those not built yet answer as if
 // cancelled.
 #include "receiver/DeviceBatteryDlg.h"
+#include "receiver/DeviceBlisterDlg.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSInfoDlg.h"
 #include "receiver/GPSSetting_AntennaDlg.h"
@@ -34,7 +35,13 @@ INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par) {
   if (result == IDOK) par = dlg.m_GPSParameter;
   return result;
 }
-INT_PTR RunDeviceBlisterDlg() { return IDCANCEL; }
+INT_PTR RunDeviceBlisterDlg(BOOL autoAccept, CGPSPositionData* accepted) {
+  CDeviceBlisterDlg dlg;
+  dlg.m_bAutoAccept = autoAccept ? 1 : 0;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK && accepted) *accepted = dlg.m_AcceptedPosition;
+  return result;
+}
 INT_PTR RunDeviceCalibrateDlg() { return IDCANCEL; }
 INT_PTR RunDeviceMagneticDeclinationDlg() { return IDCANCEL; }
 
