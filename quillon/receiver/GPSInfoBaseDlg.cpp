@@ -100,8 +100,11 @@ void CGPSInfoBaseDlg::OnSaveBase() {
   point.Latitude = corrected.B;
   point.Longitude = corrected.L;
   point.Altitude = corrected.H;
-  g_pMainFrame->m_CoordinateConvert.BLHToxyh(point.Latitude, point.Longitude, point.Altitude, point.North,
-                                             point.East, point.Height);
+  xyhCoord grid;
+  g_pMainFrame->m_CoordinateConvert.BLHToxyh(corrected, grid);
+  point.North = grid.x;
+  point.East = grid.y;
+  point.Height = grid.h;
 
   CInputCoordinateLibNewDlg editor;
   editor.m_Point = point;

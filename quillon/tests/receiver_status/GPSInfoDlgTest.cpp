@@ -10,8 +10,15 @@
 #include <regex>
 #include <sstream>
 
+#include "coordsys/BaseChangeRule.h"
+#include "coordsys/InputCoordinateLibNewDlg.h"
+#include "coordsys/InputCoordinate_BaseAntennaDlg.h"
+#include "platform/DevicePath.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
+#include "project/PointManage.h"
+#include "receiver/GPSConfig.h"
 #include "receiver/GPSInfoDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
@@ -233,5 +240,72 @@ TEST_P(GPSInfo, RealSkyReportsGiveOneRowAndOneLogLineEach) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GPSInfo, ::testing::Values(Screen{480, 640}, Screen{240, 320}),
                          [](const auto& info) { return std::to_string(info.param.width); });
+
+}  // namespace
+
+namespace {
+
+// "保存基站坐标": the base antenna confirmed, the point confirmed, and the
+// "Base" row in the data file with its grid as PROJ places it.
+TEST(GPSInfoBase, SavedBaseIsARowOfTheDataFileOnTheProjectsGrid) {
+  if (!platform::testing::HaveProgram("sqlite3") || !platform::testing::HaveProgram("cs2cs"))
+    SKIP_OR_FAIL_UNDER_CI() << "sqlite3 and cs2cs (proj-bin) are needed";
+  uitest::EnsureApp();
+  CMainFrame frame;
+  const fs::path folder = uitest::DeviceRoot() / "SaveBase";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  frame.m_GPSConfig.SetFolder(u"\\SaveBase");
+  ASSERT_TRUE(frame.m_PointManage.Create(u"\\SaveBase\\Data.db", nullptr));
+  // WGS 84 on a transverse Mercator plane about 114 degrees east.
+  frame.m_CoordinateConvert.InitializeParameter();
+  frame.m_CoordinateConvert.SetDestinationEllipsoid(6378137.0, 298.257223563);
+  SetLocalPlane(frame.m_CoordinateConvert, 114, 0);
+  Config_Antenna antenna = frame.m_GPSConfig.GetBaseAntenna();
+  antenna.AntennaHeight = 1.5;
+  frame.m_GPSConfig.SetBaseAntenna(antenna);
+  CGPSPositionData& fix = frame.m_CurrentPosition;
+  fix.Valid = 1;
+  fix.Base.Valid = 1;
+  fix.Base.StationID = u"0042";
+  fix.Base.BLH = BLHCoord{30.123456789, 114.987654321, 45.25};
+
+  platform::testing::MessageBoxRecorder boxes;
+  CGPSInfoDlg dlg;
+  dlg.m_nStartPage = 1;
+  uitest::RunModal(dlg, [&] {
+    CGPSInfoBaseDlg& page = dlg.m_pageBase;
+    ASSERT_TRUE(page.GetDlgItem(1019)->IsWindowEnabled());
+    EXPECT_EQ(CString(u"0042"), Cell(page.m_list, 0, 1));
+    EXPECT_EQ(CString(u"43.7500m"), Cell(page.m_list, 11, 1));
+    uitest::OnNextDialog<CInputCoordinate_BaseAntennaDlg>([](CInputCoordinate_BaseAntennaDlg& a) {
+      uitest::OnNextDialog<CInputCoordinateLibNewDlg>([](CInputCoordinateLibNewDlg& p) { uitest::Click(&p, IDOK); });
+      uitest::Click(&a, IDOK);
+    });
+    uitest::Click(&page, 1019);
+    dlg.EndDialog(IDCANCEL);
+  });
+  ASSERT_EQ(1u, boxes.Texts().size());
+  EXPECT_EQ(CString(u"存入坐标点库成功！"), boxes.Texts()[0]);
+
+  const std::string db = platform::MapDevicePath(u"\\SaveBase\\Data.db").string();
+  std::istringstream row(platform::testing::RunCommand(
+      "sqlite3 -separator ' ' " + db +
+      " \"select CODE, CoordinateType, PointType, printf('%.6f %.6f', North, East) from Point where NAME='Base'\""));
+  std::string code;
+  int coordinateType = -1, pointType = -1;
+  double north = 0, east = 0;
+  row >> code >> coordinateType >> pointType >> north >> east;
+  EXPECT_EQ("0042", code);
+  EXPECT_EQ(1, coordinateType);
+  EXPECT_EQ(0, pointType);
+  std::istringstream grid(platform::testing::RunCommand(
+      "echo '114.987654321 30.123456789 0' | cs2cs -f %.6f +proj=longlat +ellps=WGS84 +to +proj=tmerc +lat_0=0 "
+      "+lon_0=114 +k=1 +x_0=500000 +ellps=WGS84"));
+  double e = 0, n = 0;
+  grid >> e >> n;
+  EXPECT_NEAR(n, north, 0.001);
+  EXPECT_NEAR(e, east, 0.001);
+}
 
 }  // namespace
