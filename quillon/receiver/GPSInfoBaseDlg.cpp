@@ -1,6 +1,7 @@
 #include "receiver/GPSInfoBaseDlg.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "common/AngleText.h"
 #include "coordsys/BaseChangeCorrect.h"
@@ -8,8 +9,8 @@
 #include "coordsys/InputCoordinate_BaseAntennaDlg.h"
 #include "project/PointManage.h"
 #include "receiver/GPSConfig.h"
+#include "receiver/GPSInfoDetailDlg.h"
 #include "res/GPSInfoDialogs.h"
-#include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
 
 BEGIN_MESSAGE_MAP(CGPSInfoBaseDlg, CDialog)
@@ -38,10 +39,7 @@ void CGPSInfoBaseDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CGPSInfoBaseDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-  m_list.InsertColumn(0, _T("标题"), LVCFMT_LEFT, 100 * g_ScreenMetrics[1]);
-  m_list.InsertColumn(1, _T("内容"), LVCFMT_LEFT, 200 * g_ScreenMetrics[1]);
-  for (const char16_t* row : kRows) m_list.InsertItem(m_list.GetItemCount(), row);
+  InitLabelList(m_list, kRows, static_cast<int>(std::size(kRows)));
   RefreshBase();
   return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "receiver/GPSInfoDetailDlg.h"
 
+#include <iterator>
+
 #include "common/AngleText.h"
 #include "project/Project.h"
 #include "res/GPSInfoDialogs.h"
@@ -16,6 +18,13 @@ const char16_t* const kTiltRows[] = {u"传感器状态", u"倾斜角", u"投影�
 
 }  // namespace
 
+void InitLabelList(CListCtrl& list, const char16_t* const* labels, int count) {
+  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  list.InsertColumn(0, _T("标题"), LVCFMT_LEFT, 100 * g_ScreenMetrics[1]);
+  list.InsertColumn(1, _T("内容"), LVCFMT_LEFT, 200 * g_ScreenMetrics[1]);
+  for (int i = 0; i < count; ++i) list.InsertItem(list.GetItemCount(), labels[i]);
+}
+
 BOOL TiltCorrectionInUse() {
   return g_pMainFrame && g_pMainFrame->m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent == 1 &&
          g_pMainFrame->m_Project.GetWorkOption().CompensationType == 2;
@@ -30,10 +39,7 @@ void CGPSInfoDetailDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CGPSInfoDetailDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-  m_list.InsertColumn(0, _T("标题"), LVCFMT_LEFT, 100 * g_ScreenMetrics[1]);
-  m_list.InsertColumn(1, _T("内容"), LVCFMT_LEFT, 200 * g_ScreenMetrics[1]);
-  for (const char16_t* row : kRows) m_list.InsertItem(m_list.GetItemCount(), row);
+  InitLabelList(m_list, kRows, static_cast<int>(std::size(kRows)));
   m_bTiltRows = TiltCorrectionInUse();
   if (m_bTiltRows)
     for (const char16_t* row : kTiltRows) m_list.InsertItem(m_list.GetItemCount(), row);

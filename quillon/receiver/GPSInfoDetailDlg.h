@@ -18,6 +18,10 @@ class CGPSInfoDetailDlg : public CDialog {
   BOOL m_bTiltRows = FALSE;
 };
 
+// The two-column list of the detail and base pages: the labels in column
+// 0, the values in column 1.
+void InitLabelList(CListCtrl& list, const char16_t* const* labels, int count);
+
 // The frame's tilt test: the connected receiver reported a tilt sensor and
 // the project corrects tilted poles.
 BOOL TiltCorrectionInUse();
