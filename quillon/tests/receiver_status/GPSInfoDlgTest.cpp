@@ -17,7 +17,10 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
+#include "common/AngleText.h"
 #include "project/PointManage.h"
+#include "project/Project.h"
+#include "tiltwise/InclineSensor_Position.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSInfoDlg.h"
 #include "shell/DialogPorts.h"
@@ -118,6 +121,49 @@ TEST_P(GPSInfo, DetailPageShowsTheFramesTextsAndEmptiesThemWithoutAFix) {
     fix().Valid = 0;
     dlg.m_pageDetail.RefreshDetail();
     EXPECT_TRUE(Cell(list, 0, 1).IsEmpty());
+    dlg.EndDialog(IDCANCEL);
+  });
+}
+
+TEST_P(GPSInfo, TiltRowsFollowTheTiltTestAsItHeldWhenThePageWasBuilt) {
+  frame.m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent = 1;
+  WorkOption option = frame.m_Project.GetWorkOption();
+  option.CompensationType = 2;
+  frame.m_Project.SetWorkOption(option);
+  SensorRecord& sensor = fix().Sensor;
+  sensor.Pitch = 3;
+  sensor.Roll = 4;
+  sensor.Yaw = 10;
+  sensor.Yaw2 = 12;
+  sensor.IsStationary = 1;
+  sensor.IsMagneticInterference = 0;
+  sensor.CorrectX = 0.12344;
+  sensor.CorrectY = -0.5;
+  sensor.CorrectH = 1.99996;
+  CGPSInfoDlg dlg;
+  uitest::RunModal(dlg, [&] {
+    CListCtrl& list = dlg.m_pageDetail.m_list;
+    ASSERT_EQ(24, list.GetItemCount());
+    EXPECT_EQ(CString(u"传感器状态"), Cell(list, 18, 0));
+    EXPECT_EQ(CString(u"静止, 无干扰"), Cell(list, 18, 1));
+    CInclineSensor_Position& incline = frame.m_InclineSensor;
+    EXPECT_EQ(AngleToString(90 - incline.GetAngleofPoletoHorizontal(3, 4), 0, 6), Cell(list, 19, 1));
+    double a1 = incline.GetAngleofPoleProject(3, 4, 10) - 180, a2 = incline.GetAngleofPoleProject(-3, -4, 12) - 180;
+    if (a1 < 0.000001) a1 += 360;
+    if (a2 < 0.000001) a2 += 360;
+    CString direction;
+    direction.Format(u"%s(%.3f)", AngleToString(a1, 0, 0), a2 - a1);
+    EXPECT_EQ(direction, Cell(list, 20, 1));
+    EXPECT_EQ(CString(u"0.1234"), Cell(list, 21, 1));
+    EXPECT_EQ(CString(u"-0.5000"), Cell(list, 22, 1));
+    EXPECT_EQ(CString(u"2.0000"), Cell(list, 23, 1));
+    uitest::SaveScreenshot(&dlg, "gpsinfo_30178_detail_tilt_" + Screen());
+    // Tilt correction switched off while open: the rows stay, empty.
+    option.CompensationType = 0;
+    frame.m_Project.SetWorkOption(option);
+    dlg.m_pageDetail.RefreshDetail();
+    EXPECT_EQ(24, list.GetItemCount());
+    EXPECT_TRUE(Cell(list, 21, 1).IsEmpty());
     dlg.EndDialog(IDCANCEL);
   });
 }
