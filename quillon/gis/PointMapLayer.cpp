@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cartwell/MapManage.h"
+#include "gis/LayerFile.h"
 #include "project/PointManage.h"
 #include "shell/FrameServices.h"
 
@@ -27,8 +28,7 @@ void CPointMapLayer::Clear() {
   auto guard = CMapManage::LockDrawing();
   m_arrPoint.RemoveAll();
   if (m_pOwnedManage) {
-    m_pOwnedManage->Close();
-    m_pOwnedManage.reset();
+    gis::CloseOwnedFile(m_pOwnedManage);
     m_pPointManage = nullptr;
   }
 }
@@ -62,14 +62,9 @@ BOOL CPointMapLayer::LoadData(CPointManage* manage) {
     m_pPointManage = m_pOwnedManage.get();
   }
   CMapProgress progress(m_hProgressWnd, path);
-  // The frame's manager has this file open already: reopening it would
-  // replace the dictionary others hold while the frame keeps working.
-  const BOOL open = m_pPointManage->IsOpen() && m_pPointManage->GetFilePath() == path;
-  if ((!open && !m_pPointManage->Open(path)) || !m_pPointManage->LoadPoints(1) || m_pPointManage->m_PointList.GetSize() == 0)
+  if (!gis::OpenLayerFile(*m_pPointManage, path) || !m_pPointManage->LoadPoints(1) || m_pPointManage->m_PointList.GetSize() == 0)
     return FALSE;
-  const CString file = m_pPointManage->GetFilePath();
-  const int slash = file.ReverseFind(u'\\');
-  m_MapItem.LayerName = slash >= 0 ? file.Mid(slash + 1) : file;
+  m_MapItem.LayerName = gis::LayerFileName(m_pPointManage->GetFilePath());
   m_arrPoint.RemoveAll();
   const INT_PTR rows = m_pPointManage->m_PointList.GetSize();
   for (INT_PTR i = 0; i < rows; ++i) {

@@ -1,0 +1,258 @@
+#include "gis/EntityMapLayer.h"
+
+#include "cartwell/MapManage.h"
+#include "gis/Entity.h"
+#include "gis/EntityDictionary.h"
+#include "gis/LayerFile.h"
+#include "project/PointManage.h"
+
+CEntityMapLayer::CEntityMapLayer() {
+  m_MapItem.Format = 9;
+  m_MapItem.Visible = 1;
+  m_MapItem.Select = 1;
+  m_MapItem.Search = 0;
+  m_MapItem.Edit = 0;
+  m_MapItem.Reload = 0;
+}
+
+CEntityMapLayer::~CEntityMapLayer() { Close(); }
+
+void CEntityMapLayer::DeleteGroups() {
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i) delete m_arGroup[i];
+  m_arGroup.RemoveAll();
+}
+
+void CEntityMapLayer::Clear() {
+  auto guard = CMapManage::LockDrawing();
+  DeleteGroups();
+}
+
+void CEntityMapLayer::Close() {
+  auto guard = CMapManage::LockDrawing();
+  m_bLoad = 0;
+  if (m_pOwnedManage) {
+    gis::CloseOwnedFile(m_pOwnedManage);
+    m_pPointManage = nullptr;
+  }
+  DeleteGroups();
+}
+
+CEntityMapGroup* CEntityMapLayer::FindGroup(const CString& name) const {
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i)
+    if (m_arGroup[i]->m_strEntityName == name) return m_arGroup[i];
+  return nullptr;
+}
+
+BOOL CEntityMapLayer::LoadData(CPointManage* manage) {
+  CString path = m_MapItem.FullPathName;
+  path.Trim();
+  if (path.IsEmpty()) return FALSE;
+  auto guard = CMapManage::LockDrawing();
+  m_bLoad = 0;
+  Close();
+  if (manage) {
+    m_pPointManage = manage;
+  } else {
+    m_pOwnedManage = std::make_unique<CPointManage>();
+    m_pPointManage = m_pOwnedManage.get();
+  }
+  CMapProgress progress(m_hProgressWnd, path);
+  if (!gis::OpenLayerFile(*m_pPointManage, path) || !m_pPointManage->LoadEntityIndex()) return FALSE;
+  CEntityDictionary* dictionary = m_pPointManage->GetDictionary();
+  if (!dictionary) {
+    // The caller's manager stays open: the frame goes on storing into it.
+    if (m_pOwnedManage) m_pOwnedManage->Close();
+    return FALSE;
+  }
+  m_MapItem.LayerName = gis::LayerFileName(m_pPointManage->GetFilePath());
+  for (INT_PTR i = 0; i < dictionary->m_Entities.GetSize(); ++i) {
+    const CEntity* type = dictionary->m_Entities[i];
+    if (!type) continue;
+    auto* group = new CEntityMapGroup(type->m_Head.Type);
+    group->m_strEntityName = type->m_Head.EntityName;
+    group->m_strFontName = type->StylePoint.strFontName;
+    group->m_nSymbolIndex = type->StylePoint.nIndex;
+    group->m_clrSymbol = type->StylePoint.clrPoint;
+    group->m_nSymbolSize = type->StylePoint.nSize;
+    group->m_nLineStyle = type->StyleLine.nStyle;
+    group->m_clrLine = type->StyleLine.clrLine;
+    group->m_nLineWidth = type->StyleLine.nWidth;
+    group->m_nOutlineStyle = type->StylePlane.nOutlineStyle;
+    group->m_clrOutline = type->StylePlane.clrOutline;
+    group->m_nOutlineWidth = type->StylePlane.nOutlineWidth;
+    group->m_nFillStyle = type->StylePlane.nFillStyle;
+    group->m_clrFill = type->StylePlane.clrFill;
+    // Areas first, so that lines and points are drawn over them.
+    if (group->m_nGeometryType == 2)
+      m_arGroup.InsertAt(0, group);
+    else
+      m_arGroup.Add(group);
+  }
+  const INT_PTR rows = m_pPointManage->m_EntityIndexList.GetSize();
+  long long counter = 0;
+  for (INT_PTR r = 0; r < rows; ++r) {
+    const EntityIndexData row = m_pPointManage->m_EntityIndexList[r];
+    CString name = row.EntityName;
+    name.Trim();
+    if (name.IsEmpty() || row.EntityID < 0) continue;
+    CEntityMapGroup* group = FindGroup(name);
+    if (!group || !m_pPointManage->LoadEntityPoints(row.EntityID)) continue;
+    const auto& vertices = m_pPointManage->m_EntityPointList;
+    BOOL added = FALSE;
+    switch (row.Type) {
+      case 0: {
+        auto* symbol = new CMapPointSymbol;
+        symbol->EntityID = row.EntityID;
+        if (vertices.GetSize() > 0) symbol->SetPoint(vertices[0].North, vertices[0].East, vertices[0].Height);
+        added = group->AddPointSymbol(symbol);
+        break;
+      }
+      case 1:
+      case 2: {
+        CMapPolyline* shape = row.Type == 1 ? new CMapPolyline : new CMapPolygon;
+        shape->EntityID = row.EntityID;
+        for (INT_PTR v = 0; v < vertices.GetSize(); ++v)
+          shape->AddPoint(vertices[v].North, vertices[v].East, vertices[v].Height);
+        added = row.Type == 1 ? group->AddPolyline(shape) : group->AddPolygon(static_cast<CMapPolygon*>(shape));
+        break;
+      }
+      default:
+        break;
+    }
+    if (!added) continue;
+    counter += 100;
+    progress.Report(static_cast<int>(counter / rows));
+  }
+  m_bLoad = 1;
+  return TRUE;
+}
+
+BOOL CEntityMapLayer::AddEntity(CEntity* feature) {
+  auto guard = CMapManage::LockDrawing();
+  if (!feature || m_arGroup.GetSize() == 0) return FALSE;
+  CEntityMapGroup* group = FindGroup(feature->m_Head.EntityName);
+  if (!group) return FALSE;
+  const long id = feature->m_Head.EntityID;
+  switch (feature->m_Head.Type) {
+    case 0: {
+      auto* symbol = new CMapPointSymbol;
+      symbol->EntityID = id;
+      for (INT_PTR i = 0; i < feature->m_Vertices.GetSize(); ++i) {
+        const PointGPSData* v = feature->m_Vertices[i];
+        if (!v) continue;
+        symbol->SetPoint(v->North, v->East, v->Height);
+        break;
+      }
+      return group->AddPointSymbol(symbol);
+    }
+    case 1:
+    case 2: {
+      CMapPolyline* shape = feature->m_Head.Type == 1 ? new CMapPolyline : new CMapPolygon;
+      shape->EntityID = id;
+      for (INT_PTR i = 0; i < feature->m_Vertices.GetSize(); ++i) {
+        const PointGPSData* v = feature->m_Vertices[i];
+        if (v) shape->AddPoint(v->North, v->East, v->Height);
+      }
+      if (feature->m_Head.Type == 1) return group->AddPolyline(shape);
+      return group->AddPolygon(static_cast<CMapPolygon*>(shape));
+    }
+    default:
+      return TRUE;
+  }
+}
+
+BOOL CEntityMapLayer::UpdateEntity(CEntity* feature) {
+  auto guard = CMapManage::LockDrawing();
+  if (!feature || m_arGroup.GetSize() == 0) return FALSE;
+  CEntityMapGroup* group = FindGroup(feature->m_Head.EntityName);
+  if (!group) return FALSE;
+  return group->UpdateEntity(feature);
+}
+
+BOOL CEntityMapLayer::RemoveEntity(long entityID) {
+  auto guard = CMapManage::LockDrawing();
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i)
+    if (m_arGroup[i]->RemoveEntity(entityID)) return TRUE;
+  return FALSE;
+}
+
+int CEntityMapLayer::GetRange(double& minX, double& maxX, double& minY, double& maxY, int merge) {
+  if (!m_MapItem.Visible || m_arGroup.GetSize() == 0) return FALSE;
+  BOOL any = FALSE;
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i) {
+    if (!m_arGroup[i]->GetRange(x0, x1, y0, y1, any, FALSE)) continue;
+    any = TRUE;
+  }
+  if (!any) return FALSE;
+  if (!merge) {
+    minX = x0;
+    maxX = x1;
+    minY = y0;
+    maxY = y1;
+    return TRUE;
+  }
+  if (x0 < minX) minX = x0;
+  if (x1 > maxX) maxX = x1;
+  if (y0 < minY) minY = y0;
+  if (y1 > maxY) maxY = y1;
+  return TRUE;
+}
+
+void CEntityMapLayer::DrawAll(CDC* dc, int) {
+  if (!m_MapItem.Visible || !m_pMapConvert || !dc) return;
+  // Areas are tinted, not painted over: the map under them stays readable.
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i) m_arGroup[i]->DrawAll(dc, m_pMapConvert, TRUE, -1);
+}
+
+int CEntityMapLayer::SelectEntity(CPoint first, CPoint second) {
+  m_arSelectFID.RemoveAll();
+  if (!m_MapItem.Visible || !m_MapItem.Select || !m_pMapConvert) return FALSE;
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i) {
+    CEntityMapGroup* group = m_arGroup[i];
+    group->SelectEntity(first.x, first.y, second.x, second.y, m_pMapConvert);
+    for (INT_PTR k = 0; k < group->m_arSelect.GetSize(); ++k) m_arSelectFID.Add(group->EntityIdAt(group->m_arSelect[k]));
+  }
+  return TRUE;
+}
+
+void CEntityMapLayer::DrawSelectEntity(CDC* dc) {
+  if (!m_MapItem.Visible || !m_pMapConvert || !dc) return;
+  CPen pen(PS_SOLID, 2, RGB(255, 0, 0));
+  CBrush brush(static_cast<COLORREF>(12750538));
+  CPen* oldPen = dc->SelectObject(&pen);
+  CBrush* oldBrush = dc->SelectObject(&brush);
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i) m_arGroup[i]->DrawSelectEntity(dc, m_pMapConvert);
+  dc->SelectObject(oldPen);
+  dc->SelectObject(oldBrush);
+}
+
+int CEntityMapLayer::GetCatchCoordinate(CPoint point, SurveyCoord& result) {
+  if (!m_MapItem.Visible || !m_MapItem.Select || !m_pMapConvert || !m_pPointManage) return FALSE;
+  const int x1 = point.x - 5, y1 = point.y - 5, x2 = point.x + 5, y2 = point.y + 5;
+  double maxX = 0, minY = 0, minX = 0, maxY = 0;
+  m_pMapConvert->ClientToWorld(x1, y1, maxX, minY);
+  m_pMapConvert->ClientToWorld(x2, y2, minX, maxY);
+  CArray<long, long> candidates;
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i) {
+    CEntityMapGroup* group = m_arGroup[i];
+    group->SelectEntity(x1, y1, x2, y2, m_pMapConvert);
+    for (INT_PTR k = 0; k < group->m_arSelect.GetSize(); ++k) candidates.Add(group->EntityIdAt(group->m_arSelect[k]));
+  }
+  BOOL found = FALSE;
+  for (INT_PTR c = 0; c < candidates.GetSize(); ++c) {
+    std::unique_ptr<CEntity> feature(m_pPointManage->LoadEntity(candidates[c]));
+    if (!feature) continue;
+    for (INT_PTR v = 0; v < feature->m_Vertices.GetSize(); ++v) {
+      const PointGPSData* p = feature->m_Vertices[v];
+      if (!p || p->North < minX || p->North > maxX || p->East < minY || p->East > maxY) continue;
+      result.Name = p->NAME;
+      result.Code = p->CODE;
+      result.Coord = xyhCoord{p->North, p->East, p->Height};
+      found = TRUE;
+      break;
+    }
+  }
+  for (INT_PTR i = 0; i < m_arGroup.GetSize(); ++i) m_arGroup[i]->ClearSelectEntity();
+  return found;
+}
