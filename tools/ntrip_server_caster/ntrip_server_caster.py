@@ -16,6 +16,9 @@ all server connections in order).
 
   --split-icy        send "ICY 200 OK" to servers in two writes
   --drop-after N     close the first server connection after N relayed bytes
+  --stall-after-drop after that drop, answer no new connection at all: the
+                     port stays open with a full queue, so that a connect
+                     attempt neither succeeds nor fails
 """
 import argparse
 import select
@@ -33,6 +36,7 @@ def main():
     ap.add_argument("--split-icy", action="store_true")
     ap.add_argument("--drop-after", type=int, default=0)
     ap.add_argument("--duration", type=float, default=120.0)
+    ap.add_argument("--stall-after-drop", action="store_true")
     args = ap.parse_args()
     log = open(args.log, "a", buffering=1)
     got = open(args.got, "ab", buffering=0)
@@ -42,10 +46,12 @@ def main():
     listener.listen(8)
     log.write("ready %d\n" % listener.getsockname()[1])
     conns = {}  # socket -> state
+    stalled = []  # the full-queue listener and the connection that fills it
     dropped = False
     start = time.monotonic()
     while time.monotonic() - start < args.duration:
-        ready, _, _ = select.select([listener] + list(conns), [], [], 0.2)
+        watched = ([listener] if listener else []) + list(conns)
+        ready, _, _ = select.select(watched, [], [], 0.2)
         for s in ready:
             if s is listener:
                 c, _ = listener.accept()
@@ -73,7 +79,23 @@ def main():
                 log.write("closed %d bytes=%d\n" % (st["n"], st["bytes"]))
                 del conns[s]
                 s.close()
+                if args.stall_after_drop:
+                    port = listener.getsockname()[1]
+                    listener.close()
+                    listener = None
+                    stalled = stall(port)
+                    log.write("stalled\n")
     return 0
+
+
+def stall(port):
+    """A listener that never accepts, its one-place queue filled at once."""
+    quiet = socket.socket()
+    quiet.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    quiet.bind(("127.0.0.1", port))
+    quiet.listen(0)
+    filler = socket.create_connection(("127.0.0.1", port))
+    return [quiet, filler]
 
 
 def head(conns, s, st, log, got, args):

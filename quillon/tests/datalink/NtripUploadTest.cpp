@@ -278,9 +278,6 @@ TEST(NtripUpload, ADroppedCasterCountsDownAndConnectsAgainAndSplitIcyIsReadOnce)
     ::SendMessage(rig.slot, WM_RECEIVER_DATA, reinterpret_cast<WPARAM>(block.data()), static_cast<LPARAM>(block.size()));
   };
   uitest::RunModal(dlg, [&] {
-    // The tick is driven by hand: one call a second.
-    dlg.KillTimer(CDeviceDatalinkExtendsourceNtripHandDlg::kTimerId);
-    const auto tick = [&] { dlg.OnTimer(CDeviceDatalinkExtendsourceNtripHandDlg::kTimerId); };
     uitest::Click(&dlg, 1006);
     ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"基站挂载成功!"); }, 10000));
     const std::vector<CString> mounted = Status(dlg);
@@ -291,28 +288,61 @@ TEST(NtripUpload, ADroppedCasterCountsDownAndConnectsAgainAndSplitIcyIsReadOnce)
     EXPECT_EQ(dlg.m_nSent, 120);
     feed();
     EXPECT_EQ(dlg.m_nSent, 120) << "nothing counted while the line is down";
-    const size_t before = Status(dlg).size();
-    for (int i = 0; i < 20; ++i) tick();
-    std::vector<CString> rows = Status(dlg);
-    ASSERT_EQ(rows.size(), before + 20);
+    // The dialog's own one-second timer counts down and tries again; the
+    // socket's threads finish with the old line meanwhile, as in the field.
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !caster.Lines("source 2").empty() && dlg.m_Socket.IsConnected(); }, 40000))
+        << caster.Log();
+    const std::vector<CString> rows = Status(dlg);
+    const size_t before = static_cast<size_t>(std::find(rows.begin(), rows.end(), CString(u"连接断开!")) - rows.begin()) + 1;
+    ASSERT_GE(rows.size(), before + 22);
     for (int i = 0; i < 20; ++i) {
       CString expected;
       expected.Format(u"重新连接(%d)", 20 - i);
       EXPECT_EQ(rows[before + static_cast<size_t>(i)], expected);
     }
-    EXPECT_TRUE(caster.Lines("source 2").empty());
-    tick();
-    EXPECT_EQ(Status(dlg).back(), CString(u"正在连接..."));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return !caster.Lines("source 2").empty() && dlg.m_Socket.IsConnected(); }, 10000));
+    EXPECT_EQ(rows[before + 20], CString(u"正在连接..."));
+    EXPECT_EQ(rows[before + 21], CString(u"连接成功!"));
     feed();
     EXPECT_EQ(dlg.m_nSent, 180) << "the count goes on across connections";
-    // Stop, then the caster gone: a refused start counts down again at once.
     uitest::Click(&dlg, 1010);
     EXPECT_EQ(Status(dlg).back(), CString(u"停止!"));
     EXPECT_TRUE(dlg.GetDlgItem(1006)->IsWindowEnabled());
     uitest::Click(&dlg, IDCANCEL);
   });
   EXPECT_GE(caster.Lines("closed 1").size(), 1u);
+}
+
+// A caster that stops answering after the drop: an attempt that neither
+// connects nor fails is followed by five silent seconds and a new countdown,
+// so attempts come 26 seconds apart.
+TEST(NtripUpload, AttemptsWithoutAnAnswerCome26SecondsApart) {
+  uitest::EnsureApp(480, 640);
+  Caster caster({"--drop-after", "10", "--stall-after-drop"});
+  ASSERT_GT(caster.port, 0) << caster.Log();
+  ReceiverRig rig("Upload");
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDYES);
+  CDeviceDatalinkExtendsourceNtripHandDlg dlg(rig.context, nullptr, nullptr);
+  dlg.m_NtripPar = Server(caster.port);
+  const std::string block(20, 'x');
+  std::vector<int> attempts;
+  uitest::RunModal(dlg, [&] {
+    dlg.KillTimer(CDeviceDatalinkExtendsourceNtripHandDlg::kTimerId);
+    uitest::Click(&dlg, 1006);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"基站挂载成功!"); }, 10000));
+    ::SendMessage(rig.slot, WM_RECEIVER_DATA, reinterpret_cast<WPARAM>(block.data()), static_cast<LPARAM>(block.size()));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"连接断开!") && !caster.Lines("stalled").empty(); }, 10000));
+    for (int t = 1; t <= 50; ++t) {
+      const size_t rows = Status(dlg).size();
+      dlg.OnTimer(CDeviceDatalinkExtendsourceNtripHandDlg::kTimerId);
+      const std::vector<CString> now = Status(dlg);
+      if (now.size() > rows && now.back() == CString(u"正在连接...")) attempts.push_back(t);
+      EXPECT_FALSE(dlg.m_Socket.IsConnected()) << t;
+    }
+    uitest::Click(&dlg, 1010);
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_EQ(attempts, (std::vector<int>{21, 47}));
 }
 
 TEST(NtripUpload, SettingsComeFromTheBasePageOfTheStoredNetwork) {
