@@ -29,8 +29,6 @@ double Projection(CInclineSensor_Position& incline, double pitch, double roll, d
 
 }  // namespace
 
-CDeviceMagneticDeclinationDlg::CDeviceMagneticDeclinationDlg(CWnd* parent) : CDialog(30372, parent) {}
-
 void CDeviceMagneticDeclinationDlg::Log(const CString& line) {
   AppendTextFile(_T("Debug_MagneticDeclination.txt"), line, FALSE);
 }
@@ -183,8 +181,7 @@ BOOL CDeviceMagneticDeclinationDlg::CalculateDeclination() {
   m_dBiasB = biasB;
   line.Format(_T("投影改正角为：%.6f,%.6f,\r\n平均误差为: %s,\r\n是否使用该投影改正角？"), biasA, biasB, residual);
   if (::MessageBox(GetSafeHwnd(), line, _T("Info"), MB_OKCANCEL | MB_ICONQUESTION) == IDOK && g_pMainFrame) {
-    g_pMainFrame->m_InclineSensor.SetMagneticBiasAngle_A(biasA);
-    g_pMainFrame->m_InclineSensor.SetMagneticBiasAngle_B(biasB);
+    ApplyBiases(biasA, biasB);
     SendSensorCalibration();
   }
   return TRUE;

@@ -1,6 +1,6 @@
 // The receiver status dialog (30178) and its pages: the fix (564), the base
 // station (30177), the sky plot (109, without controls: it draws everything
-// itself) and the satellites (108); the electronic bubble (30371).
+// itself) and the satellites (108); the electronic bubble (30371); the magnetic declination (30372) with its entry (343).
 #include "res/GPSInfoDialogs.h"
 
 #include "platform/Resource.h"
@@ -51,12 +51,56 @@ DlgTemplate BlisterTemplate() {
   return t;
 }
 
+// The prompt on top, the two recordings with their progress, the live
+// status of the fix beside the recording icons, the buttons at the bottom.
+DlgTemplate DeclinationTemplate() {
+  DlgTemplate t{IDD_DEVICE_DECLINATION, u"磁偏角", 138, 153, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(EditText(1021, 2, 2, 134, 22, ES_MULTILINE | ES_READONLY | WS_BORDER));
+  c.push_back(LText(u"中心点:", IDC_STATIC, 2, 27, 30, 10));
+  c.push_back(LText(u"", 1193, 34, 27, 102, 10));
+  c.push_back(Control(u"", 1192, DlgClass::Progress, WS_BORDER, 2, 38, 134, 7));
+  c.push_back(LText(u"倾斜点:", IDC_STATIC, 2, 48, 30, 10));
+  c.push_back(LText(u"", 1040, 34, 48, 102, 10));
+  c.push_back(Control(u"", 1178, DlgClass::Progress, WS_BORDER, 2, 59, 134, 7));
+  c.push_back(Icon(361, 1198, 2, 70, 20, 20));
+  c.push_back(Icon(360, 1111, 2, 70, 20, 20));
+  int y = 69;
+  for (int id : {1019, 1074, 1020, 1145, 1197}) {
+    c.push_back(EditText(id, 24, y, 112, 12, WS_BORDER | WS_DISABLED));
+    y += 13;
+  }
+  const struct {
+    const char16_t* text;
+    int id;
+  } buttons[] = {{u"记录中心点", 1013}, {u"记录倾斜点", 1014}, {u"校正", 1006}, {u"设置", 1195}, {u"关闭", 2}};
+  int x = 1;
+  for (const auto& b : buttons) {
+    c.push_back(PushButton(b.text, b.id, x, 135, 26, 16));
+    x += 27;
+  }
+  return t;
+}
+
+DlgTemplate DeclinationSettingTemplate() {
+  DlgTemplate t{IDD_DEVICE_DECLINATION_SETTING, u"磁偏角", 138, 70, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"磁偏角:", IDC_STATIC, 6, 12, 34, 10));
+  c.push_back(EditText(1019, 42, 10, 90, 13));
+  c.push_back(DefPushButton(u"确定", IDOK, 6, 40, 60, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 40, 60, 20));
+  return t;
+}
+
 }  // namespace
 
 void RegisterGPSInfoDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({StatusTemplate(), ListPage(IDD_GPSINFO_DETAIL, u"详细信息", 136), BaseTemplate(),
-                             SkyplotTemplate(), ListPage(IDD_GPSINFO_SATELLITES, u"卫星信息", 136), BlisterTemplate()});
+                             SkyplotTemplate(), ListPage(IDD_GPSINFO_SATELLITES, u"卫星信息", 136), BlisterTemplate(), DeclinationTemplate(),
+                             DeclinationSettingTemplate()});
     return true;
   }();
   (void)done;

@@ -9,6 +9,8 @@
 #define IDD_GPSINFO_SKYPLOT 109
 #define IDD_GPSINFO_SATELLITES 108
 #define IDD_DEVICE_BLISTER 30371
+#define IDD_DEVICE_DECLINATION 30372
+#define IDD_DEVICE_DECLINATION_SETTING 343
 
 // Registers the templates with the platform; safe to call more than once.
 void RegisterGPSInfoDialogs();

@@ -2,6 +2,7 @@
 // cancelled.
 #include "receiver/DeviceBatteryDlg.h"
 #include "receiver/DeviceBlisterDlg.h"
+#include "receiver/DeviceMagneticDeclinationDlg.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSInfoDlg.h"
 #include "receiver/GPSSetting_AntennaDlg.h"
@@ -43,7 +44,10 @@ INT_PTR RunDeviceBlisterDlg(BOOL autoAccept, CGPSPositionData* accepted) {
   return result;
 }
 INT_PTR RunDeviceCalibrateDlg() { return IDCANCEL; }
-INT_PTR RunDeviceMagneticDeclinationDlg() { return IDCANCEL; }
+INT_PTR RunDeviceMagneticDeclinationDlg() {
+  CDeviceMagneticDeclinationDlg dlg;
+  return dlg.DoModal();
+}
 
 INT_PTR RunGPSSettingAntennaDlg(Config_Antenna& antenna, AntennaData model) {
   CGPSSetting_AntennaDlg dlg;
