@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "gis/Entity.h"
+#include "gis/MapRange.h"
 #include "shell/FrameServices.h"
 
 BOOL IsFontFaceInstalled(const CString& face) {
@@ -77,43 +78,23 @@ BOOL CEntityMapGroup::IsGlyphMode() const {
 }
 
 void CEntityMapGroup::Widen(double minX, double maxX, double minY, double maxY) {
-  if (!m_bHasRange) {
-    m_MinX = minX;
-    m_MaxX = maxX;
-    m_MinY = minY;
-    m_MaxY = maxY;
-    m_bHasRange = TRUE;
-    return;
-  }
-  if (minX < m_MinX) m_MinX = minX;
-  if (maxX > m_MaxX) m_MaxX = maxX;
-  if (minY < m_MinY) m_MinY = minY;
-  if (maxY > m_MaxY) m_MaxY = maxY;
+  // The first extent starts the range, later ones widen it.
+  gis::PutRange(minX, maxX, minY, maxY, m_MinX, m_MaxX, m_MinY, m_MaxY, m_bHasRange != 0);
+  m_bHasRange = TRUE;
 }
 
-BOOL CEntityMapGroup::AddPointSymbol(CMapPointSymbol* symbol) {
-  if (!symbol) return FALSE;
+template <class T>
+BOOL CEntityMapGroup::AddObject(CArray<T*, T*>& objects, T* object) {
+  if (!object) return FALSE;
   double a = 0, b = 0, c = 0, d = 0;
-  if (symbol->GetRange(a, b, c, d, FALSE)) Widen(a, b, c, d);
-  m_arPointSymbol.Add(symbol);
+  if (object->GetRange(a, b, c, d, FALSE)) Widen(a, b, c, d);
+  objects.Add(object);
   return TRUE;
 }
 
-BOOL CEntityMapGroup::AddPolyline(CMapPolyline* line) {
-  if (!line) return FALSE;
-  double a = 0, b = 0, c = 0, d = 0;
-  if (line->GetRange(a, b, c, d, FALSE)) Widen(a, b, c, d);
-  m_arPolyline.Add(line);
-  return TRUE;
-}
-
-BOOL CEntityMapGroup::AddPolygon(CMapPolygon* area) {
-  if (!area) return FALSE;
-  double a = 0, b = 0, c = 0, d = 0;
-  if (area->GetRange(a, b, c, d, FALSE)) Widen(a, b, c, d);
-  m_arPolygon.Add(area);
-  return TRUE;
-}
+BOOL CEntityMapGroup::AddPointSymbol(CMapPointSymbol* symbol) { return AddObject(m_arPointSymbol, symbol); }
+BOOL CEntityMapGroup::AddPolyline(CMapPolyline* line) { return AddObject(m_arPolyline, line); }
+BOOL CEntityMapGroup::AddPolygon(CMapPolygon* area) { return AddObject(m_arPolygon, area); }
 
 BOOL CEntityMapGroup::RemoveEntity(long entityID) {
   m_arSelect.RemoveAll();
@@ -197,17 +178,7 @@ BOOL CEntityMapGroup::GetRange(double& minX, double& maxX, double& minY, double&
   } else if (!m_bHasRange) {
     return FALSE;
   }
-  if (!merge) {
-    minX = m_MinX;
-    maxX = m_MaxX;
-    minY = m_MinY;
-    maxY = m_MaxY;
-    return TRUE;
-  }
-  if (m_MinX < minX) minX = m_MinX;
-  if (m_MaxX > maxX) maxX = m_MaxX;
-  if (m_MinY < minY) minY = m_MinY;
-  if (m_MaxY > maxY) maxY = m_MaxY;
+  gis::PutRange(m_MinX, m_MaxX, m_MinY, m_MaxY, minX, maxX, minY, maxY, merge);
   return TRUE;
 }
 

@@ -69,6 +69,8 @@ class CEntityMapGroup : public CObject {
   CArray<int, int> m_arSelect;
 
  private:
+  template <class T>
+  BOOL AddObject(CArray<T*, T*>& objects, T* object);
   void Widen(double minX, double maxX, double minY, double maxY);
   // The glyph font of the symbol style, sized through the screen.
   void CreateGlyphFont(CFont& font) const;

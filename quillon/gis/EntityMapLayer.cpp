@@ -4,7 +4,37 @@
 #include "gis/Entity.h"
 #include "gis/EntityDictionary.h"
 #include "gis/LayerFile.h"
+#include "gis/MapRange.h"
 #include "project/PointManage.h"
+
+namespace {
+
+// The drawing object of one feature from its vertices (null ones skipped):
+// a point takes the first. 1 when added, 0 when it could not be, -1 for a
+// kind the layer does not show.
+template <class VertexAt>
+int AddFeatureObject(CEntityMapGroup& group, int kind, long id, INT_PTR count, VertexAt vertexAt) {
+  if (kind == 0) {
+    auto* symbol = new CMapPointSymbol;
+    symbol->EntityID = id;
+    for (INT_PTR i = 0; i < count; ++i) {
+      const PointData* v = vertexAt(i);
+      if (!v) continue;
+      symbol->SetPoint(v->North, v->East, v->Height);
+      break;
+    }
+    return group.AddPointSymbol(symbol) ? 1 : 0;
+  }
+  if (kind != 1 && kind != 2) return -1;
+  CMapPolyline* shape = kind == 1 ? new CMapPolyline : new CMapPolygon;
+  shape->EntityID = id;
+  for (INT_PTR i = 0; i < count; ++i)
+    if (const PointData* v = vertexAt(i)) shape->AddPoint(v->North, v->East, v->Height);
+  if (kind == 1) return group.AddPolyline(shape) ? 1 : 0;
+  return group.AddPolygon(static_cast<CMapPolygon*>(shape)) ? 1 : 0;
+}
+
+}  // namespace
 
 CEntityMapLayer::CEntityMapLayer() {
   m_MapItem.Format = 9;
@@ -50,12 +80,7 @@ BOOL CEntityMapLayer::LoadData(CPointManage* manage) {
   auto guard = CMapManage::LockDrawing();
   m_bLoad = 0;
   Close();
-  if (manage) {
-    m_pPointManage = manage;
-  } else {
-    m_pOwnedManage = std::make_unique<CPointManage>();
-    m_pPointManage = m_pOwnedManage.get();
-  }
+  m_pPointManage = gis::UseLayerFile(manage, m_pOwnedManage);
   CMapProgress progress(m_hProgressWnd, path);
   if (!gis::OpenLayerFile(*m_pPointManage, path) || !m_pPointManage->LoadEntityIndex()) return FALSE;
   CEntityDictionary* dictionary = m_pPointManage->GetDictionary();
@@ -98,28 +123,9 @@ BOOL CEntityMapLayer::LoadData(CPointManage* manage) {
     CEntityMapGroup* group = FindGroup(name);
     if (!group || !m_pPointManage->LoadEntityPoints(row.EntityID)) continue;
     const auto& vertices = m_pPointManage->m_EntityPointList;
-    BOOL added = FALSE;
-    switch (row.Type) {
-      case 0: {
-        auto* symbol = new CMapPointSymbol;
-        symbol->EntityID = row.EntityID;
-        if (vertices.GetSize() > 0) symbol->SetPoint(vertices[0].North, vertices[0].East, vertices[0].Height);
-        added = group->AddPointSymbol(symbol);
-        break;
-      }
-      case 1:
-      case 2: {
-        CMapPolyline* shape = row.Type == 1 ? new CMapPolyline : new CMapPolygon;
-        shape->EntityID = row.EntityID;
-        for (INT_PTR v = 0; v < vertices.GetSize(); ++v)
-          shape->AddPoint(vertices[v].North, vertices[v].East, vertices[v].Height);
-        added = row.Type == 1 ? group->AddPolyline(shape) : group->AddPolygon(static_cast<CMapPolygon*>(shape));
-        break;
-      }
-      default:
-        break;
-    }
-    if (!added) continue;
+    const int added = AddFeatureObject(*group, row.Type, row.EntityID, vertices.GetSize(),
+                                       [&](INT_PTR v) -> const PointData* { return &vertices[v]; });
+    if (added != 1) continue;
     counter += 100;
     progress.Report(static_cast<int>(counter / rows));
   }
@@ -132,33 +138,11 @@ BOOL CEntityMapLayer::AddEntity(CEntity* feature) {
   if (!feature || m_arGroup.GetSize() == 0) return FALSE;
   CEntityMapGroup* group = FindGroup(feature->m_Head.EntityName);
   if (!group) return FALSE;
-  const long id = feature->m_Head.EntityID;
-  switch (feature->m_Head.Type) {
-    case 0: {
-      auto* symbol = new CMapPointSymbol;
-      symbol->EntityID = id;
-      for (INT_PTR i = 0; i < feature->m_Vertices.GetSize(); ++i) {
-        const PointGPSData* v = feature->m_Vertices[i];
-        if (!v) continue;
-        symbol->SetPoint(v->North, v->East, v->Height);
-        break;
-      }
-      return group->AddPointSymbol(symbol);
-    }
-    case 1:
-    case 2: {
-      CMapPolyline* shape = feature->m_Head.Type == 1 ? new CMapPolyline : new CMapPolygon;
-      shape->EntityID = id;
-      for (INT_PTR i = 0; i < feature->m_Vertices.GetSize(); ++i) {
-        const PointGPSData* v = feature->m_Vertices[i];
-        if (v) shape->AddPoint(v->North, v->East, v->Height);
-      }
-      if (feature->m_Head.Type == 1) return group->AddPolyline(shape);
-      return group->AddPolygon(static_cast<CMapPolygon*>(shape));
-    }
-    default:
-      return TRUE;
-  }
+  const CArray<PointGPSData*, PointGPSData*>& vertices = feature->m_Vertices;
+  const int added = AddFeatureObject(*group, feature->m_Head.Type, feature->m_Head.EntityID, vertices.GetSize(),
+                                     [&](INT_PTR v) -> const PointData* { return vertices[v]; });
+  // A feature of another kind has nothing to show: not a failure.
+  return added != 0;
 }
 
 BOOL CEntityMapLayer::UpdateEntity(CEntity* feature) {
@@ -185,17 +169,7 @@ int CEntityMapLayer::GetRange(double& minX, double& maxX, double& minY, double& 
     any = TRUE;
   }
   if (!any) return FALSE;
-  if (!merge) {
-    minX = x0;
-    maxX = x1;
-    minY = y0;
-    maxY = y1;
-    return TRUE;
-  }
-  if (x0 < minX) minX = x0;
-  if (x1 > maxX) maxX = x1;
-  if (y0 < minY) minY = y0;
-  if (y1 > maxY) maxY = y1;
+  gis::PutRange(x0, x1, y0, y1, minX, maxX, minY, maxY, merge);
   return TRUE;
 }
 

@@ -1,8 +1,15 @@
 #include "gis/LayerFile.h"
 
+#include "gis/EntityDictionary.h"
 #include "project/PointManage.h"
 
 namespace gis {
+
+CPointManage* UseLayerFile(CPointManage* given, std::unique_ptr<CPointManage>& owned) {
+  if (given) return given;
+  owned = std::make_unique<CPointManage>();
+  return owned.get();
+}
 
 BOOL OpenLayerFile(CPointManage& manage, const CString& path) {
   if (manage.IsOpen() && manage.GetFilePath() == path) return TRUE;

@@ -10,6 +10,8 @@ class CPointManage;
 
 namespace gis {
 
+// The caller's manager, or a new one the layer owns.
+CPointManage* UseLayerFile(CPointManage* given, std::unique_ptr<CPointManage>& owned);
 // Opens the file unless the manager has it open already: reopening the
 // frame's own manager would replace the dictionary the frame works with.
 BOOL OpenLayerFile(CPointManage& manage, const CString& path);

@@ -1,5 +1,7 @@
 #include "gis/MapPointSymbol.h"
 
+#include "gis/MapRange.h"
+
 CMapPointSymbol::CMapPointSymbol() = default;
 CMapPointSymbol::~CMapPointSymbol() = default;
 
@@ -16,15 +18,7 @@ xyhCoord CMapPointSymbol::GetPoint() const {
 BOOL CMapPointSymbol::GetRange(double& minX, double& maxX, double& minY, double& maxY, BOOL merge) {
   if (m_arPoint.GetSize() == 0) return FALSE;
   const xyhCoord p = m_arPoint[0];
-  if (!merge) {
-    minX = maxX = p.x;
-    minY = maxY = p.y;
-    return TRUE;
-  }
-  if (p.x < minX) minX = p.x;
-  if (p.x > maxX) maxX = p.x;
-  if (p.y < minY) minY = p.y;
-  if (p.y > maxY) maxY = p.y;
+  gis::PutRange(p.x, p.x, p.y, p.y, minX, maxX, minY, maxY, merge);
   return TRUE;
 }
 

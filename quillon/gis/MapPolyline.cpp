@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "gis/MapRange.h"
+
 CMapPolyline::CMapPolyline() = default;
 CMapPolyline::~CMapPolyline() = default;
 
@@ -30,17 +32,7 @@ void CMapPolyline::ClearPoints() { m_arPoint.RemoveAll(); }
 
 BOOL CMapPolyline::GetRange(double& minX, double& maxX, double& minY, double& maxY, BOOL merge) {
   if (m_arPoint.GetSize() == 0) return FALSE;
-  if (!merge) {
-    minX = m_MinX;
-    maxX = m_MaxX;
-    minY = m_MinY;
-    maxY = m_MaxY;
-    return TRUE;
-  }
-  if (m_MinX < minX) minX = m_MinX;
-  if (m_MaxX > maxX) maxX = m_MaxX;
-  if (m_MinY < minY) minY = m_MinY;
-  if (m_MaxY > maxY) maxY = m_MaxY;
+  gis::PutRange(m_MinX, m_MaxX, m_MinY, m_MaxY, minX, maxX, minY, maxY, merge);
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cartwell/MapManage.h"
 #include "gis/LayerFile.h"
+#include "gis/MapRange.h"
 #include "project/PointManage.h"
 #include "shell/FrameServices.h"
 
@@ -55,12 +56,7 @@ BOOL CPointMapLayer::LoadData(CPointManage* manage) {
   auto guard = CMapManage::LockDrawing();
   m_bLoad = 0;
   Close();
-  if (manage) {
-    m_pPointManage = manage;
-  } else {
-    m_pOwnedManage = std::make_unique<CPointManage>();
-    m_pPointManage = m_pOwnedManage.get();
-  }
+  m_pPointManage = gis::UseLayerFile(manage, m_pOwnedManage);
   CMapProgress progress(m_hProgressWnd, path);
   if (!gis::OpenLayerFile(*m_pPointManage, path) || !m_pPointManage->LoadPoints(1) || m_pPointManage->m_PointList.GetSize() == 0)
     return FALSE;
@@ -179,17 +175,7 @@ int CPointMapLayer::GetRange(double& minX, double& maxX, double& minY, double& m
   m_MaxX = x1;
   m_MinY = y0;
   m_MaxY = y1;
-  if (!merge) {
-    minX = x0;
-    maxX = x1;
-    minY = y0;
-    maxY = y1;
-    return TRUE;
-  }
-  if (x0 < minX) minX = x0;
-  if (x1 > maxX) maxX = x1;
-  if (y0 < minY) minY = y0;
-  if (y1 > maxY) maxY = y1;
+  gis::PutRange(x0, x1, y0, y1, minX, maxX, minY, maxY, merge);
   return TRUE;
 }
 

@@ -87,7 +87,9 @@ TEST(DrawingThread, ChangesWhileTheThreadDrawsTakeTheLock) {
       auto moved = Line(i, 2 + i % 4, 1.5);
       ASSERT_TRUE(features.UpdateEntity(moved.get()));
     }
-    if (i % 5 == 4) ASSERT_TRUE(features.RemoveEntity(i - 2));
+    if (i % 5 == 4) {
+      ASSERT_TRUE(features.RemoveEntity(i - 2));
+    }
     MapPointItem p;
     p.ID = i;
     p.x = 10 + i % 300;
