@@ -177,6 +177,9 @@ INT_PTR RunToolDlg(UINT commandId);
 INT_PTR RunStakeoutLineOptionDlg(Stakeout_Option& option);
 // The point stakeout options, likewise.
 INT_PTR RunStakeoutPointOptionDlg(Stakeout_Option& option);
+// An extra stake on the line stakeout's target line; on IDOK the record holds it.
+struct Stakeout_LineAddStake;
+INT_PTR RunStakeoutLineAddStakeDlg(Stakeout_LineAddStake& values);
 
 // ---- Map layers and feature collection (ports/gis.cpp)
 INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);

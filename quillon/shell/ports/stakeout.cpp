@@ -1,6 +1,7 @@
 // The calculation tools the frame's commands open.
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
+#include "stakeout/Work_Stakeout_Line_AddStakeDlg.h"
 #include "stakeout/Work_Stakeout_OptionDlgs.h"
 #include "stakeout/tools/ToolCalculateAreaDlg.h"
 #include "stakeout/tools/ToolCalculateCoordinateDlg.h"
@@ -86,4 +87,12 @@ INT_PTR RunStakeoutLineOptionDlg(Stakeout_Option& option) {
 
 INT_PTR RunStakeoutPointOptionDlg(Stakeout_Option& option) {
   return RunOptionDlg<CWork_Stakeout_Point_OptionDlg>(option);
+}
+
+INT_PTR RunStakeoutLineAddStakeDlg(Stakeout_LineAddStake& values) {
+  CWork_Stakeout_Line_AddStakeDlg dlg;
+  dlg.Values = values;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) values = dlg.Values;
+  return result;
 }
