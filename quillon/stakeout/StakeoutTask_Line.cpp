@@ -211,32 +211,28 @@ BOOL CStakeoutTask_Line::CalcAutoView(xyhCoord position, xyhCoord& origin, doubl
   return TRUE;
 }
 
-BOOL CStakeoutTask_Line::SaveConfig() {
+// Both files carry the option block; they differ in the cells they keep.
+BOOL CStakeoutTask_Line::SaveLineConfig(const char16_t* name, const Stakeout_ShowInformation& cells) {
   if (m_strConfigPath.IsEmpty()) return FALSE;
   CMarkup xml;
-  WriteConfigSkeleton(xml, u"Stakeout_LineConfig", m_ShowInformation);
-  return SaveConfigDocument(xml, u"Stakeout_Line.cfg");
+  WriteConfigSkeleton(xml, u"Stakeout_LineConfig", cells);
+  return SaveConfigDocument(xml, name);
 }
 
-BOOL CStakeoutTask_Line::LoadConfig() {
-  const CString path = ConfigFile(u"Stakeout_Line.cfg");
+BOOL CStakeoutTask_Line::LoadLineConfig(const char16_t* name, Stakeout_ShowInformation& cells) {
+  const CString path = ConfigFile(name);
   if (path.IsEmpty()) return FALSE;
   CMarkup xml;
-  return xml.Load(path) && ReadConfigSkeleton(xml, u"Stakeout_LineConfig", m_ShowInformation);
+  return xml.Load(path) && ReadConfigSkeleton(xml, u"Stakeout_LineConfig", cells);
 }
 
+BOOL CStakeoutTask_Line::SaveConfig() { return SaveLineConfig(u"Stakeout_Line.cfg", m_ShowInformation); }
+BOOL CStakeoutTask_Line::LoadConfig() { return LoadLineConfig(u"Stakeout_Line.cfg", m_ShowInformation); }
 BOOL CStakeoutTask_Line::SaveGeologyConfig() {
-  if (m_strConfigPath.IsEmpty()) return FALSE;
-  CMarkup xml;
-  WriteConfigSkeleton(xml, u"Stakeout_LineConfig", m_GeologyShowInformation);
-  return SaveConfigDocument(xml, u"Stakeout_Geology_Line.cfg");
+  return SaveLineConfig(u"Stakeout_Geology_Line.cfg", m_GeologyShowInformation);
 }
-
 BOOL CStakeoutTask_Line::LoadGeologyConfig() {
-  const CString path = ConfigFile(u"Stakeout_Geology_Line.cfg");
-  if (path.IsEmpty()) return FALSE;
-  CMarkup xml;
-  return xml.Load(path) && ReadConfigSkeleton(xml, u"Stakeout_LineConfig", m_GeologyShowInformation);
+  return LoadLineConfig(u"Stakeout_Geology_Line.cfg", m_GeologyShowInformation);
 }
 
 BOOL CStakeoutTask_Line::SetGeologyShowInformation(Stakeout_ShowInformation info) {

@@ -94,6 +94,8 @@ class CStakeoutTask_Line : public CStakeoutTask {
   Stakeout_LineGuidance m_AuxiliaryGuidance;
 
  private:
+  BOOL SaveLineConfig(const char16_t* name, const Stakeout_ShowInformation& cells);
+  BOOL LoadLineConfig(const char16_t* name, Stakeout_ShowInformation& cells);
   // The segment's end points clipped to the client area; FALSE when it lies outside.
   BOOL ClipToClient(const xyhCoord& a, const xyhCoord& b, CPoint& p1, CPoint& p2) const;
   void DrawLine(CDC* dc, const LineLibraryItem& line, COLORREF colour, const CString& startLabel,
