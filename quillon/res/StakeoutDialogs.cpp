@@ -70,11 +70,24 @@ DlgTemplate AddStakeTemplate() {
   return t;
 }
 
+DlgTemplate ScreenPointTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_SCREEN_POINT, u"屏幕取点放样", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(LText(u"请选择图层:", IDC_STATIC, 4, 5, 48, 10));
+  c.push_back(ComboBox(1061, 52, 3, 82, 80));
+  c.push_back(Control(u"", 1091, DlgClass::ListView, LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP, 4, 19,
+                      130, 78));
+  c.push_back(PushButton(u"加入到坐标点库", 1013, 4, 100, 130, 18));
+  c.push_back(DefPushButton(u"放样", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  return t;
+}
+
 }  // namespace
 
 void RegisterStakeoutDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({PointOptionTemplate(), LineOptionTemplate(), AddStakeTemplate()});
+    RegisterDialogTemplates({PointOptionTemplate(), LineOptionTemplate(), AddStakeTemplate(), ScreenPointTemplate()});
     return true;
   }();
   (void)done;

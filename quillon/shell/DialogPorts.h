@@ -4,6 +4,8 @@
 // answers as if the user cancelled (the project manager: OK, no project).
 #pragma once
 
+#include <vector>
+
 #include "cartwell/CoordinateSystem_Parameter.h"
 #include "platform/afx.h"
 #include "project/PointData.h"
@@ -180,6 +182,9 @@ INT_PTR RunStakeoutPointOptionDlg(Stakeout_Option& option);
 // An extra stake on the line stakeout's target line; on IDOK the record holds it.
 struct Stakeout_LineAddStake;
 INT_PTR RunStakeoutLineAddStakeDlg(Stakeout_LineAddStake& values);
+// The point to stake among those caught under a tap (the tap position
+// last); on IDOK chosen holds it.
+INT_PTR RunStakeoutScreenPointDlg(const std::vector<CatchPointData>& candidates, CatchPointData& chosen);
 
 // ---- Map layers and feature collection (ports/gis.cpp)
 INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);

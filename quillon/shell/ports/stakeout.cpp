@@ -3,6 +3,7 @@
 #include "shell/FrameMessages.h"
 #include "stakeout/Work_Stakeout_Line_AddStakeDlg.h"
 #include "stakeout/Work_Stakeout_OptionDlgs.h"
+#include "stakeout/Work_Stakeout_ScreenPointDlg.h"
 #include "stakeout/tools/ToolCalculateAreaDlg.h"
 #include "stakeout/tools/ToolCalculateCoordinateDlg.h"
 #include "stakeout/tools/ToolCalculateDirectionDistanceDlg.h"
@@ -94,5 +95,13 @@ INT_PTR RunStakeoutLineAddStakeDlg(Stakeout_LineAddStake& values) {
   dlg.Values = values;
   const INT_PTR result = dlg.DoModal();
   if (result == IDOK) values = dlg.Values;
+  return result;
+}
+
+INT_PTR RunStakeoutScreenPointDlg(const std::vector<CatchPointData>& candidates, CatchPointData& chosen) {
+  CWork_Stakeout_ScreenPointDlg dlg;
+  dlg.Candidates = candidates;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) chosen = dlg.Chosen;
   return result;
 }
