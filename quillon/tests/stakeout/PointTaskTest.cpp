@@ -378,6 +378,24 @@ TEST(PointTask, LabelsOnePerCellLaterWins) {
   EXPECT_GT(blue, 0);
 }
 
+TEST(PointTask, TargetFlagStandsOnTheTargetAndTheNameIsRed) {
+  uitest::EnsureApp();
+  FillScreenMetrics(480, 640);
+  CMapConvert view = View(0.01);
+  CStakeoutTask_Point task;
+  task.SetMapConvert(&view);
+  task.SetTarget(Point(u"T1", 6.40 - 3.0, 2.0), 0);  // pixel (200, 300)
+  Canvas c;
+  task.DrawTarget(&c.dc);
+  // The flag's pole runs up from the point; its cloth lies to the right.
+  EXPECT_NE(qRgb(255, 255, 255), c.image.pixel(200, 290));
+  EXPECT_EQ(qRgb(255, 255, 255), c.image.pixel(190, 290));
+  int red = 0;
+  for (int y = 292; y < 316; ++y)
+    for (int x = 216; x < 400; ++x) red += qRed(c.image.pixel(x, y)) > 200 && qBlue(c.image.pixel(x, y)) < 100;
+  EXPECT_GT(red, 0);
+}
+
 TEST(PointTask, ObjectsOnAWorkerThreadPaintAsOnTheUiThread) {
   uitest::EnsureApp();
   CMapConvert view = View(0.05);
