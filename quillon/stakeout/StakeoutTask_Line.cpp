@@ -4,11 +4,14 @@
 #include <climits>
 #include <cmath>
 
+#include <ogr_geometry.h>
+
 #include "cartwell/MapConvert.h"
 #include "common/AngleText.h"
 #include "common/GeometryHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/VoicePrompt.h"
+#include "gis/MapPolyline.h"
 
 namespace {
 
@@ -25,28 +28,6 @@ double AzimuthDegrees(double dy, double dx) {
 
 bool InBox(const xyhCoord& p, double minX, double maxX, double minY, double maxY) {
   return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
-}
-
-// Whether the segment a b crosses the box along a stretch of positive length.
-bool SegmentCrossesBox(const xyhCoord& a, const xyhCoord& b, double minX, double maxX, double minY, double maxY) {
-  double t0 = 0.0, t1 = 1.0;
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - minX, maxX - a.x, a.y - minY, maxY - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  // A single touching point is no line.
-  return (t1 - t0) * std::hypot(dx, dy) > 0.0;
 }
 
 }  // namespace
@@ -499,9 +480,22 @@ BOOL CStakeoutTask_Line::SelectInRect(CRect rect) {
   m_pMapConvert->ClientToWorld(std::min(x1, x2), std::min(y1, y2), ax, ay);
   m_pMapConvert->ClientToWorld(std::max(x1, x2), std::max(y1, y2), bx, by);
   const double minX = std::min(ax, bx), maxX = std::max(ax, bx), minY = std::min(ay, by), maxY = std::max(ay, by);
+  OGRLinearRing ring;
+  ring.addPoint(ax, ay);
+  ring.addPoint(ax, by);
+  ring.addPoint(bx, by);
+  ring.addPoint(bx, ay);
+  ring.closeRings();
+  OGRPolygon box;
+  box.addRing(&ring);
   const auto& lines = m_LineList.m_LineArray;
-  for (int i = 0; i < lines.GetSize() && m_Selection.size() <= 200; ++i)
-    if (SegmentCrossesBox(lines[i].Start, lines[i].End, minX, maxX, minY, maxY)) m_Selection.push_back(i);
+  for (int i = 0; i < lines.GetSize() && m_Selection.size() <= 200; ++i) {
+    CMapPolyline polyline;
+    polyline.AddPoint(lines[i].Start.x, lines[i].Start.y, lines[i].Start.h);
+    polyline.AddPoint(lines[i].End.x, lines[i].End.y, lines[i].End.h);
+    // A line that only touches the box at a point is not taken.
+    if (polyline.IsInRange(minX, maxX, minY, maxY) && polyline.IntersectsGeometry(&box)) m_Selection.push_back(i);
+  }
   return m_Selection.empty() ? FALSE : TRUE;
 }
 
