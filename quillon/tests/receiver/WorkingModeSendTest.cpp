@@ -135,7 +135,10 @@ TEST_F(WorkingModeSend, RoverGoesOutAndIsStoredOnlyWhenAcknowledged) {
     const std::vector<std::string> lines = After(rx.Lines(), before);
     return !lines.empty() && lines.back() == systems.back();
   }));
-  const std::vector<std::string> sent = After(rx.Lines(), before);
+  // The first send's read-back, repeated when its answer came late, may
+  // still have been on the line when this one began.
+  std::vector<std::string> sent = After(rx.Lines(), before);
+  while (!sent.empty() && sent.front() == "GETALL") sent.erase(sent.begin());
   ASSERT_GE(sent.size(), 5u);
   EXPECT_EQ("SET,DEVICE.SYS_MODE,ROVER", sent.front());
   EXPECT_EQ("GETALL", sent[sent.size() - 5]);
