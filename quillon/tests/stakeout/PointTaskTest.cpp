@@ -327,6 +327,17 @@ TEST(PointTask, OverlaysDrawnTwiceRestoreEveryPixel) {
   task.DrawGuide(&c.dc, Fix(5, 4, 0, 1, 0, 1));
   task.ResetPrompt();  // as after a repaint: nothing left to erase
   EXPECT_TRUE(task.m_GuideLine.empty());
+  // A repaint wiped the overlays; the next fix draws its guide line afresh
+  // (no stale line drawn again) and, inside the range, the circles.
+  Canvas repainted;
+  task.UpdatePosition(Fix(3.5, 2, 0, 1, 0, 2));
+  task.DrawGuide(&repainted.dc, Fix(3.5, 2, 0, 1, 0, 2));
+  // Target (200, 340), position (200, 290): the guide line between them.
+  EXPECT_NE(qRgb(255, 255, 255), repainted.image.pixel(200, 315));
+  // Nothing where the old line to (400, 40) ran.
+  EXPECT_EQ(qRgb(255, 255, 255), repainted.image.pixel(300, 190));
+  // The inner circle (1 m = 100 px) is on screen.
+  EXPECT_NE(qRgb(255, 255, 255), repainted.image.pixel(300, 340));
 }
 
 TEST(PointTask, CircleVerticesAtTheFormulaPixels) {
