@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "cartwell/MapManage.h"
 #include "gis/PointMapLayer.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "shell/FrameServices.h"
@@ -23,8 +24,7 @@ bool IsDark(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Screens, AreaMapLayer,
-                         ::testing::Values(std::make_pair(240, 320), std::make_pair(480, 640)));
+INSTANTIATE_TEST_SUITE_P(Screens, AreaMapLayer, ::testing::Values(std::make_pair(240, 320), std::make_pair(480, 640)));
 
 TEST_P(AreaMapLayer, CandidatesAreDrawnByTheLayer) {
   platform::testing::MessageBoxRecorder boxes;
@@ -49,7 +49,9 @@ TEST_P(AreaMapLayer, CandidatesAreDrawnByTheLayer) {
     map.ZoomToExtent();
     map.Invalidate();
     // The layer's client positions follow the view once it has painted.
+    // The drawing thread writes them: read under its lock.
     auto painted = [&] {
+      auto guard = CMapManage::LockDrawing();
       for (INT_PTR i = 0; i < layer->m_arrPoint.GetSize(); ++i) {
         const MapPointItem& p = layer->m_arrPoint[i];
         long px = 0, py = 0;
@@ -61,27 +63,30 @@ TEST_P(AreaMapLayer, CandidatesAreDrawnByTheLayer) {
     ASSERT_TRUE(uitest::PumpUntil(painted));
     uitest::Pump();
     const QImage image = map.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int labelled = 0;
-    for (INT_PTR i = 0; i < layer->m_arrPoint.GetSize(); ++i) {
-      const MapPointItem& p = layer->m_arrPoint[i];
-      ASSERT_TRUE(image.rect().contains(p.ClientX + 2, p.ClientY)) << i;
-      // The square: its black brush inside, the layer's green pen on its
-      // edge where a cross's arm would have been black.
-      EXPECT_TRUE(IsDark(image.pixel(p.ClientX, p.ClientY))) << i;
-      EXPECT_EQ(image.pixel(p.ClientX - 2, p.ClientY), qRgb(136, 255, 0)) << i;
-      EXPECT_EQ(image.pixel(p.ClientX + 2, p.ClientY), qRgb(136, 255, 0)) << i;
-      // No cross arm above the square.
-      EXPECT_FALSE(IsDark(image.pixel(p.ClientX, p.ClientY - 2 * f - 1))) << i;
-      // The name in the label box to the right, where the window has room.
-      if (p.ClientX + 40 * f > image.width()) continue;
-      ++labelled;
-      int dark = 0;
-      for (int y = p.ClientY - 8 * f; y < p.ClientY + 8 * f; ++y)
-        for (int x = p.ClientX + 8 * f; x < p.ClientX + 40 * f; ++x)
-          if (image.rect().contains(x, y) && IsDark(image.pixel(x, y))) ++dark;
-      EXPECT_GT(dark, 3) << i;
+    {
+      auto guard = CMapManage::LockDrawing();
+      int labelled = 0;
+      for (INT_PTR i = 0; i < layer->m_arrPoint.GetSize(); ++i) {
+        const MapPointItem& p = layer->m_arrPoint[i];
+        ASSERT_TRUE(image.rect().contains(p.ClientX + 2, p.ClientY)) << i;
+        // The square: its black brush inside, the layer's green pen on its
+        // edge where a cross's arm would have been black.
+        EXPECT_TRUE(IsDark(image.pixel(p.ClientX, p.ClientY))) << i;
+        EXPECT_EQ(image.pixel(p.ClientX - 2, p.ClientY), qRgb(136, 255, 0)) << i;
+        EXPECT_EQ(image.pixel(p.ClientX + 2, p.ClientY), qRgb(136, 255, 0)) << i;
+        // No cross arm above the square.
+        EXPECT_FALSE(IsDark(image.pixel(p.ClientX, p.ClientY - 2 * f - 1))) << i;
+        // The name in the label box to the right, where the window has room.
+        if (p.ClientX + 40 * f > image.width()) continue;
+        ++labelled;
+        int dark = 0;
+        for (int y = p.ClientY - 8 * f; y < p.ClientY + 8 * f; ++y)
+          for (int x = p.ClientX + 8 * f; x < p.ClientX + 40 * f; ++x)
+            if (image.rect().contains(x, y) && IsDark(image.pixel(x, y))) ++dark;
+        EXPECT_GT(dark, 3) << i;
+      }
+      EXPECT_GE(labelled, 2);
     }
-    EXPECT_GE(labelled, 2);
     uitest::Click(&dlg, IDCANCEL);
   });
 }
