@@ -6,6 +6,20 @@
 
 #include "platform/testing/Paths.h"
 
+namespace {
+
+// Every test of the program may open a dialog first thing, also when ctest
+// runs it alone in its own process: the application is there before any.
+class ApplicationFirst : public ::testing::Environment {
+ public:
+  void SetUp() override { uitest::EnsureApp(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kApplicationFirst =
+    ::testing::AddGlobalTestEnvironment(new ApplicationFirst);
+
+}  // namespace
+
 namespace cstest {
 
 DeviceFolder::DeviceFolder() {
