@@ -1,5 +1,8 @@
 #include "gis/EntityMapLayer.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "cartwell/MapManage.h"
 #include "gis/Entity.h"
 #include "gis/EntityDictionary.h"
@@ -113,6 +116,14 @@ BOOL CEntityMapLayer::LoadData(CPointManage* manage) {
     else
       m_arGroup.Add(group);
   }
+  // Every feature's vertices in one read, by identifier: a query per
+  // feature scans the whole Point table each time.
+  const BOOL vertexRead = m_pPointManage->LoadEntityPoints(0);
+  const auto& allVertices = m_pPointManage->m_EntityPointList;
+  std::unordered_map<long, std::vector<INT_PTR>> byFeature;
+  if (vertexRead)
+    for (INT_PTR v = 0; v < allVertices.GetSize(); ++v) byFeature[allVertices[v].EntityID].push_back(v);
+  const std::vector<INT_PTR> none;
   const INT_PTR rows = m_pPointManage->m_EntityIndexList.GetSize();
   long long counter = 0;
   for (INT_PTR r = 0; r < rows; ++r) {
@@ -121,10 +132,11 @@ BOOL CEntityMapLayer::LoadData(CPointManage* manage) {
     name.Trim();
     if (name.IsEmpty() || row.EntityID < 0) continue;
     CEntityMapGroup* group = FindGroup(name);
-    if (!group || !m_pPointManage->LoadEntityPoints(row.EntityID)) continue;
-    const auto& vertices = m_pPointManage->m_EntityPointList;
-    const int added = AddFeatureObject(*group, row.Type, row.EntityID, vertices.GetSize(),
-                                       [&](INT_PTR v) -> const PointData* { return &vertices[v]; });
+    if (!group || !vertexRead) continue;
+    const auto found = byFeature.find(row.EntityID);
+    const std::vector<INT_PTR>& vertices = found == byFeature.end() ? none : found->second;
+    const int added = AddFeatureObject(*group, row.Type, row.EntityID, static_cast<INT_PTR>(vertices.size()),
+                                       [&](INT_PTR v) -> const PointData* { return &allVertices[vertices[v]]; });
     if (added != 1) continue;
     counter += 100;
     progress.Report(static_cast<int>(counter / rows));
