@@ -1,6 +1,6 @@
 // The receiver status dialog (30178) and its pages: the fix (564), the base
 // station (30177), the sky plot (109, without controls: it draws everything
-// itself) and the satellites (108); the electronic bubble (30371); the magnetic declination (30372) with its entry (343).
+// itself) and the satellites (108); the electronic bubble (30371); the magnetometer calibration (133); the magnetic declination (30372) with its entry (343).
 #include "res/GPSInfoDialogs.h"
 
 #include "platform/Resource.h"
@@ -48,6 +48,27 @@ DlgTemplate BlisterTemplate() {
   c.push_back(PushButton(u"校正", 1024, 4, 126, 63, 22));
   c.push_back(PushButton(u"关闭", 2, 71, 126, 63, 22));
   c.push_back(PushButton(u"取消", 1014, 4, 126, 130, 22));
+  return t;
+}
+
+// The two plots are created over the upper part by the dialog; the turns'
+// texts, progress and buttons below them.
+DlgTemplate CalibrateTemplate() {
+  DlgTemplate t{IDD_DEVICE_CALIBRATE, u"磁传感器校正", 138, 153, u"System", 10,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  auto& c = t.items;
+  c.push_back(Icon(359, 1197, 2, 76, 10, 10));
+  c.push_back(Icon(358, 1196, 14, 76, 10, 10));
+  c.push_back(LText(u"水平:", IDC_STATIC, 2, 88, 24, 10));
+  c.push_back(LText(u"", 1191, 26, 88, 110, 10));
+  c.push_back(Control(u"", 1073, DlgClass::Progress, WS_BORDER, 2, 99, 134, 7));
+  c.push_back(LText(u"竖直:", IDC_STATIC, 2, 108, 24, 10));
+  c.push_back(LText(u"", 1192, 26, 108, 110, 10));
+  c.push_back(Control(u"", 1189, DlgClass::Progress, WS_BORDER, 2, 119, 134, 7));
+  c.push_back(PushButton(u"记录水平数据", 1013, 1, 130, 42, 20));
+  c.push_back(PushButton(u"记录竖直数据", 1014, 44, 130, 42, 20));
+  c.push_back(PushButton(u"校正", 1006, 87, 130, 24, 20));
+  c.push_back(PushButton(u"关闭", 2, 112, 130, 25, 20));
   return t;
 }
 
@@ -99,7 +120,7 @@ DlgTemplate DeclinationSettingTemplate() {
 void RegisterGPSInfoDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({StatusTemplate(), ListPage(IDD_GPSINFO_DETAIL, u"详细信息", 136), BaseTemplate(),
-                             SkyplotTemplate(), ListPage(IDD_GPSINFO_SATELLITES, u"卫星信息", 136), BlisterTemplate(), DeclinationTemplate(),
+                             SkyplotTemplate(), ListPage(IDD_GPSINFO_SATELLITES, u"卫星信息", 136), BlisterTemplate(), CalibrateTemplate(), DeclinationTemplate(),
                              DeclinationSettingTemplate()});
     return true;
   }();

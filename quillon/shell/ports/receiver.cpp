@@ -2,6 +2,7 @@
 // cancelled.
 #include "receiver/DeviceBatteryDlg.h"
 #include "receiver/DeviceBlisterDlg.h"
+#include "receiver/DeviceCalibrateDlg.h"
 #include "receiver/DeviceMagneticDeclinationDlg.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSInfoDlg.h"
@@ -43,7 +44,10 @@ INT_PTR RunDeviceBlisterDlg(BOOL autoAccept, CGPSPositionData* accepted) {
   if (result == IDOK && accepted) *accepted = dlg.m_AcceptedPosition;
   return result;
 }
-INT_PTR RunDeviceCalibrateDlg() { return IDCANCEL; }
+INT_PTR RunDeviceCalibrateDlg() {
+  CDeviceCalibrateDlg dlg;
+  return dlg.DoModal();
+}
 INT_PTR RunDeviceMagneticDeclinationDlg() {
   CDeviceMagneticDeclinationDlg dlg;
   return dlg.DoModal();

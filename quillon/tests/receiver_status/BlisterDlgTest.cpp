@@ -9,19 +9,12 @@
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
 #include "shell/MainFrame.h"
+#include "SensorSentences.h"
 #include "support/UiHarness.h"
 
 namespace {
 
-std::string Sentence(double pitch, double roll) {
-  char body[160];
-  std::snprintf(body, sizeof body, "$SENSOR,0,0,0,%.6f,%.6f,0,10,20,30,11,21,31,0,0,1", pitch, roll);
-  unsigned c = 0;
-  for (const char* p = body + 1; *p; ++p) c ^= static_cast<unsigned char>(*p);
-  char out[200];
-  std::snprintf(out, sizeof out, "%s*%02X\r\n", body, c);
-  return out;
-}
+std::string Sentence(double pitch, double roll) { return SensorSentence(pitch, roll); }
 
 void Send(CWnd& dlg, const std::string& bytes) {
   dlg.SendMessage(WM_RECEIVER_DATA, reinterpret_cast<WPARAM>(bytes.data()), static_cast<LPARAM>(bytes.size()));
