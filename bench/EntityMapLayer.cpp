@@ -79,7 +79,7 @@ struct File {
       CEntityAttribute* a = dictionary.m_Entities[1]->m_Attributes[0]->CopyDefinition();
       a->SetValue(u"n");
       e.m_Attributes.Add(a);
-      AddVertex(e, 3290000.0 + i * 0.01, 490000.0);
+      AddVertex(e, 3290000.0 + i * 0.001, 490000.0);
       AddVertex(e, 3290000.0 + 5.0, 490000.0 + 5.0 + i);
       m.AddEntity(&e);
     }
@@ -148,14 +148,19 @@ void BM_EntityLayerDrawAll480x640(benchmark::State& state) {
   dc.AttachImage(&image);
   CMapConvert convert;
   convert.SetClientRect(CRect(0, 0, 480, 640));
-  // The grid's 10 km square in view, with the snapping cluster.
-  convert.SetScale(22.0);
+  // The grid's 10 km square in view, with the snapping cluster 10 km south-west.
+  convert.SetScale(45.0);
   convert.SetStartCor(xyhCoord{3289000.0, 489000.0, 0.0});
   layer.SetConvert(&convert);
   for (auto _ : state) {
     image.fill(Qt::white);
     layer.DrawAll(&dc, 1);
   }
+  // How much of the picture the features cover, to show they were in view.
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) inked += image.pixel(x, y) != qRgb(255, 255, 255);
+  state.counters["inked_pixels"] = inked;
   state.SetItemsProcessed(state.iterations() * kFeatures);
 }
 BENCHMARK(BM_EntityLayerDrawAll480x640)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -187,6 +192,9 @@ void BM_SnapAmong50Features(benchmark::State& state) {
   long px = 0, py = 0;
   convert.WorldToClient(3290000.0, 490000.0, px, py);
   SurveyCoord out;
+  if (!layer.SelectEntity(CPoint(static_cast<int>(px), static_cast<int>(py)), CPoint(static_cast<int>(px), static_cast<int>(py))))
+    state.SkipWithError("no selection");
+  state.counters["candidates"] = static_cast<double>(layer.GetSelectFIDArray()->GetSize());
   for (auto _ : state)
     if (!layer.GetCatchCoordinate(CPoint(static_cast<int>(px), static_cast<int>(py)), out))
       state.SkipWithError("nothing caught");
