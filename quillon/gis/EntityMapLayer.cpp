@@ -39,14 +39,7 @@ int AddFeatureObject(CEntityMapGroup& group, int kind, long id, INT_PTR count, V
 
 }  // namespace
 
-CEntityMapLayer::CEntityMapLayer() {
-  m_MapItem.Format = 9;
-  m_MapItem.Visible = 1;
-  m_MapItem.Select = 1;
-  m_MapItem.Search = 0;
-  m_MapItem.Edit = 0;
-  m_MapItem.Reload = 0;
-}
+CEntityMapLayer::CEntityMapLayer() { ResetItem(9, 1); }
 
 CEntityMapLayer::~CEntityMapLayer() { Close(); }
 

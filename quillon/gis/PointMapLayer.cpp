@@ -9,18 +9,13 @@
 #include "shell/FrameServices.h"
 
 CPointMapLayer::CPointMapLayer() {
-  m_MapItem.Format = 5;
+  ResetItem(5, 1);
   m_MapItem.Style = 1;
   m_MapItem.Size = 2;
   m_MapItem.clrOutLine = 0;
   m_MapItem.clrFill = 0;
   m_MapItem.clrText = 0;
   m_MapItem.DisplayField = -1;
-  m_MapItem.Visible = 1;
-  m_MapItem.Search = 0;
-  m_MapItem.Select = 1;
-  m_MapItem.Edit = 0;
-  m_MapItem.Reload = 0;
 }
 
 CPointMapLayer::~CPointMapLayer() { Clear(); }

@@ -4,13 +4,8 @@
 #include "stakeout/StakeoutTask.h"
 
 CStakeoutMapLayer::CStakeoutMapLayer() {
-  m_MapItem.Format = 7;
+  ResetItem(7, 1);
   m_MapItem.LayerName = u"放样图层";
-  m_MapItem.Visible = 1;
-  m_MapItem.Select = 1;
-  m_MapItem.Search = 0;
-  m_MapItem.Edit = 0;
-  m_MapItem.Reload = 0;
 }
 
 CStakeoutMapLayer::~CStakeoutMapLayer() = default;
