@@ -162,6 +162,10 @@ class CMainFrame : public CFrameWnd {
   BOOL InitDataFileVersion();
   BOOL RefreshDataFile();
   BOOL RefreshDataFileForStationCalibration();
+  // How often each was called, for tests of the screens that change the
+  // coordinate system.
+  int m_nRefreshDataFileCalls = 0;
+  int m_nRefreshDataFileForStationCalibrationCalls = 0;
 
   // ---- Recording
   BOOL RecordPoint(int kind);

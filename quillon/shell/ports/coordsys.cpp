@@ -1,15 +1,22 @@
-// The coordinate-system dialogs the frame opens. The localisation dialogs
-// do not exist yet: each of those answers as if cancelled.
+// The coordinate-system and localisation dialogs the frame opens.
 #include "cartwell/CoordinateSystem.h"
 #include "coordsys/ConvertBaseChangeDlg.h"
+#include "coordsys/ConvertControlLibraryDlg.h"
+#include "coordsys/ConvertCorrectDlg.h"
 #include "coordsys/CoordinateSystemDlg.h"
 #include "coordsys/CoordinateSystemProjectDlg.h"
 #include "coordsys/CoordinateSystemSetPasswordDlg.h"
 #include "coordsys/InputCoordinateLibDlg.h"
 #include "shell/DialogPorts.h"
 
-INT_PTR RunConvertControlLibraryDlg() { return IDCANCEL; }
-INT_PTR RunConvertCorrectDlg() { return IDCANCEL; }
+INT_PTR RunConvertControlLibraryDlg() {
+  CConvertControlLibraryDlg dlg;
+  return dlg.DoModal();
+}
+INT_PTR RunConvertCorrectDlg() {
+  CConvertCorrectDlg dlg;
+  return dlg.DoModal();
+}
 INT_PTR RunConvertBaseChangeDlg() {
   CConvertBaseChangeDlg dlg;
   return dlg.DoModal();

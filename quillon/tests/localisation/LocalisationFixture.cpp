@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -157,8 +158,20 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+std::filesystem::path OpenedDocuments() { return uitest::DeviceRoot() / "loc_bin" / "opened.txt"; }
+
 void LocalisationFrame::SetUp() {
   uitest::EnsureApp();
+  // Documents the program opens go to a stand-in viewer that notes them.
+  static const bool viewer = [] {
+    const std::filesystem::path bin = uitest::DeviceRoot() / "loc_bin";
+    WriteBytes(bin / "xdg-open", "#!/bin/sh\necho \"$1\" >> '" + OpenedDocuments().string() + "'\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+    return true;
+  }();
+  (void)viewer;
   dir_ = uitest::DeviceRoot() / folder_;
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);

@@ -58,6 +58,9 @@ std::string Num(double v);
 // Fails the test when the program is missing.
 bool RequirePeer(const std::string& name);
 
+// The file the stand-in document viewer appends each opened path to.
+std::filesystem::path OpenedDocuments();
+
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
