@@ -1,28 +1,13 @@
 #!/usr/bin/python3
 """Draws the localisation list's row picture (bitmaps/188.png): a control
 point mark, a blue triangle round a red centre on white, 24 x 24, written with
-zlib alone. Run: python3 draw_localisation_pictures.py
+the data-link script's PNG writer. Run: python3 draw_localisation_pictures.py
 """
 import os
-import struct
-import zlib
+
+from draw_datalink_pictures import png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def png(path, width, height, pixel):
-    rows = b""
-    for y in range(height):
-        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(rows, 9)))
-        out.write(chunk(b"IEND", b""))
 
 
 def control_mark(x, y):

@@ -17,12 +17,7 @@ namespace {
 
 using platform::testing::MessageBoxRecorder;
 
-CString Text(CWnd* dlg, int id) {
-  CString s;
-  dlg->GetDlgItem(id)->GetWindowText(s);
-  return s;
-}
-
+using loctest::Text;
 class CorrectDlg : public loctest::LocalisationFrame, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
   CorrectDlg() : LocalisationFrame("loc_correct") {}

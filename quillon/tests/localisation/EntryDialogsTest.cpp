@@ -42,12 +42,7 @@ void EnterNextPoint(const char16_t* name, const char16_t* a, const char16_t* b, 
 
 double Degrees(const CString& packed) { return ConvertAngleDMS(_tstof(packed), TRUE) / loctest::kDeg; }
 
-CString Text(CWnd* dlg, int id) {
-  CString s;
-  dlg->GetDlgItem(id)->GetWindowText(s);
-  return s;
-}
-
+using loctest::Text;
 TEST_P(EntryDialogs, AddingNeedsBothPointsAndKeepsWhatWasEntered) {
   MessageBoxRecorder boxes;
   CConvertControlLibraryNewDlg dlg;

@@ -148,6 +148,12 @@ ControlCoordinateLibraryData Pair(const Control& c, const CString& name, int use
   return d;
 }
 
+CString Text(CWnd* dialog, int id) {
+  CString s;
+  dialog->GetDlgItem(id)->GetWindowText(s);
+  return s;
+}
+
 std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -58,6 +58,9 @@ std::string Num(double v);
 // Fails the test when the program is missing.
 bool RequirePeer(const std::string& name);
 
+// The text of a dialog's control.
+CString Text(CWnd* dialog, int id);
+
 // The file the stand-in document viewer appends each opened path to.
 std::filesystem::path OpenedDocuments();
 

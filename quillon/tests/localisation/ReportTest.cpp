@@ -62,8 +62,9 @@ TEST_F(Report, ARunsReportIsWellFormedAndHoldsTheRecomputedPoints) {
   });
   const std::filesystem::path page = Project("Data") / "Report.html";
   ASSERT_TRUE(std::filesystem::exists(page));
-  ASSERT_TRUE(uitest::PumpUntil([] { return std::filesystem::exists(loctest::OpenedDocuments()); }));
-  EXPECT_NE(loctest::ReadBytes(loctest::OpenedDocuments()).find("Report.html"), std::string::npos);
+  // The viewer starts without being waited for: its note comes when it comes.
+  EXPECT_TRUE(uitest::PumpUntil(
+      [] { return loctest::ReadBytes(loctest::OpenedDocuments()).find("Report.html") != std::string::npos; }));
 
   const std::string bytes = loctest::ReadBytes(page);
   EXPECT_EQ(bytes.find("<HTML>\r\n<HEAD>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"),
