@@ -1,22 +1,20 @@
-// The receiver antenna dialog (205): the antenna record and the receiver's
-// antenna model it measures with. Until the dialog is built it answers as
-// if the user cancelled, leaving the record as it was.
+// The receiver antenna dialog (205, "天线参数"): the antenna record and the
+// receiver's antenna model it measures with, the rover's antenna page as a
+// modal dialog. After IDOK the record holds the mode, the measured height and
+// the phase-centre height from the model held at that moment.
 #pragma once
 
-#include "platform/ui.h"
-#include "project/PointData.h"
-#include "satwire/GPSConfig.h"
+#include "common/IconButton.h"
+#include "receiver/DeviceModeRoverAntennaDlg.h"
 
-class CGPSSetting_AntennaDlg {
+class CGPSSetting_AntennaDlg : public CDeviceModeRoverAntennaDlg {
  public:
-  explicit CGPSSetting_AntennaDlg(CWnd* parent = nullptr) : m_pParent(parent) {}
+  explicit CGPSSetting_AntennaDlg(CWnd* parent = nullptr);
 
-  // In before DoModal; out after IDOK.
-  Config_Antenna m_Antenna;
-  AntennaData m_AntennaModel;
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnOK() override;
 
-  INT_PTR DoModal() { return IDCANCEL; }
-
- private:
-  CWnd* m_pParent;
+  CIconButton m_btnOK;
+  CIconButton m_btnCancel;
 };

@@ -137,6 +137,11 @@ INT_PTR RunGPSSettingCommunicateDlg(Config_GPSParameter& par);
 // on IDOK the record holds the user's values.
 struct AntennaData;
 INT_PTR RunGPSSettingAntennaDlg(Config_Antenna& antenna, AntennaData model);
+// The working modes: the screen of the maker's receivers, the built-in
+// board's, and the options of other makes (both records out on IDOK only).
+INT_PTR RunDeviceModeDlg();
+INT_PTR RunHandDeviceModeDlg();
+INT_PTR RunDeviceModeOption2Dlg(Config_WorkingMode_Option& option, Config_SBAS& sbas);
 // The electronic bubble; in auto-accept mode IDOK hands back the fix taken
 // while the pole stood level (a valid one) in *accepted.
 class CGPSPositionData;

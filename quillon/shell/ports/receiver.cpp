@@ -4,10 +4,13 @@
 #include "receiver/DeviceBlisterDlg.h"
 #include "receiver/DeviceCalibrateDlg.h"
 #include "receiver/DeviceMagneticDeclinationDlg.h"
+#include "receiver/DeviceModeDlg.h"
+#include "receiver/DeviceModeOptionDlg.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSInfoDlg.h"
 #include "receiver/GPSSetting_AntennaDlg.h"
 #include "receiver/GPSSetting_CommunicateDlg.h"
+#include "receiver/HandDeviceModeDlg.h"
 #include "receiver/InstrumentInfoDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
@@ -59,5 +62,25 @@ INT_PTR RunGPSSettingAntennaDlg(Config_Antenna& antenna, AntennaData model) {
   dlg.m_AntennaModel = model;
   const INT_PTR result = dlg.DoModal();
   if (result == IDOK) antenna = dlg.m_Antenna;
+  return result;
+}
+
+INT_PTR RunDeviceModeDlg() {
+  CDeviceModeDlg dlg;
+  return dlg.DoModal();
+}
+INT_PTR RunHandDeviceModeDlg() {
+  CHandDeviceModeDlg dlg;
+  return dlg.DoModal();
+}
+INT_PTR RunDeviceModeOption2Dlg(Config_WorkingMode_Option& option, Config_SBAS& sbas) {
+  CDeviceModeOption2Dlg dlg;
+  dlg.m_Option = option;
+  dlg.m_SBAS = sbas;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) {
+    option = dlg.m_Option;
+    sbas = dlg.m_SBAS;
+  }
   return result;
 }
