@@ -20,6 +20,7 @@
 #include "project/Project.h"
 #include "record/RecordShowDetailDlg.h"
 #include "record/RecordShowDlg.h"
+#include "receiver/GPSSetting_AntennaDlg.h"
 #include "record/RecordShowEditDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/FixFields.h"
@@ -175,7 +176,8 @@ TEST_P(RecordShowTest, EditChangesOnlyItsColumns) {
       EXPECT_EQ(recui::Text(&e, 1064), CString(u"DL"));
       EXPECT_EQ(recui::Text(&e, 1000), CString(u"天线高:1.800m"));
       uitest::SaveScreenshot(&e, Shot("record_show_edit_30182"));
-      // The antenna dialog is not built yet: it leaves everything as it was.
+      // A cancelled antenna dialog leaves everything as it was.
+      uitest::OnNextDialog<CGPSSetting_AntennaDlg>([](CGPSSetting_AntennaDlg& a) { uitest::Click(&a, IDCANCEL); });
       uitest::Click(&e, 1000);
       EXPECT_EQ(recui::Text(&e, 1000), CString(u"天线高:1.800m"));
       static_cast<EditAccess&>(e).Antenna(Config_Antenna{0, 1.8, 0, 1.9});

@@ -5,7 +5,6 @@
 
 #include "common/InputDlg.h"
 #include "common/TabPageCtrl.h"
-#include "receiver/KeyboardTyping.h"
 #include "support/UiHarness.h"
 
 namespace workmodetest {
@@ -17,8 +16,10 @@ void TypeInto(CWnd* dialog, int id, const std::u16string& text) {
       uitest::Click(k, IDCANCEL);
       return;
     }
-    receivertest::TypeOnKeyboard(*k, text);
+    uitest::Click(k, CInputDlg::kLetterIds[31]);  // CE
+    for (char16_t ch : text) k->InsertKey(ch);
     typed = true;
+    uitest::Click(k, IDOK);
   });
   CWnd* box = dialog->GetDlgItem(id);
   ASSERT_NE(nullptr, box) << id;

@@ -1,0 +1,195 @@
+// The controller's built-in Hemisphere board set up through its own screen
+// on a pty: the "$J" lines and their pauses on a virtual clock, followed by
+// the board's command set's own cut-off and differential-mode writes, and
+// the base sequence with the caster upload closed.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/FrameLink.h"
+#include "common/ProgressDlg.h"
+#include "platform/Message.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PtyPair.h"
+#include "receiver/DeviceModeHandBaseDlg.h"
+#include "receiver/GPSConfig.h"
+#include "receiver/HandDeviceModeDlg.h"
+#include "satwire/GPSManage.h"
+#include "support/FakeReceiver.h"
+#include "support/UiHarness.h"
+
+namespace {
+
+class HandBoard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApp();
+    setenv("SATWIRE_GPS_BOARD_ID", "188", 1);
+    ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();
+    setenv("SUITE_PORT_COM9", pair.PortDevice().c_str(), 1);
+    std::filesystem::create_directories(uitest::DeviceRoot() / "HB" / "P");
+    config.SetFolder(u"\\HB\\P");
+    config.SetDefaultFolder(u"\\HB\\P");
+    context.manage = &manage;
+    context.config = &config;
+  }
+  void TearDown() override {
+    TheFrameLink().gpsManage = nullptr;
+    manage.Close(1, 0);
+    unsetenv("SUITE_PORT_COM9");
+    unsetenv("SATWIRE_GPS_BOARD_ID");
+  }
+  void Connect(int type) {
+    Config_GPSParameter par = config.GetGPSParameter();
+    par.InstrumentType = type;
+    par.CommunicatePar.SerialPort = {9, 19200};
+    par.DifferentialSerialPort = {2, 38400};
+    ASSERT_TRUE(config.SetGPSParameter(par));
+    ASSERT_EQ(manage.SetGPSPar(par), 1);
+    manage.SetGPSMessagePar(window.GetSafeHwnd(), WM_GPS_RECEIVE_DATA);
+    TheFrameLink().gpsManage = &manage;
+    ASSERT_EQ(manage.Open(), 1);
+    ASSERT_NE(nullptr, manage.GetGPSCommand());
+    manage.GetGPSCommand()->SetSleeper([this](DWORD ms) { clock.push_back(ms); });
+  }
+  // Waits until the receiver has the given number of bytes from `from` on.
+  std::string Received(const FakeReceiver& rx, size_t from, size_t count) {
+    uitest::PumpUntil([&] { return rx.Raw().size() >= from + count; }, 5000);
+    uitest::Pump(200);
+    const std::string raw = rx.Raw();
+    return raw.size() > from ? raw.substr(from) : std::string();
+  }
+
+  platform::testing::MessageBoxRecorder boxes;
+  platform::testing::PtyPair pair;
+  CGPSManage manage;
+  CGPSConfig config;
+  ReceiverLinkContext context;
+  std::vector<DWORD> clock;
+  platform::MessageWindow window{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_GPS_RECEIVE_DATA) manage.Process_RevData_GPS(w, l);
+    return 0;
+  }};
+};
+
+TEST_F(HandBoard, RoverSendsTheChangedSystemsThenTheCommandSetsWrites) {
+  FakeReceiver rx(pair.PeerDevice(), {});
+  ASSERT_TRUE(rx.Ready());
+  Connect(33);
+  Config_WorkingMode stored;
+  stored.SatelliteSystem = {1, 1, 0, 0};
+  stored.Option = {10, 0, 0, CString()};
+  stored.SBAS = {0, u"129", u"137"};
+  config.SetWorkingMode(stored);
+  const size_t from = rx.Raw().size();
+
+  CHandDeviceModeDlg dlg;
+  dlg.m_Context = context;
+  dlg.m_Sleep = [this](DWORD ms) { clock.push_back(ms); };
+  uitest::RunModal(dlg, [&] {
+    EXPECT_FALSE(dlg.GetDlgItem(1202)->IsWindowEnabled()) << "type 33 has no base";
+    uitest::OnNextDialog<CDeviceModeHandBaseDlg>([](CDeviceModeHandBaseDlg& d) {
+      d.m_pageOption.GetDlgItem(1042)->SetWindowText(u"15");
+      static_cast<CButton*>(d.m_pageSatellite.GetDlgItem(1079))->SetCheck(BST_CHECKED);
+      static_cast<CButton*>(d.m_pageSatellite.GetDlgItem(1078))->SetCheck(BST_CHECKED);
+      uitest::Click(&d, IDOK);
+    });
+    uitest::Click(&dlg, 1203);
+    uitest::Click(&dlg, IDOK);
+  });
+  const std::string lines =
+      "$JMODE,GPSOFF,NO\r\n$JMODE,GLOOFF,NO\r\n$JMODE,BDSOFF,NO\r\n$JDIFF,INCLUDE,SBAS\r\n$JDIFF,INCLUDE,EDIF\r\n"
+      "$JMODE,BASE,NO\r\n";
+  const std::vector<DWORD> pauses = {100, 100, 100, 100, 100, 500};
+  ASSERT_GE(clock.size(), pauses.size());
+  EXPECT_EQ(pauses, std::vector<DWORD>(clock.begin(), clock.begin() + 6));
+  const std::vector<DWORD> setPauses(clock.begin() + 6, clock.end());
+  const std::string first = Received(rx, from, lines.size() + 10);
+  ASSERT_EQ(lines, first.substr(0, lines.size()));
+
+  // The same cut-off and differential mode written by the command set itself.
+  const Config_WorkingMode w = config.GetWorkingMode();
+  EXPECT_EQ(7, w.Option.DifferentialType) << "SBAS switched on";
+  EXPECT_EQ(15, w.Option.ElevationMask);
+  EXPECT_EQ(2, w.Mode);
+  EXPECT_EQ(1, w.SatelliteSystem.UseBeiDou);
+  const size_t again = rx.Raw().size();
+  clock.clear();
+  manage.GetGPSCommand()->SetCutoffAngle(15);
+  manage.GetGPSCommand()->SetDifferentialMode(7, 38400, 129, 137);
+  const std::string direct = Received(rx, again, first.size() - lines.size());
+  EXPECT_EQ(direct, first.substr(lines.size()));
+  EXPECT_EQ(setPauses, clock);
+
+  // Nothing changed: "$JMODE,BASE,NO" alone before the command set's writes.
+  const size_t third = rx.Raw().size();
+  clock.clear();
+  uitest::RunModal(dlg, [&] {
+    uitest::OnNextDialog<CDeviceModeHandBaseDlg>([](CDeviceModeHandBaseDlg& d) { uitest::Click(&d, IDOK); });
+    uitest::Click(&dlg, 1203);
+    uitest::Click(&dlg, IDOK);
+  });
+  const std::string plain = Received(rx, third, 16 + direct.size());
+  EXPECT_EQ("$JMODE,BASE,NO\r\n", plain.substr(0, 16));
+  EXPECT_EQ(500u, clock.front());
+}
+
+TEST_F(HandBoard, BaseRunsTheSequenceAndTheUploadThenTheBinaryOutputs) {
+  FakeReceiver rx(pair.PeerDevice(), {"--reply", "$JMODE,BASE,YES=$>", "--reply", "$JRTK,1,P=$>JRTK,1,OK", "--reply",
+                                      "$JRTK,28,0=$>JRTK,28,OK"});
+  ASSERT_TRUE(rx.Ready());
+  Connect(31);
+  Config_WorkingMode stored;
+  stored.Option = {10, 1, 0, CString()};
+  stored.DataLink.Network.Ntrip.MountPoint = u"OLD";
+  config.SetWorkingMode(stored);
+  // The manager's own start-up of the board goes first.
+  for (int i = 0; i < 35; ++i) manage.Process_OnTimer();
+  uitest::PumpUntil([&] { return rx.Logged("$JSAVE"); });
+  uitest::Pump(300);
+  clock.clear();
+  const size_t from = rx.Lines().size();
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { manage.Process_OnTimer(); });
+  tick.start(100);
+
+  CHandDeviceModeDlg dlg;
+  dlg.m_Context = context;
+  dlg.m_Sleep = [this](DWORD ms) { clock.push_back(ms); };
+  int uploads = 0;
+  dlg.m_RunNtripUpload = [&](NtripParameter& caster, CWnd*) {
+    ++uploads;
+    EXPECT_EQ(CString(u"OLD"), caster.MountPoint);
+    caster.MountPoint = u"BASE1";  // as the upload left it when it was closed
+  };
+  uitest::RunModal(dlg, [&] {
+    uitest::OnNextDialog<CDeviceModeHandBaseDlg>([](CDeviceModeHandBaseDlg& d) {
+      d.m_pageStart.GetDlgItem(1043)->SetWindowText(u"");
+      uitest::Click(&d, IDOK);
+    });
+    uitest::OnNextDialog<CProgressDlg>([](CProgressDlg& p) {
+      uitest::PumpUntil([&] { return !p.m_bRunning || !p.IsWindowVisible(); }, 20000);
+      if (p.IsWindowVisible()) uitest::Click(&p, IDCANCEL);
+    });
+    uitest::Click(&dlg, 1202);
+    uitest::Click(&dlg, IDOK);
+  });
+  ASSERT_TRUE(uitest::PumpUntil([&] { return rx.Logged("$JBIN,209,1"); }));
+  std::vector<std::string> sent;
+  const auto all = rx.Lines();
+  for (size_t i = from; i < all.size(); ++i)
+    if (all[i] != "$JBIN,5,1" && (sent.empty() || sent.back() != all[i])) sent.push_back(all[i]);
+  const std::vector<std::string> expected = {"$JOFF",        "$JBIN,1,1",   "$JMODE,BASE,YES", "$JASC,CMR,1",
+                                             "$JRTK,1,P",    "$JRTK,28,0",  "$JBIN,3,1",       "$JBIN,209,1"};
+  EXPECT_EQ(expected, sent);
+  EXPECT_EQ(1, uploads);
+  const Config_WorkingMode w = config.GetWorkingMode();
+  EXPECT_EQ(1, w.Mode);
+  EXPECT_EQ(CString(u"0"), w.Base.BaseSiteID);
+  EXPECT_EQ(CString(u"BASE1"), w.DataLink.Network.Ntrip.MountPoint) << "copied back however the upload closed";
+  EXPECT_EQ((std::vector<DWORD>{100, 100, 100}), std::vector<DWORD>(clock.begin(), clock.begin() + 3));
+}
+
+}  // namespace
