@@ -155,6 +155,27 @@ function(suite_precompiled_headers)
   endforeach()
 endfunction()
 
+# ccache refuses every compile that uses a precompiled header ("could not use
+# precompiled header") unless it may ignore the header's macros and time
+# stamps, so a launcher that is ccache is given that leave. clang records the
+# headers' time stamps in its sets and refuses a set restored from the cache
+# for a newer checkout, so its sets carry none.
+macro(suite_compiler_cache)
+  foreach(lang C CXX)
+    set(_launcher "${CMAKE_${lang}_COMPILER_LAUNCHER}")
+    if(_launcher)
+      list(GET _launcher 0 _first)
+      if(_first MATCHES "(^|/)ccache$")
+        set(CMAKE_${lang}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${_launcher})
+      endif()
+    endif()
+  endforeach()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endmacro()
+
 # suite_precompile(<target> CORE|UI|QT): the target's sources start from a
 # precompiled set of its own: CORE the standard library and the platform
 # core, UI those and the window layer, QT those and Qt (for the window layer
