@@ -20,24 +20,11 @@
 #include "res/CoordinateLibraryDialogs.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
+#include "QuillonBenchApp.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_PointLibrary";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* app = [] {
-    auto* a = new QApplication(argc, argv);
-    platform::InitUiPlatform();
-    FillScreenMetrics(480, 640);
-    return a;
-  }();
-  return *app;
-}
 
 constexpr int kImportLines = 100000;
 constexpr int kListedPoints = 50000;
@@ -73,7 +60,7 @@ const fs::path& ImportFileOnDisk() {
 }
 
 void BM_LibraryTextImport(benchmark::State& state) {
-  App();
+  QuillonBenchApp();
   CMainFrame frame;
   UseGrid(frame);
   const CString source = CString::FromUtf8(ImportFileOnDisk().string());
@@ -85,7 +72,7 @@ void BM_LibraryTextImport(benchmark::State& state) {
     frame.m_PointManage.Create(CString::FromUtf8(data), nullptr);
     CCoordinateLibrary library;
     library.ImportParameter.FileFormat = 5;
-    library.ImportParameter.ListSeparator = u",";
+    library.ImportParameter.ListSeparator = CString(u",");
     library.ImportParameter.AngleFormat = 3;
     state.ResumeTiming();
     if (!library.ImportFile(source, library.ImportTypes, POINTTYPE_CONTROL)) {
@@ -142,7 +129,7 @@ void FillFilterData(CMainFrame& frame) {
 }
 
 void BM_NameFilterKeystroke(benchmark::State& state) {
-  App();
+  QuillonBenchApp();
   CMainFrame frame;
   UseGrid(frame);
   FillFilterData(frame);

@@ -17,27 +17,14 @@
 #include "shell/FrameMessages.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
+#include "QuillonBenchApp.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_RecordPositionFixes";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* app = [] {
-    auto* a = new QApplication(argc, argv);
-    platform::InitUiPlatform();
-    FillScreenMetrics(480, 640);
-    return a;
-  }();
-  return *app;
-}
 
 constexpr int kFixes = 10000;
 
 void BM_RecordDialogFixes(benchmark::State& state) {
-  App();
+  QuillonBenchApp();
   CMainFrame frame;
   frame.m_nWorkType = WORK_POINT_SURVEY;
   CRecordPositionDlg dlg;

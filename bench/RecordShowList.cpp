@@ -16,22 +16,9 @@
 #include "res/RecordShowDialogs.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
+#include "QuillonBenchApp.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_RecordShowList";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* app = [] {
-    auto* a = new QApplication(argc, argv);
-    platform::InitUiPlatform();
-    FillScreenMetrics(480, 640);
-    return a;
-  }();
-  return *app;
-}
 
 constexpr int kPoints = 20000;
 
@@ -61,7 +48,7 @@ void Fill(CMainFrame& frame, const std::string& path) {
 }
 
 void BM_RecordListOpen(benchmark::State& state) {
-  App();
+  QuillonBenchApp();
   CMainFrame frame;
   const std::string path = DataFile();
   Fill(frame, path);

@@ -20,14 +20,9 @@ files_fuzz(surveyrange LIBS quillon_shared_controls cartwell SOURCES "${_q}/proj
 # program's library.
 files_fuzz(receiver_cfg LIBS quillon_core)
 suite_fuzz(mapconfig LIBS cartwell)
-files_fuzz(design LIBS quillon_shared_controls cartwell platform_markup
-  SOURCES "${_q}/design/LineLibrary.cpp" "${_q}/design/CurveLibrary.cpp" "${_q}/design/TowerLibrary.cpp"
-          "${_q}/design/RoadLibrary.cpp" "${_q}/design/VerCurveLibrary.cpp" "${_q}/design/VerCurveElement.cpp"
-          "${_q}/design/GeologyLibrary.cpp" "${_q}/design/LineElementFile.cpp" "${_q}/design/LineImport.cpp"
-          "${_q}/design/TowerCalculate.cpp" "${_q}/design/CurveDesign.cpp" "${_q}/design/CurveArc.cpp"
-          "${_q}/design/DesignText.cpp" "${_q}/design/VertricalCurveMap.cpp" "${_q}/design/DesignMapWnd.cpp"
-          "${_q}/gis/PointMapLayer.cpp" "${_q}/common/SettingsFile.cpp" "${_q}/common/AngleText.cpp"
-          "${_q}/common/NameCheck.cpp" "${_q}/res/StringTable.cpp")
+# The design libraries' readers; their previews load survey points through
+# the data file, so the harness takes the program's library.
+files_fuzz(design LIBS quillon_core)
 # The format list is used by the point export, which needs the survey
 # database and so the program's library.
 files_fuzz(export_format LIBS quillon_core)

@@ -57,7 +57,9 @@ TEST(LineTask, GuidanceOfTheWorkedExamples) {
     EXPECT_NEAR(c.mileage, g.Mileage, 1e-9);
     EXPECT_NEAR(c.deltaN, g.DeltaN, 1e-12);
     EXPECT_NEAR(c.deltaE, g.DeltaE, 1e-12);
-    if (std::fabs(c.offset) > 0) EXPECT_NEAR(c.azimuth, g.Azimuth, 1e-9);
+    if (std::fabs(c.offset) > 0) {
+      EXPECT_NEAR(c.azimuth, g.Azimuth, 1e-9);
+    }
     EXPECT_NEAR(std::fabs(c.offset), g.Distance, 1e-12);
   }
   // The design height follows the line: a quarter of the way from 10 to 30.
@@ -104,7 +106,9 @@ TEST(LineTask, AuxiliaryDistanceAndTexts) {
   const char16_t* expected[] = {u"AB", u"3.000m", nullptr, u"0.000m", u"-3.000m", u"-1.000m",
                                 u"0:00:2", u"1040.000m", u"3.000m", u"40.000m", u"60.000m"};
   for (int i = 0; i < 11; ++i)
-    if (expected[i]) EXPECT_EQ(CString(expected[i]), task.m_InfoText[i]) << i;
+    if (expected[i]) {
+      EXPECT_EQ(CString(expected[i]), task.m_InfoText[i]) << i;
+    }
   EXPECT_EQ(CString(u"60.000m"), task.m_AuxiliaryInfoText[8]);
   EXPECT_EQ(CString(u"?"), task.m_AuxiliaryInfoText[7]);
 }
@@ -211,7 +215,9 @@ TEST(LineTask, AgreesWithShapelyAtGridMagnitudes) {
     EXPECT_NEAR(along, g.StartDistance, 1e-6) << i;
     EXPECT_NEAR(lines[i].StartMileage + along, g.Mileage, 1e-6) << i;
     EXPECT_NEAR(d, std::fabs(g.Offset), 1e-6) << i;
-    if (side != 0 && d > 1e-6) EXPECT_EQ(side, g.Offset > 0 ? 1 : -1) << i;
+    if (side != 0 && d > 1e-6) {
+      EXPECT_EQ(side, g.Offset > 0 ? 1 : -1) << i;
+    }
     ++compared;
   }
   EXPECT_EQ(10000, compared);

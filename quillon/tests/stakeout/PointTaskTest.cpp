@@ -149,7 +149,9 @@ TEST(PointTask, AFailedJumpRestoresTheIndex) {
     EXPECT_EQ(c.ok, ok) << c.start;
     EXPECT_EQ(c.index, task.m_nTargetIndex) << c.start;
     // Stepping works again after a failed jump.
-    if (!ok) EXPECT_TRUE(task.SelectNextTarget());
+    if (!ok) {
+      EXPECT_TRUE(task.SelectNextTarget());
+    }
   }
 }
 

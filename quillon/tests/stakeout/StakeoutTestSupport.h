@@ -25,7 +25,7 @@ CGPSPositionData Fix(double x, double y, double h, int hour, int minute, double 
   return f;
 }
 
-PointData Point(const char16_t* name, double n, double e, double h = 0.0, const char16_t* code = u"") {
+[[maybe_unused]] PointData Point(const char16_t* name, double n, double e, double h = 0.0, const char16_t* code = u"") {
   PointData p;
   p.NAME = name;
   p.CODE = code;

@@ -101,10 +101,11 @@ TEST_P(SetupDialogs, BaseIdOutOfItsFormatsRangeWarnsAndIsStored) {
     });
     EXPECT_EQ(CString(c.id), dlg.m_WorkingMode.Base.BaseSiteID);
     EXPECT_EQ(c.warns ? 1u : 0u, boxes.Texts().size());
-    if (c.warns)
+    if (c.warns) {
       EXPECT_EQ(CString(u"基站ID超出范围！\r\n\r\n基站ID范围：\r\n        RTCM23: 0-1023\r\n        RTCM3: 0-4095\r\n       "
                         u"RTCM3.2: 0-4095\r\n        CMR:0-31"),
                 boxes.Texts()[0]);
+    }
   }
 }
 
