@@ -8,6 +8,7 @@
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "datalink/ShareContext.h"
+#include "design/DesignDialogHelpers.h"
 #include "project/Project.h"
 #include "res/LocalisationDialogs.h"
 #include "shell/FrameServices.h"
@@ -170,13 +171,7 @@ void CConvertControlLibraryDlg::OnOption() {
 }
 
 void CConvertControlLibraryDlg::ShowButtonMenu(UINT menuId, int buttonId) {
-  CMenu menu;
-  if (!menu.LoadMenu(menuId)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  CRect r;
-  GetDlgItem(buttonId)->GetWindowRect(&r);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, r.left - 6, r.bottom + 10, this);
+  design::PopupAtButton(this, menuId, 0, *GetDlgItem(buttonId));
 }
 
 void CConvertControlLibraryDlg::OnImport() { ShowButtonMenu(IDR_MENU_CONVERT_IMPORT, 1063); }

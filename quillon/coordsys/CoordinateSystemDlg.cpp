@@ -14,6 +14,7 @@
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "datalink/ShareContext.h"
+#include "design/DesignDialogHelpers.h"
 #include "project/Project.h"
 #include "res/CoordinateSystemEditDialogs.h"
 #include "shell/FrameServices.h"
@@ -138,13 +139,7 @@ void CCoordinateSystemDlg::OnHeight() {
 }
 
 void CCoordinateSystemDlg::PopUp(UINT menuId, int buttonId) {
-  CMenu menu;
-  if (!menu.LoadMenu(menuId)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  CRect r;
-  GetDlgItem(buttonId)->GetWindowRect(&r);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, r.left - 6, r.bottom + 10, this);
+  design::PopupAtButton(this, menuId, 0, *GetDlgItem(buttonId));
 }
 
 void CCoordinateSystemDlg::OnApply() { PopUp(IDR_MENU_COORDINATE_SYSTEM_IMPORT, 1063); }

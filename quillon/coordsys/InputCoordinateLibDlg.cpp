@@ -12,6 +12,7 @@
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "datalink/ShareContext.h"
+#include "design/DesignDialogHelpers.h"
 #include "project/PointManage.h"
 #include "record/RecordShowDetailDlg.h"
 #include "res/CoordinateLibraryDialogs.h"
@@ -239,13 +240,7 @@ void CInputCoordinateLibDlg::OnDelete() {
 }
 
 void CInputCoordinateLibDlg::OnData() {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_COORDINATE_LIB_DATA)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  CRect r;
-  GetDlgItem(1063)->GetWindowRect(&r);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, r.left - 6, r.bottom + 10, this);
+  design::PopupAtButton(this, IDR_MENU_COORDINATE_LIB_DATA, 0, *GetDlgItem(1063));
 }
 
 void CInputCoordinateLibDlg::AddImportedRows() {

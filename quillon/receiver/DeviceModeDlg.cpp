@@ -1,5 +1,6 @@
 #include "receiver/DeviceModeDlg.h"
 
+#include "design/DesignDialogHelpers.h"
 #include "receiver/AntennaHeights.h"
 #include "receiver/ConfigurationSets.h"
 #include "receiver/DeviceModeBaseDlg.h"
@@ -162,13 +163,7 @@ void CDeviceModeDlg::OnRover() {
 }
 
 void CDeviceModeDlg::OnConfigSets() {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_CONFIG_SET)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  CRect r;
-  GetDlgItem(1013)->GetWindowRect(&r);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, r.left - 6, r.bottom + 10, this);
+  design::PopupAtButton(this, IDR_MENU_CONFIG_SET, 0, *GetDlgItem(1013));
 }
 
 void CDeviceModeDlg::OnLocalSets() {
