@@ -10,6 +10,7 @@
 #include "res/WorkingModeDialogs.h"
 #include "satwire/GPSCommand_Hemisphere.h"
 #include "satwire/GPSManage.h"
+#include "shell/DialogPorts.h"
 #include "shell/FrameServices.h"
 
 namespace {
@@ -30,7 +31,7 @@ CHandDeviceModeDlg::CHandDeviceModeDlg(CWnd* parent)
     : CDialog(IDD_HAND_DEVICE_MODE, parent),
       m_Context(FrameReceiverLinkContext()),
       m_Sleep([](DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
-      m_RunNtripUpload([](NtripParameter&, CWnd*) {}) {
+      m_RunNtripUpload([](NtripParameter& caster, CWnd*) { RunDatalinkExtendsourceNtripHandDlg(caster); }) {
   RegisterWorkingModeDialogs();
 }
 

@@ -25,7 +25,8 @@ class CHandDeviceModeDlg : public CDialog {
   // The frame's receiver objects unless a test sets its own.
   ReceiverLinkContext m_Context;
   CommandSleeper m_Sleep;
-  // The caster upload of a base (the record comes back however it closed).
+  // The caster upload of a base, the data-link dialogs' own unless a test
+  // sets another (the record comes back however it closed).
   std::function<void(NtripParameter&, CWnd*)> m_RunNtripUpload;
   CIconButton m_btnApply;
 

@@ -1,24 +1,34 @@
 // The controller's built-in Hemisphere board set up through its own screen
 // on a pty: the "$J" lines and their pauses on a virtual clock, followed by
 // the board's command set's own cut-off and differential-mode writes, and
-// the base sequence with the caster upload closed.
+// the base sequence with the caster upload opened, its settings changed and
+// closed without starting.
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/FrameLink.h"
 #include "common/ProgressDlg.h"
+#include "datalink/DeviceDataLinkNetworkCORSDlg.h"
+#include "datalink/DeviceDatalinkExtendsourceNtripHandDlg.h"
 #include "platform/Message.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Missing.h"
+#include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
 #include "receiver/DeviceModeHandBaseDlg.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/HandDeviceModeDlg.h"
+#include "satwire/GPSCommand_Hemisphere.h"
 #include "satwire/GPSManage.h"
 #include "support/FakeReceiver.h"
 #include "support/UiHarness.h"
+#include "workmode/WorkModeTyping.h"
 
 namespace {
 
@@ -158,19 +168,29 @@ TEST_F(HandBoard, BaseRunsTheSequenceAndTheUploadThenTheBinaryOutputs) {
   CHandDeviceModeDlg dlg;
   dlg.m_Context = context;
   dlg.m_Sleep = [this](DWORD ms) { clock.push_back(ms); };
+  // The caster upload opens after the sequence: the user changes the
+  // caster's password in its settings and closes it without starting.
   int uploads = 0;
-  dlg.m_RunNtripUpload = [&](NtripParameter& caster, CWnd*) {
-    ++uploads;
-    EXPECT_EQ(CString(u"OLD"), caster.MountPoint);
-    caster.MountPoint = u"BASE1";  // as the upload left it when it was closed
-  };
+  CString openedOn, mountPoint;
+  boxes.Answer(IDYES);
   uitest::RunModal(dlg, [&] {
     uitest::OnNextDialog<CDeviceModeHandBaseDlg>([](CDeviceModeHandBaseDlg& d) {
       d.m_pageStart.GetDlgItem(1043)->SetWindowText(u"");
       uitest::Click(&d, IDOK);
     });
-    uitest::OnNextDialog<CProgressDlg>([](CProgressDlg& p) {
+    uitest::OnNextDialog<CProgressDlg>([&](CProgressDlg& p) {
       uitest::PumpUntil([&] { return !p.m_bRunning || !p.IsWindowVisible(); }, 20000);
+      uitest::OnNextDialog<CDeviceDatalinkExtendsourceNtripHandDlg>([&](CDeviceDatalinkExtendsourceNtripHandDlg& up) {
+        ++uploads;
+        openedOn = up.m_NtripPar.MountPoint;
+        uitest::OnNextDialog<CDeviceDataLinkNetworkCORSDlg>([&](CDeviceDataLinkNetworkCORSDlg& settings) {
+          mountPoint = workmodetest::TextOf(&settings, 1088);
+          settings.SetDlgItemText(1027, u"newpass");
+          uitest::Click(&settings, IDOK);
+        });
+        uitest::Click(&up, 1011);
+        uitest::Click(&up, IDCANCEL);
+      });
       if (p.IsWindowVisible()) uitest::Click(&p, IDCANCEL);
     });
     uitest::Click(&dlg, 1202);
@@ -185,11 +205,87 @@ TEST_F(HandBoard, BaseRunsTheSequenceAndTheUploadThenTheBinaryOutputs) {
                                              "$JRTK,1,P",    "$JRTK,28,0",  "$JBIN,3,1",       "$JBIN,209,1"};
   EXPECT_EQ(expected, sent);
   EXPECT_EQ(1, uploads);
+  EXPECT_EQ(CString(u"OLD"), openedOn) << "the upload works on the edited mode's caster";
+  EXPECT_EQ(std::vector<CString>{u"关闭窗口将退出基站发射,确定要退出吗？"}, boxes.Texts());
   const Config_WorkingMode w = config.GetWorkingMode();
   EXPECT_EQ(1, w.Mode);
   EXPECT_EQ(CString(u"0"), w.Base.BaseSiteID);
-  EXPECT_EQ(CString(u"BASE1"), w.DataLink.Network.Ntrip.MountPoint) << "copied back however the upload closed";
+  EXPECT_EQ(CString(u"newpass"), w.DataLink.Network.Ntrip.AccountPar.Password) << "copied back however the upload closed";
+  EXPECT_EQ(mountPoint, w.DataLink.Network.Ntrip.MountPoint);
   EXPECT_EQ((std::vector<DWORD>{100, 100, 100}), std::vector<DWORD>(clock.begin(), clock.begin() + 3));
+}
+
+// The recorded Crescent output ("$BIN" messages: "$BIN", id and length as
+// little-endian 16-bit words, the payload, a 16-bit checksum, CR LF) holds
+// one answer of the board to a command: "$>" and CR LF between two
+// messages. The messages, whole, up to and around that answer.
+struct RecordedAnswer {
+  std::string before, answer, after;
+};
+RecordedAnswer FindRecordedAnswer(const std::string& d) {
+  RecordedAnswer r;
+  size_t at = 0;
+  std::vector<size_t> starts;
+  while (at + 8 <= d.size() && d.compare(at, 4, "$BIN") == 0) {
+    const size_t length = static_cast<unsigned char>(d[at + 6]) | static_cast<unsigned char>(d[at + 7]) << 8;
+    starts.push_back(at);
+    at += 8 + length + 4;
+  }
+  const size_t next = d.find("$BIN", at);
+  if (starts.size() < 3 || next == std::string::npos || at + 8 > d.size()) return r;
+  const size_t previous = starts[starts.size() - 3];
+  const size_t length = static_cast<unsigned char>(d[next + 6]) | static_cast<unsigned char>(d[next + 7]) << 8;
+  r.before = d.substr(previous, at - previous);
+  r.answer = d.substr(at, next - at);
+  r.after = d.substr(next, 8 + length + 4);
+  return r;
+}
+
+// After "$JOFF" and "$JBIN,1,1" the board's position messages run while the
+// base sequence waits for its answers: the recorded answer acknowledges a
+// step alone and with the recorded message that followed it in one read.
+TEST_F(HandBoard, TheBoardsRecordedAnswerAcknowledgesTheBaseStep) {
+  const std::filesystem::path data = platform::testing::SharedData() / "rtklib" / "cres_20080526.bin";
+  REQUIRE_DATA(data);
+  std::ifstream in(data, std::ios::binary);
+  const RecordedAnswer recorded = FindRecordedAnswer(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_EQ("$>\r\n", recorded.answer) << "the board's answer as recorded";
+  ASSERT_EQ(0, recorded.after.compare(0, 6, std::string("$BIN\x01\x00", 6))) << "a position message follows it";
+
+  FakeReceiver rx(pair.PeerDevice(), {"--ignore", "$JMODE,BASE,YES"});
+  ASSERT_TRUE(rx.Ready());
+  Connect(31);
+  auto* command = dynamic_cast<CGPSCommand_Hemisphere*>(manage.GetGPSCommand());
+  ASSERT_NE(nullptr, command);
+  std::vector<CString> reports;
+  platform::MessageWindow progress{[&](UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m == WM_COMMAND_PROGRESS) reports.push_back(reinterpret_cast<const CommandProgress*>(w)->Text);
+    return 0;
+  }};
+  manage.Cmd_SetMessagepar(progress.GetSafeHwnd(), WM_COMMAND_PROGRESS);
+  struct Case {
+    const char* what;
+    std::string read;
+  };
+  int sent = 0;
+  for (const Case& c : {Case{"alone", recorded.answer}, Case{"before a message", recorded.answer + recorded.after}}) {
+    SCOPED_TRACE(c.what);
+    reports.clear();
+    Config_WorkingMode w;
+    w.Option.DifferentialType = 1;
+    w.Base.BaseSiteID = u"0";
+    command->Cmd_Set_Base(w.Base, w.Option, w.DataLink);
+    ASSERT_EQ(1, manage.Cmd_Start(u"设置基站模式"));
+    ++sent;
+    ASSERT_TRUE(uitest::PumpUntil([&] {
+      const auto lines = rx.Lines();
+      return std::count(lines.begin(), lines.end(), "$JMODE,BASE,YES") >= sent;
+    }));
+    manage.Process_RevData_GPS(reinterpret_cast<WPARAM>(c.read.data()), static_cast<LPARAM>(c.read.size()));
+    EXPECT_NE(std::find(reports.begin(), reports.end(), CString(u"设置基站模式成功!")), reports.end());
+    manage.Cmd_Stop();
+  }
+  manage.Cmd_SetMessagepar(nullptr, 0);
 }
 
 }  // namespace
