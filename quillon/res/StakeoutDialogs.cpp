@@ -83,11 +83,63 @@ DlgTemplate ScreenPointTemplate() {
   return t;
 }
 
+DlgTemplate GeologyOptionTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_GEOLOGY_OPTION, u"物探线放样配置", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"配置", IDC_STATIC, 4, 2, 130, 118));
+  c.push_back(LText(u"提示范围:", IDC_STATIC, 8, 16, 56, 10));
+  c.push_back(ComboBox(1002, 64, 14, 66, 80, kNumberCombo));
+  c.push_back(LText(u"里程提示步长:", IDC_STATIC, 8, 32, 56, 10));
+  c.push_back(ComboBox(1065, 64, 30, 66, 80, kNumberCombo));
+  c.push_back(LText(u"预警提示范围:", IDC_STATIC, 8, 48, 56, 10));
+  c.push_back(ComboBox(1073, 64, 46, 66, 80, kNumberCombo));
+  c.push_back(LText(u"显示轨迹:", IDC_STATIC, 8, 64, 56, 10));
+  c.push_back(ComboBox(1003, 64, 62, 66, 60, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP));
+  c.push_back(LText(u"显示信息:", IDC_STATIC, 8, 80, 56, 10));
+  c.push_back(ComboBox(1004, 64, 78, 66, 60));
+  c.push_back(CheckBox(u"还原设置默认值", 1042, 8, 94, 122, 10));
+  c.push_back(CheckBox(u"还原显示信息默认值", 1135, 8, 106, 122, 10));
+  // The point prompt range is kept in the template but never shown.
+  DlgItem label = LText(u"点提示范围:", IDC_STATIC, 8, 64, 56, 10);
+  label.hidden = true;
+  c.push_back(label);
+  DlgItem point = ComboBox(1136, 64, 62, 66, 80, kNumberCombo | WS_DISABLED);
+  point.hidden = true;
+  c.push_back(point);
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 124, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 124, 58, 26));
+  t.comboItems = {{1002, {u"1m", u"1.5m", u"2m", u"3m", u"5m", u"10m"}},
+                  {1065, {u"不提示", u"50m", u"100m", u"200m", u"300m", u"500m", u"1000m"}},
+                  {1073, {u"1m", u"1.5m", u"2m", u"3m", u"5m", u"10m"}},
+                  {1003, {u"不显示", u"显示"}},
+                  {1004, {u"不显示", u"点名", u"编码"}},
+                  {1136, {u"1m", u"1.5m", u"2m", u"3m", u"5m", u"10m"}}};
+  return t;
+}
+
+DlgTemplate GeologySettingTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_GEOLOGY_SETTING, u"物探放样设置", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"选项", IDC_STATIC, 4, 2, 130, 36));
+  c.push_back(RadioButton(u"按照整桩号计算", 1133, 10, 12, 120, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"按照整桩距计算", 1134, 10, 24, 120, 10));
+  c.push_back(LText(u"间隔(米):", IDC_STATIC, 10, 46, 40, 10, WS_GROUP));
+  c.push_back(EditText(1069, 52, 44, 76, 12, kEdit));
+  c.push_back(GroupBox(u"设置", IDC_STATIC, 4, 62, 130, 44));
+  c.push_back(LText(u"里程:", IDC_STATIC, 10, 76, 40, 10));
+  c.push_back(EditText(1136, 52, 74, 76, 12, kEdit));
+  c.push_back(LText(u"范围:", 1072, 10, 92, 120, 10));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 124, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 124, 58, 26));
+  return t;
+}
+
 }  // namespace
 
 void RegisterStakeoutDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({PointOptionTemplate(), LineOptionTemplate(), AddStakeTemplate(), ScreenPointTemplate()});
+    RegisterDialogTemplates({GeologyOptionTemplate(), GeologySettingTemplate()});
     return true;
   }();
   (void)done;

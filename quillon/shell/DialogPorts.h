@@ -190,6 +190,13 @@ INT_PTR RunStakeoutLineAddStakeDlg(Stakeout_LineAddStake& values);
 // The point to stake among those caught under a tap (the tap position
 // last); on IDOK chosen holds it.
 INT_PTR RunStakeoutScreenPointDlg(const std::vector<CatchPointData>& candidates, CatchPointData& chosen);
+// The geophysical line stakeout's options; on IDOK the block holds the user's values.
+struct Stakeout_GeologyOption;
+INT_PTR RunStakeoutGeologyLineOptionDlg(Stakeout_GeologyOption& option);
+// The pegs settings along a chosen line whose mileages run from rangeStart to
+// rangeEnd; the three values go in and, on IDOK, come back as the user set them.
+INT_PTR RunStakeoutGeologySettingDlg(double rangeStart, double rangeEnd, int& calculateMode, double& interval,
+                                     double& mileage);
 
 // ---- Map layers and feature collection (ports/gis.cpp)
 INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);

@@ -1,6 +1,8 @@
 // The calculation tools the frame's commands open.
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
+#include "stakeout/WorkStakeoutGeologyLineOptionDlg.h"
+#include "stakeout/WorkStakeoutGeologySetingDlg.h"
 #include "stakeout/Work_Stakeout_Line_AddStakeDlg.h"
 #include "stakeout/Work_Stakeout_OptionDlgs.h"
 #include "stakeout/Work_Stakeout_ScreenPointDlg.h"
@@ -103,5 +105,30 @@ INT_PTR RunStakeoutScreenPointDlg(const std::vector<CatchPointData>& candidates,
   dlg.Candidates = candidates;
   const INT_PTR result = dlg.DoModal();
   if (result == IDOK) chosen = dlg.Chosen;
+  return result;
+}
+
+INT_PTR RunStakeoutGeologyLineOptionDlg(Stakeout_GeologyOption& option) {
+  CWorkStakeoutGeologyLineOptionDlg dlg;
+  dlg.Option = option;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) option = dlg.Option;
+  return result;
+}
+
+INT_PTR RunStakeoutGeologySettingDlg(double rangeStart, double rangeEnd, int& calculateMode, double& interval,
+                                     double& mileage) {
+  CWorkStakeoutGeologySetingDlg dlg;
+  dlg.m_dRangeStart = rangeStart;
+  dlg.m_dRangeEnd = rangeEnd;
+  dlg.m_PegCalculateMode = calculateMode;
+  dlg.m_PegCalInterval = interval;
+  dlg.m_StakeoutMileage = mileage;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) {
+    calculateMode = dlg.m_PegCalculateMode;
+    interval = dlg.m_PegCalInterval;
+    mileage = dlg.m_StakeoutMileage;
+  }
   return result;
 }
