@@ -153,9 +153,15 @@ TEST(TowerTask, KeepsNoSettingsFileAndHandsThePartsOnlyItsVoiceSwitch) {
   EXPECT_TRUE(t.m_LinePart.m_strConfigPath.IsEmpty());
 }
 
-TEST(TowerTask, DrawsCentresJoinedInOrderAndSpokesOfComputedTowersOnly) {
-  uitest::EnsureApp();
-  const int f = g_ScreenMetrics[2] >= 2 ? 2 : 1;
+class TowerDrawing : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override { uitest::EnsureApp(GetParam().first, GetParam().second); }
+  void TearDown() override { uitest::UseScreen(480, 640); }
+};
+
+// Markers and label boxes grow with the screen factor: 1 on the small screen, 2 on the large one.
+TEST_P(TowerDrawing, CentresJoinedInOrderAndSpokesOfComputedTowersOnly) {
+  const int f = GetParam().first > 240 ? 2 : 1;
   TowerView w;
   w.task.m_Towers.Add(Tower(u"A", 100, 300, 20));
   w.task.m_Towers.Add(Tower(u"B", 300, 300, 20, 0));  // corners not computed
@@ -180,7 +186,10 @@ TEST(TowerTask, DrawsCentresJoinedInOrderAndSpokesOfComputedTowersOnly) {
   EXPECT_TRUE(AnyPixel(im, CRect(300 + 8 * f, 300 - 8 * f, 300 + 100 * f, 300 + 16 * f), blue));
   EXPECT_TRUE(AnyPixel(im, CRect(120 + 8 * f, 280 - 8 * f, 120 + 100 * f, 282), blue));
   EXPECT_FALSE(AnyPixel(im, CRect(280 + 8 * f, 280 - 8 * f, 300, 282), blue));
+  im.save(QString::fromStdString(uitest::Screenshot(nullptr, "towers_" + std::to_string(GetParam().first))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TowerDrawing, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)));
 
 TEST(TowerTask, DrawsNothingWithoutTowersOrMapAndThePartsAfterTheTowers) {
   uitest::EnsureApp();
