@@ -134,12 +134,46 @@ DlgTemplate GeologySettingTemplate() {
   return t;
 }
 
+DlgTemplate CurveOptionTemplate() {
+  DlgTemplate t = PointOptionTemplate();
+  t.id = IDD_WORK_STAKEOUT_CURVE_OPTION;
+  t.comboItems[2] = {1004, {u"不显示", u"点名", u"编码/里程"}};
+  return t;
+}
+
+DlgTemplate CurveListTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_CURVE_LIST, u"坐标点库", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(Control(u"", 1206, DlgClass::ListView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 2, 2,
+                      134, 96));
+  c.push_back(PushButton(u"曲线", 1063, 2, 101, 32, 16));
+  c.push_back(PushButton(u"加桩", 1062, 36, 101, 32, 16));
+  c.push_back(PushButton(u"删除", 1045, 70, 101, 32, 16));
+  c.push_back(PushButton(u"导出", 1024, 104, 101, 32, 16));
+  c.push_back(DefPushButton(u"选择", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 72, 122, 58, 26));
+  return t;
+}
+
+DlgTemplate CurveAddStakeTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_CURVE_ADDSTAKE, u"加桩", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"加桩", IDC_STATIC, 4, 4, 130, 54));
+  c.push_back(LText(u"加桩里程:", IDC_STATIC, 10, 20, 40, 10));
+  c.push_back(EditText(1136, 52, 18, 76, 12, kEdit));
+  c.push_back(LText(u"", 1035, 8, 38, 124, 10));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  return t;
+}
+
 }  // namespace
 
 void RegisterStakeoutDialogs() {
   static const bool done = [] {
     RegisterDialogTemplates({PointOptionTemplate(), LineOptionTemplate(), AddStakeTemplate(), ScreenPointTemplate()});
     RegisterDialogTemplates({GeologyOptionTemplate(), GeologySettingTemplate()});
+    RegisterDialogTemplates({CurveOptionTemplate(), CurveListTemplate(), CurveAddStakeTemplate()});
     return true;
   }();
   (void)done;

@@ -197,6 +197,17 @@ INT_PTR RunStakeoutGeologyLineOptionDlg(Stakeout_GeologyOption& option);
 // rangeEnd; the three values go in and, on IDOK, come back as the user set them.
 INT_PTR RunStakeoutGeologySettingDlg(double rangeStart, double rangeEnd, int& calculateMode, double& interval,
                                      double& mileage);
+// The curve stakeout options, likewise.
+INT_PTR RunStakeoutCurveOptionDlg(Stakeout_Option& option);
+// The curve stakeout's point list with the project's folders. Whatever the
+// result, points and curve hold the list and the curve as the dialog left
+// them; chosen is the picked index after IDOK, else -1.
+struct SurveyCoord;
+struct CurveData;
+INT_PTR RunStakeoutCurveListDlg(CString dataFolder, CString configFolder, std::vector<SurveyCoord>& points,
+                                CurveData& curve, int& chosen);
+// A peg's mileage on the curve between the two mileages; on IDOK mileage holds it.
+INT_PTR RunStakeoutCurveAddStakeDlg(double minMileage, double maxMileage, double& mileage);
 
 // ---- Map layers and feature collection (ports/gis.cpp)
 INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);

@@ -18,9 +18,15 @@ CString Format(const char16_t* format, double v) {
 }  // namespace
 
 CWork_Stakeout_Point_OptionDlg::CWork_Stakeout_Point_OptionDlg(CWnd* parent)
-    : CDialog(IDD_WORK_STAKEOUT_POINT_OPTION, parent) {
+    : CWork_Stakeout_Point_OptionDlg(IDD_WORK_STAKEOUT_POINT_OPTION, parent) {}
+
+CWork_Stakeout_Point_OptionDlg::CWork_Stakeout_Point_OptionDlg(UINT templateId, CWnd* parent)
+    : CDialog(templateId, parent) {
   RegisterStakeoutDialogs();
 }
+
+CWork_Stakeout_Curve_OptionDlg::CWork_Stakeout_Curve_OptionDlg(CWnd* parent)
+    : CWork_Stakeout_Point_OptionDlg(IDD_WORK_STAKEOUT_CURVE_OPTION, parent) {}
 
 void CWork_Stakeout_Point_OptionDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);

@@ -1,6 +1,6 @@
-// The option dialogs of the point stakeout (30189) and the line stakeout
-// (591): the prompt range and switches of a Stakeout_Option, preset by the
-// caller and read back after OK.
+// The option dialogs of the point stakeout (30189), the curve stakeout
+// (30222) and the line stakeout (591): the prompt range and switches of a
+// Stakeout_Option, preset by the caller and read back after OK.
 #pragma once
 
 #include "common/ComboBoxInput_Number.h"
@@ -23,7 +23,15 @@ class CWork_Stakeout_Point_OptionDlg : public CDialog {
   CComboBoxInput_Number m_comboPromptRange;
 
  protected:
+  CWork_Stakeout_Point_OptionDlg(UINT templateId, CWnd* parent);
   void DoDataExchange(CDataExchange* dx) override;
+};
+
+// The curve's options are the point's, on its own template (labels by code
+// or mileage).
+class CWork_Stakeout_Curve_OptionDlg : public CWork_Stakeout_Point_OptionDlg {
+ public:
+  explicit CWork_Stakeout_Curve_OptionDlg(CWnd* parent = nullptr);
 };
 
 class CWork_Stakeout_Line_OptionDlg : public CDialog {

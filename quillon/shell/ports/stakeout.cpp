@@ -3,6 +3,8 @@
 #include "shell/FrameMessages.h"
 #include "stakeout/WorkStakeoutGeologyLineOptionDlg.h"
 #include "stakeout/WorkStakeoutGeologySetingDlg.h"
+#include "stakeout/Work_Stakeout_Curve_AddStakeDlg.h"
+#include "stakeout/Work_Stakeout_Curve_ListDlg.h"
 #include "stakeout/Work_Stakeout_Line_AddStakeDlg.h"
 #include "stakeout/Work_Stakeout_OptionDlgs.h"
 #include "stakeout/Work_Stakeout_ScreenPointDlg.h"
@@ -130,5 +132,31 @@ INT_PTR RunStakeoutGeologySettingDlg(double rangeStart, double rangeEnd, int& ca
     interval = dlg.m_PegCalInterval;
     mileage = dlg.m_StakeoutMileage;
   }
+  return result;
+}
+
+INT_PTR RunStakeoutCurveOptionDlg(Stakeout_Option& option) {
+  return RunOptionDlg<CWork_Stakeout_Curve_OptionDlg>(option);
+}
+
+INT_PTR RunStakeoutCurveListDlg(CString dataFolder, CString configFolder, std::vector<SurveyCoord>& points,
+                                CurveData& curve, int& chosen) {
+  CWork_Stakeout_Curve_ListDlg dlg;
+  dlg.SetDataPath(dataFolder);
+  dlg.SetConfigPath(configFolder);
+  const INT_PTR result = dlg.DoModal();
+  points = dlg.m_PointList;
+  curve = dlg.GetCurve();
+  chosen = result == IDOK ? dlg.m_nSelectedIndex : -1;
+  return result;
+}
+
+INT_PTR RunStakeoutCurveAddStakeDlg(double minMileage, double maxMileage, double& mileage) {
+  CWork_Stakeout_Curve_AddStakeDlg dlg;
+  dlg.m_dMinMileage = minMileage;
+  dlg.m_dMaxMileage = maxMileage;
+  dlg.m_dMileage = mileage;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) mileage = dlg.m_dMileage;
   return result;
 }
