@@ -8,6 +8,7 @@
 
 #include "gis/Entity.h"
 #include "gis/MapRange.h"
+#include "gis/VertexNumberCells.h"
 #include "shell/FrameServices.h"
 
 BOOL IsFontFaceInstalled(const CString& face) {
@@ -283,9 +284,11 @@ void CEntityMapGroup::DrawAll(CDC* dc, CMapConvert* convert, BOOL maskFill, int 
   CPen* oldPen = nullptr;
   CBrush* oldBrush = nullptr;
   CFont* oldFont = nullptr;
+  const int numberHeight = 13 * g_ScreenMetrics[2];
+  CVertexNumberCells cells(dc, numberHeight);
   auto selectNumbers = [&](COLORREF colour) {
     dc->SetTextColor(colour);
-    numbers.CreateFont(13 * g_ScreenMetrics[2], 0, 0, 0, 300, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, u"");
+    numbers.CreateFont(numberHeight, 0, 0, 0, 300, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, u"");
     oldFont = dc->SelectObject(&numbers);
     dc->SetTextAlign(TA_CENTER);
   };
@@ -304,7 +307,7 @@ void CEntityMapGroup::DrawAll(CDC* dc, CMapConvert* convert, BOOL maskFill, int 
     oldPen = dc->SelectObject(&pen);
     selectNumbers(m_clrLine);
     for (INT_PTR i = 0; i < n; ++i)
-      if (IsInView(i, minX, maxX, minY, maxY)) m_arPolyline[i]->Draw(dc, convert, TRUE);
+      if (IsInView(i, minX, maxX, minY, maxY)) m_arPolyline[i]->Draw(dc, convert, TRUE, &cells);
     if (withLabels)
       for (INT_PTR i = 0; i < n; ++i)
         if (IsInView(i, minX, maxX, minY, maxY)) m_arPolyline[i]->DrawLabel(dc, convert, labels);
@@ -319,9 +322,9 @@ void CEntityMapGroup::DrawAll(CDC* dc, CMapConvert* convert, BOOL maskFill, int 
     for (INT_PTR i = 0; i < n; ++i) {
       if (!IsInView(i, minX, maxX, minY, maxY)) continue;
       if (m_nFillStyle == 0)
-        m_arPolygon[i]->Draw(dc, convert, maskFill, TRUE);
+        m_arPolygon[i]->Draw(dc, convert, maskFill, TRUE, &cells);
       else
-        m_arPolygon[i]->DrawOutline(dc, convert, TRUE);
+        m_arPolygon[i]->DrawOutline(dc, convert, TRUE, &cells);
     }
     if (withLabels)
       for (INT_PTR i = 0; i < n; ++i)

@@ -25,7 +25,7 @@ BOOL CMapPolygon::IntersectsGeometry(OGRGeometry* geometry) {
   return ring.isPointInRing(&centre) ? TRUE : FALSE;
 }
 
-void CMapPolygon::Draw(CDC* dc, CMapConvert* convert, BOOL maskFill, BOOL numbered) {
+void CMapPolygon::Draw(CDC* dc, CMapConvert* convert, BOOL maskFill, BOOL numbered, CVertexNumberCells* cells) {
   const int n = static_cast<int>(m_arPoint.GetSize());
   if (n < 3 || dc == nullptr || convert == nullptr) return;
   CArray<POINT, POINT> points = ToClient(convert, TRUE);
@@ -38,15 +38,15 @@ void CMapPolygon::Draw(CDC* dc, CMapConvert* convert, BOOL maskFill, BOOL number
   } else {
     dc->Polygon(points.GetData(), n);
   }
-  if (numbered) DrawNumbers(dc, points, n);
+  if (numbered) DrawNumbers(dc, points, n, cells);
 }
 
-void CMapPolygon::DrawOutline(CDC* dc, CMapConvert* convert, BOOL numbered) {
+void CMapPolygon::DrawOutline(CDC* dc, CMapConvert* convert, BOOL numbered, CVertexNumberCells* cells) {
   const int n = static_cast<int>(m_arPoint.GetSize());
   if (n < 3 || dc == nullptr || convert == nullptr) return;
   CArray<POINT, POINT> points = ToClient(convert, TRUE);
   dc->Polyline(points.GetData(), n + 1);
-  if (numbered) DrawNumbers(dc, points, n);
+  if (numbered) DrawNumbers(dc, points, n, cells);
 }
 
 void CMapPolygon::DrawLabel(CDC* dc, CMapConvert* convert, int which) {

@@ -16,8 +16,9 @@ class CMapPolygon : public CMapPolyline {
   BOOL IntersectsGeometry(OGRGeometry* geometry);
   // With maskFill the brush is ANDed onto what lies under it and the outline
   // drawn on top; without it one polygon with pen and brush.
-  void Draw(CDC* dc, CMapConvert* convert, BOOL maskFill, BOOL numbered);
-  void DrawOutline(CDC* dc, CMapConvert* convert, BOOL numbered);
+  // With cells, only the vertex numbers the pass's cells take are written.
+  void Draw(CDC* dc, CMapConvert* convert, BOOL maskFill, BOOL numbered, CVertexNumberCells* cells = nullptr);
+  void DrawOutline(CDC* dc, CMapConvert* convert, BOOL numbered, CVertexNumberCells* cells = nullptr);
   // Centred on the centre of the extent.
   void DrawLabel(CDC* dc, CMapConvert* convert, int which);
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gis/MapRange.h"
+#include "gis/VertexNumberCells.h"
 
 CMapPolyline::CMapPolyline() = default;
 CMapPolyline::~CMapPolyline() = default;
@@ -70,20 +71,21 @@ CArray<POINT, POINT> CMapPolyline::ToClient(CMapConvert* convert, BOOL closed) c
   return points;
 }
 
-void CMapPolyline::DrawNumbers(CDC* dc, const CArray<POINT, POINT>& points, int n) {
+void CMapPolyline::DrawNumbers(CDC* dc, const CArray<POINT, POINT>& points, int n, CVertexNumberCells* cells) {
   for (int i = 0; i < n; ++i) {
+    if (cells && !cells->Take(points[i], i + 1)) continue;
     CString number;
     number.Format(u"%d", i + 1);
     dc->ExtTextOut(points[i].x, points[i].y, ETO_OPAQUE, nullptr, number);
   }
 }
 
-void CMapPolyline::Draw(CDC* dc, CMapConvert* convert, BOOL numbered) {
+void CMapPolyline::Draw(CDC* dc, CMapConvert* convert, BOOL numbered, CVertexNumberCells* cells) {
   const int n = static_cast<int>(m_arPoint.GetSize());
   if (n < 2 || dc == nullptr || convert == nullptr) return;
   CArray<POINT, POINT> points = ToClient(convert, FALSE);
   dc->Polyline(points.GetData(), n);
-  if (numbered) DrawNumbers(dc, points, n);
+  if (numbered) DrawNumbers(dc, points, n, cells);
 }
 
 CString CMapPolyline::Label(int which) const {

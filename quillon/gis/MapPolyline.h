@@ -12,6 +12,7 @@
 #include "platform/Types.h"
 
 class OGRGeometry;
+class CVertexNumberCells;
 
 class CMapPolyline : public CObject {
  public:
@@ -31,7 +32,8 @@ class CMapPolyline : public CObject {
   // TRUE when the line runs through the geometry along some length: a touch
   // in single points is no hit.
   BOOL IntersectsGeometry(OGRGeometry* geometry);
-  void Draw(CDC* dc, CMapConvert* convert, BOOL numbered);
+  // With cells, only the numbers the pass's cells take are written.
+  void Draw(CDC* dc, CMapConvert* convert, BOOL numbered, CVertexNumberCells* cells = nullptr);
   // which 0 the first label, 1 the second, centred on the first segment.
   void DrawLabel(CDC* dc, CMapConvert* convert, int which);
 
@@ -45,8 +47,9 @@ class CMapPolyline : public CObject {
   // The vertices converted to client points, the first repeated at the end
   // when closed.
   CArray<POINT, POINT> ToClient(CMapConvert* convert, BOOL closed) const;
-  // "1".."n" at the first n client points with the DC's font and alignment.
-  static void DrawNumbers(CDC* dc, const CArray<POINT, POINT>& points, int n);
+  // "1".."n" at the first n client points with the DC's font and alignment;
+  // with cells only those the cells take.
+  static void DrawNumbers(CDC* dc, const CArray<POINT, POINT>& points, int n, CVertexNumberCells* cells);
   // The chosen label, or empty for an unknown index.
   CString Label(int which) const;
   // The label centred in a 400 x 20 rectangle around the anchor.
