@@ -214,5 +214,17 @@ INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);
 // changed: set when features were changed.
 INT_PTR RunEntityShowDlg(BOOL& changed);
 INT_PTR RunEntityPositionSettingDlg();
+// Positioning of a feature being collected: in, a copy of its vertex list
+// and the averager lent (null: the dialog cancels at once). On IDOK the
+// list is the new one and the old list's vertices it left out are freed:
+// the caller replaces its feature's list with it. Otherwise the list and
+// every vertex of it are as they were.
+struct EntityIndexData;
+class CPositionSmooth;
+INT_PTR RunEntityPositionPointDlg(CArray<PointGPSData*, PointGPSData*>& vertices, CPositionSmooth* smooth);
+// The same for a line or area, with its index record; on IDOK antenna is
+// the record chosen in the dialog, for the caller to store.
+INT_PTR RunEntityPositionLinePlaneDlg(const EntityIndexData& index, CArray<PointGPSData*, PointGPSData*>& vertices,
+                                      CPositionSmooth* smooth, Config_Antenna& antenna);
 // The feature export of a feature data file's folder.
 INT_PTR RunEntityExportDlg(CString dataFolder);

@@ -1,5 +1,9 @@
-// Stand-in until the map and feature dialogs exist: each answers as if
-// cancelled.
+// The map and feature dialogs the frame opens; those not built yet answer
+// as if cancelled.
+#include "gis/Entity_PositionReadout.h"
+#include "gis/Entity_Position_LinePlaneDlg.h"
+#include "gis/Entity_Position_PointDlg.h"
+#include "gis/Entity_Position_SettingDlg.h"
 #include "shell/DialogPorts.h"
 
 INT_PTR RunMapManageDlg(CMapManage&, CoordinateSystem_Parameter) { return IDCANCEL; }
@@ -7,5 +11,41 @@ INT_PTR RunEntityShowDlg(BOOL& changed) {
   changed = FALSE;
   return IDCANCEL;
 }
-INT_PTR RunEntityPositionSettingDlg() { return IDCANCEL; }
+INT_PTR RunEntityPositionSettingDlg() {
+  CEntity_Position_SettingDlg dlg;
+  return dlg.DoModal();
+}
 INT_PTR RunEntityExportDlg(CString) { return IDCANCEL; }
+
+namespace {
+// The dialog's list taken on OK: the old vertices it left out are freed.
+void TakeVertices(CArray<PointGPSData*, PointGPSData*>& vertices, const CArray<PointGPSData*, PointGPSData*>& result) {
+  CArray<PointGPSData*, PointGPSData*> kept;
+  for (INT_PTR i = 0; i < result.GetSize(); ++i)
+    if (result[i]) kept.Add(result[i]);
+  entitypos::ReleaseReplacedVertices(vertices, kept);
+  vertices.Copy(kept);
+}
+}  // namespace
+
+INT_PTR RunEntityPositionPointDlg(CArray<PointGPSData*, PointGPSData*>& vertices, CPositionSmooth* smooth) {
+  CEntity_Position_PointDlg dlg;
+  dlg.m_pSmooth = smooth;
+  dlg.m_arrPoint.Copy(vertices);
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) TakeVertices(vertices, dlg.m_arrPoint);
+  return result;
+}
+
+INT_PTR RunEntityPositionLinePlaneDlg(const EntityIndexData& index, CArray<PointGPSData*, PointGPSData*>& vertices,
+                                      CPositionSmooth* smooth, Config_Antenna& antenna) {
+  CEntity_Position_LinePlaneDlg dlg;
+  dlg.m_pSmooth = smooth;
+  dlg.m_IndexData = index;
+  dlg.m_arrPoint.Copy(vertices);
+  const INT_PTR result = dlg.DoModal();
+  if (result != IDOK) return result;
+  TakeVertices(vertices, dlg.m_arrPoint);
+  antenna = dlg.m_AntennaPar;
+  return result;
+}
