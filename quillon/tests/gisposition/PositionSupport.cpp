@@ -177,3 +177,33 @@ void DeleteTestVertex(PointGPSData* vertex) {
   delete vertex;
 }
 }  // namespace gispos
+
+#include "coordsys/InputCoordinateDlg.h"
+#include "support/PointEntryText.h"
+
+namespace gispos {
+void AnswerPointEntry(const char16_t* name, double x, double y, double h) {
+  const CString n(name);
+  uitest::OnNextDialog<CInputCoordinateDlg>([=](CInputCoordinateDlg& d) {
+    d.GetDlgItem(1006)->SetWindowText(n);
+    d.GetDlgItem(1117)->SetWindowText(uitest::PointText(d, x, 6));
+    d.GetDlgItem(1210)->SetWindowText(uitest::PointText(d, y, 6));
+    CString t;
+    t.Format(u"%.6f", h);
+    d.GetDlgItem(1036)->SetWindowText(t);
+    uitest::Click(&d, IDOK);
+  });
+}
+
+StoreCondition StepCondition(int autoMode, double step, int smooth) {
+  StoreCondition c;
+  c.PosState = 1;
+  c.HRMS = 1.0;
+  c.VRMS = 1.0;
+  c.AgeOfDiff = 99;
+  c.SmoothNumber = smooth;
+  c.AutoMode = autoMode;
+  c.StepLength = step;
+  return c;
+}
+}  // namespace gispos

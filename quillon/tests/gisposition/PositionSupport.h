@@ -64,3 +64,11 @@ namespace gispos {
 // Frees a vertex and its record.
 void DeleteTestVertex(PointGPSData* vertex);
 }  // namespace gispos
+
+class CDialog;
+namespace gispos {
+// Answers the next point entry dialog with a plane point.
+void AnswerPointEntry(const char16_t* name, double x, double y, double h);
+// A condition with the given step rule (SmoothNumber 1, loose limits).
+StoreCondition StepCondition(int autoMode, double step, int smooth = 1);
+}  // namespace gispos
