@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "common/AngleText.h"
+#include "common/GeometryHelpers.h"
 #include "common/SoundPlayer.h"
 #include "common/VoicePrompt.h"
 #include "platform/Numbers.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSSetting_AntennaDlg.h"
 #include "receiver/SendSensorCalibration.h"
+#include "receiver/StaticIcon.h"
 #include "res/GPSInfoDialogs.h"
 #include "shell/FrameMessages.h"
 #include "shell/FrameServices.h"
@@ -94,7 +96,8 @@ BOOL CDeviceMagneticDeclinationDlg::OnInitDialog() {
   if (auto* p = static_cast<CProgressCtrl*>(GetDlgItem(1178))) p->SetRange32(1, m_nInclineCount);
   for (int id : {1013, 1014, 1195}) Enable(id, TRUE);
   Enable(1006, FALSE);
-  // The template puts icon 361 in 1198 and 360 in 1111.
+  FitStaticIcon(this, 1198, 361);
+  FitStaticIcon(this, 1111, 360);
   if (CWnd* w = GetDlgItem(1111)) w->ShowWindow(SW_HIDE);
   const struct {
     int id;
@@ -288,9 +291,13 @@ void CDeviceMagneticDeclinationDlg::OnCalibrate() {
   CGPSSetting_AntennaDlg antenna(this);
   antenna.m_Antenna = g_pMainFrame->m_GPSConfig.GetAntenna();
   const Device_Antenna& a = g_pMainFrame->m_GPSManage.m_ReplyParser.deviceInfo.antenna;
-  antenna.m_AntennaModel = AntennaData{a.type, a.r, a.h, a.hl1, a.hl2};
+  const AntennaData model{a.type, a.r, a.h, a.hl1, a.hl2};
+  antenna.m_AntennaModel = model;
   if (antenna.DoModal() != IDOK) return;
-  m_dAntennaHeight = antenna.m_Antenna.AntennaHeight;
+  // The dialog's height already reaches the phase centre, and the
+  // calculation adds the model's mount and phase-centre offsets to what it
+  // is given: hand it the height without them, so that they count once.
+  m_dAntennaHeight = antenna.m_Antenna.AntennaHeight - CalcAntennaHeight(model, 0, 0.0);
   CalculateDeclination();
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DeclinationRecording.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "receiver/DeviceMagneticDeclinationDlg.h"
 #include "receiver/MagneticDeclinationMath.h"
@@ -17,28 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kRad = 3.14159265358979323846 / 180;
-constexpr double kMarkB = 30.5, kMarkL = 114.3, kMarkH = 20.0, kPole = 2.0, kBiasA = 3.2;
-
-// Latitude and longitude of a grid point about 114 degrees east, by
-// Newton steps on the forward projection.
-void GridToGeodetic(double x, double y, double& b, double& l) {
-  b = kMarkB, l = kMarkL;
-  for (int i = 0; i < 6; ++i) {
-    const xyhCoord p = GaussProjection(b, l, 0, 114);
-    const double d = 1e-6;
-    const xyhCoord pb = GaussProjection(b + d, l, 0, 114), pl = GaussProjection(b, l + d, 0, 114);
-    const double a11 = (pb.x - p.x) / d, a12 = (pl.x - p.x) / d, a21 = (pb.y - p.y) / d, a22 = (pl.y - p.y) / d;
-    const double rx = x - p.x, ry = y - p.y, det = a11 * a22 - a12 * a21;
-    b += (rx * a22 - ry * a12) / det;
-    l += (a11 * ry - a21 * rx) / det;
-  }
-}
-
-double Projection(CInclineSensor_Position& s, double pitch, double roll, double heading) {
-  double a = s.GetAngleofPoleProject(pitch, roll, heading) - 180;
-  return a < 1e-6 ? a + 360 : a;
-}
+using namespace declinationtest;
+constexpr double kPole = 2.0, kBiasA = 3.2;
 
 class Declination : public ::testing::Test {
  protected:
