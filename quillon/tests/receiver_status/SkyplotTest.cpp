@@ -3,8 +3,11 @@
 // and the plot's edge cases.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -15,6 +18,34 @@
 #include "support/UiHarness.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The picture against its committed golden image: ImageMagick's count of
+// differing pixels (-metric AE, with a fuzz of 1 % for a colour rounded
+// differently) must be 0. With SUITE_UPDATE_GOLDEN set the picture becomes
+// the golden image instead; look at it before committing it.
+void ExpectGolden(const QImage& image, const std::string& name) {
+  const fs::path golden = platform::testing::SourceDir() / "quillon/tests/receiver_status/golden" / (name + ".png");
+  const QString folder = QStringLiteral("screenshots/%1").arg(QString::fromLocal8Bit(program_invocation_short_name));
+  QDir().mkpath(folder);
+  const fs::path drawn = fs::absolute(fs::path(folder.toStdString()) / (name + ".png"));
+  ASSERT_TRUE(image.save(QString::fromStdString(drawn.string()))) << drawn;
+  if (std::getenv("SUITE_UPDATE_GOLDEN")) {
+    fs::create_directories(golden.parent_path());
+    fs::copy_file(drawn, golden, fs::copy_options::overwrite_existing);
+    return;
+  }
+  if (!platform::testing::HaveProgram("compare")) SKIP_OR_FAIL_UNDER_CI() << "compare (package imagemagick) is needed";
+  ASSERT_TRUE(fs::exists(golden)) << "no golden image " << golden;
+  int status = -1;
+  // compare prints the count on standard error and exits 1 when the
+  // pictures differ, 2 when it cannot compare them.
+  const std::string count = platform::testing::RunCommand(
+      "compare -metric AE -fuzz 1% '" + golden.string() + "' '" + drawn.string() + "' null: 2>&1", &status);
+  EXPECT_NE(2, status) << count;
+  EXPECT_EQ("0", count.substr(0, count.find_first_of(" \n"))) << name << ": pixels differ from " << golden;
+}
 
 struct Screen {
   int width, height, s;
@@ -176,6 +207,8 @@ TEST_P(Skyplot, RealSkyReportsDrawEachSatelliteInItsColour) {
     }
     ASSERT_GT(drawn.size(), 3u) << log;
     const QImage image = Picture();
+    const std::string stem = std::string(log).substr(0, std::string(log).find(".log"));
+    ExpectGolden(image, "skyplot_" + stem + "_" + std::to_string(GetParam().width));
     const COLORREF colours[] = {page.m_clrGPS, page.m_clrGLONASS, page.m_clrSBAS, 0, page.m_clrBeiDou};
     // Discs overlap where satellites stand close; check the ones standing alone.
     int checked = 0;
