@@ -9,6 +9,7 @@
 #include "common/TextHelpers.h"
 #include "common/VoicePrompt.h"
 #include "receiver/SendSensorCalibration.h"
+#include "receiver/StaticIcon.h"
 #include "res/GPSInfoDialogs.h"
 #include "shell/FrameMessages.h"
 #include "shell/FrameServices.h"
@@ -127,6 +128,8 @@ BOOL CDeviceCalibrateDlg::OnInitDialog() {
   }
   m_GraphXZ.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(client.left, client.top, m, bottom), this, 0xFFFF);
   m_GraphXY.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(m, client.top, client.right, bottom), this, 0xFFFF);
+  FitStaticIcon(this, 1197, 359);
+  FitStaticIcon(this, 1196, 358);
   for (int id : {1197, 1196})
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
   for (int id : {1073, 1189})

@@ -57,8 +57,8 @@ DlgTemplate CalibrateTemplate() {
   DlgTemplate t{IDD_DEVICE_CALIBRATE, u"磁传感器校正", 138, 153, u"System", 10,
                 DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
   auto& c = t.items;
-  c.push_back(Icon(359, 1197, 2, 76, 10, 10));
-  c.push_back(Icon(358, 1196, 14, 76, 10, 10));
+  c.push_back(Icon(359, 1197, 2, 76, 10, 10, SS_CENTERIMAGE));
+  c.push_back(Icon(358, 1196, 14, 76, 10, 10, SS_CENTERIMAGE));
   c.push_back(LText(u"水平:", IDC_STATIC, 2, 88, 24, 10));
   c.push_back(LText(u"", 1191, 26, 88, 110, 10));
   c.push_back(Control(u"", 1073, DlgClass::Progress, WS_BORDER, 2, 99, 134, 7));
@@ -85,8 +85,8 @@ DlgTemplate DeclinationTemplate() {
   c.push_back(LText(u"倾斜点:", IDC_STATIC, 2, 48, 30, 10));
   c.push_back(LText(u"", 1040, 34, 48, 102, 10));
   c.push_back(Control(u"", 1178, DlgClass::Progress, WS_BORDER, 2, 59, 134, 7));
-  c.push_back(Icon(361, 1198, 2, 70, 20, 20));
-  c.push_back(Icon(360, 1111, 2, 70, 20, 20));
+  c.push_back(Icon(361, 1198, 2, 70, 20, 20, SS_CENTERIMAGE));
+  c.push_back(Icon(360, 1111, 2, 70, 20, 20, SS_CENTERIMAGE));
   int y = 69;
   for (int id : {1019, 1074, 1020, 1145, 1197}) {
     c.push_back(EditText(id, 24, y, 112, 12, WS_BORDER | WS_DISABLED));

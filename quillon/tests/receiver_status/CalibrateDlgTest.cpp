@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "IconOnScreen.h"
 #include "SensorSentences.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "receiver/DeviceCalibrateDlg.h"
@@ -46,6 +47,9 @@ TEST_P(Calibrate, TurnsTakeOnlySamplesInTheirAttitude) {
     uitest::Click(&dlg, 1013);
     EXPECT_EQ(CString(u"停止"), Text(dlg, 1013));
     EXPECT_FALSE(dlg.GetDlgItem(1014)->IsWindowEnabled());
+    // The level turn's picture (icon 359) with its blue turning arrow.
+    EXPECT_GT(IconPixels(dlg, 1197, qRgb(0, 90, 210), "calibrate_133_level_" + Screen()), 4);
+    EXPECT_EQ(0, IconPixels(dlg, 1196, qRgb(0, 90, 210), "calibrate_133_level_" + Screen()));
     Send(dlg, SensorSentence(0, 85));
     EXPECT_EQ(CString(u"倾斜角:85.000(必须小于3度)"), Text(dlg, 1191));
     EXPECT_EQ(0, dlg.m_FilterXY.GetCount());
@@ -63,6 +67,7 @@ TEST_P(Calibrate, TurnsTakeOnlySamplesInTheirAttitude) {
 
     uitest::Click(&dlg, 1013);
     uitest::Click(&dlg, 1014);
+    EXPECT_GT(IconPixels(dlg, 1196, qRgb(0, 90, 210), "calibrate_133_side_" + Screen()), 4) << "icon 358";
     Send(dlg, SensorSentence(0, 75));
     EXPECT_EQ(CString(u"水平角:15.000(必须小于3度)"), Text(dlg, 1192));
     EXPECT_EQ(0, dlg.m_FilterXZ.GetCount());

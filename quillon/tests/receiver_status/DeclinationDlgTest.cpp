@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "IconOnScreen.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "receiver/DeviceMagneticDeclinationDlg.h"
 #include "shell/DialogPorts.h"
@@ -55,6 +56,9 @@ TEST_P(DeclinationDlg, CentreTakesOnlyFixedStillUndisturbedUprightFixes) {
     EXPECT_EQ(CString(u"停止"), Text(dlg, 1013));
     EXPECT_FALSE(dlg.GetDlgItem(1014)->IsWindowEnabled());
     EXPECT_EQ(CString(u"记录中心点..."), Text(dlg, 1021));
+    // The upright pole on its red mark (icon 361).
+    EXPECT_GT(IconPixels(dlg, 1198, qRgb(210, 0, 0), "declination_30372_centre_" + Screen()), 2);
+    EXPECT_GT(IconPixels(dlg, 1198, qRgb(200, 150, 20), "declination_30372_centre_" + Screen()), 10);
     Lean(0.49, 0);
     fix().PosType = 5;
     fix().Sensor.IsStationary = 0;
@@ -89,6 +93,9 @@ TEST_P(DeclinationDlg, TiltedFixesFollowTheFourDirectionsAndTheBiasesComeBack) {
   CDeviceMagneticDeclinationDlg dlg;
   uitest::RunModal(dlg, [&] {
     uitest::Click(&dlg, 1014);
+    // The leaning pole (icon 360) in place of the upright one.
+    EXPECT_GT(IconPixels(dlg, 1111, qRgb(200, 150, 20), "declination_30372_tilted_" + Screen()), 10);
+    EXPECT_FALSE(dlg.GetDlgItem(1198)->IsWindowVisible());
     EXPECT_EQ(0.0, frame.m_InclineSensor.GetMagneticBiasAngle_A()) << "recorded without bias";
     EXPECT_EQ(0.0, frame.m_InclineSensor.GetMagneticBiasAngle_B());
     for (double tilt : {25.0, 35.0, 20.0}) {
