@@ -1,5 +1,6 @@
 #include "cartwell/CoordinateCalculate_SevenParameter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,6 +81,17 @@ double Wrap(double angle) {
   while (angle - kTwoPi > 1e-6) angle -= kTwoPi;
   return angle;
 }
+
+// A correction whose largest effect on the farthest point is below a tenth
+// of a nanometre leaves nothing a coordinate can show.
+constexpr double kConvergedMetres = 1e-10;
+// Once the corrections stop shrinking below this, they are rounding.
+constexpr double kRoundingMetres = 1e-7;
+// Gauss-Newton on reduced coordinates converges in a handful of steps for
+// any datum rotation; this many means the pairs give no solution.
+constexpr int kMaxIterations = 100;
+
+XYZCoord Minus(const XYZCoord& a, const XYZCoord& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 }  // namespace
 
 CCoordinateCalculate_SevenParameter::CCoordinateCalculate_SevenParameter() = default;
@@ -116,57 +128,83 @@ int CCoordinateCalculate_SevenParameter::Calculate() {
     par.DX = dx / n;
     par.DY = dy / n;
     par.DZ = dz / n;
-  } else {
-    double p[7] = {0, 0, 0, 0, 0, 0, 0};  // DX, DY, DZ, K, RX, RY, RZ
-    for (int c = 0;;) {
-      const Rotation R = MakeR(p[4], p[5], p[6]);
-      const Rotation Rx = dRdX(p[4], p[5], p[6]);
-      const Rotation Ry = dRdY(p[4], p[5], p[6]);
-      const Rotation Rz = dRdZ(p[4], p[5], p[6]);
-      CCoordinateCalculate_Matrix B(3 * n, 7), L(3 * n, 1);
-      for (int i = 0; i < n; ++i) {
-        const Calculate_SevenParameter& pr = m_Pairs.GetAt(i);
-        const double target[3] = {pr.Target.X, pr.Target.Y, pr.Target.Z};
-        for (int k = 0; k < 3; ++k) {
-          const int row = 3 * i + k;
-          B.SetElement(row, k, 1.0);
-          const double ra = RowTimes(R, k, pr.Source);
-          B.SetElement(row, 3, ra);
-          B.SetElement(row, 4, (1.0 + p[3]) * RowTimes(Rx, k, pr.Source));
-          B.SetElement(row, 5, (1.0 + p[3]) * RowTimes(Ry, k, pr.Source));
-          B.SetElement(row, 6, (1.0 + p[3]) * RowTimes(Rz, k, pr.Source));
-          L.SetElement(row, 0, p[k] + (1.0 + p[3]) * ra - target[k]);
-        }
-      }
-      const CCoordinateCalculate_Matrix BT = B.Transpose();
-      CCoordinateCalculate_Matrix N = BT * B;
-      if (!WellDetermined(N) || !N.InvertGaussJordan()) return 0;
-      const CCoordinateCalculate_Matrix X = N * (BT * L);
-      if (X.GetNumRows() != 7) return 0;
-      double S = 0.0;
-      for (int k = 0; k < 7; ++k) {
-        const double xk = X.GetElement(k, 0);
-        if (!std::isfinite(xk)) return 0;
-        p[k] -= xk;
-        S += xk * xk;
-      }
-      for (int k = 4; k < 7; ++k) p[k] = Wrap(p[k]);
-      ++c;
-      if (c > 10000) break;
-      if (c > 1000 && S < 1e-6) break;
-      if (!(S > 1e-10)) break;
-    }
-    par.DX = p[0];
-    par.DY = p[1];
-    par.DZ = p[2];
-    par.K = p[3];
-    par.RX = p[4];
-    par.RY = p[5];
-    par.RZ = p[6];
+  } else if (!SolveAboutCentroid(par)) {
+    return 0;
   }
   par.Use = 1;
   m_Parameter = par;
   return 1;
+}
+
+// With the shifts free, the best shifts for any scale and rotation carry the
+// sources' centroid onto the targets' centroid. So scale and rotations are
+// adjusted on coordinates reduced to the centroids, where the normal
+// equations are well conditioned; on earth-centred values (6.4e6 m) a shift
+// trades for a rotation times the earth's radius and the solve loses the
+// shifts to millimetres. The shifts are then carried back to the model's
+// origin, the earth's centre: T = b0 - (1 + K) R a0.
+bool CCoordinateCalculate_SevenParameter::SolveAboutCentroid(CoordinateSystem_SevenParameter& par) const {
+  const int n = GetSize();
+  XYZCoord a0{0, 0, 0}, b0{0, 0, 0};
+  for (int i = 0; i < n; ++i) {
+    const Calculate_SevenParameter& pr = m_Pairs.GetAt(i);
+    a0 = {a0.X + pr.Source.X / n, a0.Y + pr.Source.Y / n, a0.Z + pr.Source.Z / n};
+    b0 = {b0.X + pr.Target.X / n, b0.Y + pr.Target.Y / n, b0.Z + pr.Target.Z / n};
+  }
+  std::vector<XYZCoord> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+  double arm = 0.0;
+  for (int i = 0; i < n; ++i) {
+    a[i] = Minus(m_Pairs.GetAt(i).Source, a0);
+    b[i] = Minus(m_Pairs.GetAt(i).Target, b0);
+    arm = std::max(arm, std::sqrt(a[i].X * a[i].X + a[i].Y * a[i].Y + a[i].Z * a[i].Z));
+  }
+  double p[4] = {0, 0, 0, 0};  // K, RX, RY, RZ
+  double previous = HUGE_VAL;
+  bool converged = false;
+  for (int c = 0; c < kMaxIterations && !converged; ++c) {
+    const Rotation R = MakeR(p[1], p[2], p[3]);
+    const Rotation Rx = dRdX(p[1], p[2], p[3]);
+    const Rotation Ry = dRdY(p[1], p[2], p[3]);
+    const Rotation Rz = dRdZ(p[1], p[2], p[3]);
+    CCoordinateCalculate_Matrix B(3 * n, 4), L(3 * n, 1);
+    for (int i = 0; i < n; ++i) {
+      const double target[3] = {b[i].X, b[i].Y, b[i].Z};
+      for (int k = 0; k < 3; ++k) {
+        const int row = 3 * i + k;
+        const double ra = RowTimes(R, k, a[i]);
+        B.SetElement(row, 0, ra);
+        B.SetElement(row, 1, (1.0 + p[0]) * RowTimes(Rx, k, a[i]));
+        B.SetElement(row, 2, (1.0 + p[0]) * RowTimes(Ry, k, a[i]));
+        B.SetElement(row, 3, (1.0 + p[0]) * RowTimes(Rz, k, a[i]));
+        L.SetElement(row, 0, (1.0 + p[0]) * ra - target[k]);
+      }
+    }
+    const CCoordinateCalculate_Matrix BT = B.Transpose();
+    CCoordinateCalculate_Matrix N = BT * B;
+    if (!WellDetermined(N) || !N.InvertGaussJordan()) return false;
+    const CCoordinateCalculate_Matrix X = N * (BT * L);
+    if (X.GetNumRows() != 4) return false;
+    double step = 0.0;
+    for (int k = 0; k < 4; ++k) {
+      const double xk = X.GetElement(k, 0);
+      if (!std::isfinite(xk)) return false;
+      p[k] -= xk;
+      step = std::max(step, std::fabs(xk) * arm);
+    }
+    for (int k = 1; k < 4; ++k) p[k] = Wrap(p[k]);
+    converged = step < kConvergedMetres || (step < kRoundingMetres && step >= previous);
+    previous = step;
+  }
+  if (!converged) return false;
+  par.K = p[0];
+  par.RX = p[1];
+  par.RY = p[2];
+  par.RZ = p[3];
+  const Rotation R = MakeR(par.RX, par.RY, par.RZ);
+  par.DX = b0.X - (1.0 + par.K) * RowTimes(R, 0, a0);
+  par.DY = b0.Y - (1.0 + par.K) * RowTimes(R, 1, a0);
+  par.DZ = b0.Z - (1.0 + par.K) * RowTimes(R, 2, a0);
+  return true;
 }
 
 XYZCoord CCoordinateCalculate_SevenParameter::CalculateCoordinate(XYZCoord p) const {

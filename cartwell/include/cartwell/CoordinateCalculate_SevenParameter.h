@@ -32,6 +32,10 @@ class CCoordinateCalculate_SevenParameter {
   XYZCoord CalculateCoordinate_Back(XYZCoord q) const;
 
  private:
+  // Three or more pairs: the least-squares parameters into par (Mode and Use
+  // left to the caller); false when the pairs do not determine them.
+  bool SolveAboutCentroid(CoordinateSystem_SevenParameter& par) const;
+
   CArray<Calculate_SevenParameter, const Calculate_SevenParameter&> m_Pairs;
   CoordinateSystem_SevenParameter m_Parameter;
 };

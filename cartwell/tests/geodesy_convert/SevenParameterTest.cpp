@@ -2,6 +2,7 @@
 // parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -17,10 +18,14 @@ namespace {
 const CoordinateSystem_SevenParameter kTruth{1, 1, -112.5, 134.25, 96.0, 2.1 * kArcSec,
                                              -3.4 * kArcSec, 5.2 * kArcSec, 4.5e-6};
 
-// Source points spread over about 150 km, targets from PROJ's helmert steps.
-std::vector<Calculate_SevenParameter> Pairs(int n, unsigned seed) {
+// Source points spread over about 150 km (or `degrees` of latitude and
+// longitude), targets from PROJ's helmert steps.
+std::vector<Calculate_SevenParameter> Pairs(int n, unsigned seed,
+                                            const CoordinateSystem_SevenParameter& truth = kTruth,
+                                            double degrees = 1.5) {
   std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> lat(35.0, 36.4), lon(116.0, 117.6), h(0.0, 800.0);
+  std::uniform_real_distribution<double> lat(35.0, 35.0 + degrees), lon(116.0, 116.0 + degrees),
+      h(0.0, std::min(800.0, degrees * 1e5));
   std::vector<Calculate_SevenParameter> v;
   std::vector<std::string> in;
   for (int i = 0; i < n; ++i) {
@@ -30,7 +35,7 @@ std::vector<Calculate_SevenParameter> Pairs(int n, unsigned seed) {
     v.push_back(p);
     in.push_back(Num(p.Source.X) + " " + Num(p.Source.Y) + " " + Num(p.Source.Z) + " 0");
   }
-  const auto out = RunPeer("cct -d 10 +proj=pipeline" + SevenStep(kTruth), in);
+  const auto out = RunPeer("cct -d 10 +proj=pipeline" + SevenStep(truth), in);
   EXPECT_EQ(out.size(), v.size());
   for (size_t i = 0; i < v.size() && i < out.size(); ++i)
     v[i].Target = XYZCoord{out[i][0], out[i][1], out[i][2]};
@@ -128,4 +133,126 @@ TEST(SevenParameter, ZeroParametersMapPointsToThemselves) {
   EXPECT_EQ(q.X, p.X);
   EXPECT_EQ(q.Y, p.Y);
   EXPECT_EQ(q.Z, p.Z);
+}
+
+// Over a local network of 40 km a shift trades for a rotation times the
+// earth's radius (1e-12 rad is 6e-6 m), so only a solve about the pairs'
+// centroid recovers the shifts themselves from exact pairs.
+TEST(SevenParameter, ExactPairsOverALocalNetworkGiveTheShiftsToAMicrometre) {
+  GEO_REQUIRE_PEER("cct");
+  const CoordinateSystem_SevenParameter large{1, 1, 310.0, -95.5, -420.25, -12.0 * kArcSec,
+                                              7.5 * kArcSec, -30.0 * kArcSec, -8.25e-6};
+  for (const auto& truth : {kTruth, large}) {
+    for (int n : {3, 5, 10}) {
+      CCoordinateCalculate_SevenParameter s;
+      for (const auto& p : Pairs(n, 200 + n, truth, 0.36)) s.Add(p);
+      ASSERT_EQ(s.Calculate(), 1) << n;
+      const CoordinateSystem_SevenParameter r = s.GetParameter();
+      EXPECT_NEAR(r.DX, truth.DX, 1e-6) << n;
+      EXPECT_NEAR(r.DY, truth.DY, 1e-6) << n;
+      EXPECT_NEAR(r.DZ, truth.DZ, 1e-6) << n;
+      EXPECT_NEAR(r.RX, truth.RX, 1e-13) << n;
+      EXPECT_NEAR(r.RY, truth.RY, 1e-13) << n;
+      EXPECT_NEAR(r.RZ, truth.RZ, 1e-13) << n;
+      EXPECT_NEAR(r.K, truth.K, 1e-12) << n;
+    }
+  }
+}
+
+// The recovered record, built back into PROJ's helmert steps, maps the
+// sources onto the targets: order, units and signs are PROJ's.
+TEST(SevenParameter, RecoveredParametersInCctReproduceTheTargets) {
+  GEO_REQUIRE_PEER("cct");
+  const auto pairs = Pairs(6, 31, kTruth, 0.36);
+  CCoordinateCalculate_SevenParameter s;
+  for (const auto& p : pairs) s.Add(p);
+  ASSERT_EQ(s.Calculate(), 1);
+  std::vector<std::string> in;
+  for (const auto& p : pairs)
+    in.push_back(Num(p.Source.X) + " " + Num(p.Source.Y) + " " + Num(p.Source.Z) + " 0");
+  const auto out = RunPeer("cct -d 10 +proj=pipeline" + SevenStep(s.GetParameter()), in);
+  ASSERT_EQ(out.size(), pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    EXPECT_NEAR(out[i][0], pairs[i].Target.X, 1e-6) << i;
+    EXPECT_NEAR(out[i][1], pairs[i].Target.Y, 1e-6) << i;
+    EXPECT_NEAR(out[i][2], pairs[i].Target.Z, 1e-6) << i;
+  }
+}
+
+// With noisy pairs the result is the least-squares one: the residuals are
+// orthogonal to every column of the design matrix (they sum to zero, and
+// carry no scale or rotation about the centroid).
+TEST(SevenParameter, NoisyPairsLeaveResidualsWithoutShiftScaleOrRotation) {
+  GEO_REQUIRE_PEER("cct");
+  std::mt19937 gen(5);
+  std::normal_distribution<double> e(0.0, 0.02);
+  for (int n : {4, 12}) {
+    auto pairs = Pairs(n, 300 + n, kTruth, 0.36);
+    CCoordinateCalculate_SevenParameter s;
+    for (auto& p : pairs) {
+      p.Target.X += e(gen);
+      p.Target.Y += e(gen);
+      p.Target.Z += e(gen);
+      s.Add(p);
+    }
+    ASSERT_EQ(s.Calculate(), 1) << n;
+    // The columns of scale and rotations are spanned by the mapped sources
+    // about their centroid, a = (1 + K) R (source - centroid), and the
+    // rotations' by the axes crossed with a.
+    std::vector<XYZCoord> mapped;
+    double c[3] = {0, 0, 0};
+    for (const auto& p : pairs) {
+      mapped.push_back(s.CalculateCoordinate(p.Source));
+      for (int k = 0; k < 3; ++k) c[k] += (&mapped.back().X)[k] / n;
+    }
+    double sum[3] = {0, 0, 0}, scale = 0, rot[3] = {0, 0, 0}, arms = 0, rms = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      const XYZCoord& q = mapped[i];
+      const XYZCoord& t = pairs[i].Target;
+      const double v[3] = {q.X - t.X, q.Y - t.Y, q.Z - t.Z};
+      const double a[3] = {q.X - c[0], q.Y - c[1], q.Z - c[2]};
+      for (int k = 0; k < 3; ++k) sum[k] += v[k];
+      scale += v[0] * a[0] + v[1] * a[1] + v[2] * a[2];
+      rot[0] += v[1] * a[2] - v[2] * a[1];
+      rot[1] += v[2] * a[0] - v[0] * a[2];
+      rot[2] += v[0] * a[1] - v[1] * a[0];
+      arms += a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+      rms += v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    }
+    EXPECT_GT(rms, 1e-4 * n);
+    // What is left is the rounding of the residuals (a nanometre on earth
+    // centred values): a mean shift within two of it, and a scale or rotation whose
+    // effect at the earth's centre stays below a micrometre.
+    const double radius = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(sum[k] / n, 0.0, 2e-9) << n;
+      EXPECT_NEAR(rot[k] / arms * radius, 0.0, 1e-6) << n;
+    }
+    EXPECT_NEAR(scale / arms * radius, 0.0, 1e-6) << n;
+  }
+}
+
+// A site of 10 to 20 m: the earth-centred normal equations are too near
+// singular to be told from a line of points, yet about the centroid the
+// pairs fix all seven parameters.
+TEST(SevenParameter, PairsOnASmallSiteAreSolved) {
+  GEO_REQUIRE_PEER("cct");
+  for (double degrees : {0.0002, 0.0001}) {
+    for (int n : {3, 5}) {
+      CCoordinateCalculate_SevenParameter s;
+      for (const auto& p : Pairs(n, 400 + n, kTruth, degrees)) s.Add(p);
+      ASSERT_EQ(s.Calculate(), 1) << degrees << " " << n;
+      const CoordinateSystem_SevenParameter r = s.GetParameter();
+      EXPECT_NEAR(r.RX, kTruth.RX, 1e-9);
+      EXPECT_NEAR(r.RY, kTruth.RY, 1e-9);
+      EXPECT_NEAR(r.RZ, kTruth.RZ, 1e-9);
+      EXPECT_NEAR(r.K, kTruth.K, 1e-9);
+      for (int i = 0; i < s.GetSize(); ++i) {
+        const XYZCoord q = s.CalculateCoordinate(s.GetAt(i).Source);
+        EXPECT_NEAR(q.X, s.GetAt(i).Target.X, 1e-8);
+        EXPECT_NEAR(q.Y, s.GetAt(i).Target.Y, 1e-8);
+        EXPECT_NEAR(q.Z, s.GetAt(i).Target.Z, 1e-8);
+      }
+    }
+  }
 }
