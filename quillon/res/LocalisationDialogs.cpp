@@ -60,20 +60,24 @@ DlgTemplate CorrectTemplate() {
 DlgTemplate OptionTemplate() {
   DlgTemplate t{IDD_CONVERT_CONTROL_LIBRARY_OPTION, u"求转换参数--设置", 138, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
-  c.push_back(GroupBox(u"坐标转换设置", IDC_STATIC, 3, 2, 132, 74));
+  // The method list has a line of its own: its longest closed text,
+  // "七参数+四参数+高程改正", needs the whole width on the small screen.
+  c.push_back(GroupBox(u"坐标转换设置", IDC_STATIC, 1, 2, 136, 82));
+  c.push_back(LText(u"坐标转换方法:", IDC_STATIC, 5, 13, 128, 10));
+  c.push_back(ComboBox(1217, 5, 24, 128, 80, kDropList));
   struct {
     const char16_t* label;
     int id;
-  } lists[4] = {{u"坐标转换方法:", 1217}, {u"七参计算模型:", 1219}, {u"四参计算模型:", 1188}, {u"高程拟合方法:", 1218}};
-  for (int i = 0; i < 4; ++i) {
-    c.push_back(LText(lists[i].label, IDC_STATIC, 7, 16 + 15 * i, 52, 10));
-    c.push_back(ComboBox(lists[i].id, 60, 14 + 15 * i, 72, 80, kDropList));
+  } lists[3] = {{u"七参计算模型:", 1219}, {u"四参计算模型:", 1188}, {u"高程拟合方法:", 1218}};
+  for (int i = 0; i < 3; ++i) {
+    c.push_back(LText(lists[i].label, IDC_STATIC, 5, 42 + 14 * i, 52, 10));
+    c.push_back(ComboBox(lists[i].id, 57, 40 + 14 * i, 76, 80, kDropList));
   }
-  c.push_back(GroupBox(u"精度超限设置", IDC_STATIC, 3, 80, 132, 44));
-  c.push_back(LText(u"水平精度限制:", IDC_STATIC, 7, 94, 52, 10));
-  c.push_back(EditText(1215, 60, 92, 72, 12));
-  c.push_back(LText(u"高程精度限制:", IDC_STATIC, 7, 109, 52, 10));
-  c.push_back(EditText(1216, 60, 107, 72, 12));
+  c.push_back(GroupBox(u"精度超限设置", IDC_STATIC, 1, 86, 136, 39));
+  c.push_back(LText(u"水平精度限制:", IDC_STATIC, 5, 99, 52, 10));
+  c.push_back(EditText(1215, 57, 97, 76, 12));
+  c.push_back(LText(u"高程精度限制:", IDC_STATIC, 5, 112, 52, 10));
+  c.push_back(EditText(1216, 57, 110, 76, 12));
   AddOkCancel(c);
   t.comboItems = {{1217, {u"四参数+高程改正", u"七参数+四参数+高程改正", u"七参数"}},
                   {1219, {u"布尔莎", u"布尔莎严密算法"}},

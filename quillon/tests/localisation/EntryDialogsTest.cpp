@@ -1,5 +1,7 @@
 // The control-pair entry (30106) and the calculation options (114) driven as
 // the surveyor drives them, at both screens.
+#include <QImage>
+#include <QWidget>
 #include <string>
 
 #include "LocalisationFixture.h"
@@ -8,6 +10,7 @@
 #include "coordsys/ConvertControlLibraryNewDlg.h"
 #include "coordsys/ConvertControlLibraryOptionDlg.h"
 #include "coordsys/InputCoordinateDlg.h"
+#include "platform/Ink.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "support/UiHarness.h"
 
@@ -215,6 +218,42 @@ TEST_P(EntryDialogs, OptionsFollowTheEnablingRuleAndComeBackOnOk) {
   EXPECT_EQ(p.Mode_FourPar, 1);
   EXPECT_DOUBLE_EQ(p.LimitH, 0.02);
   EXPECT_DOUBLE_EQ(p.LimitV, 0.035);
+}
+
+// Every choice of every list shows whole in its closed box, and every label
+// whole, on both screens (ink of the rendered text against the text drawn
+// alone).
+TEST_P(EntryDialogs, OptionTextsAreShownWhole) {
+  CConvertControlLibraryOptionDlg dlg;
+  dlg.m_Parameter.ConvertMode = 1;  // every list open
+  uitest::RunModal(dlg, [&] {
+    for (int id : {1217, 1219, 1188, 1218}) {
+      auto* list = static_cast<CComboBox*>(dlg.GetDlgItem(id));
+      QWidget* box = list->GetWidget();
+      const int chosen = list->GetCurSel();
+      list->SetCurSel(-1);
+      const QImage empty = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      for (int i = 0; i < list->GetCount(); ++i) {
+        CString text;
+        list->GetLBText(i, text);
+        list->SetCurSel(i);
+        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (i == 1 && id == 1217) uitest::Screenshot(box, "localisation_114_1217_" + Size());
+        const int alone = platform::testing::TextInkPixels(QString::fromStdU16String(text.GetString()), box->font());
+        EXPECT_NEAR(platform::testing::CaptionInk(shown, empty).pixels, alone, alone / 10) << id << " " << text.ToUtf8();
+      }
+      list->SetCurSel(chosen);
+    }
+    for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+      if (c->GetDlgCtrlID() != IDC_STATIC || !dynamic_cast<CStatic*>(c)) continue;
+      CString text;
+      c->GetWindowText(text);
+      const platform::testing::Ink ink = platform::testing::ControlCaptionInk(*c);
+      const int alone = platform::testing::TextInkPixels(QString::fromStdU16String(text.GetString()), c->GetWidget()->font());
+      EXPECT_NEAR(ink.pixels, alone, alone / 10) << text.ToUtf8();
+    }
+    uitest::Click(&dlg, IDCANCEL);
+  });
 }
 
 TEST_P(EntryDialogs, OptionsCancelChangesNothing) {

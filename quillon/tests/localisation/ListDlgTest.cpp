@@ -2,6 +2,7 @@
 // screens: the rows and their marks, adding, editing, deleting, the options,
 // imports and exports through the pop-up menus, closing with the result
 // handed to the project, and the frame's command.
+#include <QAbstractScrollArea>
 #include <cmath>
 
 #include "LocalisationFixture.h"
@@ -161,6 +162,40 @@ TEST_P(ListDlg, AddingAndEditingGoThroughThePairDialog) {
   ASSERT_EQ(stored.m_ControlList.GetSize(), 2);
   EXPECT_EQ(stored.m_ControlList[0].UseV, 0);
   EXPECT_EQ(stored.m_ControlList[1].Name, CString(u"N1"));
+}
+
+// The pen's double tap on a row, delivered to the list's rows area as the
+// screen delivers it (down, up, double click, up), opens that row's pair.
+TEST_P(ListDlg, ADoubleTapOnARowEditsThatPair) {
+  StorePairs({Row(u"A", 0, 0, 1, 1), Row(u"B", 0, 0, 1, 1), Row(u"C", 0, 0, 1, 1)});
+  CConvertControlLibraryDlg dlg;
+  CString opened;
+  int mode = -1;
+  std::vector<CString> names;
+  uitest::RunModal(dlg, [&] {
+    auto* view = qobject_cast<QAbstractScrollArea*>(dlg.m_List.GetWidget());
+    ASSERT_NE(view, nullptr);
+    CRect row;
+    ASSERT_TRUE(dlg.m_List.GetItemRect(1, &row, LVIR_BOUNDS));
+    const QPoint at = QPoint(row.left + 8, row.CenterPoint().y) - view->viewport()->pos();
+    uitest::OnNextDialog<CConvertControlLibraryNewDlg>([&](CConvertControlLibraryNewDlg& pair) {
+      opened = pair.m_Data.Name;
+      mode = pair.m_nEditMode;
+      pair.m_Data.Name = u"B2";
+      uitest::Click(&pair, IDOK);
+    });
+    uitest::PenDoubleTap(view->viewport(), at.x(), at.y());
+    uitest::PumpUntil([&] { return dlg.m_List.GetItemText(1, 1) == CString(u"B2"); });
+    names = Column(dlg, 1);
+    dlg.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(opened, CString(u"B"));
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(names, (std::vector<CString>{u"A", u"B2", u"C"}));
+  CConvertControlLibrary stored;
+  ASSERT_EQ(stored.ReadControlFile(Device("Site\\Config\\ConvertPoint.CP")), 1);
+  ASSERT_EQ(stored.m_ControlList.GetSize(), 3);
+  EXPECT_EQ(stored.m_ControlList[1].Name, CString(u"B2"));
 }
 
 TEST_P(ListDlg, OptionsAreSavedAndMarksChangeOnlyWhenRebuilt) {

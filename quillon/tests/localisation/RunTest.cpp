@@ -85,8 +85,11 @@ TEST_F(Run, SevenParametersOnlyRecoverTheHelmertStep) {
     const CoordinateSystem_SevenParameter& s = r.system.SevenPar;
     EXPECT_EQ(s.Use, 1);
     EXPECT_EQ(s.Mode, 1);
-    // Over 40 km a shift trades for a rotation times the earth's radius: the
-    // rotations are held to 1e-12 rad, the shifts to a tenth of a millimetre.
+    // Over 40 km a shift trades for a rotation times the earth's radius
+    // (1e-12 rad is 6e-6 m). The solve itself gives the shifts to 1e-6 m
+    // from exact pairs (cartwell's tests); here the pairs' local points come
+    // back through the grid's inverse, which puts latitudes 33 um north of
+    // PROJ's at 36 N, and that alone moves the shifts by up to 5e-5 m.
     EXPECT_NEAR(s.DX, kSevenRigorous.DX, 1e-4) << n;
     EXPECT_NEAR(s.DY, kSevenRigorous.DY, 1e-4) << n;
     EXPECT_NEAR(s.DZ, kSevenRigorous.DZ, 1e-4) << n;
