@@ -182,6 +182,46 @@ TEST(SevenParameter, RecoveredParametersInCctReproduceTheTargets) {
 // With noisy pairs the result is the least-squares one: the residuals are
 // orthogonal to every column of the design matrix (they sum to zero, and
 // carry no scale or rotation about the centroid).
+// The residuals of a least-squares solution are orthogonal to every column
+// of the design matrix: they sum to zero and carry no scale or rotation
+// about the centroid. The columns of scale and rotations are spanned by the
+// mapped sources about their centroid, a = (1 + K) R (source - centroid),
+// and the rotations' by the axes crossed with a.
+void ExpectLeastSquares(const CCoordinateCalculate_SevenParameter& s,
+                        const std::vector<Calculate_SevenParameter>& pairs) {
+  const double n = static_cast<double>(pairs.size());
+  std::vector<XYZCoord> mapped;
+  double c[3] = {0, 0, 0};
+  for (const auto& p : pairs) {
+    mapped.push_back(s.CalculateCoordinate(p.Source));
+    for (int k = 0; k < 3; ++k) c[k] += (&mapped.back().X)[k] / n;
+  }
+  double sum[3] = {0, 0, 0}, scale = 0, rot[3] = {0, 0, 0}, arms = 0, rms = 0;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const XYZCoord& q = mapped[i];
+    const XYZCoord& t = pairs[i].Target;
+    const double v[3] = {q.X - t.X, q.Y - t.Y, q.Z - t.Z};
+    const double a[3] = {q.X - c[0], q.Y - c[1], q.Z - c[2]};
+    for (int k = 0; k < 3; ++k) sum[k] += v[k];
+    scale += v[0] * a[0] + v[1] * a[1] + v[2] * a[2];
+    rot[0] += v[1] * a[2] - v[2] * a[1];
+    rot[1] += v[2] * a[0] - v[0] * a[2];
+    rot[2] += v[0] * a[1] - v[1] * a[0];
+    arms += a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+    rms += v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+  }
+  EXPECT_GT(rms, 1e-4 * n);
+  // What is left is the rounding of the residuals (a nanometre on earth
+  // centred values): a mean shift within two of it, and a scale or
+  // rotation whose effect at the earth's centre stays below a micrometre.
+  const double radius = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(sum[k] / n, 0.0, 2e-9);
+    EXPECT_NEAR(rot[k] / arms * radius, 0.0, 1e-6);
+  }
+  EXPECT_NEAR(scale / arms * radius, 0.0, 1e-6);
+}
+
 TEST(SevenParameter, NoisyPairsLeaveResidualsWithoutShiftScaleOrRotation) {
   GEO_REQUIRE_PEER("cct");
   std::mt19937 gen(5);
@@ -196,39 +236,24 @@ TEST(SevenParameter, NoisyPairsLeaveResidualsWithoutShiftScaleOrRotation) {
       s.Add(p);
     }
     ASSERT_EQ(s.Calculate(), 1) << n;
-    // The columns of scale and rotations are spanned by the mapped sources
-    // about their centroid, a = (1 + K) R (source - centroid), and the
-    // rotations' by the axes crossed with a.
-    std::vector<XYZCoord> mapped;
-    double c[3] = {0, 0, 0};
-    for (const auto& p : pairs) {
-      mapped.push_back(s.CalculateCoordinate(p.Source));
-      for (int k = 0; k < 3; ++k) c[k] += (&mapped.back().X)[k] / n;
-    }
-    double sum[3] = {0, 0, 0}, scale = 0, rot[3] = {0, 0, 0}, arms = 0, rms = 0;
-    for (size_t i = 0; i < pairs.size(); ++i) {
-      const XYZCoord& q = mapped[i];
-      const XYZCoord& t = pairs[i].Target;
-      const double v[3] = {q.X - t.X, q.Y - t.Y, q.Z - t.Z};
-      const double a[3] = {q.X - c[0], q.Y - c[1], q.Z - c[2]};
-      for (int k = 0; k < 3; ++k) sum[k] += v[k];
-      scale += v[0] * a[0] + v[1] * a[1] + v[2] * a[2];
-      rot[0] += v[1] * a[2] - v[2] * a[1];
-      rot[1] += v[2] * a[0] - v[0] * a[2];
-      rot[2] += v[0] * a[1] - v[1] * a[0];
-      arms += a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
-      rms += v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    }
-    EXPECT_GT(rms, 1e-4 * n);
-    // What is left is the rounding of the residuals (a nanometre on earth
-    // centred values): a mean shift within two of it, and a scale or rotation whose
-    // effect at the earth's centre stays below a micrometre.
-    const double radius = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-    for (int k = 0; k < 3; ++k) {
-      EXPECT_NEAR(sum[k] / n, 0.0, 2e-9) << n;
-      EXPECT_NEAR(rot[k] / arms * radius, 0.0, 1e-6) << n;
-    }
-    EXPECT_NEAR(scale / arms * radius, 0.0, 1e-6) << n;
+    SCOPED_TRACE(n);
+    ExpectLeastSquares(s, pairs);
+  }
+}
+
+// A blunder of hundreds of metres in one target makes the problem far from
+// linear; the iteration still ends at the least-squares solution.
+TEST(SevenParameter, APairWithABlunderStillEndsAtTheLeastSquaresSolution) {
+  GEO_REQUIRE_PEER("cct");
+  for (double blunder : {50.0, 3000.0}) {
+    auto pairs = Pairs(5, 77, kTruth, 0.36);
+    pairs[2].Target.X += blunder;
+    pairs[2].Target.Z -= blunder / 2;
+    CCoordinateCalculate_SevenParameter s;
+    for (const auto& p : pairs) s.Add(p);
+    ASSERT_EQ(s.Calculate(), 1) << blunder;
+    SCOPED_TRACE(blunder);
+    ExpectLeastSquares(s, pairs);
   }
 }
 
