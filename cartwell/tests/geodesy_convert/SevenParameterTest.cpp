@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "cartwell/CoordinateCalculate_SevenParameter.h"
 #include "cartwell/CoordinateConvert.h"
@@ -42,32 +43,50 @@ std::vector<Calculate_SevenParameter> Pairs(int n, unsigned seed,
   return v;
 }
 
+void Load(CCoordinateCalculate_SevenParameter& s, const std::vector<Calculate_SevenParameter>& pairs) {
+  s.Clear();
+  for (const auto& p : pairs) s.Add(p);
+}
+
+// The solved record against the truth, the shifts only when shift > 0.
+void ExpectParameters(const CoordinateSystem_SevenParameter& r, const CoordinateSystem_SevenParameter& truth,
+                      double shift, double rotation, double scale) {
+  if (shift > 0) {
+    EXPECT_NEAR(r.DX, truth.DX, shift);
+    EXPECT_NEAR(r.DY, truth.DY, shift);
+    EXPECT_NEAR(r.DZ, truth.DZ, shift);
+  }
+  EXPECT_NEAR(r.RX, truth.RX, rotation);
+  EXPECT_NEAR(r.RY, truth.RY, rotation);
+  EXPECT_NEAR(r.RZ, truth.RZ, rotation);
+  EXPECT_NEAR(r.K, truth.K, scale);
+}
+
+void ExpectMapsOntoTargets(const CCoordinateCalculate_SevenParameter& s, double tolerance) {
+  for (int i = 0; i < s.GetSize(); ++i) {
+    const XYZCoord q = s.CalculateCoordinate(s.GetAt(i).Source);
+    EXPECT_NEAR(q.X, s.GetAt(i).Target.X, tolerance) << i;
+    EXPECT_NEAR(q.Y, s.GetAt(i).Target.Y, tolerance) << i;
+    EXPECT_NEAR(q.Z, s.GetAt(i).Target.Z, tolerance) << i;
+  }
+}
+
 }  // namespace
 
 TEST(SevenParameter, GaussNewtonRecoversProjParameters) {
   GEO_REQUIRE_PEER("cct");
   for (int n : {3, 4, 10}) {
+    SCOPED_TRACE(n);
     CCoordinateCalculate_SevenParameter s;
-    for (const auto& p : Pairs(n, 10 + n)) s.Add(p);
-    ASSERT_EQ(s.Calculate(), 1) << n;
+    Load(s, Pairs(n, 10 + n));
+    ASSERT_EQ(s.Calculate(), 1);
     const CoordinateSystem_SevenParameter r = s.GetParameter();
     EXPECT_EQ(r.Use, 1);
     EXPECT_EQ(r.Mode, 1);
     // Over 150 km the shifts and rotations are strongly correlated: the
     // parameters agree to these bounds and the mapped points to 0.1 mm.
-    EXPECT_NEAR(r.DX, kTruth.DX, 2e-2) << n;
-    EXPECT_NEAR(r.DY, kTruth.DY, 2e-2) << n;
-    EXPECT_NEAR(r.DZ, kTruth.DZ, 2e-2) << n;
-    EXPECT_NEAR(r.RX, kTruth.RX, 1e-8) << n;
-    EXPECT_NEAR(r.RY, kTruth.RY, 1e-8) << n;
-    EXPECT_NEAR(r.RZ, kTruth.RZ, 1e-8) << n;
-    EXPECT_NEAR(r.K, kTruth.K, 1e-9) << n;
-    for (int i = 0; i < s.GetSize(); ++i) {
-      const XYZCoord q = s.CalculateCoordinate(s.GetAt(i).Source);
-      EXPECT_NEAR(q.X, s.GetAt(i).Target.X, 1e-4);
-      EXPECT_NEAR(q.Y, s.GetAt(i).Target.Y, 1e-4);
-      EXPECT_NEAR(q.Z, s.GetAt(i).Target.Z, 1e-4);
-    }
+    ExpectParameters(r, kTruth, 2e-2, 1e-8, 1e-9);
+    ExpectMapsOntoTargets(s, 1e-4);
   }
 }
 
@@ -144,17 +163,11 @@ TEST(SevenParameter, ExactPairsOverALocalNetworkGiveTheShiftsToAMicrometre) {
                                               7.5 * kArcSec, -30.0 * kArcSec, -8.25e-6};
   for (const auto& truth : {kTruth, large}) {
     for (int n : {3, 5, 10}) {
+      SCOPED_TRACE(n);
       CCoordinateCalculate_SevenParameter s;
-      for (const auto& p : Pairs(n, 200 + n, truth, 0.36)) s.Add(p);
-      ASSERT_EQ(s.Calculate(), 1) << n;
-      const CoordinateSystem_SevenParameter r = s.GetParameter();
-      EXPECT_NEAR(r.DX, truth.DX, 1e-6) << n;
-      EXPECT_NEAR(r.DY, truth.DY, 1e-6) << n;
-      EXPECT_NEAR(r.DZ, truth.DZ, 1e-6) << n;
-      EXPECT_NEAR(r.RX, truth.RX, 1e-13) << n;
-      EXPECT_NEAR(r.RY, truth.RY, 1e-13) << n;
-      EXPECT_NEAR(r.RZ, truth.RZ, 1e-13) << n;
-      EXPECT_NEAR(r.K, truth.K, 1e-12) << n;
+      Load(s, Pairs(n, 200 + n, truth, 0.36));
+      ASSERT_EQ(s.Calculate(), 1);
+      ExpectParameters(s.GetParameter(), truth, 1e-6, 1e-13, 1e-12);
     }
   }
 }
@@ -165,7 +178,7 @@ TEST(SevenParameter, RecoveredParametersInCctReproduceTheTargets) {
   GEO_REQUIRE_PEER("cct");
   const auto pairs = Pairs(6, 31, kTruth, 0.36);
   CCoordinateCalculate_SevenParameter s;
-  for (const auto& p : pairs) s.Add(p);
+  Load(s, pairs);
   ASSERT_EQ(s.Calculate(), 1);
   std::vector<std::string> in;
   for (const auto& p : pairs)
@@ -227,16 +240,12 @@ TEST(SevenParameter, NoisyPairsLeaveResidualsWithoutShiftScaleOrRotation) {
   std::mt19937 gen(5);
   std::normal_distribution<double> e(0.0, 0.02);
   for (int n : {4, 12}) {
-    auto pairs = Pairs(n, 300 + n, kTruth, 0.36);
-    CCoordinateCalculate_SevenParameter s;
-    for (auto& p : pairs) {
-      p.Target.X += e(gen);
-      p.Target.Y += e(gen);
-      p.Target.Z += e(gen);
-      s.Add(p);
-    }
-    ASSERT_EQ(s.Calculate(), 1) << n;
     SCOPED_TRACE(n);
+    auto pairs = Pairs(n, 300 + n, kTruth, 0.36);
+    for (auto& p : pairs) p.Target = {p.Target.X + e(gen), p.Target.Y + e(gen), p.Target.Z + e(gen)};
+    CCoordinateCalculate_SevenParameter s;
+    Load(s, pairs);
+    ASSERT_EQ(s.Calculate(), 1);
     ExpectLeastSquares(s, pairs);
   }
 }
@@ -246,13 +255,13 @@ TEST(SevenParameter, NoisyPairsLeaveResidualsWithoutShiftScaleOrRotation) {
 TEST(SevenParameter, APairWithABlunderStillEndsAtTheLeastSquaresSolution) {
   GEO_REQUIRE_PEER("cct");
   for (double blunder : {50.0, 3000.0}) {
+    SCOPED_TRACE(blunder);
     auto pairs = Pairs(5, 77, kTruth, 0.36);
     pairs[2].Target.X += blunder;
     pairs[2].Target.Z -= blunder / 2;
     CCoordinateCalculate_SevenParameter s;
-    for (const auto& p : pairs) s.Add(p);
-    ASSERT_EQ(s.Calculate(), 1) << blunder;
-    SCOPED_TRACE(blunder);
+    Load(s, pairs);
+    ASSERT_EQ(s.Calculate(), 1);
     ExpectLeastSquares(s, pairs);
   }
 }
@@ -264,20 +273,12 @@ TEST(SevenParameter, PairsOnASmallSiteAreSolved) {
   GEO_REQUIRE_PEER("cct");
   for (double degrees : {0.0002, 0.0001}) {
     for (int n : {3, 5}) {
+      SCOPED_TRACE(std::to_string(degrees) + " " + std::to_string(n));
       CCoordinateCalculate_SevenParameter s;
-      for (const auto& p : Pairs(n, 400 + n, kTruth, degrees)) s.Add(p);
-      ASSERT_EQ(s.Calculate(), 1) << degrees << " " << n;
-      const CoordinateSystem_SevenParameter r = s.GetParameter();
-      EXPECT_NEAR(r.RX, kTruth.RX, 1e-9);
-      EXPECT_NEAR(r.RY, kTruth.RY, 1e-9);
-      EXPECT_NEAR(r.RZ, kTruth.RZ, 1e-9);
-      EXPECT_NEAR(r.K, kTruth.K, 1e-9);
-      for (int i = 0; i < s.GetSize(); ++i) {
-        const XYZCoord q = s.CalculateCoordinate(s.GetAt(i).Source);
-        EXPECT_NEAR(q.X, s.GetAt(i).Target.X, 1e-8);
-        EXPECT_NEAR(q.Y, s.GetAt(i).Target.Y, 1e-8);
-        EXPECT_NEAR(q.Z, s.GetAt(i).Target.Z, 1e-8);
-      }
+      Load(s, Pairs(n, 400 + n, kTruth, degrees));
+      ASSERT_EQ(s.Calculate(), 1);
+      ExpectParameters(s.GetParameter(), kTruth, 0.0, 1e-9, 1e-9);
+      ExpectMapsOntoTargets(s, 1e-8);
     }
   }
 }

@@ -240,7 +240,8 @@ TEST_P(EntryDialogs, OptionTextsAreShownWhole) {
         const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (i == 1 && id == 1217) uitest::Screenshot(box, "localisation_114_1217_" + Size());
         const int alone = platform::testing::TextInkPixels(QString::fromStdU16String(text.GetString()), box->font());
-        EXPECT_NEAR(platform::testing::CaptionInk(shown, empty).pixels, alone, alone / 10) << id << " " << text.ToUtf8();
+        EXPECT_NEAR(platform::testing::CaptionInk(shown, empty).pixels, alone, alone / 10)
+            << id << " " << text.ToUtf8();
       }
       list->SetCurSel(chosen);
     }
@@ -249,7 +250,8 @@ TEST_P(EntryDialogs, OptionTextsAreShownWhole) {
       CString text;
       c->GetWindowText(text);
       const platform::testing::Ink ink = platform::testing::ControlCaptionInk(*c);
-      const int alone = platform::testing::TextInkPixels(QString::fromStdU16String(text.GetString()), c->GetWidget()->font());
+      const int alone =
+          platform::testing::TextInkPixels(QString::fromStdU16String(text.GetString()), c->GetWidget()->font());
       EXPECT_NEAR(ink.pixels, alone, alone / 10) << text.ToUtf8();
     }
     uitest::Click(&dlg, IDCANCEL);

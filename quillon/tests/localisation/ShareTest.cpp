@@ -25,8 +25,9 @@ using platform::testing::MessageBoxRecorder;
 std::string Lines(const std::vector<const char16_t*>& names) {
   std::string bytes;
   for (const char16_t* name : names)
-    bytes += (CString(name) + u",4000000.0000,500000.0000,50.0000,36.0800000000,117.0000000000,55.0000,0.0000,"
-                              u"0.0000,Y,Y,\r\n")
+    bytes += (CString(name) +
+              u",4000000.0000,500000.0000,50.0000,36.0800000000,117.0000000000,55.0000,0.0000,"
+              u"0.0000,Y,Y,\r\n")
                  .ToAnsi();
   return bytes;
 }
