@@ -15,7 +15,7 @@
 
 namespace {
 
-CGPSPositionData Fix(double x, double y, double h, int hour, int minute, double second, float speed = 0.0f) {
+[[maybe_unused]] CGPSPositionData Fix(double x, double y, double h, int hour, int minute, double second, float speed = 0.0f) {
   CGPSPositionData f;
   f.Valid = 1;
   f.PosType = 4;
@@ -36,7 +36,7 @@ CGPSPositionData Fix(double x, double y, double h, int hour, int minute, double 
 }
 
 // A 480 x 640 view at 0.01 m per pixel whose bottom-left corner is (0, 0).
-CMapConvert View(double scale = 0.01) {
+[[maybe_unused]] CMapConvert View(double scale = 0.01) {
   CMapConvert v;
   v.SetClientRect(CRect(0, 0, 480, 640));
   v.SetScale(scale);
