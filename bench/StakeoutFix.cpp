@@ -1,5 +1,5 @@
 // links: quillon_core Qt6::Gui
-// One fix of the point and line stakeout tasks with 10,000 list entries:
+// One fix of the point, line and curve stakeout tasks with 10,000 list entries:
 // UpdatePosition, UpdateInfoText and DrawGuide (10 m prompt range at
 // 0.01 m per pixel), and the line guidance alone per fix, to set beside
 // shapely's vectorised project + distance per point.
@@ -11,6 +11,7 @@
 #include "cartwell/MapConvert.h"
 #include "common/SilentSoundOutput.h"
 #include "common/SoundPlayer.h"
+#include "stakeout/StakeoutTask_Curve.h"
 #include "stakeout/StakeoutTask_Line.h"
 #include "stakeout/StakeoutTask_Point.h"
 
@@ -91,6 +92,42 @@ void BM_LineFix(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LineFix);
+
+void BM_CurveFix(benchmark::State& state) {
+  Scene s;
+  CStakeoutTask_Curve task;
+  task.SetMapConvert(&s.view);
+  for (int i = 0; i < 10000; ++i)
+    task.m_PointList.push_back(SurveyCoord{u"P", xyhCoord{3400000.0 + (i % 100) * 0.06, 500000.0 + (i / 100) * 0.048, 0}, u""});
+  Stakeout_Option o;
+  o.PromptRange = 10.0;
+  task.SetStakeoutOption(o);
+  task.SetTargetIndex(5050);
+  int n = 0;
+  for (auto _ : state) {
+    const CGPSPositionData f = Fix(3400003.0 + (n % 50) * 0.01, 500002.4, n);
+    task.UpdatePosition(f);
+    task.UpdateInfoText();
+    task.DrawGuide(&s.dc, f);
+    ++n;
+  }
+}
+BENCHMARK(BM_CurveFix);
+
+// Entering the range: the curve's three circles (1,000, 2,000 and 3,000
+// pixels), drawn although the larger ones enclose the whole view.
+void BM_CurvePromptCircles(benchmark::State& state) {
+  Scene s;
+  CStakeoutTask_Curve task;
+  task.SetMapConvert(&s.view);
+  task.m_PointList.push_back(SurveyCoord{u"T", xyhCoord{3400003.0, 500002.4, 0}, u""});
+  Stakeout_Option o;
+  o.PromptRange = 10.0;
+  task.SetStakeoutOption(o);
+  task.SetTargetIndex(0);
+  for (auto _ : state) task.DrawPromptRange(&s.dc, xyhCoord{3400003.0, 500002.4, 0});
+}
+BENCHMARK(BM_CurvePromptCircles);
 
 // The guidance alone, for the ratio to shapely's project + distance.
 void BM_LineGuidanceOnly(benchmark::State& state) {

@@ -189,17 +189,16 @@ void CStakeoutTask_Curve::DrawPromptRange(CDC* dc, xyhCoord centre) {
 void CStakeoutTask_Curve::DrawCircle(CDC* dc, int cx, int cy, int radius) {
   const int n = ClampPixel(2.0 * radius * kPi);
   if (n < 1) return;
-  auto vertex = [&](int i) {
+  // One polyline through the vertices and back to the first: the pixels of
+  // a line to each vertex in turn, drawn as one shape.
+  std::vector<POINT> vertices(static_cast<size_t>(n) + 1);
+  for (int i = 0; i < n; ++i) {
     const double a = 2.0 * i * kPi / n;
-    return CPoint(ClampPixel(radius * std::cos(a) + cx + 0.5), ClampPixel(cy - radius * std::sin(a) + 0.5));
-  };
-  const CPoint first = vertex(0);
-  dc->MoveTo(first.x, first.y);
-  for (int i = 1; i < n; ++i) {
-    const CPoint v = vertex(i);
-    dc->LineTo(v.x, v.y);
+    vertices[i] = POINT{ClampPixel(radius * std::cos(a) + cx + 0.5), ClampPixel(cy - radius * std::sin(a) + 0.5)};
   }
-  dc->LineTo(first.x, first.y);
+  vertices[n] = vertices[0];
+  dc->MoveTo(vertices[0].x, vertices[0].y);
+  dc->Polyline(vertices.data(), n + 1);
 }
 
 void CStakeoutTask_Curve::DrawTrack(CDC* dc) {

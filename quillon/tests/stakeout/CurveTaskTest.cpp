@@ -305,6 +305,19 @@ TEST(CurveTask, OverlaysDrawnTwiceRestoreEveryPixelAndLeavingErasesTheCircles) {
   task.ClearGuideLine();
   task.DrawGuide(&c.dc, out);  // the same line again: erased
   EXPECT_EQ(before, c.image);
+  // After a repaint wiped the overlays, ResetPrompt lets the next fix draw
+  // its guide line and circles afresh, with no stale line drawn again.
+  task.UpdatePosition(in);
+  task.DrawGuide(&c.dc, in);
+  task.ResetPrompt();
+  EXPECT_TRUE(task.m_GuideLine.empty());
+  Canvas repainted;
+  const CGPSPositionData near = Fix(3.2, 2, 0, 1, 0, 2);
+  task.UpdatePosition(near);
+  task.DrawGuide(&repainted.dc, near);
+  EXPECT_NE(qRgb(255, 255, 255), repainted.image.pixel(200, 330));  // target (200, 340) to fix (200, 320)
+  EXPECT_EQ(qRgb(255, 255, 255), repainted.image.pixel(200, 300));  // the old line to (200, 290)
+  EXPECT_NE(qRgb(255, 255, 255), repainted.image.pixel(300, 340));  // the inner circle
 }
 
 TEST(CurveTask, CircleVerticesAtTheFormulaPixelsEvenRoundTheWholeScreen) {
