@@ -5,7 +5,6 @@
 // upload on the scripted receiver and the project's "Incline.cfg".
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,20 +12,17 @@
 #include <numbers>
 #include <sstream>
 
-#include "common/FrameLink.h"
+#include "ReceiverPortRig.h"
 #include "common/ProgressDlg.h"
 #include "platform/DevicePath.h"
-#include "platform/Message.h"
+#include "FreshProject.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
-#include "platform/testing/PtyPair.h"
-#include "project/Project.h"
 #include "receiver/DeviceCalibrateDlg.h"
 #include "receiver/SendSensorCalibration.h"
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
 #include "shell/MainFrame.h"
-#include "support/FakeReceiver.h"
 #include "support/UiHarness.h"
 
 namespace {
@@ -152,11 +148,7 @@ class CalibrateTurns : public ::testing::Test {
  protected:
   void SetUp() override {
     uitest::EnsureApp();
-    fs::remove_all(uitest::DeviceRoot() / "MagCal");
-    fs::create_directories(uitest::DeviceRoot() / "MagCal");
-    ProjectInfo info;
-    info.Name = u"MagCal";
-    ASSERT_TRUE(frame.m_Project.Create(u"\\MagCal", info));
+    ASSERT_TRUE(FreshProject(frame, u"MagCal"));
     // A calibration of the day before, with its declination angles.
     frame.m_InclineSensor.SetMagneticBiasAngle_A(3.2);
     frame.m_InclineSensor.SetMagneticBiasAngle_B(-1.7);
@@ -231,21 +223,9 @@ TEST_F(CalibrateTurns, ExactTurnsRecoverTheModelAtTheSmallScreen) {
 TEST_F(CalibrateTurns, RecordedTurnsOnThePortCalibrateAndUpload) {
   const MagnetometerModel model = WriteModel(dir.path(), 88.0);
   ASSERT_TRUE(model.error.empty()) << model.error;
-  platform::testing::PtyPair pair;
-  ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();
-  setenv("SUITE_PORT_COM8", pair.PortDevice().c_str(), 1);
-  Config_GPSParameter par;
-  par.InstrumentType = 0;
-  par.CommunicatePar.SerialPort = {8, 115200};
-  ASSERT_EQ(1, frame.m_GPSManage.SetGPSPar(par));
-  platform::MessageWindow window{
-      [this](UINT m, WPARAM w, LPARAM l) -> LRESULT { return m == WM_RECEIVER_DATA ? frame.OnReceiverData(w, l) : 0; }};
-  frame.m_GPSManage.SetGPSMessagePar(window.GetSafeHwnd(), WM_RECEIVER_DATA);
-  TheFrameLink().gpsManage = &frame.m_GPSManage;
-  ASSERT_EQ(1, frame.m_GPSManage.Open());
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] { frame.m_GPSManage.Process_OnTimer(); });
-  tick.start(100);
+  ReceiverPortRig rig(frame, true);
+  const std::string error = rig.Open();
+  ASSERT_TRUE(error.empty()) << error;
 
   std::unique_ptr<FakeReceiver> rx;
   Incline_MagneticCorrectParameter fitA, fitB;
@@ -255,8 +235,7 @@ TEST_F(CalibrateTurns, RecordedTurnsOnThePortCalibrateAndUpload) {
     ran = true;
     uitest::Click(&dlg, 1013);
     rx = std::make_unique<FakeReceiver>(
-        pair.PeerDevice(),
-        std::vector<std::string>{"--replay", model.log.string(), "--rate", "5", "--duration", "120"});
+        rig.PeerDevice(), std::vector<std::string>{"--replay", model.log.string(), "--rate", "5", "--duration", "120"});
     ASSERT_TRUE(rx->Ready()) << rx->Error();
     // The level turn lasts 24 s at five epochs a second.
     ASSERT_TRUE(uitest::PumpUntil([&] { return TurnEnded(dlg, dlg.m_FilterXY); }, 60000))
@@ -283,7 +262,7 @@ TEST_F(CalibrateTurns, RecordedTurnsOnThePortCalibrateAndUpload) {
     uitest::Click(&dlg, 2);
   });
   RunDeviceCalibrateDlg();
-  tick.stop();
+  rig.StopTicking();
   ASSERT_TRUE(ran);
   ASSERT_TRUE(rx);
   EXPECT_TRUE(progressStayedOpen);
@@ -322,24 +301,13 @@ TEST_F(CalibrateTurns, RecordedTurnsOnThePortCalibrateAndUpload) {
   ExpectHeadings(model, unbiased, 0.1);
 
   const std::string text = SensorParameterText(incline).ToUtf8();
-  std::vector<std::string> sensor;
-  ASSERT_TRUE(uitest::PumpUntil([&] {
-    sensor.clear();
-    for (const std::string& line : rx->Lines())
-      // A command resent while its answer was on the way counts once.
-      if (line.rfind("SET,SENSOR.", 0) == 0 && (sensor.empty() || sensor.back() != line)) sensor.push_back(line);
-    return sensor.size() >= 3;
-  }));
+  ASSERT_TRUE(uitest::PumpUntil([&] { return SensorCommands(*rx).size() >= 3; }));
   const std::vector<std::string> want = {"SET,SENSOR.DISABLE", "SET,SENSOR.PARAMETER," + text, "SET,SENSOR.ENABLE"};
-  EXPECT_EQ(want, sensor);
+  EXPECT_EQ(want, SensorCommands(*rx));
   // The file keeps ten decimals.
   CInclineSensor_Position back;
   ASSERT_TRUE(back.ConfigRead(frame.m_Project.GetConfigPath() + u"\\Incline.cfg"));
   ExpectSameCalibration(incline, back, 1e-10);
-  TheFrameLink().gpsManage = nullptr;
-  frame.m_GPSManage.Close(1, 0);
-  rx.reset();
-  unsetenv("SUITE_PORT_COM8");
 }
 
 }  // namespace

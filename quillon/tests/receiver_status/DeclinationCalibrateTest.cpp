@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "DeclinationRecording.h"
+#include "FreshProject.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "project/Project.h"
 #include "receiver/DeviceMagneticDeclinationDlg.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSSetting_AntennaDlg.h"
@@ -31,11 +31,7 @@ class DeclinationCalibrate : public ::testing::TestWithParam<std::pair<int, int>
   void SetUp() override {
     uitest::EnsureApp();
     uitest::UseScreen(GetParam().first, GetParam().second);
-    fs::remove_all(uitest::DeviceRoot() / "DeclCal");
-    fs::create_directories(uitest::DeviceRoot() / "DeclCal");
-    ProjectInfo info;
-    info.Name = u"DeclCal";
-    ASSERT_TRUE(frame.m_Project.Create(u"\\DeclCal", info));
+    ASSERT_TRUE(FreshProject(frame, u"DeclCal"));
     frame.m_InclineSensor.SetMagneticBiasAngle_A(1.25);
     frame.m_InclineSensor.SetMagneticBiasAngle_B(-0.75);
     frame.m_GPSManage.m_ReplyParser.deviceInfo.antenna = Device_Antenna{u"HX-CSX601A", 0.0925, 0.0773, 0.0612, 0.0588};

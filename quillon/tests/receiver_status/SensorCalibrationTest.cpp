@@ -1,19 +1,15 @@
 // The calibration upload's text and its file in the project.
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <filesystem>
 
-#include "common/FrameLink.h"
+#include "ReceiverPortRig.h"
 #include "common/ProgressDlg.h"
 #include "platform/DevicePath.h"
-#include "platform/Message.h"
-#include "platform/testing/PtyPair.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "project/Project.h"
 #include "receiver/SendSensorCalibration.h"
 #include "shell/MainFrame.h"
-#include "support/FakeReceiver.h"
 #include "support/UiHarness.h"
 #include "tiltwise/InclineSensor_Position.h"
 
@@ -89,25 +85,11 @@ TEST_F(Upload, AFileThatCannotBeWrittenIsReported) {
 // The upload on the scripted receiver: exactly the three sensor commands,
 // in order, with the whole calibration text.
 TEST_F(Upload, TheReceiverGetsDisableParameterEnable) {
-  platform::testing::PtyPair pair;
-  ASSERT_TRUE(pair.ok()) << "socat pty pair: " << pair.error();
-  setenv("SUITE_PORT_COM8", pair.PortDevice().c_str(), 1);
-  FakeReceiver rx(pair.PeerDevice(), {});
+  ReceiverPortRig rig(frame, false);
+  FakeReceiver rx(rig.PeerDevice(), {});
   ASSERT_TRUE(rx.Ready());
-  Config_GPSParameter par;
-  par.InstrumentType = 0;
-  par.CommunicatePar.SerialPort = {8, 115200};
-  ASSERT_EQ(1, frame.m_GPSManage.SetGPSPar(par));
-  platform::MessageWindow window{[this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == WM_GPS_RECEIVE_DATA) frame.m_GPSManage.Process_RevData_GPS(w, l);
-    return 0;
-  }};
-  frame.m_GPSManage.SetGPSMessagePar(window.GetSafeHwnd(), WM_GPS_RECEIVE_DATA);
-  TheFrameLink().gpsManage = &frame.m_GPSManage;
-  ASSERT_EQ(1, frame.m_GPSManage.Open());
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] { frame.m_GPSManage.Process_OnTimer(); });
-  tick.start(100);
+  const std::string error = rig.Open();
+  ASSERT_TRUE(error.empty()) << error;
 
   bool stayedOpen = false;
   uitest::OnNextDialog<CProgressDlg>([&](CProgressDlg& dlg) {
@@ -116,25 +98,15 @@ TEST_F(Upload, TheReceiverGetsDisableParameterEnable) {
     uitest::Click(&dlg, IDOK);
   });
   SendSensorCalibration();
-  tick.stop();
+  rig.StopTicking();
   EXPECT_TRUE(stayedOpen) << "the progress stays open when done";
   const std::string text = SensorParameterText(frame.m_InclineSensor).ToUtf8();
-  std::vector<std::string> sensor;
-  ASSERT_TRUE(uitest::PumpUntil([&] {
-    sensor.clear();
-    for (const std::string& line : rx.Lines())
-      // A command resent while its answer was on the way counts once.
-      if (line.rfind("SET,SENSOR.", 0) == 0 && (sensor.empty() || sensor.back() != line)) sensor.push_back(line);
-    return sensor.size() >= 3;
-  }));
+  ASSERT_TRUE(uitest::PumpUntil([&] { return SensorCommands(rx).size() >= 3; }));
   const std::vector<std::string> want = {"SET,SENSOR.DISABLE", "SET,SENSOR.PARAMETER," + text, "SET,SENSOR.ENABLE"};
-  EXPECT_EQ(want, sensor);
+  EXPECT_EQ(want, SensorCommands(rx));
   CInclineSensor_Position back;
   ASSERT_TRUE(back.ConfigRead(frame.m_Project.GetConfigPath() + u"\\Incline.cfg"));
   EXPECT_EQ(SensorParameterText(frame.m_InclineSensor), SensorParameterText(back));
-  TheFrameLink().gpsManage = nullptr;
-  frame.m_GPSManage.Close(1, 0);
-  unsetenv("SUITE_PORT_COM8");
 }
 
 }  // namespace
