@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the stakeout target flag (icon 203) and the line start flag (icon 204):
+"""Draws the stakeout target flag (icon 203), the line start flag (icon 204)
+and the cross-section's middle flag (icon 181):
 32 x 32 pictures whose pole foot, the marked spot, is the pixel (8, 26), so
 that drawing them at (x - 8, y - 26) stands the flag on the point.
 Run from anywhere: python3 draw_stakeout_pictures.py
@@ -22,3 +23,4 @@ def flag(path, colour):
 
 flag(os.path.join(HERE, "203.png"), (220, 0, 0, 255))
 flag(os.path.join(HERE, "204.png"), (0, 150, 60, 255))
+flag(os.path.join(HERE, "181.png"), (0, 90, 220, 255))
