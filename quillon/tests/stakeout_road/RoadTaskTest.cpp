@@ -390,14 +390,6 @@ TEST(RoadTask, AutomaticViewCentresTheStake) {
   EXPECT_NEAR(0.01 - 2.4, origin.y, 1e-9);
 }
 
-// Whether some pixel of the rectangle is (or, with `other`, is not) the colour.
-bool AnyPixel(const QImage& image, const CRect& r, QRgb colour, bool other = false) {
-  for (int y = std::max(0, int(r.top)); y < std::min(image.height(), int(r.bottom)); ++y)
-    for (int x = std::max(0, int(r.left)); x < std::min(image.width(), int(r.right)); ++x)
-      if ((image.pixel(x, y) == (colour | 0xff000000u)) != other) return true;
-  return false;
-}
-
 TEST(RoadTask, DrawingTheRoadItsStartAndItsSelection) {
   uitest::EnsureApp();
   StraightTask s(1, 2, 4, 0);  // pixels column 200, rows 540 up to 140

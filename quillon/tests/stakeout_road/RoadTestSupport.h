@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 
 #include "cartwell/RoadDesign_CrossPoint.h"
 #include "design/RoadLibrary.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -55,6 +58,18 @@ namespace {
                    {JD(u"A", x0, y0, 0, 0, 0, mileage), JD(u"B", x0 + 300, y0 + 100, 200, 40, 70),
                     JD(u"C", x0 + 500, y0 + 400, 150, 0, 0), JD(u"D", x0 + 800, y0 + 450, 300, 60, 25),
                     JD(u"E", x0 + 1000, y0 + 300)});
+}
+
+// Whether some pixel of the rectangle is (or, with `other`, is not) the colour.
+[[maybe_unused]] bool AnyPixel(const QImage& image, const CRect& r, QRgb colour, bool other = false) {
+  for (int y = std::max(0, int(r.top)); y < std::min(image.height(), int(r.bottom)); ++y)
+    for (int x = std::max(0, int(r.left)); x < std::min(image.width(), int(r.right)); ++x)
+      if ((image.pixel(x, y) == (colour | 0xff000000u)) != other) return true;
+  return false;
+}
+
+[[maybe_unused]] bool White(const QImage& image, const CRect& r) {
+  return !AnyPixel(image, r, qRgb(255, 255, 255), true);
 }
 
 }  // namespace

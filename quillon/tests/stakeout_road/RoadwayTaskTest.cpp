@@ -20,13 +20,6 @@ namespace {
 using platform::testing::RunCommand;
 using platform::testing::TempDir;
 
-bool White(const QImage& image, const CRect& r) {
-  for (int y = std::max(0, int(r.top)); y < std::min(image.height(), int(r.bottom)); ++y)
-    for (int x = std::max(0, int(r.left)); x < std::min(image.width(), int(r.right)); ++x)
-      if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
-  return true;
-}
-
 // A composite in View(0.01): the road runs north 4 m from (1, 2) (pixel
 // column 200, rows 540 to 140); the point part's target at (3, 3.5) (pixel
 // 350, 340), a listed point at (2, 4.2) (420, 440); the line part's target
