@@ -160,10 +160,18 @@ void CStakeoutTask_Road::DrawRoad(CDC* dc, int penStyle, int penWidth, COLORREF 
   CPen* oldPen = dc->SelectObject(&pen);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const COLORREF oldText = dc->SetTextColor(RGB(255, 0, 0));
-  // The alignment draws with a pen of its own colour.
+  // The alignment draws with a 1-pixel pen of its own colour: a wider pen is
+  // made of copies one pixel right and down.
   const COLORREF oldRoad = m_RoadDesign.RoadColor;
   m_RoadDesign.SetRoadColor(colour);
   m_RoadDesign.Draw(dc, m_pMapConvert, labelMode);
+  for (int k = 1; k < penWidth; ++k) {
+    CMapConvert shifted = *m_pMapConvert;
+    const double s = shifted.GetScale();
+    const xyhCoord start = shifted.GetStartCor();
+    shifted.SetStartCor(xyhCoord{start.x + k * s, start.y - k * s, start.h});
+    m_RoadDesign.Draw(dc, &shifted, labelMode);
+  }
   m_RoadDesign.SetRoadColor(oldRoad);
   dc->SetTextColor(oldText);
   dc->SetBkMode(oldMode);

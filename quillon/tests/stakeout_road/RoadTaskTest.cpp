@@ -418,7 +418,11 @@ TEST(RoadTask, DrawingTheRoadItsStartAndItsSelection) {
   EXPECT_EQ(std::vector<int>{0}, *s.task.GetSelection());
   EXPECT_TRUE(s.task.HasSelection());
   s.task.DrawSelection(&selected.dc);
+  // Two pixels wide.
   EXPECT_EQ(qRgb(255, 0, 0), selected.image.pixel(200, 400));
+  EXPECT_EQ(qRgb(255, 0, 0), selected.image.pixel(201, 400));
+  EXPECT_EQ(qRgb(255, 255, 255), selected.image.pixel(202, 400));
+  EXPECT_EQ(qRgb(255, 255, 255), selected.image.pixel(199, 400));
   EXPECT_FALSE(AnyPixel(selected.image, CRect(208, 328, 300, 352), qRgb(255, 0, 0)));  // no labels
   EXPECT_FALSE(s.task.SelectInRect(CRect(300, 300, 320, 320)));
   EXPECT_FALSE(s.task.HasSelection());
