@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,11 +27,14 @@
 #include "receiver/LastGPSConfig.h"
 #include "satwire/GPSManage.h"
 #include "support/UiHarness.h"
+#include "support/XWindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = platform::testing;
+using uitest::Gone;
+using uitest::ShowsOnly;
 
 constexpr int kCommunicationSetting = 32799;
 const RECT kCommandKey{20, 20, 220, 70};
@@ -97,29 +99,6 @@ TEST_CHILD(receiver_xhost) {
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-// True once the program shows exactly these windows (a list that is
-// still closing would take the next click).
-bool ShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
-  std::sort(windows.begin(), windows.end());
-  return pt::PollUntil(
-      [&] {
-        std::vector<std::string> shown = x.Windows();
-        std::sort(shown.begin(), shown.end());
-        return shown == windows;
-      },
-      30000);
-}
-
-// True once the window is no longer shown.
-bool Gone(pt::XSession& x, const std::string& window) {
-  return pt::PollUntil(
-      [&] {
-        const std::vector<std::string> shown = x.Windows();
-        return std::find(shown.begin(), shown.end(), window) == shown.end();
-      },
-      30000);
 }
 
 TEST(ReceiverOnX, UserConnectsWithClicks) {

@@ -1,0 +1,18 @@
+// Waiting on a program's windows on the virtual X display, for the tests
+// that drive Quillon's dialogs with xdotool.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/XSession.h"
+
+namespace uitest {
+
+// True once the program shows exactly these windows (a list that is still
+// closing would take the next click).
+bool ShowsOnly(platform::testing::XSession& x, std::vector<std::string> windows);
+// True once the window is no longer shown.
+bool Gone(platform::testing::XSession& x, const std::string& window);
+
+}  // namespace uitest
