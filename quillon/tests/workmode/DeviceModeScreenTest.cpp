@@ -346,6 +346,81 @@ TEST_F(DeviceModeScreen, TheConnectionButtonStoresTheReceiverAndSetsTheLinkOfOth
   }
 }
 
+// A receiver of another make (type 31) on an open port: the stored mode's
+// button is marked; a base or rover set-up is stored with its antenna and
+// nothing is sent, a static one is neither sent nor stored; a cancelled
+// set-up leaves the screen open.
+TEST_F(DeviceModeScreen, OtherMakesStoreBaseAndRoverUnsentAndKeepNoStatic) {
+  Store(31, 2, 4);
+  FakeReceiver rx(pair.PeerDevice(), {});
+  ASSERT_TRUE(rx.Ready());
+  ASSERT_EQ(1, manage.SetGPSPar(p.config.GetGPSParameter()));
+  ASSERT_EQ(1, manage.Open());
+  uitest::Pump(200);
+  const std::string heard = rx.Raw();
+
+  // Which of static, base and rover shows icon 169.
+  auto marked = [](CDeviceModeDlg& d) {
+    return std::vector<bool>{Shows(d.m_btnStatic, 169), Shows(d.m_btnBase, 169), Shows(d.m_btnRover, 169)};
+  };
+  std::vector<bool> atOpening, afterBase, afterStatic;
+  bool openAfterCancel = false;
+  CDeviceModeDlg first;
+  p.Prepare(first);
+  EXPECT_EQ(IDOK, uitest::RunModal(first, [&] {
+              atOpening = marked(first);
+              uitest::OnNextDialog<CDeviceModeRoverDlg>([](CDeviceModeRoverDlg& r) { uitest::Click(&r, IDCANCEL); });
+              uitest::Click(&first, 1002);
+              openAfterCancel = first.IsWindowVisible() != FALSE;
+              uitest::OnNextDialog<CDeviceModeBaseDlg>([](CDeviceModeBaseDlg& b) {
+                TypeInto(&b.m_pageStart, 1043, u"9");
+                b.m_pageStart.m_BaseAntenna = {0, 1.7, 1, 1.7};
+                uitest::Click(&b, IDOK);
+              });
+              uitest::Click(&first, 1073);
+            }));
+  EXPECT_EQ((std::vector<bool>{false, false, true}), atOpening) << "rover stored";
+  EXPECT_TRUE(openAfterCancel);
+  EXPECT_EQ(1, p.config.GetWorkingMode().Mode);
+  EXPECT_EQ(CString(u"9"), p.config.GetWorkingMode().Base.BaseSiteID);
+  EXPECT_DOUBLE_EQ(1.7, p.config.GetBaseAntenna().AntennaHeight);
+
+  const std::string storedBase = Bytes(p.ProjectFile());
+  CDeviceModeDlg second;
+  p.Prepare(second);
+  EXPECT_EQ(IDOK, uitest::RunModal(second, [&] {
+              afterBase = marked(second);
+              uitest::OnNextDialog<CDeviceModeStaticDlg>([](CDeviceModeStaticDlg& s) {
+                TypeInto(&s.m_pagePar, 1019, u"PT99");
+                uitest::Click(&s, IDOK);
+              });
+              uitest::Click(&second, 1000);
+            }));
+  EXPECT_EQ((std::vector<bool>{false, true, false}), afterBase) << "base stored";
+  EXPECT_EQ(storedBase, Bytes(p.ProjectFile())) << "a static set-up of another make is not stored";
+
+  CDeviceModeDlg third;
+  p.Prepare(third);
+  EXPECT_EQ(IDOK, uitest::RunModal(third, [&] {
+              afterStatic = marked(third);
+              uitest::OnNextDialog<CDeviceModeRoverDlg>([](CDeviceModeRoverDlg& r) {
+                TypeInto(&r.m_pageOption, 1042, u"17");
+                workmodetest::ChooseTab(r.m_tab, 2);
+                TypeInto(&r.m_pageAntenna, 1049, u"2.25");
+                uitest::Click(&r, IDOK);
+              });
+              uitest::Click(&third, 1002);
+            }));
+  EXPECT_EQ(afterBase, afterStatic);
+  EXPECT_EQ(2, p.config.GetWorkingMode().Mode);
+  EXPECT_EQ(17, p.config.GetWorkingMode().Option.ElevationMask);
+  EXPECT_DOUBLE_EQ(2.25, p.config.GetAntenna().MeasureHeight);
+  EXPECT_EQ("17", XPath(p.ProjectFile(), "/HEAD/GPSConfig/Option/ElevationMask"));
+
+  uitest::Pump(300);
+  EXPECT_EQ(heard, rx.Raw()) << "nothing is sent to a receiver of another make";
+}
+
 // Menu 368 under button 1013: the local list (closing the screen once a set
 // was applied from it), sharing the stored configuration and fetching a
 // shared set, both leaving the screen open.

@@ -215,6 +215,41 @@ TEST_F(HandBoard, BaseRunsTheSequenceAndTheUploadThenTheBinaryOutputs) {
   EXPECT_EQ((std::vector<DWORD>{100, 100, 100}), std::vector<DWORD>(clock.begin(), clock.begin() + 3));
 }
 
+// Without a command set (no receiver connected) the base is stored and
+// nothing is sent; with receiver type 0 only the base antenna is stored.
+TEST_F(HandBoard, BaseWithoutACommandSetIsStoredAndTypeZeroKeepsOnlyTheAntenna) {
+  ASSERT_EQ(nullptr, manage.GetGPSCommand());
+  for (int type : {31, 0}) {
+    SCOPED_TRACE(type);
+    Config_GPSParameter par = config.GetGPSParameter();
+    par.InstrumentType = type;
+    ASSERT_TRUE(config.SetGPSParameter(par));
+    Config_WorkingMode stored;
+    stored.Mode = 2;
+    stored.Base.BaseSiteID = u"3";
+    ASSERT_TRUE(config.SetWorkingMode(stored));
+    ASSERT_TRUE(config.SetBaseAntenna({0, 1.0, 0, 1.0}));
+    clock.clear();
+    CHandDeviceModeDlg dlg;
+    dlg.m_Context = context;
+    dlg.m_Sleep = [this](DWORD ms) { clock.push_back(ms); };
+    uitest::RunModal(dlg, [&] {
+      uitest::OnNextDialog<CDeviceModeHandBaseDlg>([](CDeviceModeHandBaseDlg& d) {
+        d.m_pageStart.GetDlgItem(1043)->SetWindowText(u"21");
+        d.m_pageStart.m_BaseAntenna = {0, 1.6, 0, 1.6};
+        uitest::Click(&d, IDOK);
+      });
+      uitest::Click(&dlg, 1202);
+      uitest::Click(&dlg, IDOK);
+    });
+    EXPECT_DOUBLE_EQ(1.6, config.GetBaseAntenna().AntennaHeight);
+    const Config_WorkingMode w = config.GetWorkingMode();
+    EXPECT_EQ(type == 0 ? 2 : 1, w.Mode);
+    EXPECT_EQ(CString(type == 0 ? u"3" : u"21"), w.Base.BaseSiteID);
+    EXPECT_TRUE(clock.empty()) << "no pause: nothing was sent";
+  }
+}
+
 // The recorded Crescent output ("$BIN" messages: "$BIN", id and length as
 // little-endian 16-bit words, the payload, a 16-bit checksum, CR LF) holds
 // one answer of the board to a command: "$>" and CR LF between two
