@@ -13,9 +13,11 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "project/Project.h"
 #include "res/LocalisationDialogs.h"
-#include "sharing/FileService.h"
-#include "sharing/SharingFixture.h"
+#include "support/FileService.h"
+#include "support/SharingFixture.h"
 #include "support/UiHarness.h"
+
+using namespace sharingtest;
 
 namespace {
 

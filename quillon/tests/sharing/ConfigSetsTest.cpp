@@ -12,8 +12,8 @@
 #include <map>
 #include <sstream>
 
-#include "FileService.h"
-#include "SharingFixture.h"
+#include "support/FileService.h"
+#include "support/SharingFixture.h"
 #include "common/FrameLink.h"
 #include "common/SelectFileDlg.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
@@ -33,6 +33,8 @@
 #include "satwire/GPSPositionData.h"
 #include "support/FakeReceiver.h"
 #include "support/UiHarness.h"
+
+using namespace sharingtest;
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "FileService.h"
-#include "SharingFixture.h"
+#include "support/FileService.h"
+#include "support/SharingFixture.h"
 #include "cartwell/CoordinateSystem.h"
 #include "common/InputDlg.h"
 #include "datalink/DeviceNetDataShareDlg.h"
@@ -18,6 +18,8 @@
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
 #include "support/UiHarness.h"
+
+using namespace sharingtest;
 
 namespace {
 

@@ -8,11 +8,13 @@
 #include <fstream>
 #include <set>
 
-#include "FileService.h"
-#include "SharingFixture.h"
+#include "support/FileService.h"
+#include "support/SharingFixture.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "support/UiHarness.h"
+
+using namespace sharingtest;
 
 namespace {
 

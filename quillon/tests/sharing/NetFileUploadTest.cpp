@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FileService.h"
-#include "SharingFixture.h"
+#include "support/FileService.h"
+#include "support/SharingFixture.h"
 #include "cartwell/CoordinateSystem.h"
 #include "common/SelectFileDlg.h"
 #include "datalink/DeviceNetDataShareDlg.h"
@@ -16,6 +16,8 @@
 #include "platform/DevicePath.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "support/UiHarness.h"
+
+using namespace sharingtest;
 
 namespace {
 

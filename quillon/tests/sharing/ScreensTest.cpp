@@ -2,12 +2,14 @@
 // upload commands opening them.
 #include <gtest/gtest.h>
 
-#include "SharingFixture.h"
+#include "support/SharingFixture.h"
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "datalink/DeviceNetNtripSetDlg.h"
 #include "shell/MainFrame.h"
 #include "support/UiHarness.h"
+
+using namespace sharingtest;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FileService.h"
+#include "support/FileService.h"
 
 #include <csignal>
 #include <fstream>
@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "platform/testing/Pump.h"
+
+namespace sharingtest {
 
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -68,3 +70,5 @@ void FileService::Put(const std::string& name, const std::string& bytes) const {
   std::ofstream out(root_ / name, std::ios::binary);
   out << bytes;
 }
+
+}  // namespace sharingtest

@@ -1,9 +1,11 @@
-#include "SharingFixture.h"
+#include "support/SharingFixture.h"
 
 #include "datalink/DeviceNetFileDownloadDlg.h"
 #include "datalink/DeviceNetFileUploadDlg.h"
 #include "platform/DevicePath.h"
 #include "support/UiHarness.h"
+
+namespace sharingtest {
 
 namespace fs = std::filesystem;
 
@@ -95,3 +97,5 @@ void TickBox(CWnd& dialog, int id) {
   box->SetCheck(box->GetCheck() ? 0 : 1);
   uitest::Click(&dialog, id);
 }
+
+}  // namespace sharingtest

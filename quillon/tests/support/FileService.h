@@ -1,5 +1,7 @@
 // The loopback file service of tools/file_service on 127.0.0.1, run for the
 // life of the object over a folder of its own; its event log read back.
+// Shared by the sharing tests and the localisation screen's shared import
+// and export.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "platform/testing/Paths.h"
+
+namespace sharingtest {
 
 class FileService {
  public:
@@ -40,3 +44,5 @@ std::string ReadBytes(const std::filesystem::path& path);
 std::string Sha256(const std::filesystem::path& path);
 // Deterministic bytes of a given length.
 std::string PatternBytes(size_t length, unsigned seed);
+
+}  // namespace sharingtest

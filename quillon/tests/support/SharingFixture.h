@@ -18,6 +18,8 @@ class CDeviceNetFileDlg;
 class CDeviceNetFileDownloadDlg;
 class CDeviceNetFileUploadDlg;
 
+namespace sharingtest {
+
 class SharingFixture {
  public:
   // folder: the device-root folder of this fixture ("Sharing_<name>").
@@ -48,3 +50,5 @@ class SharingFixture {
 void TickBox(CWnd& dialog, int id);
 // The status list's lines.
 std::vector<std::string> LogLines(const CDeviceNetFileDlg& dlg);
+
+}  // namespace sharingtest
