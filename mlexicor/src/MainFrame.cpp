@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "SymbolFonts.h"
+#include "common/FontFolder.h"
 #include "platform/File.h"
 #include "res/LexicorResource.h"
 #include "shell/FrameServices.h"

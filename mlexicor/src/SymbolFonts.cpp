@@ -2,8 +2,6 @@
 
 #include <zlib.h>
 
-#include <QFontDatabase>
-#include <QString>
 #include <filesystem>
 #include <fstream>
 
@@ -89,15 +87,4 @@ int InstallSymbolFonts(CGzipHolder& holder, const CString& archivePath, const CS
   }
   holder.Close();
   return 1;
-}
-
-int RegisterFontFolder(const CString& folder) {
-  const fs::path dir = platform::MapDevicePath(folder.GetString());
-  std::error_code ec;
-  int added = 0;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    if (QFontDatabase::addApplicationFont(QString::fromStdString(entry.path().string())) >= 0) ++added;
-  }
-  return added;
 }

@@ -22,6 +22,3 @@ class CGzipHolder {
 // leaves no partial file behind.
 int InstallSymbolFonts(CGzipHolder& holder, const CString& archivePath, const CString& targetFolder);
 
-// Makes every font file of the folder known to the program's font database,
-// so that faces are found by name; the number of fonts added.
-int RegisterFontFolder(const CString& folder);

@@ -1,5 +1,6 @@
 #include "shell/QuillonApp.h"
 
+#include "common/FontFolder.h"
 #include "common/SplashWnd.h"
 #include "platform/AfxSock.h"
 #include "platform/Registry.h"
@@ -53,6 +54,9 @@ void CQuillonApp::WritePowerSettings() {
 BOOL CQuillonApp::InitInstance() {
   RegisterShellResources();
   SHInitExtraControls();
+  // The dictionary editor installs the symbol fonts there; the feature layer
+  // finds a feature type's symbol face only once its file is registered.
+  RegisterFontFolder(u"\\Windows\\Fonts");
   if (!AfxSocketInit()) {
     CString text;
     text.LoadString(IDS_SOCKETS_INIT_FAILED);

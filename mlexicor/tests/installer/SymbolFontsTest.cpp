@@ -8,6 +8,7 @@
 #include <set>
 
 #include "SymbolFonts.h"
+#include "common/FontFolder.h"
 #include "platform/Gdi.h"
 #include "platform/testing/Paths.h"
 

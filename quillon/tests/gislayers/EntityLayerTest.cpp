@@ -4,7 +4,6 @@
 // against shapely, and snapping.
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <sstream>
 
 #include "LayerSupport.h"
+#include "common/FontFolder.h"
 #include "gis/EntityAttribute.h"
 #include "gis/EntityDictionary.h"
 #include "gis/EntityMapLayer.h"
@@ -509,16 +509,23 @@ TEST_P(EntityLayerDrawing, AreasUnderLinesUnderPointsWithAndTint) {
 }
 
 TEST_P(EntityLayerDrawing, GlyphOfAnInstalledSymbolFontElseTheSquare) {
-  static platform::testing::TempDir fonts;
+  // The symbol fonts as the dictionary editor installs them, registered from
+  // the device's font folder as the program does at start.
+  static platform::testing::TempDir device;
   static bool made = false;
   if (!made) {
+    const std::filesystem::path fonts = device / "Windows" / "Fonts";
+    std::filesystem::create_directories(fonts);
     int status = 0;
     const std::string out =
         Shellout("/usr/bin/python3 '" + (platform::testing::SourceDir() / "tools/symbolfonts/make_symbol_fonts.py").string() +
-                "' /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf '" + fonts.path().string() + "'",
+                "' /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf '" + fonts.string() + "'",
             &status);
     ASSERT_EQ(status, 0) << out;
-    ASSERT_GE(QFontDatabase::addApplicationFont(QString::fromStdString((fonts / "PlexaroDefault.ttf").string())), 0);
+    setenv("SUITE_DEVICE_ROOT", device.path().c_str(), 1);
+    const int registered = RegisterFontFolder(u"\\Windows\\Fonts");
+    unsetenv("SUITE_DEVICE_ROOT");
+    ASSERT_EQ(registered, 9);
     made = true;
   }
   auto draw = [&](const char16_t* face, int index) {
