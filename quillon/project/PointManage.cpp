@@ -107,6 +107,33 @@ CString CreateText(const char16_t* table, const std::vector<Column>& columns) {
   return sql;
 }
 
+// A feature's index row, attribute row and vertices are looked up by its
+// identifier each time it is stored, changed, deleted or reloaded (snapping
+// on the map reloads every feature under the pen): without these indexes
+// each lookup reads the whole table. They only speed the lookups, so a file
+// where they cannot be made (read-only) is used without them.
+void IndexFeatureLookups(CppSQLite3DB& db) {
+  auto quoted = [](const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+  };
+  std::vector<std::string> tables = {"Point", "EntityIndex"};
+  try {
+    CppSQLite3Query q =
+        db.execQuery("select name from sqlite_master where type='table' and name like 'Entity\\_%' escape '\\';");
+    for (; !q.eof(); q.nextRow()) tables.push_back(q.getStringField(0));
+  } catch (CppSQLite3Exception&) {
+  }
+  for (const std::string& table : tables) {
+    try {
+      db.execDML(("CREATE INDEX IF NOT EXISTS " + quoted("Index_" + table) + " ON " + quoted(table) + "([EntityID]);")
+                     .c_str());
+    } catch (CppSQLite3Exception&) {
+    }
+  }
+}
+
 CString CreateTextOf(const char16_t* table) {
   for (const auto& t : Schema())
     if (CString(t.name) == table) return CreateText(t.name, t.columns.empty() ? GPSColumns() : t.columns);
@@ -348,6 +375,7 @@ BOOL CPointManage::CreateTables(CEntityDictionary* dictionary) {
                    QuoteIdentifier(u"Entity_" + e->m_Head.EntityName), columns);
         Exec(sql);
       }
+      IndexFeatureLookups(m_DB);
     }
   } catch (CppSQLite3Exception&) {
     MessageBox(nullptr, u"初始化数据库出错!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
@@ -380,6 +408,7 @@ BOOL CPointManage::Upgrade() {
       }
     }
     if (!m_DB.tableExists("Covariance")) Exec(CreateTextOf(u"Covariance"));
+    if (m_DB.tableExists("EntityIndex")) IndexFeatureLookups(m_DB);
   } catch (CppSQLite3Exception&) {
     return FALSE;
   }

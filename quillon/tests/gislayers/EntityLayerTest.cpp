@@ -292,6 +292,37 @@ TEST_F(EntityLayerFile, AFileWithoutDictionaryLeavesTheCallersManagerOpen) {
   EXPECT_EQ(layer.GetPointManage(), nullptr);
 }
 
+TEST_F(EntityLayerFile, FeatureLookupsByIdentifierSearchAnIndex) {
+  // The statements that store, change, delete and reload one feature.
+  const char* const lookups[] = {
+      "select * from Point where EntityID=4;",
+      "delete from [Point] where EntityID=4;",
+      "select * from EntityIndex where EntityID='4';",
+      "update [EntityIndex] set LabelValue1='a' where EntityID = 4 and EntityName='P1';",
+      "select * from [Entity_P1] where EntityID=4;",
+  };
+  auto planned = [&] {
+    std::string plans;
+    for (const char* sql : lookups) plans += Shell(std::string("explain query plan ") + sql);
+    return plans;
+  };
+  auto searches = [](const std::string& plans) {
+    int n = 0;
+    for (size_t at = plans.find("USING INDEX Index_"); at != std::string::npos; at = plans.find("USING INDEX Index_", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(searches(planned()), 5) << planned();
+  // A file made before the indexes gets them when it is opened.
+  file_.Close();
+  Shell("drop index Index_Point; drop index Index_EntityIndex; drop index Index_Entity_P1;");
+  ASSERT_EQ(searches(planned()), 0);
+  CPointManage reopened;
+  ASSERT_TRUE(reopened.Open(path_));
+  EXPECT_EQ(searches(planned()), 5) << planned();
+  delete reopened.GetDictionary();
+}
+
 TEST_F(EntityLayerFile, SnappingTakesTheLastFeatureWithAVertexInTheBox) {
   // Two features with a vertex near (150, 160): the line's and the point's.
   auto near = Feature(*l1_, 9, {{151, 161}, {400, 400}});

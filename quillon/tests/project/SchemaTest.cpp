@@ -212,7 +212,8 @@ TEST_F(SurveyTest, FeatureTablesFollowTheDictionary) {
   EXPECT_EQ(CString::FromAnsi(info), CString(u"Index|INTEGER\nEntityID|INT64\n材质|CHAR\n高度|DOUBLE\n日期|DATETIME\na]b|CHAR\n"));
   EXPECT_EQ(Peer("sqlite3", "sqlite3", Quoted("Proj/Data/F.GD") + " \"select count(*) from sqlite_master\"",
                  &status),
-            "14\n");  // the ten tables, Lexicor, EntityIndex, one feature table and sqlite_sequence
+            "17\n");  // the ten tables, Lexicor, EntityIndex, one feature table, sqlite_sequence and the
+                     // identifier indexes of Point, EntityIndex and the feature table
 
   ASSERT_TRUE(m.Open(u"\\Proj\\Data\\F.GD"));
   CEntityDictionary* loaded = m.GetDictionary();
