@@ -223,32 +223,8 @@ QWidget* MakeScrollBar(DWORD style, QWidget* parent) {
   bool vertical = style & SBS_VERT;
   auto* s = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, parent);
   QObject::connect(s, &QScrollBar::actionTriggered, s, [s, vertical](int action) {
-    int code = SB_ENDSCROLL;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd:
-        code = SB_LINEDOWN;
-        break;
-      case QAbstractSlider::SliderSingleStepSub:
-        code = SB_LINEUP;
-        break;
-      case QAbstractSlider::SliderPageStepAdd:
-        code = SB_PAGEDOWN;
-        break;
-      case QAbstractSlider::SliderPageStepSub:
-        code = SB_PAGEUP;
-        break;
-      case QAbstractSlider::SliderToMinimum:
-        code = SB_TOP;
-        break;
-      case QAbstractSlider::SliderToMaximum:
-        code = SB_BOTTOM;
-        break;
-      case QAbstractSlider::SliderMove:
-        code = SB_THUMBTRACK;
-        break;
-      default:
-        return;
-    }
+    const int code = ScrollCodeOfAction(action);
+    if (code < 0) return;
     // Like a Windows scroll bar, the position stays until the owner sets it.
     int keep = s->value();
     SendScroll(s, !vertical, code, s->sliderPosition());
@@ -337,6 +313,27 @@ QWidget* MakeDateTime(DWORD style, QWidget* parent) {
 }
 
 }  // namespace
+
+int ScrollCodeOfAction(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      return SB_LINEDOWN;
+    case QAbstractSlider::SliderSingleStepSub:
+      return SB_LINEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+      return SB_PAGEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+      return SB_PAGEUP;
+    case QAbstractSlider::SliderToMinimum:
+      return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+      return SB_BOTTOM;
+    case QAbstractSlider::SliderMove:
+      return SB_THUMBTRACK;
+    default:
+      return -1;
+  }
+}
 
 bool ControlClassFromName(const char16_t* name, DlgClass* cls) {
   if (!name || !cls) return false;

@@ -462,4 +462,7 @@ BOOL CListCtrl::SetTextBkColor(COLORREF c) {
   return TRUE;
 }
 
-CEdit* CListCtrl::EditLabel(int) { return nullptr; }
+CEdit* CListCtrl::EditLabel(int item) {
+  ListView* v = V(this);
+  return InRange(v, item) ? v->StartLabelEdit(item, 0) : nullptr;
+}

@@ -1,9 +1,12 @@
 #include "ListView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "UiInternal.h"
 #include "WndBridge.h"
@@ -146,11 +149,113 @@ ListView::ListView(DWORD style, QWidget* parent)
   QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
     if (section >= 0 && section < static_cast<int>(cols.size())) cols[static_cast<size_t>(section)].width = size;
   });
+  QObject::connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+                   [this](int action) { SendOwnScroll(false, action); });
+  QObject::connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+                   [this](int action) { SendOwnScroll(true, action); });
   ApplyStyle(style);
   UpdateRowHeight();
 }
 
-ListView::~ListView() = default;
+ListView::~ListView() {
+  endingEdit_ = true;  // no notification while the list goes away
+  if (labelEdit_ && labelEdit_->GetWidget()) labelEdit_->GetWidget()->removeEventFilter(this);
+}
+
+void ListView::SendOwnScroll(bool horizontal, int action) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  const int code = ScrollCodeOfAction(action);
+  if (!b || b->silent || code < 0) return;
+  const QScrollBar* bar = horizontal ? horizontalScrollBar() : verticalScrollBar();
+  ::SendMessage(b->hwnd, horizontal ? WM_HSCROLL : WM_VSCROLL,
+                MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(static_cast<short>(bar->sliderPosition()))), 0);
+}
+
+CEdit* ListView::StartLabelEdit(int row, int col) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (!b || row < 0 || row >= static_cast<int>(rows.size()) || col < 0 ||
+      col >= std::max<int>(1, static_cast<int>(cols.size())))
+    return nullptr;
+  if (labelEdit_) EndLabelEdit(true);
+  const LvRow& r = rows[static_cast<size_t>(row)];
+  const QString text = static_cast<size_t>(col) < r.texts.size() ? r.texts[static_cast<size_t>(col)] : QString();
+  scrollTo(model_->index(row, col));
+  QRect cell = CellRect(row, col);
+  auto edit = std::make_unique<CEdit>();
+  if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                    RECT{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1}, b->wnd, 1))
+    return nullptr;
+  editRow_ = row;
+  editCol_ = col;
+  edit->SetWindowText(CStringOf(text));
+  edit->SetSel(0, -1);
+  if (QWidget* w = edit->GetWidget()) {
+    w->raise();
+    w->installEventFilter(this);
+  }
+  labelEdit_ = std::move(edit);
+  labelEdit_->SetFocus();
+  return labelEdit_.get();
+}
+
+void ListView::EndLabelEdit(bool withText) {
+  if (!labelEdit_ || endingEdit_) return;
+  endingEdit_ = true;
+  CEdit* edit = labelEdit_.release();
+  CString text;
+  edit->GetWindowText(text);
+  if (QWidget* w = edit->GetWidget()) w->removeEventFilter(this);
+  std::u16string buffer(text.GetString());
+  WndBridge* b = WndBridge::FromWidget(this);
+  NMLVDISPINFO end{};
+  end.hdr.code = LVN_ENDLABELEDIT;
+  end.item.mask = LVIF_TEXT | LVIF_PARAM;
+  end.item.iItem = editRow_;
+  end.item.iSubItem = editCol_;
+  end.item.pszText = withText ? buffer.data() : nullptr;
+  end.item.lParam =
+      editRow_ >= 0 && editRow_ < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(editRow_)].data : 0;
+  const bool hadFocus = edit->GetWidget() && edit->GetWidget()->hasFocus();
+  edit->ShowWindow(SW_HIDE);
+  const LRESULT accepted = b ? b->NotifyParent(&end.hdr) : 0;
+  // As Windows does: a TRUE answer takes the text as the label.
+  if (accepted && withText && editRow_ >= 0 && editRow_ < static_cast<int>(rows.size())) {
+    LvRow& r = rows[static_cast<size_t>(editRow_)];
+    if (r.texts.size() <= static_cast<size_t>(editCol_)) r.texts.resize(static_cast<size_t>(editCol_) + 1);
+    r.texts[static_cast<size_t>(editCol_)] = QStringOf(buffer.c_str());
+    RowChanged(editRow_);
+  }
+  editRow_ = -1;
+  edit->DestroyWindow();
+  // The edit may be inside its own event handling: freed afterwards.
+  QTimer::singleShot(0, [edit] { delete edit; });
+  if (hadFocus) setFocus(Qt::OtherFocusReason);
+  endingEdit_ = false;
+}
+
+bool ListView::eventFilter(QObject* watched, QEvent* event) {
+  if (labelEdit_ && watched == labelEdit_->GetWidget()) {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        EndLabelEdit(key != Qt::Key_Escape);
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusOut) {
+      EndLabelEdit(true);
+    }
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+void ListView::keyPressEvent(QKeyEvent* e) {
+  WndBridge* b = WndBridge::FromWidget(this);
+  if (e->key() == Qt::Key_F2 && b && (b->style & LVS_EDITLABELS)) {
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (row >= 0 && StartLabelEdit(row, 0)) return;
+  }
+  QTableView::keyPressEvent(e);
+}
 
 void ListView::ApplyStyle(DWORD style) {
   setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);

@@ -113,6 +113,13 @@ class ListView : public QTableView {
   CellLook PrepareCell(int row, int col, const QRect& viewportRect);
   const QImage& DrawSurface() const { return surface_; }
 
+  // In-place label editing: an edit over the cell, ended by Enter or by
+  // leaving it (with its text) or Escape (without), then LVN_ENDLABELEDIT
+  // to the parent.
+  CEdit* StartLabelEdit(int row, int col);
+  void EndLabelEdit(bool withText);
+  CEdit* LabelEdit() const { return labelEdit_.get(); }
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
@@ -120,8 +127,12 @@ class ListView : public QTableView {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The list's own scroll bars tell the list (WM_HSCROLL, WM_VSCROLL).
+  void SendOwnScroll(bool horizontal, int action);
   void NotifyChanged(int row, UINT oldState, UINT newState);
   void NotifyRow(UINT code, int row);
   void SendClick(UINT code, QPoint viewportPos);
@@ -135,8 +146,15 @@ class ListView : public QTableView {
   std::map<int, std::pair<LRESULT, CellLook>> rowLooks_;
   QImage surface_;
   std::unique_ptr<CDC> surfaceDc_;
+  std::unique_ptr<CEdit> labelEdit_;
+  int editRow_ = -1;
+  int editCol_ = 0;
+  bool endingEdit_ = false;
 };
 
 QWidget* MakeListView(DWORD style, QWidget* parent);
+// The SB_ code of a Qt slider action, or -1 for none (scroll bars and the
+// list's own bars).
+int ScrollCodeOfAction(int action);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <vector>
 
@@ -651,6 +653,121 @@ TEST(StaticPainting, DrawingThroughAClientDcShowsWithoutAnotherPaint) {
   sample.SetWindowText(u"new");
   EXPECT_TRUE(uitest::PumpUntil([&] { return sample.paints > before; }));
   host.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A list that stores an ended label edit's text in its row and column, and
+// counts the scroll messages its own scroll bars send it.
+class CEditingList : public CListCtrl {
+ public:
+  int vscrolls = 0;
+  int hscrolls = 0;
+  std::vector<std::pair<int, int>> ended;
+  void OnEnd(NMHDR* hdr, LRESULT* result) {
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(hdr);
+    ended.emplace_back(info->item.iItem, info->item.iSubItem);
+    if (info->item.pszText) SetItemText(info->item.iItem, info->item.iSubItem, info->item.pszText);
+    *result = 0;
+  }
+  void OnVScroll(UINT, UINT, CScrollBar* bar) {
+    EXPECT_EQ(bar, nullptr) << "the list's own bar";
+    ++vscrolls;
+  }
+  void OnHScroll(UINT, UINT, CScrollBar*) { ++hscrolls; }
+  // The in-place edit, while one is open.
+  QLineEdit* Editor() const {
+    for (QLineEdit* e : GetWidget()->findChildren<QLineEdit*>())
+      if (e->isVisible()) return e;
+    return nullptr;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CEditingList, CListCtrl)
+ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEnd)
+ON_WM_VSCROLL()
+ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+class ListEditTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_EDITLABELS,
+                            RECT{0, 0, 200, 120}, &host, 66));
+    list.InsertColumn(0, u"名称", LVCFMT_LEFT, 150);
+    list.InsertColumn(1, u"值", LVCFMT_LEFT, 150);
+    for (int i = 0; i < 30; ++i) {
+      CString t;
+      t.Format(u"R%d", i);
+      list.InsertItem(i, t);
+      list.SetItemText(i, 1, u"old");
+    }
+    QApplication::setActiveWindow(host.GetWidget());
+  }
+  CEditingList list;
+};
+
+TEST_F(ListEditTest, EnterStoresTheTypedLabelEscapeKeepsTheOld) {
+  struct Case {
+    int row;
+    Qt::Key key;
+    const char* typed;
+    const char16_t* stored;
+  };
+  const Case cases[] = {{2, Qt::Key_Return, "新名", u"新名"}, {4, Qt::Key_Enter, "12.5", u"12.5"},
+                        {5, Qt::Key_Escape, "gone", u"R5"}};
+  for (const Case& c : cases) {
+    CEdit* edit = list.EditLabel(c.row);
+    ASSERT_NE(edit, nullptr) << c.row;
+    QLineEdit* typing = list.Editor();
+    ASSERT_NE(typing, nullptr);
+    EXPECT_EQ(typing->text(), QStringLiteral("R%1").arg(c.row)) << "the edit starts with the label";
+    ASSERT_TRUE(uitest::PumpUntil([&] { return typing->hasFocus(); }, 2000));
+    QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+    // One key event with the whole text, as an input method gives it.
+    QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_unknown, QString::fromUtf8(c.typed), Qt::NoModifier);
+    QTest::keyClick(typing, c.key);
+    EXPECT_EQ(list.Editor(), nullptr);
+    EXPECT_EQ(list.GetItemText(c.row, 0), CString(c.stored)) << c.row;
+    EXPECT_EQ(list.GetItemText(c.row, 1), CString(u"old"));
+    EXPECT_EQ(list.ended.back(), std::make_pair(c.row, 0));
+  }
+  EXPECT_EQ(list.ended.size(), 3u);
+  EXPECT_EQ(list.EditLabel(99), nullptr);
+}
+
+TEST_F(ListEditTest, LeavingTheEditEndsItWithItsTextAndF2StartsOne) {
+  list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetFocus();
+  ASSERT_TRUE(uitest::PumpUntil([&] { return list.GetWidget()->hasFocus(); }, 2000));
+  QTest::keyClick(list.GetWidget(), Qt::Key_F2);
+  QLineEdit* typing = list.Editor();
+  ASSERT_NE(typing, nullptr);
+  ASSERT_TRUE(uitest::PumpUntil([&] { return typing->hasFocus(); }, 2000));
+  QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(typing, QStringLiteral("X"));
+  list.SetFocus();  // the pen goes elsewhere
+  ASSERT_TRUE(uitest::PumpUntil([&] { return list.Editor() == nullptr; }, 2000));
+  EXPECT_EQ(list.GetItemText(1, 0), CString(u"X"));
+  EXPECT_EQ(list.ended.size(), 1u);
+}
+
+TEST_F(ListEditTest, OwnScrollBarsSendScrollMessagesToTheList) {
+  QTableView* view = qobject_cast<QTableView*>(list.GetWidget());
+  ASSERT_NE(view, nullptr);
+  uitest::PumpUntil([&] { return view->verticalScrollBar()->maximum() > 0; }, 2000);
+  ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
+  view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(list.vscrolls, 1);
+  EXPECT_EQ(list.hscrolls, 1);
+  EXPECT_GT(view->verticalScrollBar()->value(), 0) << "the list still scrolls";
+  // Programmatic scrolling is no user's scrolling.
+  list.EnsureVisible(29, FALSE);
+  EXPECT_EQ(list.vscrolls, 1);
 }
 
 }  // namespace
