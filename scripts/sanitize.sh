@@ -26,7 +26,7 @@ threaded="${TSAN_PROGRAMS:-platform_core_kernel_threads platform_core_kernel_mes
   decoder_streams decoder_time decoder_transform decoder_writers
   cartwell_map_view cartwell_map_points cartwell_map_shapes cartwell_raster cartwell_dxf
   quillon_common quillon_common_ui quillon_common_ui_b quillon_common_ui_c quillon_common_ui_d quillon_shell
-  quillon_receiver quillon_sharing quillon_gislayers mlexicor_xrun linkdial_port linkdial_dialog linkdial_xrun}"
+  quillon_receiver quillon_sharing quillon_gislayers quillon_maplayers mlexicor_xrun linkdial_port linkdial_dialog linkdial_xrun}"
 # The programs those tests start themselves (the shell's run-script test starts Quillon).
 started="${TSAN_STARTED_PROGRAMS:-quillon mlexicor linkdial}"
 

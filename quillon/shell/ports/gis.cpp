@@ -4,9 +4,19 @@
 #include "gis/Entity_Position_LinePlaneDlg.h"
 #include "gis/Entity_Position_PointDlg.h"
 #include "gis/Entity_Position_SettingDlg.h"
+#include "gis/MapManageDlg.h"
 #include "shell/DialogPorts.h"
 
-INT_PTR RunMapManageDlg(CMapManage&, CoordinateSystem_Parameter) { return IDCANCEL; }
+INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par) {
+  CMapManageDlg dlg;
+  dlg.m_pMapManage = &map;
+  dlg.SetSurveyDestinationEllipsoid(par.EllipsoidPar);
+  dlg.SetSurveyProjection(par.ProjectPar);
+  dlg.SetFourParameter(par.FourPar);
+  dlg.SetSevenParameter(par.SevenPar);
+  dlg.SetCorrectPar(par.CorrectPar);
+  return dlg.DoModal();
+}
 INT_PTR RunEntityShowDlg(BOOL& changed) {
   changed = FALSE;
   return IDCANCEL;
