@@ -1,7 +1,7 @@
 // links: quillon_core platform_testing
 // 10,000 area features of 20 vertices written to a Shapefile per feature
-// type; the anchor is GDAL's ogr2ogr converting the same features from a
-// GeoPackage to a Shapefile.
+// type, and as KML; the anchors are GDAL's ogr2ogr converting the same
+// features from a GeoPackage to a Shapefile and to KML.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "gis/EntityDictionary.h"
+#include "gis/EntityExporter.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
 
@@ -115,6 +116,33 @@ void BM_Ogr2ogrFromGeoPackage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFeatures);
 }
 BENCHMARK(BM_Ogr2ogrFromGeoPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The features' KML document through the feature exporter.
+void BM_ExportEntitiesKml(benchmark::State& state) {
+  File& f = Shared();
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Clear();
+    state.ResumeTiming();
+    if (!ExportEntitiesKml(&f.m, u"\\out\\plots.kml")) state.SkipWithError("export failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+BENCHMARK(BM_ExportEntitiesKml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// GDAL alone: the same features from a GeoPackage to KML.
+void BM_Ogr2ogrKmlFromGeoPackage(benchmark::State& state) {
+  File& f = Shared();
+  const std::string cmd = "ogr2ogr -f KML '" + (f.dir.path() / "out" / "anchor.kml").string() + "' '" + f.gpkg + "'";
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Clear();
+    state.ResumeTiming();
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("ogr2ogr failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+BENCHMARK(BM_Ogr2ogrKmlFromGeoPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -27,11 +27,11 @@ BOOL CZipArchiver::Open(CString path) {
   return m_Zip != nullptr;
 }
 
-void CZipArchiver::Close() {
-  if (m_Zip) {
-    zipClose(static_cast<zipFile>(m_Zip), nullptr);
-    m_Zip = nullptr;
-  }
+BOOL CZipArchiver::Close() {
+  if (!m_Zip) return FALSE;
+  const int result = zipClose(static_cast<zipFile>(m_Zip), nullptr);
+  m_Zip = nullptr;
+  return result == ZIP_OK;
 }
 
 BOOL CZipArchiver::AddEntry(const CString& entryName, const CString* sourcePath) {

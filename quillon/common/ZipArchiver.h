@@ -18,7 +18,9 @@ class CZipArchiver {
   // Adds the folder's files and sub-folders below the folder's own name.
   // FALSE when the folder cannot be read or any entry fails.
   BOOL AddFolder(CString path);
-  void Close();
+  // Finishes the archive; FALSE when it could not be written whole (also
+  // when none was open).
+  BOOL Close();
   BOOL IsOpen() const { return m_Zip != nullptr; }
 
  private:

@@ -68,14 +68,15 @@ BOOL CPointManage::SaveDictionary(CEntityDictionary* dictionary) {
     Exec(u"begin transaction;");
     try {
       Exec(u"delete from Lexicor;");
+      // Every line as written, blank ones too: a multi-line default keeps its
+      // blank lines and the blanks at its breaks, and no length of
+      // dictionary is cut short (a cut one would no longer load).
+      CppSQLite3Statement insert = m_DB.compileStatement("insert into Lexicor values(NULL, ?);");
       std::u16string line;
-      for (int n = 0; n < 100000 && NextLine(rest, line); ++n) {
-        CString text(line);
-        text.Trim();
-        if (text.IsEmpty()) continue;
-        CString sql;
-        sql.Format(u"insert into Lexicor values(NULL, '%s');", Quote(text));
-        Exec(sql);
+      while (NextLine(rest, line)) {
+        if (!line.empty() && line.back() == u'\r') line.pop_back();
+        insert.bind(1, CString(line).ToAnsi());
+        insert.execDML();
       }
       Exec(u"commit transaction;");
     } catch (CppSQLite3Exception&) {

@@ -228,3 +228,10 @@ INT_PTR RunEntityPositionLinePlaneDlg(const EntityIndexData& index, CArray<Point
                                       CPositionSmooth* smooth, Config_Antenna& antenna);
 // The feature export of a feature data file's folder.
 INT_PTR RunEntityExportDlg(CString dataFolder);
+// The map query over what the select tool caught on the map's layers.
+class CMapManage;
+INT_PTR RunEntitySelectDlg(CMapManage& map);
+// Attribute entry in update mode on a stored feature the caller owns; it
+// stores the change and tells the view itself.
+class CEntity;
+INT_PTR RunEntityAttributeUpdateDlg(CEntity* feature);

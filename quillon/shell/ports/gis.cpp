@@ -1,9 +1,12 @@
 // The map and feature dialogs the frame opens; those not built yet answer
 // as if cancelled.
+#include "gis/Entity_ExportDlg.h"
 #include "gis/Entity_PositionReadout.h"
 #include "gis/Entity_Position_LinePlaneDlg.h"
 #include "gis/Entity_Position_PointDlg.h"
 #include "gis/Entity_Position_SettingDlg.h"
+#include "gis/Entity_SelectDlg.h"
+#include "gis/Entity_ShowDlg.h"
 #include "gis/MapManageDlg.h"
 #include "shell/DialogPorts.h"
 
@@ -18,14 +21,27 @@ INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par) {
   return dlg.DoModal();
 }
 INT_PTR RunEntityShowDlg(BOOL& changed) {
-  changed = FALSE;
-  return IDCANCEL;
+  CEntity_ShowDlg dlg;
+  const INT_PTR result = dlg.DoModal();
+  changed = dlg.m_bChanged;
+  return result;
 }
 INT_PTR RunEntityPositionSettingDlg() {
   CEntity_Position_SettingDlg dlg;
   return dlg.DoModal();
 }
-INT_PTR RunEntityExportDlg(CString) { return IDCANCEL; }
+INT_PTR RunEntityExportDlg(CString dataFolder) {
+  CEntity_ExportDlg dlg;
+  dlg.m_strDataFolder = dataFolder;
+  return dlg.DoModal();
+}
+INT_PTR RunEntitySelectDlg(CMapManage& map) {
+  CEntity_SelectDlg dlg;
+  dlg.m_pMapManage = &map;
+  return dlg.DoModal();
+}
+// Attribute entry is not built yet: update mode answers as if cancelled.
+INT_PTR RunEntityAttributeUpdateDlg(CEntity*) { return IDCANCEL; }
 
 namespace {
 // The dialog's list taken on OK: the old vertices it left out are freed.

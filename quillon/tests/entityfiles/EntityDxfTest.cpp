@@ -3,7 +3,7 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
-#include "EntityFixture.h"
+#include "support/EntityFixture.h"
 
 using namespace entitytest;
 

@@ -1,6 +1,6 @@
 // Features written, rewritten and read back, checked through Python's
 // sqlite3 module and numpy.
-#include "EntityFixture.h"
+#include "support/EntityFixture.h"
 
 using namespace entitytest;
 

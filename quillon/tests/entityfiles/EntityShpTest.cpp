@@ -1,7 +1,7 @@
 // Features as Shapefiles, read back with GDAL's ogrinfo and gdalsrsinfo.
 #include <numbers>
 
-#include "EntityFixture.h"
+#include "support/EntityFixture.h"
 
 using namespace entitytest;
 

@@ -1,5 +1,5 @@
 // Features as user-format text, read back with Python's csv module.
-#include "EntityFixture.h"
+#include "support/EntityFixture.h"
 
 using namespace entitytest;
 

@@ -1,5 +1,5 @@
 // A receiver backup script rebuilds a new data file from its inserts only.
-#include "EntityFixture.h"
+#include "support/EntityFixture.h"
 
 namespace {
 
