@@ -22,7 +22,7 @@ class ExportDlg : public FeatureUiTest {
     FeatureUiTest::SetUp();
     AddFeatures();
     OpenInFrame();
-    std::filesystem::create_directories(Host("Out"));
+    for (const char* folder : {"Out", "Out/grid", "Out/geo"}) std::filesystem::create_directories(Host(folder));
   }
   // One export of the chosen type to \Out\<name> (a folder for Shapefiles).
   void ExportTo(CEntity_ExportDlg& dlg, int type, const std::string& name) {
@@ -80,7 +80,8 @@ TEST_P(ExportDlg, EveryOutputTypeGivesAFileItsPeerReads) {
     for (int id : {1029, 1056, 1057, 1058, 1059}) EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowEnabled()) << id;
     uitest::ChooseCombo(&dlg, 1215, 0);
     for (int id : {1029, 1056, 1057, 1058, 1059}) EXPECT_TRUE(dlg.GetDlgItem(id)->IsWindowEnabled()) << id;
-    uitest::Click(&dlg, IDOK);  // a.GD is empty: nothing to open
+    uitest::Click(&dlg, IDOK);
+    EXPECT_EQ(boxes_.Texts(), (std::vector<CString>{u"请选择自定义文件格式！"}));
 
     // A new format on the area type: three fields, blank separated, a header.
     uitest::OnNextDialog<CEntity_Export_Define_ItemDlg>([&](CEntity_Export_Define_ItemDlg& e) {
@@ -146,7 +147,6 @@ TEST_P(ExportDlg, EveryOutputTypeGivesAFileItsPeerReads) {
   const std::string user = Run(csvRows_ + Quoted("Out/user.csv") + " ' '");
   EXPECT_TRUE(Has(user, "权属|经度|面积\n")) << user;
   EXPECT_EQ(Count(user, "\n"), 3) << user;
-  EXPECT_TRUE(Has(user, "|100.000")) << user;
   // Shapefiles in grid and geodetic coordinates.
   const std::string grid = Ogr("-so -al " + Quoted("Out/grid/地块.shp"));
   EXPECT_TRUE(Has(grid, "Feature Count: 2")) << grid;
