@@ -22,12 +22,13 @@
 #include "stakeout/StakeoutTask_Geology.h"
 #include "stakeout/StakeoutTask_Line.h"
 #include "stakeout/StakeoutTask_Point.h"
+#include "stakeout/StakeoutTask_Roadway.h"
 #include "stakeout/StakeoutTask_Tower.h"
 
 namespace {
 
 enum LayerType { POINT_FILE = 5, SHAPE = 2, STAKEOUT = 7, SURVEY_POINTS = 8, FEATURES = 9 };
-enum StakeoutType { POINT_TASK = 12, LINE_TASK = 13, CURVE_TASK = 14, TOWER_TASK = 17, GEOLOGY_TASK = 18 };
+enum StakeoutType { POINT_TASK = 12, LINE_TASK = 13, CURVE_TASK = 14, ROADWAY_TASK = 15, TOWER_TASK = 17, GEOLOGY_TASK = 18 };
 constexpr int kLinePointsListed = 1000;
 constexpr int kRingPointsListed = 2000;
 
@@ -376,7 +377,31 @@ void CEntity_SelectDlg::ShowStakeout(CMapLayer* layer, long n) {
         ShowTower(*t);
       break;
     }
-    default:  // the road task keeps no lists of its own yet
+    case ROADWAY_TASK: {
+      auto* roadway = static_cast<CStakeoutTask_Roadway*>(task);
+      if (roadway->GetSubMode() == 2) {
+        point(roadway->GetPointTask());
+        break;
+      }
+      if (roadway->GetSubMode() == 3) {
+        line(roadway->GetLineTask());
+        break;
+      }
+      // Any other sub-mode: the current road, whatever the item.
+      CStakeoutTask_Road& road = roadway->GetRoadTask();
+      const RoadLibraryItem entry = road.GetRoadEntry();
+      AddAttribute(u"文件路径", entry.FilePath);
+      AddAttribute(u"线路名称", entry.Name);
+      AddAttribute(u"起点里程", Fmt(u"%.4f", entry.StartMileage));
+      AddAttribute(u"线路总长", Fmt(u"%.4f", entry.Length));
+      if (CArray<SurveyCoord, SurveyCoord>* signs = road.m_RoadDesign.GetSignPointArray())
+        for (INT_PTR i = 0; i < signs->GetSize(); ++i) {
+          const SurveyCoord& c = (*signs)[i];
+          AddCoordinate(c.Name, c.Coord.x, c.Coord.y, c.Coord.h, u"%.3f");
+        }
+      break;
+    }
+    default:
       break;
   }
 }

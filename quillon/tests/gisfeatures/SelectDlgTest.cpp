@@ -18,6 +18,7 @@
 #include "shell/FrameMessages.h"
 #include "shell/MainFrame.h"
 #include "stakeout/StakeoutTask_Point.h"
+#include "stakeout/StakeoutTask_Roadway.h"
 #include "support/UiHarness.h"
 
 namespace {
@@ -305,6 +306,52 @@ TEST_P(SelectDlg, PointDeleteMarksTheRowAndUpdateKeepsTheRemarkPreset) {
   EXPECT_EQ(uitest::RunModal(del, [&] { del.SendMessage(WM_COMMAND, ID_ENTITY_SELECT_DELETE, 0); }), IDOK);
   EXPECT_EQ(boxes_.Texts(), (std::vector<CString>{u"确定删除坐标点P1?"}));
   EXPECT_EQ(Rows("select DeleteSign from Point where NAME='P1';", "Work/Site/Data/F.GD"), "1\n");
+}
+
+TEST_P(SelectDlg, StakeoutLayerItemsComeFromTheCurrentTask) {
+  CStakeoutTask_Point& points = frame_->m_PointStakeout;
+  PointData a = MakePoint(u"S1", POINTTYPE_STAKEOUT), b = MakePoint(u"S2", POINTTYPE_STAKEOUT);
+  b.North = 3378010.5;
+  points.m_PointList = {a, b};
+  CStakeoutMapLayer layer;
+  MapConfigItem item;
+  item.LayerName = u"放样";
+  item.Format = 7;
+  layer.SetMapItem(item);
+  layer.SetWorkMode(&points);
+  points.GetSelection()->assign({1, 5});
+  map_.m_OverlayLayerArray.Add(&layer);
+  CEntity_SelectDlg dlg;
+  dlg.m_pMapManage = &map_;
+  std::vector<std::string> pointRows, outside, road1, road2;
+  uitest::RunModal(dlg, [&] {
+    pointRows = Table(&dlg, 1029, 2);
+    EXPECT_EQ(Table(&dlg, 1031, 4), (std::vector<std::string>{" 1|3378010.500|524000.568|35.625"}));
+    uitest::ChooseCombo(&dlg, 1001, 1);
+    outside = Table(&dlg, 1029, 2);
+    // The roadway task in road sub-mode shows its road for any item.
+    CStakeoutTask_Roadway& roadway = frame_->m_RoadwayStakeout;
+    roadway.SetSubMode(0);
+    roadway.GetRoadTask().m_RoadEntry.Name = u"一号路";
+    roadway.GetRoadTask().m_RoadEntry.StartMileage = 100.0;
+    roadway.GetSelection()->assign({0, 7});
+    layer.SetWorkMode(&roadway);
+    Choose(dlg, 0, 0);
+    road1 = Table(&dlg, 1029, 2);
+    uitest::ChooseCombo(&dlg, 1001, 1);
+    road2 = Table(&dlg, 1029, 2);
+    dlg.EndDialog(IDCANCEL);
+  });
+  map_.m_OverlayLayerArray.RemoveAll();
+  layer.SetWorkMode(nullptr);
+  ASSERT_EQ(pointRows.size(), 9u);
+  EXPECT_EQ(pointRows[0], "点名=S2");
+  EXPECT_EQ(pointRows[8], "类型=放样点");
+  EXPECT_TRUE(outside.empty());
+  EXPECT_EQ(road1, road2);
+  ASSERT_EQ(road1.size(), 4u);
+  EXPECT_EQ(road1[1], "线路名称=一号路");
+  EXPECT_EQ(road1[2], "起点里程=100.0000");
 }
 
 TEST_P(SelectDlg, NothingSelectedClosesAtOnceAndThePortOpensTheQuery) {
