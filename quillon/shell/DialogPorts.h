@@ -213,6 +213,13 @@ INT_PTR RunStakeoutCurveAddStakeDlg(double minMileage, double maxMileage, double
 INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);
 // changed: set when features were changed.
 INT_PTR RunEntityShowDlg(BOOL& changed);
+// The map query over what the select tool caught on the map's layers.
+class CMapManage;
+INT_PTR RunEntitySelectDlg(CMapManage& map);
+// Attribute entry in update mode on a stored feature the caller owns; it
+// stores the change and tells the view itself.
+class CEntity;
+INT_PTR RunEntityAttributeUpdateDlg(CEntity* feature);
 INT_PTR RunEntityPositionSettingDlg();
 // Positioning of a feature being collected: in, a copy of its vertex list
 // and the averager lent (null: the dialog cancels at once). On IDOK the
@@ -228,10 +235,3 @@ INT_PTR RunEntityPositionLinePlaneDlg(const EntityIndexData& index, CArray<Point
                                       CPositionSmooth* smooth, Config_Antenna& antenna);
 // The feature export of a feature data file's folder.
 INT_PTR RunEntityExportDlg(CString dataFolder);
-// The map query over what the select tool caught on the map's layers.
-class CMapManage;
-INT_PTR RunEntitySelectDlg(CMapManage& map);
-// Attribute entry in update mode on a stored feature the caller owns; it
-// stores the change and tells the view itself.
-class CEntity;
-INT_PTR RunEntityAttributeUpdateDlg(CEntity* feature);

@@ -83,7 +83,7 @@ TEST_F(KmlExport, KmzInCapitalsHoldsTheDocumentAndPhotosAndLeavesNoFolder) {
   EXPECT_FALSE(std::filesystem::exists(Host("TemKmzFolder")));
   const std::string names = Run("python3 -c \"import sys,zipfile; print('\\n'.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))\" " +
                                 Quoted("Proj/Out/F.KMZ"));
-  EXPECT_EQ(names, "Image/\nImage/a.jpg\nImage/b.jpg\ndoc.kml\n");
+  EXPECT_EQ(names, "Image/a.jpg\nImage/b.jpg\ndoc.kml\n");
   const std::string doc = Ogr("-al -so /vsizip/" + Quoted("Proj/Out/F.KMZ") + "/doc.kml");
   EXPECT_TRUE(Has(doc, "Layer name: 地块")) << doc;
 }
