@@ -205,6 +205,7 @@ void CEntity_SelectDlg::ShowFeature(CMapLayer* layer, long id) {
   if (!manage) return;
   m_pEntity = manage->LoadEntity(id);
   if (!m_pEntity) return;
+  m_pEntity->UpdateLabelValues();  // the delete question names it by its first label
   AddAttribute(u"要素类型", m_pEntity->m_Head.EntityName);
   for (INT_PTR i = 0; i < m_pEntity->m_Attributes.GetSize(); ++i)
     if (const CEntityAttribute* a = m_pEntity->m_Attributes[i]) AddAttribute(a->GetName(), a->GetValue());

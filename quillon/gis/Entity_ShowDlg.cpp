@@ -115,6 +115,10 @@ void CEntity_ShowDlg::OnUpdate() {
   RunEntityAttributeUpdateDlg(feature.get());
   // Whatever attribute entry ended with, the row shows the feature as it is now.
   feature->UpdateLabelValues();
+  // A loaded feature's head carries no measures: they come from its vertices,
+  // as storing the feature computes them.
+  feature->m_Head.Perimeter = feature->GetLength();
+  feature->m_Head.Area = feature->GetArea();
   WriteMeasures(row, feature->m_Head);
   m_bChanged = TRUE;
 }

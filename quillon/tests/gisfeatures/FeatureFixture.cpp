@@ -62,6 +62,7 @@ LRESULT ViewRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void FeatureUiTest::SetUp() {
   uitest::EnsureApp(GetParam().first, GetParam().second);
   FeatureFileTest::SetUp();
+  std::filesystem::create_directories(Host("Work"));
   frame_ = std::make_unique<CMainFrame>();
   ProjectInfo info;
   info.Name = u"Site";

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "FeatureFixture.h"
 #include "common/ZipArchiver.h"
@@ -73,7 +74,18 @@ TEST_F(KmlExport, KmlHasAFolderPerTypeAndIsReadByXmllintAndGdal) {
   EXPECT_TRUE(Has(plots, "Name (String) = a.jpg;b.jpg;")) << plots;
   const std::string roads = Ogr(Quoted("Proj/Out/f.kml") + " 道路");
   EXPECT_TRUE(Has(roads, "Feature Count: 1")) << roads;
-  EXPECT_TRUE(Has(roads, "LINESTRING Z (114 30 -5,114 30.001 -4,114.001 30.001 -3)")) << roads;
+  // Longitude, latitude and height of each vertex, read back as numbers.
+  const size_t at = roads.find("LINESTRING Z (");
+  ASSERT_NE(at, std::string::npos) << roads;
+  std::string body = roads.substr(at + 14, roads.find(')', at) - at - 14);
+  for (char& c : body)
+    if (c == ',') c = ' ';
+  std::istringstream in(body);
+  std::vector<double> read;
+  for (double v; in >> v;) read.push_back(v);
+  const std::vector<double> expected = {114, 30, -5, 114, 30.001, -4, 114.001, 30.001, -3};
+  ASSERT_EQ(read.size(), expected.size()) << roads;
+  for (size_t k = 0; k < read.size(); ++k) EXPECT_NEAR(read[k], expected[k], 1e-10) << k;
 }
 
 TEST_F(KmlExport, KmzInCapitalsHoldsTheDocumentAndPhotosAndLeavesNoFolder) {

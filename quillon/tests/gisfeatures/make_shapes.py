@@ -32,7 +32,7 @@ def ring(count):  # count points including the closing one
     return "POLYGON ((" + ",".join("%.3f %.3f" % p for p in pts) + "))"
 
 
-write("line", [(7, "12.5", "  主干 ", line(2500)), (8, "100.0", "b", line(1000))])
+write("line", [(7, "12.5", "  main road ", line(2500)), (8, "100.0", "b", line(1000))])
 write("ring", [(1, "1", "a", ring(2000)), (2, "2", "b", ring(2001))])
 write("multi", [(1, "0.25", "m", "MULTIPOLYGON (((0 0,0 1,1 1,1 0,0 0)),((5 5,5 6,6 6,6 5,5 5)))")])
 write("point", [(1, "3", "p", "POINT (500001.5 3300002.25)")])
