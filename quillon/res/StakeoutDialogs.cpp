@@ -1,4 +1,4 @@
-// The stakeout option dialogs and the line's added stake.
+// The stakeout dialogs: options, added stakes and pegs, settings.
 #include "res/StakeoutDialogs.h"
 
 #include "platform/Resource.h"
@@ -167,6 +167,104 @@ DlgTemplate CurveAddStakeTemplate() {
   return t;
 }
 
+DlgTemplate RoadOptionTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_ROAD_OPTION, u"道路放样配置", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"配置", IDC_STATIC, 4, 2, 130, 100));
+  c.push_back(LText(u"两侧提示范围:", IDC_STATIC, 8, 16, 56, 10));
+  c.push_back(ComboBox(1002, 64, 14, 66, 80, kNumberCombo));
+  c.push_back(LText(u"显示轨迹:", IDC_STATIC, 8, 34, 56, 10));
+  c.push_back(ComboBox(1003, 64, 32, 66, 60));
+  c.push_back(LText(u"显示信息:", IDC_STATIC, 8, 52, 56, 10));
+  c.push_back(ComboBox(1004, 64, 50, 66, 60));
+  c.push_back(LText(u"里程提示步长:", IDC_STATIC, 8, 70, 56, 10));
+  c.push_back(ComboBox(1065, 64, 68, 66, 80, kNumberCombo));
+  c.push_back(LText(u"预警提示范围:", IDC_STATIC, 8, 88, 56, 10));
+  c.push_back(ComboBox(1073, 64, 86, 66, 80, kNumberCombo));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  t.comboItems = {{1002, {u"1m", u"1.5m", u"2m", u"3m", u"5m", u"10m"}},
+                  {1003, {u"不显示", u"显示"}},
+                  {1004, {u"不显示", u"点名", u"编码/里程"}},
+                  {1065, {u"不提示", u"50m", u"100", u"200m", u"300m", u"500m", u"1000m"}},
+                  {1073, {u"1m", u"1.5m", u"2m", u"3m", u"5m", u"10m"}}};
+  return t;
+}
+
+DlgTemplate RoadSettingTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_ROAD_SETTING, u"放样设置", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"设置", 1071, 4, 2, 130, 36));
+  c.push_back(LText(u"里程:", 1070, 10, 14, 40, 10));
+  c.push_back(EditText(1136, 52, 12, 76, 12, kEdit));
+  c.push_back(LText(u"范围:", 1072, 10, 27, 120, 10));
+  c.push_back(GroupBox(u"选项", IDC_STATIC, 4, 40, 130, 48, WS_GROUP));
+  c.push_back(RadioButton(u"按照整桩号计算", 1133, 10, 50, 120, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"按照整桩距计算", 1134, 10, 61, 120, 10));
+  c.push_back(LText(u"间隔(米):", IDC_STATIC, 10, 74, 40, 10, WS_GROUP));
+  c.push_back(EditText(1069, 52, 72, 76, 12, kEdit));
+  c.push_back(GroupBox(u"横断面", 1067, 4, 90, 130, 28));
+  c.push_back(LText(u"法线(米):", 1068, 10, 102, 40, 10));
+  c.push_back(EditText(1019, 52, 100, 76, 12, kEdit));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  return t;
+}
+
+DlgTemplate RoadInputHeightTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_ROAD_INPUTHEIGHT, u"请输入设计高程", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"设置", IDC_STATIC, 4, 4, 130, 50));
+  c.push_back(CheckBox(u"竖曲线计算", 1042, 10, 18, 118, 10));
+  c.push_back(CheckBox(u"直输设计高", 1065, 10, 36, 56, 10));
+  c.push_back(EditText(1036, 68, 35, 60, 12, kEdit));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  return t;
+}
+
+DlgTemplate RoadAddStakeTemplate() {
+  DlgTemplate t = AddStakeTemplate();
+  t.id = IDD_WORK_STAKEOUT_ROAD_ADDSTAKE;
+  t.caption = u"道路加桩";
+  return t;
+}
+
+DlgTemplate RoadAddStakeSimpleTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_ROAD_ADDSTAKE_SIMPLE, u"道路加桩", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  c.push_back(GroupBox(u"加桩设置", IDC_STATIC, 4, 4, 130, 44));
+  c.push_back(LText(u"里程:", IDC_STATIC, 10, 18, 24, 10));
+  c.push_back(EditText(1136, 36, 16, 92, 12, kEdit));
+  c.push_back(LText(u"偏距:", IDC_STATIC, 10, 33, 24, 10));
+  c.push_back(EditText(1418, 36, 31, 92, 12, kEdit));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  return t;
+}
+
+DlgTemplate RoadConstructSettingTemplate() {
+  DlgTemplate t{IDD_WORK_STAKEOUT_ROAD_CONSTRUCT_SETTING, u"施工放样设置", 138, 153, u"System", 10, kStyle, {}};
+  auto& c = t.items;
+  const struct {
+    const char16_t* label;
+    int id;
+  } rows[] = {{u"路宽(m):", 1019},
+              {u"左边坡坡度比(%):", 1074},
+              {u"右边坡坡度比(%):", 1020},
+              {u"左土路肩(m):", 1145},
+              {u"右土路肩(m):", 1147}};
+  int y = 6;
+  for (const auto& r : rows) {
+    c.push_back(LText(r.label, IDC_STATIC, 6, y + 2, 70, 10));
+    c.push_back(EditText(r.id, 78, y, 54, 12, kEdit));
+    y += 18;
+  }
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 122, 58, 26));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 122, 58, 26));
+  return t;
+}
+
 }  // namespace
 
 void RegisterStakeoutDialogs() {
@@ -174,6 +272,8 @@ void RegisterStakeoutDialogs() {
     RegisterDialogTemplates({PointOptionTemplate(), LineOptionTemplate(), AddStakeTemplate(), ScreenPointTemplate()});
     RegisterDialogTemplates({GeologyOptionTemplate(), GeologySettingTemplate()});
     RegisterDialogTemplates({CurveOptionTemplate(), CurveListTemplate(), CurveAddStakeTemplate()});
+    RegisterDialogTemplates({RoadOptionTemplate(), RoadSettingTemplate(), RoadInputHeightTemplate(),
+                             RoadAddStakeTemplate(), RoadAddStakeSimpleTemplate(), RoadConstructSettingTemplate()});
     return true;
   }();
   (void)done;

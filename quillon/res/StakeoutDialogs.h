@@ -1,7 +1,6 @@
-// Dialog templates of the point, line and curve stakeout: the point options
-// (30189), the line options (591), the line's added stake (30240), the
-// screen point (30321), and the curve's options (30222), point list (30224)
-// and peg (30225).
+// Dialog templates of the stakeout: the point options (30189), the line
+// options (591), the line's added stake (30240), the screen point (30321),
+// the geophysical, curve and road stakeout dialogs.
 #pragma once
 
 #include "platform/Types.h"
@@ -17,5 +16,14 @@
 #define IDD_WORK_STAKEOUT_CURVE_OPTION 30222
 #define IDD_WORK_STAKEOUT_CURVE_LIST 30224
 #define IDD_WORK_STAKEOUT_CURVE_ADDSTAKE 30225
+// Road stakeout: the options (30223), the peg settings (30322), the design
+// height (30242), the add-peg (30241) and its simple form (30331), and the
+// construction cross-section settings (30361).
+#define IDD_WORK_STAKEOUT_ROAD_OPTION 30223
+#define IDD_WORK_STAKEOUT_ROAD_SETTING 30322
+#define IDD_WORK_STAKEOUT_ROAD_INPUTHEIGHT 30242
+#define IDD_WORK_STAKEOUT_ROAD_ADDSTAKE 30241
+#define IDD_WORK_STAKEOUT_ROAD_ADDSTAKE_SIMPLE 30331
+#define IDD_WORK_STAKEOUT_ROAD_CONSTRUCT_SETTING 30361
 
 void RegisterStakeoutDialogs();

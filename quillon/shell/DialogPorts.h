@@ -208,6 +208,29 @@ INT_PTR RunStakeoutCurveListDlg(CString dataFolder, CString configFolder, std::v
                                 CurveData& curve, int& chosen);
 // A peg's mileage on the curve between the two mileages; on IDOK mileage holds it.
 INT_PTR RunStakeoutCurveAddStakeDlg(double minMileage, double maxMileage, double& mileage);
+// The road stakeout options; on IDOK the block holds the user's values, for
+// the roadway composite and its road task.
+INT_PTR RunStakeoutRoadOptionDlg(Stakeout_Option& option);
+// The peg settings of the roadway's point (subMode 2) or line (3) stakeout on
+// a road whose mileages run from minMileage to maxMileage; on IDOK the block
+// holds the user's values.
+struct Stakeout_RoadwaySetting;
+INT_PTR RunStakeoutRoadSettingDlg(int subMode, double minMileage, double maxMileage,
+                                  Stakeout_RoadwaySetting& setting);
+// The road task's design height, typed in or from a vertical profile of the
+// library in dataFolder; on IDOK the task has the height and the profile.
+class CStakeoutTask_Road;
+INT_PTR RunStakeoutRoadInputHeightDlg(CStakeoutTask_Road& road, CString dataFolder);
+// A peg on the road by mileage, offset and deflection or by a known point;
+// the record's range is the road's. On IDOK the record holds the user's values.
+INT_PTR RunStakeoutRoadAddStakeDlg(Stakeout_LineAddStake& values);
+// A peg on the road by mileage and offset, the offset fixed when noOffset is
+// set; on IDOK mileage and offset hold the user's values.
+INT_PTR RunStakeoutRoadAddStakeSimpleDlg(double minMileage, double maxMileage, BOOL noOffset, double& mileage,
+                                         double& offset);
+// The construction cross-section settings; on IDOK the block holds the user's values.
+struct Stakeout_ConstructSetting;
+INT_PTR RunStakeoutRoadConstructSettingDlg(Stakeout_ConstructSetting& setting);
 
 // ---- Map layers and feature collection (ports/gis.cpp)
 INT_PTR RunMapManageDlg(CMapManage& map, CoordinateSystem_Parameter par);

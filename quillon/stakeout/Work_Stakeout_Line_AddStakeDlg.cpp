@@ -11,7 +11,10 @@ BEGIN_MESSAGE_MAP(CWork_Stakeout_Line_AddStakeDlg, CDialog)
 END_MESSAGE_MAP()
 
 CWork_Stakeout_Line_AddStakeDlg::CWork_Stakeout_Line_AddStakeDlg(CWnd* parent)
-    : CDialog(IDD_WORK_STAKEOUT_LINE_ADDSTAKE, parent) {
+    : CWork_Stakeout_Line_AddStakeDlg(IDD_WORK_STAKEOUT_LINE_ADDSTAKE, parent) {}
+
+CWork_Stakeout_Line_AddStakeDlg::CWork_Stakeout_Line_AddStakeDlg(UINT templateId, CWnd* parent)
+    : CDialog(templateId, parent) {
   RegisterStakeoutDialogs();
 }
 

@@ -31,6 +31,8 @@ class CWork_Stakeout_Line_AddStakeDlg : public CDialog {
   CIconButton m_btnOK, m_btnCancel, m_btnPoint;
 
  protected:
+  // The road's add-peg is this dialog on its own template.
+  CWork_Stakeout_Line_AddStakeDlg(UINT templateId, CWnd* parent);
   void DoDataExchange(CDataExchange* dx) override;
   void OnModeMileage();
   void OnModePoint();

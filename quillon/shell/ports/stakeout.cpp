@@ -7,6 +7,12 @@
 #include "stakeout/Work_Stakeout_Curve_ListDlg.h"
 #include "stakeout/Work_Stakeout_Line_AddStakeDlg.h"
 #include "stakeout/Work_Stakeout_OptionDlgs.h"
+#include "stakeout/Work_Stakeout_Road_AddStakeDlg.h"
+#include "stakeout/Work_Stakeout_Road_AddStake_SimpleDlg.h"
+#include "stakeout/Work_Stakeout_Road_Construct_SettingDlg.h"
+#include "stakeout/Work_Stakeout_Road_InputHeightDlg.h"
+#include "stakeout/Work_Stakeout_Road_OptionDlg.h"
+#include "stakeout/Work_Stakeout_Road_SettingDlg.h"
 #include "stakeout/Work_Stakeout_ScreenPointDlg.h"
 #include "stakeout/tools/ToolCalculateAreaDlg.h"
 #include "stakeout/tools/ToolCalculateCoordinateDlg.h"
@@ -84,6 +90,15 @@ INT_PTR RunOptionDlg(Stakeout_Option& option) {
   return result;
 }
 
+template <class Dialog>
+INT_PTR RunAddStakeDlg(Stakeout_LineAddStake& values) {
+  Dialog dlg;
+  dlg.Values = values;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) values = dlg.Values;
+  return result;
+}
+
 }  // namespace
 
 INT_PTR RunStakeoutLineOptionDlg(Stakeout_Option& option) {
@@ -95,11 +110,7 @@ INT_PTR RunStakeoutPointOptionDlg(Stakeout_Option& option) {
 }
 
 INT_PTR RunStakeoutLineAddStakeDlg(Stakeout_LineAddStake& values) {
-  CWork_Stakeout_Line_AddStakeDlg dlg;
-  dlg.Values = values;
-  const INT_PTR result = dlg.DoModal();
-  if (result == IDOK) values = dlg.Values;
-  return result;
+  return RunAddStakeDlg<CWork_Stakeout_Line_AddStakeDlg>(values);
 }
 
 INT_PTR RunStakeoutScreenPointDlg(const std::vector<CatchPointData>& candidates, CatchPointData& chosen) {
@@ -158,5 +169,61 @@ INT_PTR RunStakeoutCurveAddStakeDlg(double minMileage, double maxMileage, double
   dlg.m_dMileage = mileage;
   const INT_PTR result = dlg.DoModal();
   if (result == IDOK) mileage = dlg.m_dMileage;
+  return result;
+}
+
+INT_PTR RunStakeoutRoadOptionDlg(Stakeout_Option& option) {
+  return RunOptionDlg<CWork_Stakeout_Road_OptionDlg>(option);
+}
+
+INT_PTR RunStakeoutRoadSettingDlg(int subMode, double minMileage, double maxMileage,
+                                  Stakeout_RoadwaySetting& setting) {
+  CWork_Stakeout_Road_SettingDlg dlg;
+  dlg.m_nSubMode = subMode;
+  dlg.m_dMinMileage = minMileage;
+  dlg.m_dMaxMileage = maxMileage;
+  dlg.Setting = setting;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) setting = dlg.Setting;
+  return result;
+}
+
+INT_PTR RunStakeoutRoadInputHeightDlg(CStakeoutTask_Road& road, CString dataFolder) {
+  CWork_Stakeout_Road_InputHeightDlg dlg;
+  dlg.SetRoadTask(&road);
+  dlg.SetDataPath(dataFolder);
+  dlg.m_dDesignHeight = road.GetDesignHeight();
+  dlg.m_bUseProfile = road.m_VerticalProfile.GetSize() > 0 ? TRUE : FALSE;
+  dlg.m_bDirect = !dlg.m_bUseProfile;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) road.SetDesignHeight(dlg.m_dDesignHeight);
+  return result;
+}
+
+INT_PTR RunStakeoutRoadAddStakeDlg(Stakeout_LineAddStake& values) {
+  return RunAddStakeDlg<CWork_Stakeout_Road_AddStakeDlg>(values);
+}
+
+INT_PTR RunStakeoutRoadAddStakeSimpleDlg(double minMileage, double maxMileage, BOOL noOffset, double& mileage,
+                                         double& offset) {
+  CWork_Stakeout_Road_AddStake_SimpleDlg dlg;
+  dlg.m_dMinMileage = minMileage;
+  dlg.m_dMaxMileage = maxMileage;
+  dlg.m_bNoOffset = noOffset;
+  dlg.m_dMileage = mileage;
+  dlg.m_dOffset = offset;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) {
+    mileage = dlg.m_dMileage;
+    offset = dlg.m_dOffset;
+  }
+  return result;
+}
+
+INT_PTR RunStakeoutRoadConstructSettingDlg(Stakeout_ConstructSetting& setting) {
+  CWork_Stakeout_Road_Construct_SettingDlg dlg;
+  dlg.Setting = setting;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) setting = dlg.Setting;
   return result;
 }
