@@ -258,3 +258,15 @@ INT_PTR RunEntityPositionLinePlaneDlg(const EntityIndexData& index, CArray<Point
                                       CPositionSmooth* smooth, Config_Antenna& antenna);
 // The feature export of a feature data file's folder.
 INT_PTR RunEntityExportDlg(CString dataFolder);
+// The feature type choice: on IDOK chosen is the dictionary's type object
+// to collect (its vertex list emptied), or null when there is none.
+class CEntity;
+INT_PTR RunEntityDlg(CEntity*& chosen);
+// Attribute entry on a feature (the caller's) with its stored-row
+// identifier (0 new, 1 stored and changed in place). The averager handed
+// back from the map (null for none) becomes the dialog's and is freed.
+// IDOK after storing or handing the feature to the map.
+INT_PTR RunEntityAttributeDlg(CEntity* feature, int updateMode, CPositionSmooth* smooth);
+// The missing-value prompt on the texts; IDOK: go back and complete the
+// feature. With no texts it cancels at once.
+INT_PTR RunEntityPromptDlg(const CStringArray& texts);

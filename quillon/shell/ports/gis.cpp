@@ -1,7 +1,10 @@
 // The map and feature dialogs the frame opens; those not built yet answer
 // as if cancelled.
+#include "gis/EntityDlg.h"
+#include "gis/Entity_AttributeDlg.h"
 #include "gis/Entity_ExportDlg.h"
 #include "gis/Entity_PositionReadout.h"
+#include "gis/Entity_PromptDlg.h"
 #include "gis/Entity_Position_LinePlaneDlg.h"
 #include "gis/Entity_Position_PointDlg.h"
 #include "gis/Entity_Position_SettingDlg.h"
@@ -74,4 +77,25 @@ INT_PTR RunEntityPositionLinePlaneDlg(const EntityIndexData& index, CArray<Point
   TakeVertices(vertices, dlg.m_arrPoint);
   antenna = dlg.m_AntennaPar;
   return result;
+}
+
+INT_PTR RunEntityDlg(CEntity*& chosen) {
+  CEntityDlg dlg;
+  const INT_PTR result = dlg.DoModal();
+  chosen = result == IDOK ? dlg.m_pEntity : nullptr;
+  return result;
+}
+
+INT_PTR RunEntityAttributeDlg(CEntity* feature, int updateMode, CPositionSmooth* smooth) {
+  CEntity_AttributeDlg dlg;
+  dlg.m_pEntity = feature;
+  dlg.m_nMode = updateMode ? 1 : 0;
+  dlg.m_pSmooth = smooth;
+  return dlg.DoModal();
+}
+
+INT_PTR RunEntityPromptDlg(const CStringArray& texts) {
+  CEntity_PromptDlg dlg;
+  dlg.m_arrText.Copy(texts);
+  return dlg.DoModal();
 }
