@@ -62,7 +62,7 @@ BOOL CEntityDlg::OnInitDialog() {
   SHMENUBARINFO bar{};
   bar.cbSize = sizeof bar;
   bar.hwndParent = GetSafeHwnd();
-  bar.dwFlags = SHCMBF_COLORBK | SHCMBF_HMENU;
+  bar.dwFlags = SHCMBF_COLORBK;
   bar.nToolBarId = IDR_MENU_ENTITY_CHOOSE;
   if (!SHCreateMenuBar(&bar)) {
     OnCancel();

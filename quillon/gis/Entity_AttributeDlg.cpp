@@ -93,7 +93,7 @@ BOOL CEntity_AttributeDlg::OnInitDialog() {
   SHMENUBARINFO bar{};
   bar.cbSize = sizeof bar;
   bar.hwndParent = GetSafeHwnd();
-  bar.dwFlags = SHCMBF_COLORBK | SHCMBF_HMENU;
+  bar.dwFlags = SHCMBF_COLORBK;
   bar.nToolBarId = m_nMode == 1 ? IDR_MENU_ENTITY_ATTRIBUTE_UPDATE : IDR_MENU_ENTITY_ATTRIBUTE_NEW;
   bar.clrBk = 0;
   if (!SHCreateMenuBar(&bar)) return FALSE;

@@ -282,6 +282,10 @@ void CEntity_Attribute_PartDlg::LayoutRows(int first) {
     auto* row = dynamic_cast<CEntity_Attribute_RowDlg*>(a->GetEditor());
     return row && row->GetSafeHwnd() ? row : nullptr;
   };
+  // A hidden box would hand the focus to the next one, whose keyboard would
+  // open on its own: the host holds the focus while the rows move.
+  CWnd* focus = CWnd::GetFocus();
+  if (focus && IsChild(focus)) SetFocus();
   for (INT_PTR k = 0; k < n; ++k)
     if (CWnd* row = rowOf(k)) row->ShowWindow(SW_HIDE);
   int y = 0;
