@@ -44,7 +44,6 @@ INT_PTR RunEntitySelectDlg(CMapManage& map) {
   return dlg.DoModal();
 }
 // Attribute entry is not built yet: update mode answers as if cancelled.
-INT_PTR RunEntityAttributeUpdateDlg(CEntity*) { return IDCANCEL; }
 
 namespace {
 // The dialog's list taken on OK: the old vertices it left out are freed.
@@ -99,3 +98,5 @@ INT_PTR RunEntityPromptDlg(const CStringArray& texts) {
   dlg.m_arrText.Copy(texts);
   return dlg.DoModal();
 }
+
+INT_PTR RunEntityAttributeUpdateDlg(CEntity* feature) { return RunEntityAttributeDlg(feature, 1, nullptr); }
