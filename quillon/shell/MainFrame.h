@@ -343,6 +343,11 @@ class CMainFrame : public CFrameWnd {
   // The range emptied and given the project's "SurveyRange.dat" (read when
   // load is set).
   void ResetWorkRange(BOOL load);
+  // The project's stakeout voice switch into the tasks and their embedded
+  // parts, and the project's Config folder into the tasks (each loads its
+  // settings files); the third line task only when thirdLine is set.
+  void CopyStakeoutPlaySound(BOOL thirdLine);
+  void SetStakeoutConfigPath(BOOL thirdLine);
 
  public:
   // Timer 1111's work, callable without a window.

@@ -220,7 +220,9 @@ void CMainFrame::OnSurveyRangeSetting() {
 void CMainFrame::OnSystemSetting() {
   if (!m_Project.IsOpen()) return;
   WorkOption option = m_Project.GetWorkOption();
-  if (RunWorkOptionDlg(option, m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent ? TRUE : FALSE) == IDOK) m_Project.SetWorkOption(option);
+  if (RunWorkOptionDlg(option, m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent ? TRUE : FALSE) != IDOK) return;
+  m_Project.SetWorkOption(option);
+  CopyStakeoutPlaySound(FALSE);
 }
 void CMainFrame::OnHotkeySetting() {}
 void CMainFrame::OnGGACallbackSetting() { RunDataLinkGGACallbackDlg(); }

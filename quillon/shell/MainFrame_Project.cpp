@@ -9,6 +9,12 @@
 #include "receiver/ProjectReceiver.h"
 #include "shell/DialogPorts.h"
 #include "shell/MainFrame.h"
+#include "stakeout/StakeoutTask_Curve.h"
+#include "stakeout/StakeoutTask_Geology.h"
+#include "stakeout/StakeoutTask_Line.h"
+#include "stakeout/StakeoutTask_Point.h"
+#include "stakeout/StakeoutTask_Roadway.h"
+#include "stakeout/StakeoutTask_Tower.h"
 
 void CMainFrame::StartProjectLog(const CString& firstEntry) {
   const CGPSPositionData& fix = m_CurrentPosition;
@@ -27,8 +33,29 @@ void CMainFrame::ResetWorkRange(BOOL load) {
   if (load) m_WorkRange.Load();
 }
 
+void CMainFrame::CopyStakeoutPlaySound(BOOL thirdLine) {
+  const int on = m_Project.GetWorkOption().StakeoutPlaySound;
+  CStakeoutTask* const tasks[] = {&m_PointStakeout, &m_ScreenPointStakeout, &m_LineStakeout, &m_ElectricLine,
+                                  &m_CurveStakeout};
+  for (CStakeoutTask* task : tasks) task->m_bPlaySound = on;
+  if (thirdLine) m_ComputedLineStakeout.m_bPlaySound = on;
+  // The composites hand the switch on to the parts they embed.
+  m_RoadwayStakeout.SetPlaySound(on);
+  m_MapFeatureStakeout.SetPlaySound(on);
+  m_GeologyStakeout.SetPlaySound(on);
+}
+
+void CMainFrame::SetStakeoutConfigPath(BOOL thirdLine) {
+  const CString folder = m_Project.GetConfigPath();
+  CStakeoutTask* const tasks[] = {&m_PointStakeout,   &m_ScreenPointStakeout, &m_LineStakeout,       &m_ElectricLine,
+                                  &m_RoadwayStakeout, &m_CurveStakeout,       &m_MapFeatureStakeout, &m_GeologyStakeout};
+  for (CStakeoutTask* task : tasks) task->SetConfigPath(folder);
+  if (thirdLine) m_ComputedLineStakeout.SetConfigPath(folder);
+}
+
 BOOL CMainFrame::NewProject(CString rootFolder, ProjectInfo info) {
   if (!m_Project.Create(rootFolder, info)) return FALSE;
+  CopyStakeoutPlaySound(TRUE);
   const ProjectInfo made = m_Project.GetWorkInfo();
   CString text;
   text.Format(_T("新建工程%s\\%s\\%s.GSW成功！\r\n软件版本:%s\r\n"), rootFolder, made.Name, made.Name,
@@ -40,6 +67,7 @@ BOOL CMainFrame::NewProject(CString rootFolder, ProjectInfo info) {
   m_bMeridianChecked = FALSE;
   // The point-type filter and cross-section options of this project.
   m_PointManage.SetConfigPath(m_Project.GetConfigPath());
+  SetStakeoutConfigPath(TRUE);
 
   // A project always gets its data file: the dialog's creation form has no
   // way out.
@@ -62,6 +90,8 @@ BOOL CMainFrame::NewProject(CString rootFolder, ProjectInfo info) {
 
 BOOL CMainFrame::OpenProject(CString path) {
   if (!m_Project.Open(path)) return FALSE;
+  // The third line task keeps its switch and settings until a project is created.
+  CopyStakeoutPlaySound(FALSE);
   CString text;
   text.Format(_T("打开工程%s成功！\r\n软件版本:%s\r\n"), path, m_SoftVersion.Soft_Date);
   StartProjectLog(text);
@@ -69,6 +99,7 @@ BOOL CMainFrame::OpenProject(CString path) {
   SaveSystemConfig();
   m_bMeridianChecked = FALSE;
   m_PointManage.SetConfigPath(m_Project.GetConfigPath());
+  SetStakeoutConfigPath(FALSE);
 
   const DataOption data = m_Project.GetDataOption();
   m_PointManage.Close();
