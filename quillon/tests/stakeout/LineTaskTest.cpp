@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "platform/testing/Paths.h"
 #include "shell/FrameServices.h"
@@ -287,6 +288,56 @@ TEST(LineTask, PromptLinesDrawnTwiceVanish) {
   w.task.ResetPrompt();  // a repaint wiped them: drawn again, no second close prompt
   w.Step(1, 0.5, 1, 0, 3);
   EXPECT_EQ(1, w.task.m_bPromptLinesShown);
+}
+
+// After a repaint ResetPrompt lets the next fix inside the range draw the
+// six prompt lines afresh without a second close prompt; a new target line
+// forgets the prompt state and the track, so coming close is announced again.
+TEST(LineTask, ARepaintOrANewTargetStartsThePromptsAfresh) {
+  uitest::EnsureApp();
+  Voice voice;
+  LineWalk w;
+  w.task.m_Option.ShowTrack = 0;
+  auto step = [&w](Canvas& c, double x, double y, int second) {
+    const CGPSPositionData f = Fix(x, y, 0, 10, 0, second);
+    w.task.UpdatePosition(f);
+    w.task.DrawGuide(&c.dc, f);
+  };
+  step(w.canvas, 1, 0.5, 0);  // inside: close prompt, lines at columns 100, 200, 300
+  EXPECT_NE(qRgb(255, 255, 255), w.canvas.image.pixel(200, 300));
+  w.task.ResetPrompt();
+  EXPECT_EQ(0, w.task.m_bPromptLinesShown);
+  Canvas repainted;
+  step(repainted, 1, 0.6, 1);
+  EXPECT_EQ(1, w.task.m_bPromptLinesShown);
+  for (int column : {100, 200, 300}) EXPECT_NE(qRgb(255, 255, 255), repainted.image.pixel(column, 300)) << column;
+
+  w.task.m_Option.ShowTrack = 1;
+  w.task.m_Track.push_back(xyhCoord{1, 0.6, 0});
+  w.task.SetTarget(Line(0, 2.5, 2000, 2.5, 0));
+  EXPECT_EQ(0, w.task.m_bPromptLinesShown);
+  EXPECT_EQ(0, w.task.m_bClosePrompted);
+  EXPECT_EQ(0, w.task.m_bMileagePrompted);
+  EXPECT_TRUE(w.task.m_Track.empty());
+  Canvas next;
+  step(next, 1, 2.2, 2);  // 0.3 m left of the new line: close prompt again, its lines drawn
+  EXPECT_NE(qRgb(255, 255, 255), next.image.pixel(350, 300));
+  // Each entry also opens a mileage window (1001 m and then 1 m): its prompt follows the close prompt.
+  EXPECT_EQ((std::vector<int>{8, 9, 8, 9}), voice.Codes(4));
+}
+
+TEST(LineTask, ObjectsOnAWorkerThreadPaintAsOnTheUiThread) {
+  uitest::EnsureApp();
+  CMapConvert view = View(0.05);
+  CStakeoutTask_Line task;
+  task.SetMapConvert(&view);
+  for (int i = 0; i < 100; ++i) task.m_LineList.m_LineArray.Add(Line(i * 0.3, i * 0.2, i * 0.3 + 5, i * 0.2 + 40));
+  Canvas ui, worker, blank;
+  task.DrawObjects(&ui.dc);
+  std::thread t([&] { task.DrawObjects(&worker.dc); });
+  t.join();
+  EXPECT_NE(blank.image, ui.image);
+  EXPECT_EQ(ui.image, worker.image);
 }
 
 TEST(LineTask, PickingByRectangleAndTap) {

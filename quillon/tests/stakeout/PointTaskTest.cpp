@@ -216,6 +216,44 @@ TEST(PointTask, PromptsComingCloseArrivingAndLeaving) {
   EXPECT_EQ((std::vector<int>{6, 10, 10, 7, 6}), voice.Codes(5));
 }
 
+// A full repaint wipes the circles and guide line: after ResetPrompt the next
+// fix draws them afresh without a second close prompt. A new target forgets
+// the prompt state, guide line and track, so coming close is announced again.
+TEST(PointTask, ARepaintOrANewTargetStartsThePromptsAfresh) {
+  uitest::EnsureApp();
+  Voice voice;
+  Walk w;
+  w.task.m_Option.ShowTrack = 0;
+  w.Step(Fix(3, 2.5, 0, 10, 0, 0));  // inside: close prompt, circles about pixel (200, 340)
+  EXPECT_NE(qRgb(255, 255, 255), w.canvas.image.pixel(300, 340));
+  w.task.ResetPrompt();
+  EXPECT_EQ(0, w.task.m_bInPromptRange);
+  EXPECT_TRUE(w.task.m_GuideLine.empty());
+  Canvas repainted;
+  const CGPSPositionData again = Fix(3, 2.6, 0, 10, 0, 1);
+  w.task.UpdatePosition(again);
+  w.task.DrawGuide(&repainted.dc, again);
+  EXPECT_EQ(1, w.task.m_bInPromptRange);
+  EXPECT_NE(qRgb(255, 255, 255), repainted.image.pixel(300, 340));  // drawn, not erased
+  EXPECT_NE(qRgb(255, 255, 255), repainted.image.pixel(230, 340));  // the guide line to (260, 340)
+
+  w.task.m_Option.ShowTrack = 1;
+  w.task.m_Track.push_back(xyhCoord{3, 2.6, 0});
+  const int snapshot = w.task.m_bHavePrevFix;
+  w.task.SetTarget(Point(u"U", 3, 3.5), 1);
+  EXPECT_EQ(0, w.task.m_bInPromptRange);
+  EXPECT_EQ(0, w.task.m_bClosePrompted);
+  EXPECT_TRUE(w.task.m_GuideLine.empty());
+  EXPECT_TRUE(w.task.m_Track.empty());
+  EXPECT_EQ(snapshot, w.task.m_bHavePrevFix);  // the off-course snapshot outlives the target
+  Canvas next;
+  const CGPSPositionData near = Fix(3, 4.2, 0, 10, 0, 2);
+  w.task.UpdatePosition(near);
+  w.task.DrawGuide(&next.dc, near);
+  EXPECT_NE(qRgb(255, 255, 255), next.image.pixel(450, 340));  // the new target's inner circle
+  EXPECT_EQ((std::vector<int>{6, 6}), voice.Codes(2));
+}
+
 TEST(PointTask, PromptRangeEdgeIsOutside) {
   uitest::EnsureApp();
   Voice voice;
