@@ -13,6 +13,7 @@
 
 #include "PositionSupport.h"
 #include "common/GeometryHelpers.h"
+#include "gis/Entity_Position_ConditionDlg.h"
 #include "gis/Entity_Position_PointDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
@@ -326,7 +327,8 @@ TEST_P(PointDlgTest, ConditionFromTheMenuIsSavedAndTakenAtOnce) {
   CEntity_Position_PointDlg dlg;
   dlg.m_pSmooth = &smooth_;
   uitest::RunModal(dlg, [&] {
-    uitest::OnNextDialog<CDialog>([](CDialog& condition) {
+    // The condition dialog by its type: any dialog would match the point screen itself.
+    uitest::OnNextDialog<CEntity_Position_ConditionDlg>([](CEntity_Position_ConditionDlg& condition) {
       condition.GetDlgItem(1097)->SetWindowText(u"7");
       uitest::Click(&condition, IDOK);
     });
