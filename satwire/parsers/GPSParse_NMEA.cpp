@@ -253,9 +253,39 @@ void CGPSParse_NMEA::FlushGsv() {
   m_PendingGsv.RemoveAll();
 }
 
+namespace {
+
+// Which signal level a GSV group fills: 1 for the first signal (L1, G1, B1I;
+// also lines without a signal id), 2 or 3 for the second and third bands,
+// 0 for a signal the record has no place for (or an empty id).
+int GsvSignalLevel(const CString& header, const CString& line) {
+  CString body = BeforeStar(line);
+  const int fields = CountFields(body);
+  if (fields <= 4 || (fields - 4) % 4 != 1) return 1;
+  const CString id = CutFields(body, fields)[fields - 1];
+  if (id == u"1") return 1;
+  if (header == u"$GPGSV") {
+    if (id == u"4" || id == u"5" || id == u"6") return 2;
+    if (id == u"7" || id == u"8") return 3;
+  } else if (header == u"$GLGSV") {
+    if (id == u"3" || id == u"4") return 2;
+  } else if (header == u"$BDGSV" || header == u"$GBDGSV" || header == u"$GBGSV") {
+    if (id == u"B" || id == u"C" || id == u"5" || id == u"6" || id == u"7") return 2;
+    if (id == u"8" || id == u"9" || id == u"A") return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void CGPSParse_NMEA::StoreGsvGroup(const CString& header, CStringArray& group) {
   CArray<SatInfo, const SatInfo&> sats;
   if (!GetSatInfo(&group, &sats)) return;
+  // A receiver that reports each signal in its own group sends the first
+  // signal's group before the others: those only add their levels to the
+  // satellites already stored, never replace the first signal's.
+  const int level = GsvSignalLevel(header, group[0]);
+  if (level == 0) return;
   GSVData* block = nullptr;
   int prnOffset = 0;
   if (header == u"$GPGSV") {
@@ -271,6 +301,14 @@ void CGPSParse_NMEA::StoreGsvGroup(const CString& header, CStringArray& group) {
     block = &m_BDGSV;
   }
   if (!block) return;
+  if (level > 1) {
+    if (!block->Valid) return;
+    const int stored = block->InView < 32 ? block->InView : 32;
+    for (const SatInfo& sat : sats)
+      for (int i = 0; i < stored; ++i)
+        if (block->Sat[i].Prn == sat.Prn + prnOffset) (level == 2 ? block->Sat[i].SNR2 : block->Sat[i].SNR3) = sat.SNR1;
+    return;
+  }
   Initielize_GSV(*block);
   block->Valid = 1;
   block->Age = 0;

@@ -50,7 +50,11 @@ int CGPSParse_NMEA::GetSatInfo(CStringArray* lines, CArray<SatInfo, const SatInf
   for (const CString& line : *lines) {
     if (line.GetLength() <= 4) continue;
     std::vector<CString> f = CutFields(line, kGsvFields);
-    for (int s = 0; s < 4; ++s) {
+    // An NMEA 4.10 line ends with a signal id after its satellites: read only
+    // the whole four-field slots, so the id is never taken for a satellite.
+    const int fields = CountFields(BeforeStar(line));
+    const int slots = fields > 4 ? (fields - 4) / 4 : 0;
+    for (int s = 0; s < 4 && s < slots; ++s) {
       if (f[4 + 4 * s].IsEmpty()) continue;
       sats->Add(SatFromSlot(f, s));
     }

@@ -541,3 +541,74 @@ TEST(NmeaSatellites, GroupOf36SatellitesGives32) {
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.SatellitesTracked, 36);
 }
+
+// A u-blox F9P epoch (NMEA 4.10): each constellation's GSV group comes once per
+// signal, the first signal's group first, each line ending with its signal id.
+TEST(NmeaSatellites, LaterSignalsOfARecordedEpochFillTheirOwnLevels) {
+  const std::string epoch =
+      "$GPGSV,3,1,12,05,06,110,19,10,24,284,34,13,37,124,29,15,63,083,11,1*60\r\n"
+      "$GPGSV,3,2,12,16,11,248,10,20,52,273,34,21,79,231,30,24,07,045,,1*64\r\n"
+      "$GPGSV,3,3,12,26,04,276,,27,15,218,31,29,24,004,13,30,00,159,,1*69\r\n"
+      "$GPGSV,3,1,12,05,06,110,,10,24,284,,13,37,124,,15,63,083,,6*63\r\n"
+      "$GPGSV,3,2,12,16,11,248,,20,52,273,,21,79,231,,24,07,045,,6*66\r\n"
+      "$GPGSV,3,3,12,26,04,276,,27,15,218,29,29,24,004,,30,00,159,,6*65\r\n"
+      "$GLGSV,3,1,10,65,53,144,,66,58,305,32,67,06,313,,72,09,137,,1*7A\r\n"
+      "$GLGSV,3,2,10,73,06,174,,74,05,132,,81,64,223,35,82,13,214,33,1*7F\r\n"
+      "$GLGSV,3,3,10,87,14,030,17,88,62,024,,1*74\r\n"
+      "$GLGSV,3,1,10,65,53,144,,66,58,305,32,67,06,313,,72,09,137,,3*78\r\n"
+      "$GLGSV,3,2,10,73,06,174,,74,05,132,,81,64,223,35,82,13,214,34,3*7A\r\n"
+      "$GLGSV,3,3,10,87,14,030,,88,62,024,,3*70\r\n"
+      "$GAGSV,3,1,09,02,00,179,,04,09,322,,07,11,134,11,11,09,227,,7*74\r\n"
+      "$GAGSV,3,2,09,12,61,237,31,18,50,265,32,19,63,342,,26,11,044,,7*7B\r\n"
+      "$GAGSV,3,3,09,33,62,034,08,7*41\r\n"
+      "$GAGSV,3,1,09,02,00,179,,04,09,322,,07,11,134,,11,09,227,,2*71\r\n"
+      "$GAGSV,3,2,09,12,61,237,35,18,50,265,31,19,63,342,,26,11,044,,2*79\r\n"
+      "$GAGSV,3,3,09,33,62,034,,2*4C\r\n"
+      "$GBGSV,3,1,10,01,29,321,,03,12,292,,04,37,345,,08,49,229,27,1*7D\r\n"
+      "$GBGSV,3,2,10,10,00,282,,12,66,330,23,13,23,233,17,19,28,123,16,1*7F\r\n"
+      "$GBGSV,3,3,10,21,41,301,35,22,82,135,17,1*7E\r\n"
+      "$GBGSV,3,1,10,01,29,321,,03,12,292,,04,37,345,,08,49,229,,*49\r\n"
+      "$GBGSV,3,2,10,10,00,282,,12,66,330,,13,23,233,,19,28,123,,*4E\r\n"
+      "$GBGSV,3,3,10,21,41,301,,22,82,135,,*4F\r\n"
+      "$GNGGA,003956.00,4552.65403,S,17030.00668,E,1,12,0.64,14.2,M,1.8,M,,*56\r\n";
+  CGPSParse_NMEA p;
+  Feed(p, epoch);
+  p.Process(nullptr, 0);
+  CGPSSatelliteData s;
+  ASSERT_EQ(p.GetSatData(s), 1);
+  auto find = [&](int group, int prn) -> const SatInfo* {
+    const SatelliteGroup& g = s.Systems[group];
+    const SatInfo* hit = nullptr;
+    for (int i = 0; i < g.Count; ++i)
+      if (g.Sat[i].Prn == prn) {
+        EXPECT_EQ(hit, nullptr) << "satellite " << prn << " listed twice";
+        hit = &g.Sat[i];
+      }
+    return hit;
+  };
+  // prn, first level, second level (L2C, G2), as the sentences give them;
+  // gpsd reports the same first levels for this epoch.
+  struct Row {
+    int group, prn;
+    float snr1, snr2;
+  };
+  const Row rows[] = {
+      {CGPSSatelliteData::GPS, 10, 34, 0},     {CGPSSatelliteData::GPS, 27, 31, 29},
+      {CGPSSatelliteData::GPS, 5, 19, 0},      {CGPSSatelliteData::GLONASS, 82, 33, 34},
+      {CGPSSatelliteData::GLONASS, 87, 17, 0}, {CGPSSatelliteData::GLONASS, 66, 32, 32},
+      {CGPSSatelliteData::BEIDOU, 8, 27, 0},   {CGPSSatelliteData::BEIDOU, 22, 17, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.prn);
+    const SatInfo* sat = find(r.group, r.prn);
+    ASSERT_NE(sat, nullptr);
+    EXPECT_FLOAT_EQ(sat->SNR1, r.snr1);
+    EXPECT_FLOAT_EQ(sat->SNR2, r.snr2);
+    EXPECT_FLOAT_EQ(sat->SNR3, 0);
+  }
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 12);
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::GLONASS].Count, 10);
+  // The signal id after a short last line is no satellite, and a group with
+  // an empty signal id leaves the first signal's levels alone.
+  EXPECT_EQ(s.Systems[CGPSSatelliteData::BEIDOU].Count, 10);
+}
