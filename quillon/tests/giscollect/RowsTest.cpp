@@ -229,6 +229,69 @@ TEST_P(RowsTest, RowsStackWhileTheyStartAboveTheBottomMargin) {
   host.DestroyWindow();
 }
 
+// Four rows of 40 in a client area 100 high: the last two fit, the range is
+// 0 to 2; line down at the end and line up at 0 change nothing.
+TEST_P(RowsTest, CascadedValueTextSplitsInBothForms) {
+  CEntity* pole = Type(u"电杆");
+  CEntityAttribute* place = pole->m_Attributes[7];
+  struct Case {
+    const char16_t* value;
+    const char16_t* step1;
+    const char16_t* step2;
+  };
+  for (const Case& c : {Case{u"[湖北][武汉][洪山]", u"湖北", u"武汉"}, Case{u"[湖北]<省>[武汉]<市>", u"湖北", u"武汉"},
+                        Case{u"湖北", u"", u""}, Case{u"[湖北", u"", u""}}) {
+    SCOPED_TRACE(CString(c.value).ToUtf8());
+    place->SetValue(c.value);
+    Open(*pole, 0, [&](CEntity_AttributeDlg&) {
+      EXPECT_EQ(ListChoice(Row(place), 1084), CString(c.step1));
+      EXPECT_EQ(ListChoice(Row(place), 1086), CString(c.step2));
+    });
+  }
+}
+
+TEST_P(RowsTest, PhotosAreListedOnlyWhenCopiedOrTaken) {
+  CEntity* pole = Type(u"电杆");
+  CEntityAttribute* photo = pole->m_Attributes[5];
+  ASSERT_EQ(photo->GetType(), ATTRIBUTE_TYPE_FILE);
+  fs::create_directories(Host("Card"));
+  std::ofstream(Host("Card/a.jpg")) << "new a";
+  std::ofstream(Host("Card/b.jpg")) << "new b";
+  std::ofstream(Host("Proj/Data/Picture/a.jpg")) << "old a";
+  auto browse = [&](CWnd* row, const char16_t* path) {
+    uitest::OnNextDialog<CSelectFileDlg>([path](CSelectFileDlg& s) {
+      s.m_strPath = path;
+      s.EndDialog(IDOK);
+    });
+    uitest::Click(row, 1127);
+  };
+  setenv("SUITE_CAMERA_SOURCE", "videotestsrc pattern=smpte", 1);
+  Open(*pole, 0, [&](CEntity_AttributeDlg&) {
+    CWnd* row = Row(photo);
+    browse(row, u"\\Card\\a.jpg");
+    EXPECT_EQ(TextOf(row, 1018), CString(u"")) << "an existing photo of that name stays and is not listed";
+    browse(row, u"\\Card\\b.jpg");
+    EXPECT_EQ(TextOf(row, 1018), CString(u"b.jpg;"));
+    uitest::OnNextDialog<CCameraDlg>([](CCameraDlg& cam) {
+      cam.m_Capture.m_Sleep = [](int) {};
+      cam.m_Capture.m_PlayShutter = [] {};
+      uitest::PumpUntil([&] { return cam.m_wndPreview.HasFrame(); }, 10000);
+      cam.SendMessage(WM_COMMAND, 32906, 0);
+    });
+    uitest::Click(row, 1085);
+    const CString list = TextOf(row, 1018);
+    EXPECT_TRUE(list.Find(u"b.jpg;电杆") == 0) << list.ToUtf8();
+    EXPECT_EQ(list.Right(5), CString(u".jpg;"));
+  });
+  unsetenv("SUITE_CAMERA_SOURCE");
+  EXPECT_EQ(gistest::ReadBytes(Host("Proj/Data/Picture/a.jpg")), "old a");
+  EXPECT_EQ(gistest::ReadBytes(Host("Proj/Data/Picture/b.jpg")), "new b");
+  bool taken = false;
+  for (const auto& e : fs::directory_iterator(Host("Proj/Data/Picture")))
+    taken = taken || e.path().filename().string().rfind("电杆", 0) == 0;
+  EXPECT_TRUE(taken) << "the camera's photo is in the project's picture folder";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, RowsTest, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
                          [](const auto& info) { return std::to_string(info.param.first); });
 
