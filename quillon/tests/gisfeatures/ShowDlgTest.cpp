@@ -4,6 +4,7 @@
 
 #include "FeatureFixture.h"
 #include "platform/CppSQLite3.h"
+#include "gis/Entity_AttributeDlg.h"
 #include "gis/Entity_PointsDlg.h"
 #include "gis/Entity_ShowDlg.h"
 #include "shell/DialogPorts.h"
@@ -100,6 +101,7 @@ TEST_P(ShowDlg, DeleteAsksNothingAndUpdateRewritesTheRow) {
     // Attribute entry left with cancel: the row is written again all the same.
     list->SetItemText(0, 3, u"stale");
     Select(*list, 0);
+    uitest::OnNextDialog<CEntity_AttributeDlg>([](CEntity_AttributeDlg& a) { a.EndDialog(IDCANCEL); });
     uitest::Click(&dlg, 1014);
     EXPECT_EQ(list->GetItemText(0, 3), CString(u"集体&<林场>"));
     EXPECT_EQ(list->GetItemText(0, 6), CString(u"100.000"));
