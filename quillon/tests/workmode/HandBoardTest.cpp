@@ -196,7 +196,12 @@ TEST_F(HandBoard, BaseRunsTheSequenceAndTheUploadThenTheBinaryOutputs) {
     uitest::Click(&dlg, 1202);
     uitest::Click(&dlg, IDOK);
   });
-  ASSERT_TRUE(uitest::PumpUntil([&] { return rx.Logged("$JBIN,209,1"); }));
+  // The board's own start-up sent "$JBIN,209,1" already: wait for the one
+  // that follows the sequence.
+  ASSERT_TRUE(uitest::PumpUntil([&] {
+    const auto lines = rx.Lines();
+    return std::find(lines.begin() + std::min(from, lines.size()), lines.end(), "$JBIN,209,1") != lines.end();
+  }));
   std::vector<std::string> sent;
   const auto all = rx.Lines();
   for (size_t i = from; i < all.size(); ++i)
