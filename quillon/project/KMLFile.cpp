@@ -25,20 +25,34 @@ CKMLFile::~CKMLFile() {
   if (m_File.IsOpen()) Close();
 }
 
+// One system call per small piece made a large export several times slower
+// than needed, so pieces are gathered and written in large blocks.
 int CKMLFile::Write(const CString& text) {
   if (!m_File.IsOpen()) return 0;
-  std::string bytes = text.ToUtf8();
-  try {
-    if (!bytes.empty()) m_File.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-  } catch (CFileException* e) {
-    e->Delete();
+  m_Buffer += text.ToUtf8();
+  if (m_Buffer.size() >= 64 * 1024) return Flush();
+  return m_Failed ? 0 : 1;
+}
+
+int CKMLFile::Flush() {
+  if (m_Failed) {
+    m_Buffer.clear();
     return 0;
   }
-  return 1;
+  try {
+    if (!m_Buffer.empty()) m_File.Write(m_Buffer.data(), static_cast<UINT>(m_Buffer.size()));
+  } catch (CFileException* e) {
+    e->Delete();
+    m_Failed = true;
+  }
+  m_Buffer.clear();
+  return m_Failed ? 0 : 1;
 }
 
 int CKMLFile::Open(CString path, int labelOption) {
   if (m_File.IsOpen()) m_File.Abort();
+  m_Buffer.clear();
+  m_Failed = false;
   if (!m_File.Open(path, CFile::modeCreate | CFile::modeWrite)) return 0;
   // The document is named after the file: after the last "\" and before the last ".".
   int dot = path.ReverseFind(u'.');
@@ -52,13 +66,14 @@ int CKMLFile::Open(CString path, int labelOption) {
 int CKMLFile::Close() {
   if (!m_File.IsOpen()) return 0;
   WriteDocumentEnd();
+  const bool written = Flush() != 0;
   try {
     m_File.Close();
   } catch (CFileException* e) {
     e->Delete();
     return 0;
   }
-  return 1;
+  return written ? 1 : 0;
 }
 
 int CKMLFile::WriteDocumentHeader(CString name, int labelOption) {

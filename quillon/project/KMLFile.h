@@ -1,8 +1,10 @@
 // CKMLFile: a streaming KML 2.2 writer for survey points, lines, areas and
 // photos. Every piece is written as UTF-8 with CR LF as soon as it is asked
-// for. Names are escaped as markup requires; descriptions, which carry
+// for (gathered in a buffer that is flushed at 64 KiB and at Close). Names are escaped as markup requires; descriptions, which carry
 // "<br />" line breaks, are written as character data sections.
 #pragma once
+
+#include <string>
 
 #include "platform/afx.h"
 #include "cartwell/CoordinateRecord.h"
@@ -49,7 +51,10 @@ class CKMLFile {
 
  private:
   int Write(const CString& text);
+  int Flush();
   void WriteVertexFolder(KmlPlacemark* p, bool closed);
 
   CFile m_File;
+  std::string m_Buffer;
+  bool m_Failed = false;  // a write or flush failed: Close reports it
 };
