@@ -7,6 +7,7 @@
 #include "SurveyFixture.h"
 #include "common/ProgressDlg.h"
 #include "platform/ui.h"
+#include "project/KMLFile.h"
 #include "support/UiHarness.h"
 
 namespace {
@@ -133,6 +134,33 @@ TEST_F(GpxKmlTest, KmlWritesTheFilteredPointsAndAsksBeforeOverwriting) {
   EXPECT_EQ(boxes_.Shown()[0].caption, CString(u"Warning"));
   EXPECT_EQ(Read("Proj/Out/b.kml"), before);
   EXPECT_FALSE(m_.ExportKML(u""));
+}
+
+// A device that refuses every byte: the failure surfaces at Close whether the
+// document stayed within one block or filled several, and later pieces are
+// refused too.
+TEST(KmlWriteFailure, AFullDeviceMakesCloseReportFailure) {
+  ASSERT_TRUE(std::filesystem::exists("/dev/full"));
+  for (int points : {1, 5000}) {
+    SCOPED_TRACE(points);
+    CKMLFile kml;
+    ASSERT_TRUE(kml.Open(u"/dev/full", 1));
+    KmlPlacemark p;
+    p.name = u"P";
+    p.coordinates.Add(xyhCoord{34.2, 108.9, 400.0});
+    int refused = 0;
+    for (int i = 0; i < points; ++i) {
+      kml.WritePlacemark(&p);
+      refused += kml.EndFolder() == 0;
+    }
+    EXPECT_EQ(points > 1, refused > 0) << "pieces after a failed block are refused";
+    EXPECT_EQ(0, kml.Close());
+  }
+  CKMLFile ok;
+  const auto path = std::filesystem::temp_directory_path() / "kml-write-ok.kml";
+  ASSERT_TRUE(ok.Open(CString::FromUtf8(path.string()), 1));
+  EXPECT_EQ(1, ok.Close());
+  std::filesystem::remove(path);
 }
 
 }  // namespace
