@@ -375,8 +375,11 @@ void CQuillonView::DrawDiffAgeIndicator(CDC* dc, double age, int blink) {
   CBrush* oldBrush = dc->SelectObject(&bars);
   const double s = 0.1 * 15 * k * k;
   int x = 18 * k;
+  // Each bar fills its whole rectangle: drawn as a pen-less shape, which
+  // leaves out the last row and column, the first bar at k = 1 would vanish.
   for (int i = 1; i <= count; ++i) {
-    dc->Rectangle(x, static_cast<int>(16 * k - i * s + 0.5), x + 2 * k + 1, 16 * k);
+    const CRect bar(x, static_cast<int>(16 * k - i * s + 0.5), x + 2 * k + 1, 16 * k);
+    dc->FillRect(&bar, &bars);
     x += 4 * k;
   }
   dc->SelectObject(oldBrush);

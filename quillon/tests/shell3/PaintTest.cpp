@@ -1,0 +1,222 @@
+// The view's paint: nothing on a sliver, one more paint after a measurement,
+// the stakeout overlay by work type, the correction-link icon and its radio
+// text, and a recorded point that survives the next repaint.
+#include "ViewTestSupport.h"
+#include "cartwell/MapManage.h"
+#include "cartwell/MouseListenerManage.h"
+#include "cartwell/MouseListenerView.h"
+#include "common/MapPointItem.h"
+#include "platform/testing/Pump.h"
+#include "receiver/GPSConfig.h"
+#include "satwire/GPSConfig.h"
+#include "stakeout/StakeoutTask_Line.h"
+#include "stakeout/StakeoutTask_Point.h"
+#include "support/UiHarness.h"
+
+namespace viewtest {
+namespace {
+
+class PaintTest : public ViewTest {
+ protected:
+  CQuillonView* Open(int width, int height) {
+    MakeView(width, height);
+    CMapManage& map = frame_->m_MapManage;
+    CRect client;
+    view_->GetClientRect(&client);
+    map.SetClientRect(client);
+    map.SetStartCorAndScale(xyhCoord{1000.0, 2000.0, 0.0}, 0.1, 1);
+    Repaint();
+    return view_;
+  }
+  CPoint ClientOf(double x, double y) const {
+    CPoint p;
+    frame_->m_MapManage.m_MapConvert.WorldToClient(xyhCoord{x, y, 0.0}, p);
+    return p;
+  }
+  bool AnyDark(const CRect& r) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = Pixel(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) return true;
+      }
+    return false;
+  }
+  void SetLink(int receiverType, int dataLink, int differential, int channel = 1) {
+    Config_GPSParameter receiver = frame_->m_GPSConfig.GetGPSParameter();
+    receiver.InstrumentType = receiverType;
+    frame_->m_GPSConfig.SetGPSParameter(receiver);
+    Config_WorkingMode mode = frame_->m_GPSConfig.GetWorkingMode();
+    mode.DataLink.Type = dataLink;
+    mode.Option.DifferentialType = differential;
+    mode.DataLink.UHF.ChannelNumber = channel;
+    for (int i = 0; i < 8; ++i) mode.DataLink.UHF.FrequencyofChannel[i] = 433.125 + 0.5 * i;
+    frame_->m_GPSConfig.SetWorkingMode(mode);
+  }
+};
+
+TEST_F(PaintTest, SliverOfTwoPixelsPaintsNothing) {
+  for (auto size : {std::pair{2, 400}, std::pair{400, 2}}) {
+    Open(size.first, size.second);
+    CMapManage& map = frame_->m_MapManage;
+    map.m_PointerCoordArray.RemoveAll();
+    map.m_PointerCoordArray.Add(xyhCoord{1.0, 2.0, 0.0});
+    const CRect mapClient = map.m_MapConvert.GetClientRect();
+    const int before = view_->m_nPaintCount;
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    EXPECT_EQ(view_->m_nPaintCount, before);
+    // Not even the pointer memory is touched.
+    EXPECT_EQ(map.m_PointerCoordArray.GetSize(), 1);
+    EXPECT_EQ(map.m_MapConvert.GetClientRect(), mapClient);
+  }
+}
+
+TEST_F(PaintTest, DroppedMeasurementBringsExactlyOneMorePaint) {
+  Open(480, 400);
+  CMouseListenerManage* listeners = frame_->m_MapManage.GetMouseListenerManage();
+  ASSERT_NE(listeners, nullptr);
+  listeners->SetMouseListenerKey(MAP_LISTENER_KEY, MAP_OPERATE_MEASURE);
+  CMouseListenerView* listener = listeners->GetMouseListener();
+  ASSERT_NE(listener, nullptr);
+  for (int i = 0; i < 3; ++i) listener->m_arMeasurePoint.Add(xyhCoord{1010.0 + i, 2010.0 + 2 * i, 0.0});
+  const int before = view_->m_nPaintCount;
+  view_->Invalidate(FALSE);
+  view_->UpdateWindow();
+  EXPECT_EQ(listener->m_arMeasurePoint.GetSize(), 0);
+  EXPECT_EQ(view_->m_nPaintCount, before + 1);
+  // The paint asked for one more, and that one asks for none.
+  EXPECT_TRUE(view_->GetUpdateRect(nullptr));
+  view_->UpdateWindow();
+  EXPECT_EQ(view_->m_nPaintCount, before + 2);
+  EXPECT_FALSE(view_->GetUpdateRect(nullptr));
+
+  // One measured point is no polyline: no extra paint.
+  listener->m_arMeasurePoint.Add(xyhCoord{1010.0, 2010.0, 0.0});
+  view_->Invalidate(FALSE);
+  view_->UpdateWindow();
+  EXPECT_EQ(listener->m_arMeasurePoint.GetSize(), 0);
+  EXPECT_FALSE(view_->GetUpdateRect(nullptr));
+}
+
+TEST_F(PaintTest, LinkIconByReceiverMakeDataLinkAndDifferentialType) {
+  struct Row {
+    int receiver, dataLink, differential;
+    UINT icon;
+  };
+  const Row rows[] = {
+      {0, 2, 10, 190}, {0, 1, 10, 189}, {0, 4, 7, 186}, {0, 3, 0, 188}, {0, 5, 0, 239}, {0, 0, 10, 0},
+      {3, 0, 10, 243}, {3, 2, 10, 243}, {3, 2, 7, 244}, {3, 0, 0, 189}, {1, 1, 2, 189},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.receiver << "/" << r.dataLink << "/" << r.differential);
+    Config_GPSParameter receiver;
+    receiver.InstrumentType = r.receiver;
+    Config_WorkingMode mode;
+    mode.DataLink.Type = r.dataLink;
+    mode.Option.DifferentialType = r.differential;
+    EXPECT_EQ(CQuillonView::LinkIconId(receiver, mode), r.icon);
+  }
+  // On the screen: the radio mast's orange at the top left, nothing with
+  // no data link.
+  for (auto screen : {std::pair{480, 640}, std::pair{240, 320}}) {
+    uitest::UseScreen(screen.first, screen.second);
+    Open(screen.first, screen.second * 3 / 4);
+    SetLink(0, 2, 0);
+    Repaint();
+    const COLORREF c = Pixel(4, 4);
+    EXPECT_EQ(GetRValue(c), 255);
+    EXPECT_NEAR(GetGValue(c), 150, 10);
+    SetLink(0, 0, 0);
+    Repaint();
+    EXPECT_EQ(Pixel(4, 4), frame_->m_MapManage.m_MapConvert.GetBackGroundColor());
+    uitest::SaveScreenshot(view_, "view_link_" + std::to_string(screen.first));
+  }
+}
+
+TEST_F(PaintTest, RadioTextSitsBesideTheIconAndMarksAChannelOffTheTable) {
+  for (auto screen : {std::pair{480, 640}, std::pair{240, 320}}) {
+    uitest::UseScreen(screen.first, screen.second);
+    const int w = screen.first > 240 ? 32 : 16;
+    Open(screen.first, screen.second * 3 / 4);
+    SetLink(0, 2, 0, 3);
+    Repaint();
+    CRect box;
+    {
+      CClientDC dc(view_);
+      box = view_->DrawLinkIcon(&dc);
+    }
+    EXPECT_EQ(box, CRect(2 * (w + 10), 2, 2 * (w + 63), w + 10));
+    EXPECT_TRUE(AnyDark(box));
+    EXPECT_FALSE(AnyDark(CRect(box.right + 2, box.top, box.right + 40, box.bottom)));
+  }
+  Config_DataLink_UHF radio;
+  for (int i = 0; i < 8; ++i) radio.FrequencyofChannel[i] = 433.125 + 0.5 * i;
+  radio.ChannelNumber = 3;
+  EXPECT_EQ(CQuillonView::RadioChannelText(radio), CString(u"3 434.125"));
+  radio.ChannelNumber = 8;
+  EXPECT_EQ(CQuillonView::RadioChannelText(radio), CString(u"8 436.625"));
+  radio.ChannelNumber = 9;
+  EXPECT_EQ(CQuillonView::RadioChannelText(radio), CString(u"9 ?"));
+  radio.ChannelNumber = 0;
+  EXPECT_EQ(CQuillonView::RadioChannelText(radio), CString(u"0 ?"));
+  // Channel 9 on the screen paints its text without reading past the table.
+  SetLink(0, 2, 0, 9);
+  Repaint();
+}
+
+TEST_F(PaintTest, MarkedPowerLinePointsOnlyInPowerLineSurvey) {
+  Open(480, 400);
+  const CPoint c = ClientOf(1020.0, 2024.0);
+  frame_->m_ElectricLine.m_MarkedPoints.push_back(xyhCoord{1020.0, 2024.0, 0.0});
+  frame_->m_nWorkType = WORK_ELECTRIC_SURVEY;
+  Repaint();
+  EXPECT_EQ(Pixel(c.x - 8, c.y), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(c.x, c.y - 8), RGB(255, 0, 0));
+  frame_->m_nWorkType = WORK_LINE_STAKEOUT;
+  Repaint();
+  EXPECT_NE(Pixel(c.x - 8, c.y), RGB(255, 0, 0));
+}
+
+TEST_F(PaintTest, WorkTypeSwitchBindsTheStakeoutLayer) {
+  Open(480, 400);
+  struct Step {
+    int workType;
+    void* bound;
+  };
+  CMainFrame& f = *frame_;
+  const Step steps[] = {
+      {12, &f.m_PointStakeout},   {13, &f.m_LineStakeout}, {22, &f.m_LineStakeout},    {14, &f.m_CurveStakeout},
+      {11, &f.m_CurveStakeout},   {15, &f.m_RoadwayStakeout}, {16, &f.m_ElectricLine}, {17, &f.m_MapFeatureStakeout},
+      {21, &f.m_GeologyStakeout}, {1, nullptr},            {20, nullptr},              {0, nullptr},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.workType);
+    f.m_nWorkType = s.workType;
+    view_->SendMessage(WM_VIEW_COMMAND, 0, VIEW_WORK_TYPE_CHANGED);
+    EXPECT_EQ(static_cast<void*>(view_->m_StakeoutLayer.GetWorkMode()), s.bound);
+  }
+}
+
+TEST_F(PaintTest, RecordedPointSurvivesTheNextRepaint) {
+  for (auto screen : {std::pair{480, 640}, std::pair{240, 320}}) {
+    uitest::UseScreen(screen.first, screen.second);
+    Open(screen.first, screen.second * 3 / 4);
+    MapPointItem item;
+    item.ID = 7;
+    item.Name = u"P7";
+    item.x = 1015.0;
+    item.y = 2012.0;
+    view_->SendMessage(WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&item), VIEW_ADD_POINT);
+    ASSERT_EQ(view_->m_PointLayer.m_arrPoint.GetSize(), 1);
+    const CPoint c = ClientOf(item.x, item.y);
+    // The repaint copies the cached picture; no drawing pass runs between.
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    EXPECT_EQ(Pixel(c.x - 2, c.y), RGB(136, 0, 0));
+    EXPECT_EQ(Pixel(c.x + 2, c.y), RGB(136, 0, 0));
+    uitest::SaveScreenshot(view_, "view_recorded_point_" + std::to_string(screen.first));
+  }
+}
+
+}  // namespace
+}  // namespace viewtest
