@@ -1,6 +1,7 @@
 // The drawing pass on the map engine's thread, painting the back buffer into
 // the view, the preview transform, and the view's marks.
 #include <cmath>
+#include <vector>
 #include <deque>
 #include <thread>
 
@@ -395,9 +396,14 @@ void CMapManage::DrawCircle(CDC* dc, CPoint centre, int radius) {
     return CPoint(centre.x + static_cast<int>(radius * std::cos(angle)),
                   centre.y - static_cast<int>(radius * std::sin(angle)));
   };
+  // One polyline, not a line per step: in exclusive-or each shape costs a
+  // layer of its own, and the pointer's circles are drawn on every fix.
+  std::vector<POINT> ring;
+  ring.reserve(static_cast<size_t>(n) + 1);
+  for (int i = 0; i < n; ++i) ring.push_back(point(i));
+  ring.push_back(point(0));
+  dc->Polyline(ring.data(), static_cast<int>(ring.size()));
   dc->MoveTo(point(0));
-  for (int i = 1; i < n; ++i) dc->LineTo(point(i));
-  dc->LineTo(point(0));
 }
 
 void CMapManage::EnCode(long x, long y, int* code, long left, long right, long top, long bottom) {
