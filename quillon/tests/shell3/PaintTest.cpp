@@ -1,6 +1,10 @@
 // The view's paint: nothing on a sliver, one more paint after a measurement,
 // the stakeout overlay by work type, the correction-link icon and its radio
 // text, and a recorded point that survives the next repaint.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ViewTestSupport.h"
 #include "cartwell/MapManage.h"
 #include "cartwell/MouseListenerManage.h"
@@ -10,7 +14,11 @@
 #include "receiver/GPSConfig.h"
 #include "satwire/GPSConfig.h"
 #include "stakeout/StakeoutTask_Line.h"
+#include "stakeout/StakeoutTask_Curve.h"
+#include "stakeout/StakeoutTask_Geology.h"
 #include "stakeout/StakeoutTask_Point.h"
+#include "stakeout/StakeoutTask_Roadway.h"
+#include "stakeout/StakeoutTask_Tower.h"
 #include "support/UiHarness.h"
 
 namespace viewtest {
@@ -175,6 +183,62 @@ TEST_F(PaintTest, MarkedPowerLinePointsOnlyInPowerLineSurvey) {
   frame_->m_nWorkType = WORK_LINE_STAKEOUT;
   Repaint();
   EXPECT_NE(Pixel(c.x - 8, c.y), RGB(255, 0, 0));
+}
+
+TEST_F(PaintTest, PaintEndsThePromptOfTheCurrentWorkTypesTaskOnly) {
+  Open(480, 400);
+  CMainFrame& f = *frame_;
+  // Each task's prompt state, which the paint's last overlay call resets.
+  struct Flag {
+    const char* name;
+    int* flag;
+  };
+  const Flag flags[] = {
+      {"screen point", &f.m_ScreenPointStakeout.m_bInPromptRange},
+      {"point", &f.m_PointStakeout.m_bInPromptRange},
+      {"line", &f.m_LineStakeout.m_bPromptLinesShown},
+      {"curve", &f.m_CurveStakeout.m_bInPromptRange},
+      {"road", &f.m_RoadwayStakeout.m_bInPromptRange},
+      {"power line", &f.m_ElectricLine.m_bPromptLinesShown},
+      {"feature point", &f.m_MapFeatureStakeout.m_PointPart.m_bInPromptRange},
+      {"feature line", &f.m_MapFeatureStakeout.m_LinePart.m_bPromptLinesShown},
+      {"geology pegs", &f.m_GeologyStakeout.m_PointPart.m_bInPromptRange},
+      {"geology line", &f.m_GeologyStakeout.m_LinePart.m_bPromptLinesShown},
+      {"computed line", &f.m_ComputedLineStakeout.m_bPromptLinesShown},
+  };
+  struct Case {
+    int workType, mode;
+    std::vector<std::string> reset;
+  };
+  const Case cases[] = {
+      {0, 0, {}},
+      {1, 0, {}},
+      {20, 0, {}},
+      {11, 0, {"screen point"}},
+      {12, 0, {"point"}},
+      {13, 0, {"line"}},
+      {14, 0, {"curve"}},
+      {15, 0, {"road"}},
+      {16, 0, {"power line"}},
+      {17, 0, {}},
+      {17, 1, {"feature point"}},
+      {17, 2, {"feature line"}},
+      {21, 1, {"geology pegs", "geology line"}},
+      {21, 2, {"geology line"}},
+      {22, 0, {"computed line"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "work type " << c.workType << " mode " << c.mode);
+    for (const Flag& fl : flags) *fl.flag = 1;
+    f.m_nWorkType = c.workType;
+    f.m_MapFeatureStakeout.SetSelectMode(c.workType == 17 ? c.mode : 0);
+    f.m_GeologyStakeout.SetStakeMode(c.workType == 21 ? c.mode : 0);
+    Repaint();
+    for (const Flag& fl : flags) {
+      const bool expectReset = std::find(c.reset.begin(), c.reset.end(), fl.name) != c.reset.end();
+      EXPECT_EQ(*fl.flag, expectReset ? 0 : 1) << fl.name;
+    }
+  }
 }
 
 TEST_F(PaintTest, WorkTypeSwitchBindsTheStakeoutLayer) {

@@ -10,6 +10,7 @@
 #include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 #include "satwire/GPSConfig.h"
+#include "stakeout/StakeoutTask_Roadway.h"
 #include "support/UiHarness.h"
 
 namespace viewtest {
@@ -77,6 +78,26 @@ TEST_F(ViewPositionTest, FixWithoutQualityNeitherFollowsNorMarks) {
   const xyhCoord held = map.m_MapConvert.GetStartCor();
   SendFix(Fix(1, -5000.0, -9000.0));
   EXPECT_EQ(map.m_MapConvert.GetStartCor().x, held.x);
+}
+
+TEST_F(ViewPositionTest, RoadConstructionIsRepaintedOnEverySecondFix) {
+  Open(480, 400, 0.1);
+  frame_->m_nWorkType = WORK_ROAD_STAKEOUT;
+  for (int subMode : {4, 2}) {
+    SCOPED_TRACE(subMode);
+    frame_->m_RoadwayStakeout.SetSubMode(subMode);
+    int repaints = 0;
+    for (int i = 0; i < 6; ++i) {
+      view_->ValidateRect(nullptr);
+      SendFix(Fix(4, 1010.0 + 0.1 * i, 2010.0));
+      const bool asked = view_->GetUpdateRect(nullptr);
+      repaints += asked;
+      if (subMode == 4) {
+        EXPECT_EQ(asked, view_->m_bBlink == 1) << i;
+      }
+    }
+    EXPECT_EQ(repaints, subMode == 4 ? 3 : 0);
+  }
 }
 
 std::string LogWithoutComments(const std::filesystem::path& path) {
