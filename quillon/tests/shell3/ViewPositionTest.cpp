@@ -2,6 +2,8 @@
 // and marks nothing, and following over a recorded receiver log, where the
 // start coordinate moves only as a Python model of the recentring says and
 // the pointer stands at the fix's client position.
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 #include "satwire/GPSConfig.h"
+#include "stakeout/StakeoutTask_Point.h"
 #include "stakeout/StakeoutTask_Roadway.h"
 #include "support/UiHarness.h"
 
@@ -97,6 +100,39 @@ TEST_F(ViewPositionTest, RoadConstructionIsRepaintedOnEverySecondFix) {
       }
     }
     EXPECT_EQ(repaints, subMode == 4 ? 3 : 0);
+  }
+}
+
+TEST_F(ViewPositionTest, StakeoutTaskFramesTargetAndFixOtherWorkTypesRecentre) {
+  Open(480, 400, 0.1);
+  CMapManage& map = frame_->m_MapManage;
+  PointData target;
+  target.NAME = u"T1";
+  target.North = 1010.0;
+  target.East = 2010.0;
+  frame_->m_PointStakeout.m_PointList.assign(1, target);
+  frame_->m_PointStakeout.SetTarget(target, 0);
+  const double h = 400, w = 480;
+  const double fx = 1300.0, fy = 2100.0;
+  for (int workType : {12, 17, 1}) {
+    SCOPED_TRACE(workType);
+    frame_->m_nWorkType = workType;
+    map.SetStartCorAndScale(xyhCoord{1000.0, 2000.0, 0.0}, 0.1, 1);
+    SendFix(Fix(4, fx, fy));
+    const xyhCoord start = map.m_MapConvert.GetStartCor();
+    const double scale = map.m_MapConvert.GetScale();
+    if (workType == 12) {
+      // Target and fix both in view, the target in the middle.
+      const double expected = std::max(2 * std::fabs(fx - 1010.0) / h, 2 * std::fabs(fy - 2010.0) / w) * 1.2;
+      EXPECT_NEAR(scale, expected, 1e-12);
+      EXPECT_NEAR(start.x, 1010.0 - h * expected / 2, 1e-9);
+      EXPECT_NEAR(start.y, 2010.0 - w * expected / 2, 1e-9);
+    } else {
+      // The fix left the view: it is recentred at the same scale.
+      EXPECT_EQ(scale, 0.1);
+      EXPECT_NEAR(start.x, fx - h * 0.1 / 2, 1e-9);
+      EXPECT_NEAR(start.y, fy - w * 0.1 / 2, 1e-9);
+    }
   }
 }
 
