@@ -9,6 +9,7 @@
 #include "common/MapPointItem.h"
 #include "project/PointData.h"
 #include "stakeout/StakeoutTask_Point.h"
+#include "gis/Entity_SelectDlg.h"
 #include "stakeout/Work_Stakeout_ScreenPointDlg.h"
 #include "support/UiHarness.h"
 
@@ -111,6 +112,44 @@ TEST_F(ViewScreenPointTest, CaughtSurveyPointComesFirstAndCancelChangesNothing) 
   EXPECT_EQ(frame_->m_nWorkType, WORK_POINT_SURVEY);
   PointData none;
   EXPECT_FALSE(frame_->m_ScreenPointStakeout.GetTarget(none));
+}
+
+TEST_F(ViewScreenPointTest, PenUpOpensTheMapQueryAfterSelectAndNothingWhileHeld) {
+  Open(480, 400);
+  // A survey point inside the rectangle the pen draws.
+  MapConfigItem item = view_->m_PointLayer.GetMapItem();
+  item.LayerName = u"PD";
+  item.Search = 1;
+  item.Select = 1;
+  view_->m_PointLayer.SetMapItem(item);
+  xyhCoord world;
+  frame_->m_MapManage.m_MapConvert.ClientToWorld(CPoint(120, 115), world);
+  MapPointItem p;
+  p.ID = 1;
+  p.Name = u"Q1";
+  p.x = world.x;
+  p.y = world.y;
+  view_->m_PointLayer.AddPoint(p, nullptr);
+  frame_->m_MapManage.GetMouseListenerManage()->SetMouseListenerKey(MAP_LISTENER_KEY, MAP_OPERATE_SELECT);
+  int queries = 0;
+  uitest::OnNextDialog<CEntity_SelectDlg>([&](CEntity_SelectDlg& dlg) {
+    ++queries;
+    EXPECT_EQ(dlg.m_pMapManage, &frame_->m_MapManage);
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(140, 130));
+  EXPECT_EQ(queries, 1);
+  // A pen-up that still reports the button down does nothing; nor does a
+  // tap in pen mode 13 without the program's own listener.
+  frame_->m_MapManage.GetMouseListenerManage()->SetMouseListenerKey(MAP_LISTENER_KEY, MAP_OPERATE_PICK);
+  view_->m_nPenMode = 13;
+  view_->SendMessage(WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(100, 100));
+  frame_->m_MapManage.GetMouseListenerManage()->SetMouseListenerKey(MAP_LISTENER_KEY, MAP_OPERATE_MOVE);
+  view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+  EXPECT_EQ(frame_->m_arrScreenPoints.GetSize(), 0);
+  EXPECT_EQ(frame_->m_nWorkType, 0);
 }
 
 }  // namespace
