@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include <ogr_geometry.h>
+
 #include "cartwell/MapConvert.h"
 #include "common/SoundPlayer.h"
 #include "common/TextHelpers.h"
@@ -229,4 +231,64 @@ CString CStakeoutTask::Metres3(double v) {
   CString s;
   s.Format(u"%.3fm", v);
   return s;
+}
+
+CStakeoutTask::GridBox CStakeoutTask::ClientBox(CRect rect) const {
+  GridBox box;
+  if (m_pMapConvert == nullptr) return box;
+  rect.NormalizeRect();
+  if (rect.Width() == 0) rect.right = rect.left + 1;
+  if (rect.Height() == 0) rect.bottom = rect.top + 1;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  m_pMapConvert->ClientToWorld(rect.left, rect.top, x1, y1);
+  m_pMapConvert->ClientToWorld(rect.right, rect.bottom, x2, y2);
+  box.minX = std::min(x1, x2);
+  box.maxX = std::max(x1, x2);
+  box.minY = std::min(y1, y2);
+  box.maxY = std::max(y1, y2);
+  return box;
+}
+
+CStakeoutTask::GridBox CStakeoutTask::LineBox(CRect rect, OGRPolygon& polygon) const {
+  GridBox box;
+  if (m_pMapConvert == nullptr) return box;
+  int x1 = rect.left, x2 = rect.right, y1 = rect.top, y2 = rect.bottom;
+  if (std::abs(x2 - x1) < 3) {
+    x2 = x1 + 2;
+    x1 = x1 - 2;
+  }
+  if (std::abs(y2 - y1) < 3) {
+    y2 = y1 + 2;
+    y1 = y1 - 2;
+  }
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  m_pMapConvert->ClientToWorld(x1, y1, ax, ay);
+  m_pMapConvert->ClientToWorld(x2, y2, bx, by);
+  box.minX = std::min(ax, bx);
+  box.maxX = std::max(ax, bx);
+  box.minY = std::min(ay, by);
+  box.maxY = std::max(ay, by);
+  OGRLinearRing ring;
+  ring.addPoint(ax, ay);
+  ring.addPoint(ax, by);
+  ring.addPoint(bx, by);
+  ring.addPoint(bx, ay);
+  ring.closeRings();
+  polygon.empty();
+  polygon.addRing(&ring);
+  return box;
+}
+
+int CStakeoutTask::TurnPrompt(double dn, double de, double azimuth) {
+  double heading = std::fabs(dn) < 1e-6 && std::fabs(de) < 1e-6 ? 0.0 : std::atan2(de, dn);
+  if (heading < 1e-6) heading += 2.0 * kPi;
+  heading *= 57.29577951308232;
+  double back = azimuth - 180.0;
+  if (back < 1e-6) back += 360.0;
+  double deviation = heading - back;
+  if (deviation - 180.0 > 1e-6) deviation -= 360.0;
+  if (deviation + 180.0 < 1e-6) deviation += 360.0;
+  if (deviation - 30.0 > 1e-4) return 5;
+  if (deviation + 30.0 < 1e-4) return 4;
+  return 0;
 }

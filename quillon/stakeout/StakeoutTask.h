@@ -15,6 +15,7 @@
 #include "stakeout/StakeoutOption.h"
 
 class CMapConvert;
+class OGRPolygon;
 
 // Item codes of the six cells of the stakeout information bar (three rows of two).
 struct Stakeout_ShowInformation {
@@ -103,6 +104,46 @@ class CStakeoutTask : public CObject {
   // "" for no time, "大于1天" above 24 hours, else "%d:%02d:%.0f".
   static CString TimeToGoText(const TimeData& t);
   static CString Metres3(double v);
+
+  // A grid rectangle, as the map's picks and selections see it.
+  struct GridBox {
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+    bool Holds(double x, double y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+    bool Holds(const xyhCoord& p) const { return Holds(p.x, p.y); }
+  };
+  // The grid under a client rectangle, normalised and at least one pixel wide and high.
+  GridBox ClientBox(CRect rect) const;
+  // The grid within five pixels of a tap.
+  GridBox TapBox(CPoint tap) const { return ClientBox(CRect(tap.x - 5, tap.y - 5, tap.x + 5, tap.y + 5)); }
+  // The grid under a box for picking lines: a tap or a box thinner than
+  // three pixels becomes four pixels about its left or top edge; `polygon`
+  // receives the box for intersection tests.
+  GridBox LineBox(CRect rect, OGRPolygon& polygon) const;
+  // Selects the points of a list (at most 201) inside a client rectangle;
+  // `at(i)` gives the grid position of point i.
+  template <class At>
+  BOOL SelectPointsInRect(CRect rect, int count, At at) {
+    if (m_pMapConvert == nullptr) return FALSE;
+    m_Selection.clear();
+    const GridBox box = ClientBox(rect);
+    for (int i = 0; i < count && m_Selection.size() <= 200; ++i)
+      if (box.Holds(at(i))) m_Selection.push_back(i);
+    return m_Selection.empty() ? FALSE : TRUE;
+  }
+  // The first point of a list within five pixels of a tap, or -1.
+  template <class At>
+  int HitPointIndex(CPoint tap, int count, At at) const {
+    if (m_pMapConvert == nullptr) return -1;
+    const GridBox box = TapBox(tap);
+    for (int i = 0; i < count; ++i)
+      if (box.Holds(at(i))) return i;
+    return -1;
+  }
+  // The voice prompt for walking off the way to the target: 5 or 4 when the
+  // move (`dn`, `de` since the last snapshot) turns more than 30 degrees to
+  // one side or the other of the way back along `azimuth` (degrees, from the
+  // target to the snapshot, as the guidance keeps it); else 0.
+  static int TurnPrompt(double dn, double de, double azimuth);
 };
 
 // Pixel of a grid point, saturated to the int range.

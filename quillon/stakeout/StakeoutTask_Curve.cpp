@@ -273,20 +273,8 @@ void CStakeoutTask_Curve::PromptOutside(const CGPSPositionData& fix) {
   }
   const double dn = fix.Grid.x - m_PrevPosition.x, de = fix.Grid.y - m_PrevPosition.y;
   if (!(std::hypot(dn, de) - 0.3 > 1e-6)) return;
-  double heading = std::fabs(dn) < 1e-6 && std::fabs(de) < 1e-6 ? 0.0 : std::atan2(de, dn);
-  if (heading < 1e-6) heading += 2.0 * kPi;
-  heading *= kDegrees;
-  // The direction from the snapshot to the target.
-  double back = m_PrevAzimuth - 180.0;
-  if (back < 1e-6) back += 360.0;
-  double deviation = heading - back;
-  if (deviation - 180.0 > 1e-6) deviation -= 360.0;
-  if (deviation + 180.0 < 1e-6) deviation += 360.0;
-  if (deviation - 30.0 > 1e-4) {
-    if (m_bPlaySound) StakeoutPlayPrompt(5);
-  } else if (deviation + 30.0 < 1e-4) {
-    if (m_bPlaySound) StakeoutPlayPrompt(4);
-  }
+  const int turn = TurnPrompt(dn, de, m_PrevAzimuth);
+  if (turn && m_bPlaySound) StakeoutPlayPrompt(turn);
   TakeSnapshot(fix);
 }
 
@@ -298,21 +286,7 @@ void CStakeoutTask_Curve::ResetPrompt() {
 }
 
 BOOL CStakeoutTask_Curve::SelectInRect(CRect rect) {
-  if (m_pMapConvert == nullptr) return FALSE;
-  m_Selection.clear();
-  rect.NormalizeRect();
-  if (rect.Width() == 0) rect.right = rect.left + 1;
-  if (rect.Height() == 0) rect.bottom = rect.top + 1;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  m_pMapConvert->ClientToWorld(rect.left, rect.top, x1, y1);
-  m_pMapConvert->ClientToWorld(rect.right, rect.bottom, x2, y2);
-  const double minX = std::min(x1, x2), maxX = std::max(x1, x2);
-  const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  for (int i = 0; i < static_cast<int>(m_PointList.size()) && m_Selection.size() <= 200; ++i) {
-    const xyhCoord& p = m_PointList[i].Coord;
-    if (p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY) m_Selection.push_back(i);
-  }
-  return m_Selection.empty() ? FALSE : TRUE;
+  return SelectPointsInRect(rect, static_cast<int>(m_PointList.size()), [&](int i) { return m_PointList[i].Coord; });
 }
 
 void CStakeoutTask_Curve::DrawSelection(CDC* dc) {
@@ -336,19 +310,10 @@ BOOL CStakeoutTask_Curve::HasSelection() { return m_Selection.empty() ? FALSE : 
 std::vector<int>* CStakeoutTask_Curve::GetSelection() { return &m_Selection; }
 
 BOOL CStakeoutTask_Curve::HitTest(CPoint point, SurveyCoord& out) {
-  if (m_pMapConvert == nullptr) return FALSE;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  m_pMapConvert->ClientToWorld(point.x - 5, point.y - 5, x1, y1);
-  m_pMapConvert->ClientToWorld(point.x + 5, point.y + 5, x2, y2);
-  const double minX = std::min(x1, x2), maxX = std::max(x1, x2);
-  const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  for (const SurveyCoord& p : m_PointList) {
-    if (p.Coord.x >= minX && p.Coord.x <= maxX && p.Coord.y >= minY && p.Coord.y <= maxY) {
-      out = p;
-      return TRUE;
-    }
-  }
-  return FALSE;
+  const int i = HitPointIndex(point, static_cast<int>(m_PointList.size()), [&](int k) { return m_PointList[k].Coord; });
+  if (i < 0) return FALSE;
+  out = m_PointList[i];
+  return TRUE;
 }
 
 BOOL CStakeoutTask_Curve::SetCurve(CurveData curve) { return m_Curve.SetCurveData(curve) ? TRUE : FALSE; }

@@ -26,10 +26,6 @@ double AzimuthDegrees(double dy, double dx) {
   return a;
 }
 
-bool InBox(const xyhCoord& p, double minX, double maxX, double minY, double maxY) {
-  return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
-}
-
 }  // namespace
 
 BOOL CPerpendicularFoot::Calculate(double x1, double y1, double x2, double y2, double x3, double y3, double& x,
@@ -467,54 +463,33 @@ void CStakeoutTask_Line::DrawSelection(CDC* dc) {
 BOOL CStakeoutTask_Line::SelectInRect(CRect rect) {
   if (m_pMapConvert == nullptr) return FALSE;
   m_Selection.clear();
-  int x1 = rect.left, x2 = rect.right, y1 = rect.top, y2 = rect.bottom;
-  if (std::abs(x1 - x2) < 3) {
-    x2 = x1 + 2;
-    x1 = x1 - 2;
-  }
-  if (std::abs(y1 - y2) < 3) {
-    y2 = y1 + 2;
-    y1 = y1 - 2;
-  }
-  double ax = 0, ay = 0, bx = 0, by = 0;
-  m_pMapConvert->ClientToWorld(std::min(x1, x2), std::min(y1, y2), ax, ay);
-  m_pMapConvert->ClientToWorld(std::max(x1, x2), std::max(y1, y2), bx, by);
-  const double minX = std::min(ax, bx), maxX = std::max(ax, bx), minY = std::min(ay, by), maxY = std::max(ay, by);
-  OGRLinearRing ring;
-  ring.addPoint(ax, ay);
-  ring.addPoint(ax, by);
-  ring.addPoint(bx, by);
-  ring.addPoint(bx, ay);
-  ring.closeRings();
-  OGRPolygon box;
-  box.addRing(&ring);
+  OGRPolygon polygon;
+  const GridBox box = LineBox(rect, polygon);
   const auto& lines = m_LineList.m_LineArray;
   for (int i = 0; i < lines.GetSize() && m_Selection.size() <= 200; ++i) {
     CMapPolyline polyline;
     polyline.AddPoint(lines[i].Start.x, lines[i].Start.y, lines[i].Start.h);
     polyline.AddPoint(lines[i].End.x, lines[i].End.y, lines[i].End.h);
     // A line that only touches the box at a point is not taken.
-    if (polyline.IsInRange(minX, maxX, minY, maxY) && polyline.IntersectsGeometry(&box)) m_Selection.push_back(i);
+    if (polyline.IsInRange(box.minX, box.maxX, box.minY, box.maxY) && polyline.IntersectsGeometry(&polygon))
+      m_Selection.push_back(i);
   }
   return m_Selection.empty() ? FALSE : TRUE;
 }
 
 BOOL CStakeoutTask_Line::HitTest(CPoint point, SurveyCoord& out) {
   if (m_pMapConvert == nullptr) return FALSE;
-  double ax = 0, ay = 0, bx = 0, by = 0;
-  m_pMapConvert->ClientToWorld(point.x - 5, point.y - 5, ax, ay);
-  m_pMapConvert->ClientToWorld(point.x + 5, point.y + 5, bx, by);
-  const double minX = std::min(ax, bx), maxX = std::max(ax, bx), minY = std::min(ay, by), maxY = std::max(ay, by);
+  const GridBox box = TapBox(point);
   const auto& lines = m_LineList.m_LineArray;
   for (int i = 0; i < lines.GetSize(); ++i) {
     const LineLibraryItem& l = lines[i];
-    if (InBox(l.Start, minX, maxX, minY, maxY)) {
+    if (box.Holds(l.Start)) {
       out.Name.Format(u"%s_Start", l.Name.GetString());
       out.Coord = l.Start;
       out.Code = l.StartPointName;
       return TRUE;
     }
-    if (InBox(l.End, minX, maxX, minY, maxY)) {
+    if (box.Holds(l.End)) {
       out.Name.Format(u"%s_End", l.Name.GetString());
       out.Coord = l.End;
       out.Code = l.EndPointName;

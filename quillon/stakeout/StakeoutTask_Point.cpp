@@ -20,6 +20,8 @@ void ReadInt(CMarkup& xml, const char16_t* name, int& value) {
   if (xml.FindElem(name)) value = _ttoi(xml.GetData());
 }
 
+xyhCoord Grid(const PointData& p) { return xyhCoord{p.North, p.East, p.Height}; }
+
 }  // namespace
 
 CStakeoutTask_Point::CStakeoutTask_Point() { ResetTarget(); }
@@ -268,19 +270,8 @@ void CStakeoutTask_Point::DrawGuide(CDC* dc, CGPSPositionData fix) {
           const double dn = fix.Grid.x - m_PrevPosition.x, de = fix.Grid.y - m_PrevPosition.y;
           const double moved = std::hypot(dn, de);
           if (moved - 0.3 > 1e-6) {
-            double heading = std::atan2(de, dn);
-            if (heading < 1e-6) heading += 2.0 * 3.141592653589793;
-            heading *= kDegrees;
-            double bearing = m_PrevAzimuth - 180.0;
-            if (bearing < 1e-6) bearing += 360.0;
-            double b = heading - bearing;
-            if (b - 180.0 > 1e-6) b -= 360.0;
-            if (b + 180.0 < 1e-6) b += 360.0;
-            if (b - 30.0 > 1e-4) {
-              if (m_bPlaySound) StakeoutPlayPrompt(5);
-            } else if (b + 30.0 < 1e-4) {
-              if (m_bPlaySound) StakeoutPlayPrompt(4);
-            }
+            const int turn = TurnPrompt(dn, de, m_PrevAzimuth);
+            if (turn && m_bPlaySound) StakeoutPlayPrompt(turn);
             TakeSnapshot(fix);
           }
         }
@@ -299,21 +290,7 @@ void CStakeoutTask_Point::ResetPrompt() {
 }
 
 BOOL CStakeoutTask_Point::SelectInRect(CRect rect) {
-  if (m_pMapConvert == nullptr) return FALSE;
-  m_Selection.clear();
-  rect.NormalizeRect();
-  if (rect.Width() == 0) rect.right = rect.left + 1;
-  if (rect.Height() == 0) rect.bottom = rect.top + 1;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  m_pMapConvert->ClientToWorld(rect.left, rect.top, x1, y1);
-  m_pMapConvert->ClientToWorld(rect.right, rect.bottom, x2, y2);
-  const double minX = std::min(x1, x2), maxX = std::max(x1, x2);
-  const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  for (int i = 0; i < static_cast<int>(m_PointList.size()) && m_Selection.size() <= 200; ++i) {
-    const PointData& p = m_PointList[i];
-    if (p.North >= minX && p.North <= maxX && p.East >= minY && p.East <= maxY) m_Selection.push_back(i);
-  }
-  return m_Selection.empty() ? FALSE : TRUE;
+  return SelectPointsInRect(rect, static_cast<int>(m_PointList.size()), [&](int i) { return Grid(m_PointList[i]); });
 }
 
 void CStakeoutTask_Point::DrawSelection(CDC* dc) {
@@ -336,21 +313,13 @@ BOOL CStakeoutTask_Point::HasSelection() { return m_Selection.empty() ? FALSE : 
 std::vector<int>* CStakeoutTask_Point::GetSelection() { return &m_Selection; }
 
 BOOL CStakeoutTask_Point::HitTest(CPoint point, SurveyCoord& out) {
-  if (m_pMapConvert == nullptr) return FALSE;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  m_pMapConvert->ClientToWorld(point.x - 5, point.y - 5, x1, y1);
-  m_pMapConvert->ClientToWorld(point.x + 5, point.y + 5, x2, y2);
-  const double minX = std::min(x1, x2), maxX = std::max(x1, x2);
-  const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  for (const PointData& p : m_PointList) {
-    if (p.North >= minX && p.North <= maxX && p.East >= minY && p.East <= maxY) {
-      out.Name = p.NAME;
-      out.Coord = xyhCoord{p.North, p.East, p.Height};
-      out.Code = p.CODE;
-      return TRUE;
-    }
-  }
-  return FALSE;
+  const int i = HitPointIndex(point, static_cast<int>(m_PointList.size()), [&](int k) { return Grid(m_PointList[k]); });
+  if (i < 0) return FALSE;
+  const PointData& p = m_PointList[i];
+  out.Name = p.NAME;
+  out.Coord = Grid(p);
+  out.Code = p.CODE;
+  return TRUE;
 }
 
 void CStakeoutTask_Point::SetTarget(PointData point, int index) {

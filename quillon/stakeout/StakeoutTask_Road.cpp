@@ -266,17 +266,10 @@ BOOL CStakeoutTask_Road::HitTest(CPoint point, SurveyCoord& out) {
   if (m_pMapConvert == nullptr || !m_RoadDesign.IsLoad()) return FALSE;
   const CArray<SurveyCoord, SurveyCoord>* keys = m_RoadDesign.GetSignPointArray();
   if (keys == nullptr) return FALSE;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  m_pMapConvert->ClientToWorld(point.x - 5, point.y - 5, x1, y1);
-  m_pMapConvert->ClientToWorld(point.x + 5, point.y + 5, x2, y2);
-  const double minX = std::min(x1, x2), maxX = std::max(x1, x2);
-  const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  for (INT_PTR i = 0; i < keys->GetSize(); ++i) {
-    const SurveyCoord& k = (*keys)[i];
-    if (k.Coord.x >= minX && k.Coord.x <= maxX && k.Coord.y >= minY && k.Coord.y <= maxY) {
-      out = k;
-      return TRUE;
-    }
+  const int i = HitPointIndex(point, static_cast<int>(keys->GetSize()), [&](int k) { return (*keys)[k].Coord; });
+  if (i >= 0) {
+    out = (*keys)[i];
+    return TRUE;
   }
   return FALSE;
 }

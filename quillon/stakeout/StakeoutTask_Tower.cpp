@@ -154,28 +154,8 @@ BOOL CStakeoutTask_Tower::SelectInRect(CRect rect) {
   if (m_pMapConvert == nullptr) return FALSE;
   if (CStakeoutTask* part = Part()) return part->SelectInRect(rect);
   m_Selection.clear();
-  int x1 = rect.left, x2 = rect.right, y1 = rect.top, y2 = rect.bottom;
-  // A tap or a thin box becomes 4 pixels about its left or top edge.
-  if (std::abs(x2 - x1) < 3) {
-    x2 = x1 + 2;
-    x1 = x1 - 2;
-  }
-  if (std::abs(y2 - y1) < 3) {
-    y2 = y1 + 2;
-    y1 = y1 - 2;
-  }
-  double ax = 0, ay = 0, bx = 0, by = 0;
-  m_pMapConvert->ClientToWorld(x1, y1, ax, ay);
-  m_pMapConvert->ClientToWorld(x2, y2, bx, by);
-  const double minX = std::min(ax, bx), maxX = std::max(ax, bx), minY = std::min(ay, by), maxY = std::max(ay, by);
-  OGRLinearRing ring;
-  ring.addPoint(ax, ay);
-  ring.addPoint(ax, by);
-  ring.addPoint(bx, by);
-  ring.addPoint(bx, ay);
-  ring.closeRings();
-  OGRPolygon box;
-  box.addRing(&ring);
+  OGRPolygon polygon;
+  const GridBox box = LineBox(rect, polygon);
   for (INT_PTR i = 0; i < m_Towers.GetSize(); ++i) {
     const TowerLibraryItem& tower = m_Towers[i];
     if (!tower.Computed) continue;
@@ -183,7 +163,7 @@ BOOL CStakeoutTask_Tower::SelectInRect(CRect rect) {
       CMapPolyline spoke;
       spoke.AddPoint(tower.Centre.Coord.x, tower.Centre.Coord.y, tower.Centre.Coord.h);
       spoke.AddPoint(corner.Coord.x, corner.Coord.y, corner.Coord.h);
-      if (spoke.IsInRange(minX, maxX, minY, maxY) && spoke.IntersectsGeometry(&box)) {
+      if (spoke.IsInRange(box.minX, box.maxX, box.minY, box.maxY) && spoke.IntersectsGeometry(&polygon)) {
         m_Selection.push_back(static_cast<int>(i));
         break;
       }
