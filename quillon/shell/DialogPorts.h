@@ -171,9 +171,31 @@ INT_PTR RunNetFileDownloadDlg();
 INT_PTR RunNetFileUploadDlg();
 
 // ---- Design libraries (ports/design.cpp)
-INT_PTR RunInputLineLibraryDlg(CString dataFolder, CString configFolder);
+// Each library hands back, however it closed, its list as the dialog left it
+// (when the caller gives one), and after IDOK the index of the chosen entry
+// (else -1).
+struct LineLibraryItem;
+struct RoadLibraryItem;
+struct TowerLibraryItem;
+INT_PTR RunInputLineLibraryDlg(CString dataFolder, CString configFolder,
+                               CArray<LineLibraryItem, LineLibraryItem>* lines = nullptr, int* chosen = nullptr);
 INT_PTR RunInputCurveDlg(CString dataFolder, CString configFolder);
-INT_PTR RunInputRoadLibraryDlg(CString dataFolder, CString configFolder);
+// forStakeout offers the stake commands; stakeKind is the one chosen (1 the
+// road, 2 pegs, 3 cross-sections, 4 construction).
+INT_PTR RunInputRoadLibraryDlg(CString dataFolder, CString configFolder, BOOL forStakeout = FALSE,
+                               CArray<RoadLibraryItem, RoadLibraryItem>* roads = nullptr, int* chosen = nullptr,
+                               int* stakeKind = nullptr);
+// The power line's towers; after IDOK the chosen tower, its chosen corner
+// (0 to 3, -1 none) and the select mode (1 corners as points, 2 lines from
+// the centre to the corners).
+INT_PTR RunInputTowerLibraryDlg(CString dataFolder, CString configFolder,
+                                CArray<TowerLibraryItem, TowerLibraryItem>* towers = nullptr, int* chosen = nullptr,
+                                int* corner = nullptr, int* selectMode = nullptr);
+// The geophysical lines; after IDOK the chosen line and the stake mode (1
+// pegs along the line, 2 the line itself).
+INT_PTR RunInputGeologyLibraryDlg(CString dataFolder, CString configFolder,
+                                  CArray<LineLibraryItem, LineLibraryItem>* lines = nullptr, int* chosen = nullptr,
+                                  int* stakeMode = nullptr);
 INT_PTR RunInputVerCurveDlg(CString dataFolder);
 
 // ---- Stakeout and calculation tools (ports/stakeout.cpp)

@@ -101,4 +101,91 @@ class CQuillonView : public CView {
   // A stored point onto the screen and into the cached map picture.
   void AddRecordedPoint(const MapPointItem& recorded);
   DECLARE_MESSAGE_MAP()
+
+  // ---- Pen input, view and stakeout commands, targets (QuillonView_Commands.cpp, QuillonView_Targets.cpp)
+ public:
+  // Commands of the view and stakeout menus that the view handles.
+  enum ViewCommandId : UINT {
+    CMD_ADD_STAKE = 32787,
+    CMD_PERIMETER_AREA = 32790,
+    CMD_FARTHEST_TARGET = 32801,
+    CMD_NEAREST_TARGET = 32802,
+    CMD_ZOOM_IN = 32883,
+    CMD_ZOOM_OUT = 32884,
+    CMD_ZOOM_FULL = 32885,
+    CMD_PAN = 32886,
+    CMD_JUMP_TO_CURRENT = 32888,
+    CMD_STAKEOUT_TARGET = 32893,
+    CMD_STAKEOUT_PREVIOUS = 32894,
+    CMD_STAKEOUT_NEXT = 32895,
+    CMD_STAKEOUT_OPTION = 32896,
+    CMD_PROPERTY_VIEW = 32910,
+    CMD_SELECT_POINT_STAKEOUT = 32921,
+  };
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnZoomFull();
+  void OnPan();
+  void OnJumpToCurrent();
+  void OnPerimeterArea();
+  void OnPropertyView();
+  void OnSelectPointStakeout();
+  void OnStakeoutOption();
+  void OnNearestTarget();
+  void OnFarthestTarget();
+  void OnStakeoutTarget();
+  void OnStakeoutPrevious();
+  void OnStakeoutNext();
+  void OnAddStake();
+  // Centre the map on the task's target; 1 when there was one.
+  int CenterOnTarget_Point();
+  int CenterOnTarget_ScreenPoint();
+  int CenterOnTarget_MapFeaturePoint();
+  int CenterOnTarget_GeologyPoint();
+  int CenterOnTarget_Curve();
+  int CenterOnTarget_RoadPoint();
+  // Fit the task's target line into the view; 1 when there was one.
+  int FitTargetLine_Computed();
+  int FitTargetLine_MapFeature();
+  int FitTargetLine_Line();
+  int FitTargetLine_Geology();
+  int FitTargetLine_Electric();
+  int FitTargetLine_Road();
+  int FitRoad();
+  // The road stakeout's previous (0) or next (1) peg; 1 when it moved.
+  int StepRoadPeg(int next);
+  int StepTargetBackTen();
+  int StepTargetForwardTen();
+  void ContinueLineToLastPoint();
+  void SetPerpendicularAuxiliaryLine();
+  // Pen tools 72, 73, 74 and 77: the mode is the action code.
+  void SetPenMode(int action);
+
+ private:
+  int FitLine(const struct LineLibraryItem& line);
+  int StepPointTarget(BOOL back);
+  void RunPointOptionDialog(class CStakeoutTask_Point& from);
+  void RunLineOptionDialog(class CStakeoutTask_Line& from, BOOL computedLineToo);
+  void SelectListener(int subKey);
+  // Targets
+  void TargetPoints();
+  void TargetLines(class CStakeoutTask_Line& task);
+  void TargetCurve();
+  void TargetRoad();
+  void TargetTower();
+  void TargetGeology();
+  // The road's pegs into the roadway task's point (sub-mode 2) or line (3)
+  // part by its settings, the first the target; FALSE after a warning.
+  BOOL FillRoadPegs(int subMode);
+  // The peg of the road at a mileage (key point name when given) as the
+  // roadway task's only point or cross-section; FALSE when the road cannot place it.
+  BOOL SetRoadPeg(int subMode, double mileage, const CString& keyName, double offset);
+  void AddStakeOnLine(class CStakeoutTask_Line& task);
+  void AddStakeOnRoad();
+  void AddStakeOnCurve();
+  // Steps 4 to 6 of a computed add-stake point: the prompts, storing and
+  // the switch to screen-point stakeout.
+  void StoreAddedStake(double x, double y, double mileage, double offset, const CString& angleText);
 };
