@@ -13,14 +13,19 @@
 #include "cartwell/MapManage.h"
 #include "design/InputGeologyLibraryDlg.h"
 #include "design/InputLineLibraryDlg.h"
+#include "design/InputRoadLibraryDlg.h"
+#include "res/RoadDialogs.h"
 #include "project/PointManage.h"
 #include "stakeout/StakeoutTask_Curve.h"
 #include "stakeout/StakeoutTask_Geology.h"
 #include "stakeout/StakeoutTask_Line.h"
 #include "stakeout/StakeoutTask_Point.h"
+#include "stakeout/StakeoutTask_Roadway.h"
+#include "stakeout_road/RoadTestSupport.h"
 #include "stakeout/WorkStakeoutGeologySetingDlg.h"
 #include "stakeout/Work_Stakeout_Curve_AddStakeDlg.h"
 #include "stakeout/Work_Stakeout_Line_AddStakeDlg.h"
+#include "stakeout/Work_Stakeout_Road_SettingDlg.h"
 #include "support/UiHarness.h"
 
 namespace viewcmd {
@@ -87,6 +92,49 @@ TEST_F(TargetStakeTest, PreviousAtTheFirstPointMovesNothing) {
   ASSERT_TRUE(task.GetTarget(target));
   EXPECT_EQ(target.NAME, CString(u"P2"));
   EXPECT_NEAR(Centre().x, 30.0, 1e-6);
+}
+
+// Pegs of a road chosen for point stakeout: the road's start and end and
+// every whole 100 m between, the first the target; then the next peg.
+TEST_F(TargetStakeTest, RoadPegsFromTheLibraryAndTheSettings) {
+  std::filesystem::create_directories(Host("Proj/Data"));
+  RoadLibraryItem road = StraightRoad(Host("Proj/Data"), 1000.0, 2000.0, 395.0, 105.0);
+  ASSERT_FALSE(road.FilePath.IsEmpty());
+  std::ofstream(road.FilePath.ToUtf8()) << "";  // the design file the library lists
+  road.Name = u"R1";
+  road.Length = 395.0;
+  CRoadLibrary library;
+  library.Items.Add(road);
+  ASSERT_TRUE(library.SaveFile(CString::FromUtf8(DataHost("RoadLibrary.SR").string())));
+  frame_->m_nWorkType = WORK_ROAD_STAKEOUT;
+  uitest::OnNextDialog<CInputRoadLibraryDlg>([](CInputRoadLibraryDlg& d) {
+    SelectRow(d.m_List, 0);
+    d.SendMessage(WM_COMMAND, ID_ROAD_STAKE_POINTS, 0);
+  });
+  uitest::OnNextDialog<CWork_Stakeout_Road_SettingDlg>([](CWork_Stakeout_Road_SettingDlg& d) {
+    d.CheckRadioButton(1133, 1134, 1133);  // whole peg numbers
+    d.SetDlgItemText(1069, u"100");
+    d.SetDlgItemText(1136, u"105");
+    uitest::Click(&d, IDOK);
+  });
+  view_->OnStakeoutTarget();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(frame_->m_nWorkType, WORK_ROAD_STAKEOUT);
+  EXPECT_EQ(frame_->m_nWorkKind, 2);
+  CStakeoutTask_Roadway& roadway = frame_->m_RoadwayStakeout;
+  EXPECT_EQ(roadway.GetSubMode(), 2);
+  const auto& pegs = roadway.GetPointTask().m_PointList;
+  const char16_t* names[] = {u"Start_105.000", u"R1_200.000", u"R1_300.000", u"R1_400.000", u"End_500.000"};
+  ASSERT_EQ(pegs.size(), std::size(names));
+  for (size_t i = 0; i < pegs.size(); ++i) EXPECT_EQ(pegs[i].NAME, CString(names[i])) << i;
+  EXPECT_NEAR(pegs[2].North, 1000.0 + 300.0 - 105.0, 1e-6);
+  EXPECT_NEAR(pegs[2].East, 2000.0, 1e-6);
+  PointData target;
+  ASSERT_TRUE(roadway.GetPointTask().GetTarget(target));
+  EXPECT_EQ(target.NAME, CString(u"Start_105.000"));
+  // Next from the start: the whole peg number 200.
+  view_->OnStakeoutNext();
+  EXPECT_NEAR(roadway.GetRoadwaySetting().StakeoutMileage, 200.0, 1e-9);
 }
 
 // The geophysical line library's stake command stakes pegs along the line
