@@ -35,25 +35,6 @@ enum LinkIcon : UINT {
   ICON_LINK_SBAS = 244,
 };
 
-// Commands of the view menu and the stakeout menu that the view handles.
-enum ViewMenuCommand : UINT {
-  CMD_ZOOM_IN = 32883,
-  CMD_ZOOM_OUT = 32884,
-  CMD_ZOOM_FULL = 32885,
-  CMD_PAN = 32886,
-  CMD_JUMP_TO_CURRENT = 32888,
-  CMD_PERIMETER_AREA = 32790,
-  CMD_PROPERTY_VIEW = 32910,
-  CMD_SELECT_POINT_STAKEOUT = 32921,
-  CMD_STAKEOUT_TARGET = 32893,
-  CMD_STAKEOUT_PREVIOUS = 32894,
-  CMD_STAKEOUT_NEXT = 32895,
-  CMD_STAKEOUT_OPTION = 32896,
-  CMD_ADD_STAKE = 32787,
-  CMD_NEAREST_TARGET = 32802,
-  CMD_FARTHEST_TARGET = 32801,
-};
-
 int DisplayFactor() { return g_ScreenMetrics[1] >= 2 ? 2 : 1; }
 
 void Redraw(CMapManage& map) {
@@ -369,10 +350,14 @@ LRESULT CQuillonView::OnViewCommand(WPARAM wParam, LPARAM lParam) {
     case VIEW_ENTITY_UPDATE:
       if (wParam && m_EntityLayer.UpdateEntity(reinterpret_cast<CEntity*>(wParam))) Redraw(map);
       break;
+    case VIEW_STAKEOUT_BACK_TEN: StepTargetBackTen(); break;
+    case VIEW_STAKEOUT_FORWARD_TEN: StepTargetForwardTen(); break;
+    case VIEW_EXISTING_LINE_75: ContinueLineToLastPoint(); break;
+    case VIEW_EXISTING_LINE_76: SetPerpendicularAuxiliaryLine(); break;
     case VIEW_PEN_TOOL_72:
     case VIEW_PEN_TOOL_73:
     case VIEW_PEN_TOOL_74:
-    case VIEW_PEN_TOOL_77: break;
+    case VIEW_PEN_TOOL_77: SetPenMode(static_cast<int>(lParam)); break;
     default: break;
   }
   return 0;

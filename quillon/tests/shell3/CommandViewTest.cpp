@@ -105,6 +105,26 @@ TEST_F(CommandViewTest, MenuCommandsReachTheView) {
   EXPECT_EQ(SubKey(), 13);
 }
 
+// The tool columns and keys ask through the view command message.
+TEST_F(CommandViewTest, ViewCommandActionsReachTheSteppingAndPenOperations) {
+  frame_->m_nWorkType = WORK_POINT_STAKEOUT;
+  CStakeoutTask_Point& task = frame_->m_PointStakeout;
+  for (int i = 0; i < 30; ++i) task.m_PointList.push_back(Pt(u"P", 100.0 + i, 200.0));
+  task.SetTarget(task.m_PointList[15], 15);
+  view_->SendMessage(WM_VIEW_COMMAND, 0, VIEW_STAKEOUT_BACK_TEN);
+  EXPECT_EQ(task.m_nTargetIndex, 4);
+  view_->SendMessage(WM_VIEW_COMMAND, 0, VIEW_STAKEOUT_FORWARD_TEN);
+  EXPECT_EQ(task.m_nTargetIndex, 15);
+  view_->SendMessage(WM_VIEW_COMMAND, 0, VIEW_PEN_TOOL_73);
+  EXPECT_EQ(view_->m_nPenMode, 73);
+  EXPECT_EQ(SubKey(), 23);
+  frame_->m_LineStakeout.SetTarget(Line(u"T", 0, 0, 10, 0));
+  view_->SendMessage(WM_VIEW_COMMAND, 0, VIEW_EXISTING_LINE_76);
+  EXPECT_TRUE(frame_->m_LineStakeout.GetAuxiliaryGuidance().HasTarget);
+  view_->SendMessage(WM_VIEW_COMMAND, 0, VIEW_EXISTING_LINE_75);  // no data file: nothing to continue to
+  EXPECT_EQ(frame_->m_LineStakeout.m_LineList.m_LineArray.GetSize(), 0);
+}
+
 TEST_F(CommandViewTest, NearestAndFarthestTargetFromTheValidPosition) {
   frame_->m_nWorkType = WORK_POINT_STAKEOUT;
   CStakeoutTask_Point& task = frame_->m_PointStakeout;
