@@ -152,6 +152,7 @@ void CMainFrame::OnUpdateFrameCommand(CCmdUI* ui) {
   }
   // There is a last receiver to go back to only while its file loads.
   if (ui->m_nID == ID_CONNECT_LAST) ui->Enable(m_LastGPSConfig.Load());
+  if (ui->m_nID == ID_REFRESH_DATA) ui->Enable(m_Project.IsOpen() && m_PointManage.IsOpen());
 }
 
 // Handlers whose work comes with the frame's command issues: each does what
@@ -190,7 +191,6 @@ void CMainFrame::OnExportTransect() {
   if (CanExportData()) RunRecordFileExportTransectDlg(m_Project.GetDataPath());
 }
 void CMainFrame::OnImportRTKFile() {}
-void CMainFrame::OnRefreshData() {}
 void CMainFrame::OnGPSState() { RunGPSInfoDlg(); }
 void CMainFrame::OnDataLinkState() {}
 void CMainFrame::OnWorkMode() {}

@@ -23,14 +23,6 @@ BOOL CMainFrame::RemoveMenuBar() { return FALSE; }
 void CMainFrame::UpdateTitle() {}
 BOOL CMainFrame::LoadDataConfig() { return FALSE; }
 BOOL CMainFrame::InitDataFileVersion() { return FALSE; }
-BOOL CMainFrame::RefreshDataFile() {
-  ++m_nRefreshDataFileCalls;
-  return FALSE;
-}
-BOOL CMainFrame::RefreshDataFileForStationCalibration() {
-  ++m_nRefreshDataFileForStationCalibrationCalls;
-  return FALSE;
-}
 
 BOOL CMainFrame::RecordPoint(int) { return FALSE; }
 BOOL CMainFrame::AutoRecordPoint(CGPSPositionData) { return FALSE; }
