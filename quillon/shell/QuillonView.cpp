@@ -73,9 +73,6 @@ CStakeoutTask* FollowingTask(CMainFrame& f, int workType) {
 // The decimal number at the start of the text, 0 when there is none.
 int TextToInt(const CString& text) { return static_cast<int>(std::strtol(text.ToUtf8().c_str(), nullptr, 10)); }
 
-// The view menu's full-extent command.
-constexpr UINT kZoomFullCommand = 32885;
-
 }  // namespace
 
 CQuillonView::CQuillonView() : m_strAddStakeLastText(u"90") {
@@ -312,7 +309,7 @@ int CQuillonView::LoadSurveyData() {
       CClientDC dc(this);
       m_PointLayer.DrawAll(&dc, 0);
       map.SetStartCorAndScale(map.m_MapConvert.GetStartCor(), map.m_MapConvert.GetScale(), 1);
-      SendMessage(WM_COMMAND, kZoomFullCommand, 0);
+      OnZoomFull();
     }
   }
   endProgress();

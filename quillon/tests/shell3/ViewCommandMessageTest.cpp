@@ -6,6 +6,7 @@
 
 #include "ViewTestSupport.h"
 #include "cartwell/MapManage.h"
+#include "cartwell/MouseListenerManage.h"
 #include "common/ViewSettingDlg.h"
 #include "support/UiHarness.h"
 
@@ -67,6 +68,43 @@ TEST_F(ViewCommandMessageTest, DisplaySettingsOkWritesTheFileAndTheLayerCancelKe
     view_->SendMessage(WM_COMMAND, ID_DISPLAY_SETTING, 0);
     EXPECT_EQ(view_->m_ViewSetting.Type, 2);
     EXPECT_EQ(view_->m_PointLayer.m_DisplayOption.Type, 2);
+  }
+}
+
+TEST_F(ViewCommandMessageTest, BarActionsRunTheViewCommandsOfTheSameMeaning) {
+  MakeView(480, 400);
+  CMapManage& map = frame_->m_MapManage;
+  CRect client;
+  view_->GetClientRect(&client);
+  map.SetClientRect(client);
+  map.SetStartCorAndScale(xyhCoord{1000.0, 2000.0, 0.0}, 0.1, 1);
+  CMouseListenerManage* listeners = map.GetMouseListenerManage();
+  struct Case {
+    LPARAM action;
+    int subKey;
+    int scaleChange;  // -1 smaller, 0 same, 1 larger
+  };
+  const Case cases[] = {{VIEW_ZOOM_IN, 11, -1}, {VIEW_ZOOM_OUT, 12, 1}, {VIEW_PAN, 13, 0},
+                        {VIEW_PERIMETER_AREA, 22, 0}, {VIEW_FEATURE_QUERY, 17, 0},
+                        {VIEW_SELECT_POINT_STAKEOUT, 23, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    const double before = map.m_MapConvert.GetScale();
+    view_->SendMessage(WM_VIEW_COMMAND, 0, c.action);
+    EXPECT_EQ(listeners->GetMouseListenerKey(), MAP_LISTENER_KEY);
+    EXPECT_EQ(listeners->GetMouseListenerSubKey(), c.subKey);
+    const double after = map.m_MapConvert.GetScale();
+    EXPECT_EQ((after > before) - (after < before), c.scaleChange);
+  }
+  EXPECT_EQ(view_->m_nPenMode, 13);
+  // The power-line pen tools arm themselves with their code.
+  for (LPARAM tool : {VIEW_PEN_TOOL_72, VIEW_PEN_TOOL_73, VIEW_PEN_TOOL_74, VIEW_PEN_TOOL_77}) {
+    view_->m_bFollowPosition = 1;
+    listeners->SetMouseListenerKey(MAP_LISTENER_KEY, 0);
+    view_->SendMessage(WM_VIEW_COMMAND, 0, tool);
+    EXPECT_EQ(view_->m_nPenMode, static_cast<int>(tool));
+    EXPECT_EQ(view_->m_bFollowPosition, 0);
+    EXPECT_EQ(listeners->GetMouseListenerSubKey(), MAP_OPERATE_PICK);
   }
 }
 
