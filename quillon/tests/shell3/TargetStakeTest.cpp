@@ -14,6 +14,9 @@
 #include "design/InputGeologyLibraryDlg.h"
 #include "design/InputLineLibraryDlg.h"
 #include "design/InputRoadLibraryDlg.h"
+#include "design/InputTowerLibraryDlg.h"
+#include "design/InputTowerLibrary_CalculateDlg.h"
+#include "stakeout/StakeoutTask_Tower.h"
 #include "res/RoadDialogs.h"
 #include "project/PointManage.h"
 #include "stakeout/StakeoutTask_Curve.h"
@@ -135,6 +138,61 @@ TEST_F(TargetStakeTest, RoadPegsFromTheLibraryAndTheSettings) {
   // Next from the start: the whole peg number 200.
   view_->OnStakeoutNext();
   EXPECT_NEAR(roadway.GetRoadwaySetting().StakeoutMileage, 200.0, 1e-9);
+}
+
+// A tower's footing computed in the tower library, then its corners staked
+// as points (the corner picked the target) and as lines from the centre.
+TEST_F(TargetStakeTest, TowerCornersAsPointsOrAsLinesFromTheCentre) {
+  WriteLines(DataHost("ElectricLineLibrary.SL"), {Line(u"E1", 0, 0, 0, 100)});
+  frame_->m_nWorkType = WORK_TOWER_STAKEOUT;
+  CStakeoutTask_Tower& task = frame_->m_MapFeatureStakeout;
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    uitest::OnNextDialog<CInputTowerLibraryDlg>([mode](CInputTowerLibraryDlg& d) {
+      SelectRow(d.m_TowerList, 0);
+      if (mode == 1) {
+        uitest::OnNextDialog<CInputTowerLibrary_CalculateDlg>([](CInputTowerLibrary_CalculateDlg& c) {
+          c.SetDlgItemText(1125, u"10");
+          c.SetDlgItemText(1158, u"6");
+          uitest::Click(&c, 1058);
+          uitest::Click(&c, IDOK);
+        });
+        uitest::Click(&d, 1035);
+      }
+      SelectRow(d.m_CornerList, 2);
+      uitest::Click(&d, mode == 1 ? 1048 : 1049);
+    });
+    view_->OnStakeoutTarget();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(frame_->m_nWorkType, WORK_TOWER_STAKEOUT);
+    EXPECT_EQ(frame_->m_nWorkKind, mode);
+    EXPECT_EQ(task.GetSelectMode(), mode);
+    ASSERT_EQ(task.m_Towers.GetSize(), 2);
+    if (mode == 1) {
+      const auto& corners = task.GetPointTask().m_PointList;
+      ASSERT_EQ(corners.size(), 4u);
+      const char16_t* names[] = {u"A", u"B", u"C", u"D"};
+      for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(corners[k].NAME, CString(names[k]));
+        EXPECT_NEAR(std::hypot(corners[k].North, corners[k].East), 10.0, 1e-9);  // L from the centre stake
+        EXPECT_EQ(corners[k].PointType, POINTTYPE_CALCULATE);
+      }
+      PointData target;
+      ASSERT_TRUE(task.GetPointTask().GetTarget(target));
+      EXPECT_EQ(target.NAME, CString(u"C"));
+      EXPECT_NEAR(Centre().x, target.North, 1e-6);
+    } else {
+      const auto& lines = task.GetLineTask().m_LineList.m_LineArray;
+      ASSERT_EQ(lines.GetSize(), 4);
+      EXPECT_EQ(lines[2].Name, CString(u"E1s-C"));
+      EXPECT_EQ(lines[2].Start.x, 0.0);
+      EXPECT_EQ(lines[2].Start.y, 0.0);
+      EXPECT_NEAR(std::hypot(lines[2].End.x, lines[2].End.y), 10.0, 1e-9);
+      LineLibraryItem target;
+      ASSERT_TRUE(task.GetLineTask().GetTarget(target));
+      EXPECT_EQ(target.Name, CString(u"E1s-C"));
+    }
+  }
 }
 
 // The geophysical line library's stake command stakes pegs along the line
