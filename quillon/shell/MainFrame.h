@@ -31,6 +31,8 @@
 struct ProjectInfo;
 struct TransformParameter;
 struct VerCurveElement;
+struct RecordPositionRequest;
+struct ElectricDHStoreRequest;
 
 class CCommandBar;
 class CPromptDlg;
@@ -173,9 +175,33 @@ class CMainFrame : public CFrameWnd {
   BOOL SmoothRecordPoint(CGPSPositionData fix);
   BOOL AdvancePointName(CString& name, int step);
   void MakeTowerRecord(ElectricDataTG& out, PointData measured, TowerPegReference peg);
-  void UpdateElectricLastPointName();
+  // After the Daoheng store dialog's OK: its name becomes the last of its
+  // kind, which is advanced; may set the dialog's point type back to 2.
+  void UpdateElectricLastPointName(ElectricDHStoreRequest& dialog);
   void SaveElectricLastPointName();
   void LoadElectricLastPointName();
+  // The power-line row of a point being stored in power-line survey: the
+  // data file's format (0 Daoheng, 1 Siwei, -1 none) and its record.
+  struct ElectricPointRow {
+    int Format = -1;
+    ElectricDataDH DH;
+    ElectricDataSW SW;
+  };
+  // The power-line branch of RecordPoint, after the recording dialog's OK and
+  // before any database work: runs the store dialog of the data file's
+  // format and completes the rows RecordPoint prepared (name and code from
+  // the store dialog, CoordinateType 0, NetConvertType -1, the Stakeout row
+  // from the power line's guidance), saves the antenna record and fills row.
+  // 0 when the store ends here (the hot-key flag is then 1 again).
+  int RecordElectricPoint(RecordPositionRequest& request, const CString& gpsId, PointData& point,
+                          StakeoutData& stakeout, ElectricPointRow& row);
+  // Inserts the power-line row inside RecordPoint's transaction, before the
+  // point's own rows, and writes the last names on success; FALSE: roll back.
+  BOOL StoreElectricRow(ElectricPointRow& row);
+  // The tower row of a stored tower base point against m_TowerPeg, inside
+  // RecordPoint's transaction after the point's rows; clears
+  // m_bTowerPointPending on success. A failure leaves the point stored.
+  BOOL StoreTowerRow(const PointData& point);
   BOOL SetSensorFrequency(int frequency);
 
   // ---- Hardware keys

@@ -207,7 +207,6 @@ void CMainFrame::OnSensorDeclination() {}
 void CMainFrame::OnWorkTypeCommand(UINT) {}
 void CMainFrame::OnWorkReturn() {}
 void CMainFrame::OnRecordCommand(UINT) {}
-void CMainFrame::OnOffsetPoint() {}
 void CMainFrame::OnTowerBasePoint() {}
 void CMainFrame::OnCoordinateSystem() {}
 void CMainFrame::OnMapConfigure() {}

@@ -27,11 +27,6 @@ BOOL CMainFrame::InitDataFileVersion() { return FALSE; }
 BOOL CMainFrame::RecordPoint(int) { return FALSE; }
 BOOL CMainFrame::AutoRecordPoint(CGPSPositionData) { return FALSE; }
 BOOL CMainFrame::SmoothRecordPoint(CGPSPositionData) { return FALSE; }
-BOOL CMainFrame::AdvancePointName(CString&, int) { return TRUE; }
-void CMainFrame::MakeTowerRecord(ElectricDataTG&, PointData, TowerPegReference) {}
-void CMainFrame::UpdateElectricLastPointName() {}
-void CMainFrame::SaveElectricLastPointName() {}
-void CMainFrame::LoadElectricLastPointName() {}
 
 BOOL CMainFrame::InstallKeyboardHook() { return FALSE; }
 BOOL CMainFrame::RemoveKeyboardHook() { return FALSE; }
