@@ -10,6 +10,10 @@
 
 namespace {
 
+// A receiver that sent nothing for this many seconds is closed when a
+// project is created.
+constexpr int kSilentSeconds = 10;
+
 // The project's configuration folder without its closing backslash: the
 // stores add "\<file>" themselves.
 CString ConfigFolder(const CMainFrame& frame) {
@@ -43,20 +47,22 @@ void ReceiverOnProjectCreated(CMainFrame& frame) {
     frame.m_GPSConfig.SetWorkingMode(deviceWide.GetWorkingMode());
   }
   frame.m_LaserRangerConfig.SetFolder(config);
-
-  CGPSManage& manage = frame.m_GPSManage;
-  if (manage.IsOpen()) {
-    if (frame.m_GPSConfig.GetGPSParameter().InstrumentType == 0 && manage.GetGPSCommand())
-      ReadReceiverConfiguration(manage, &frame);
-  } else {
-    RunConnectionDialog(frame);
-  }
   ReopenLaserRanger(frame);
 }
 
-void ReceiverOnProjectOpened(CMainFrame& frame) {
+void ReceiverLinkOnProjectCreated(CMainFrame& frame) {
   CGPSManage& manage = frame.m_GPSManage;
-  if (manage.IsOpen()) manage.Close(0, 0);
+  if (manage.IsOpen() && frame.m_nNoDataSeconds > kSilentSeconds) manage.Close(0, 0);
+  const Config_GPSParameter par = frame.m_GPSConfig.GetGPSParameter();
+  manage.SetGPSPar(par);
+  if (manage.IsOpen()) {
+    if (par.InstrumentType == 0 && manage.GetGPSCommand()) ReadReceiverConfiguration(manage, &frame);
+  } else {
+    RunConnectionDialog(frame);
+  }
+}
+
+void ReceiverOnProjectOpened(CMainFrame& frame) {
   const CString config = ConfigFolder(frame);
   frame.m_GPSConfig.SetFolder(config);
   // A project without "GPS.cfg" keeps what memory holds.
@@ -64,15 +70,19 @@ void ReceiverOnProjectOpened(CMainFrame& frame) {
   frame.m_GPSConfig.SetDefaultFolder(frame.m_strProgramFolder);
   frame.m_LaserRangerConfig.SetFolder(config);
   frame.m_LaserRangerConfig.Load();
+  ReopenLaserRanger(frame);
+}
 
+void ReceiverLinkOnProjectOpened(CMainFrame& frame) {
+  CGPSManage& manage = frame.m_GPSManage;
   const Config_GPSParameter par = frame.m_GPSConfig.GetGPSParameter();
   if (par.InstrumentType != 0) {
     manage.SetGPSPar(par);
     if (!manage.Open())
       ::MessageBox(frame.GetSafeHwnd(), _T("GPS端口打开失败，请检查！"), _T("Warning"), MB_OK | MB_ICONWARNING);
   } else {
+    if (manage.IsOpen()) manage.Close(0, 0);
     RunConnectionDialog(frame);
   }
   manage.SetWorkingMode(frame.m_GPSConfig.GetWorkingMode());
-  ReopenLaserRanger(frame);
 }

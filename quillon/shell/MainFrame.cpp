@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "cartwell/MapManage.h"
 #include "common/FrameLink.h"
 #include "common/PromptDlg.h"
 #include "common/SettingsFile.h"
@@ -10,6 +11,7 @@
 #include "coordsys/BaseChangeCorrect.h"
 #include "datalink/UDPCorsClient.h"
 #include "datalink/UDPSocket.h"
+#include "decoder/DecoderApi.h"
 #include "design/VerCurveElement.h"
 #include "project/BackupFile.h"
 #include "project/LogFile.h"
@@ -35,15 +37,6 @@
 #include "stakeout/StakeoutTask_Tower.h"
 #include "tiltwise/InclineSensor_Position.h"
 
-#if __has_include("cartwell/MapManage.h")
-#include "cartwell/MapManage.h"
-#define FRAME_HAS_MAP_MANAGE 1
-#endif
-#if __has_include("decoder/DecoderApi.h")
-#include "decoder/DecoderApi.h"
-#define FRAME_HAS_DECODER_API 1
-#endif
-
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -58,18 +51,6 @@ const char16_t* const kBuildDate = u"Jan  4 2015";
 // The command ids of the menus, the soft-key menus and the bars.
 constexpr UINT kFirstFrameCommand = 32768;
 constexpr UINT kLastFrameCommand = 33100;
-
-#ifndef FRAME_HAS_MAP_MANAGE
-// Until the map engine lands the frame keeps a placeholder of its size.
-struct MapManagePlaceholder {
-  long long storage[64] = {};
-};
-#endif
-#ifndef FRAME_HAS_DECODER_API
-struct TransformPlaceholder {
-  alignas(8) unsigned char storage[1312] = {};
-};
-#endif
 
 template <typename T>
 T* MakeObject() {
@@ -112,11 +93,7 @@ CMainFrame::CMainFrame()
       m_MapFeatureStakeout(Own(new CStakeoutTask_Tower)),
       m_GeologyStakeout(Own(new CStakeoutTask_Geology)),
       m_VerCurveProfile(Own(new CArray<VerCurveElement, const VerCurveElement&>)),
-#ifdef FRAME_HAS_MAP_MANAGE
       m_MapManage(Own(new CMapManage)),
-#else
-      m_MapManage(*reinterpret_cast<CMapManage*>(&Own(new MapManagePlaceholder))),
-#endif
       m_WorkRange(Own(new CWorkRange)),
       m_BaseChangeCorrect(Own(new CBaseChangeCorrect)),
       m_BackupFile(Own(new CBackupFile)),
@@ -134,12 +111,7 @@ CMainFrame::CMainFrame()
       m_wndGIS_InformationBar(Own(new CInfobarGIS_InformationDlg)),
       m_wndRightElectricToolBar(Own(new CInfoBarRightElectricToolDlg)),
       m_wndExistingLineToolBar(Own(new CInforBarExistingLineToolDlg)),
-#ifdef FRAME_HAS_DECODER_API
-      m_RtcmTransformPar(Own(new TransformParameter{}))
-#else
-      m_RtcmTransformPar(*reinterpret_cast<TransformParameter*>(&Own(new TransformPlaceholder)))
-#endif
-{
+      m_RtcmTransformPar(Own(new TransformParameter{})) {
   g_pMainFrame = this;
   m_strTitle = kDefaultTitle;
   m_LastBaseStation.Valid = 0;

@@ -374,6 +374,29 @@ class CMainFrame : public CFrameWnd {
   // settings files); the third line task only when thirdLine is set.
   void CopyStakeoutPlaySound(BOOL thirdLine);
   void SetStakeoutConfigPath(BOOL thirdLine);
+  // The tasks' target lists emptied and their targets reset (the third line
+  // task only when thirdLine is set).
+  void ClearStakeoutTargets(BOOL thirdLine);
+  // The map emptied, pointed at the project's Config folder and given the
+  // coordinate system; the scale back to one metre a pixel when asked.
+  void ApplyCoordinateSystemToMap(BOOL resetScale);
+  // The project's ".EP" (with its password) or ".SP" file read; defaults,
+  // with a warning, when neither can be read.
+  void ReadProjectCoordinateSystem();
+  // The key table of the controller model (machine ID, vendor library).
+  void ApplyHotkeyModel();
+  // The model number of a machine ID (0: undetermined); forDefault picks the
+  // built-in table of a controller without an ID or vendor library.
+  static int HotkeyModelOf(const CString& machineId, BOOL idRead, BOOL vendorLibrary, BOOL forDefault);
+  // The open data file's version row readable and not newer than ours; else
+  // the file is closed after the log line and the message.
+  BOOL CheckDataFileVersion(const CString& path);
+  // "<data folder>\<name>"; empty for an empty name.
+  CString DataFilePath(const CString& fileName) const;
+  // A line in the project log and the same text in a message box.
+  void LogAndShow(const CString& text, LPCTSTR caption, UINT icon);
+  // The current fix's UTC date and time into the project log.
+  void WriteLogTimeStamp();
 
  public:
   // Timer 1111's work, callable without a window.

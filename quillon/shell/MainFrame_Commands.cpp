@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "project/LogFile.h"
 #include "project/PointManage.h"
 #include "project/Project.h"
 #include "project/WorkRange.h"
@@ -165,9 +166,96 @@ void CMainFrame::OnProjectProperty() {
   ProjectInfo info = m_Project.GetWorkInfo();
   if (RunProjectPropertyDlg(info, m_strWorkTotalPath) == IDOK) m_Project.SetWorkInfo(info);
 }
-void CMainFrame::OnViewData() {}
-void CMainFrame::OnNewDataFile() {}
-void CMainFrame::OnOpenDataFile() {}
+// The stored records or features of the open data file, in the list of the
+// project's data mode (and of the power-line record form).
+void CMainFrame::OnViewData() {
+  if (!m_Project.IsOpen()) {
+    ::MessageBox(GetSafeHwnd(), _T("工程文件没有打开，不能保存数据！"), _T("Warning"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (!m_PointManage.IsOpen()) {
+    ::MessageBox(GetSafeHwnd(), _T("没有打开记录文件，不能保存数据！"), _T("Warning"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const DataOption data = m_Project.GetDataOption();
+  BOOL changed = FALSE;
+  if (data.Mode == 2) {
+    RunEntityShowDlg(changed);
+    if (changed && m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_REDRAW);
+    return;
+  }
+  if (data.Mode == 1 && m_nWorkType != 1 && m_nWorkType != 12 && m_nWorkType != 13) {
+    if (data.Mode_Sub == 0)
+      RunRecordShowDHDlg();
+    else if (data.Mode_Sub == 1)
+      RunRecordShowSWDlg();
+    return;
+  }
+  RunRecordShowDlg(changed);
+  if (changed && m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_LOAD_SURVEY);
+}
+
+// A further data file of the project's mode; an existing name is refused
+// before anything is closed.
+void CMainFrame::OnNewDataFile() {
+  if (!m_Project.IsOpen()) return;
+  DataOption data = m_Project.GetDataOption();
+  CEntityDictionary* dictionary = nullptr;
+  if (RunRecordFileNewDlg(data, FALSE, m_strProgramFolder, dictionary) != IDOK) return;
+  // The project's mode stays whatever the dialog holds.
+  data.Mode = m_Project.GetDataOption().Mode;
+  data.DataFileName += data.Mode == 2 ? _T(".GD") : _T(".PD");
+  const CString path = DataFilePath(data.DataFileName);
+  if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) {
+    delete dictionary;
+    ::MessageBox(GetSafeHwnd(), _T("该数据文件已经存在，创建失败！"), _T("Warning"), MB_OK | MB_ICONQUESTION);
+    return;
+  }
+  m_PointManage.Close();
+  CString text;
+  if (!m_PointManage.Create(path, dictionary)) {
+    text.Format(_T("新建数据文件%s失败！\r\n"), path);
+    LogAndShow(text, _T("Error"), MB_ICONERROR);
+    return;
+  }
+  m_bAntennaSaved = FALSE;
+  // The version row lets the project's next opening accept the file.
+  InitDataFileVersion();
+  m_Project.SetDataOption(data);
+  if (m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_LOAD_SURVEY);
+  UpdateTitle();
+  WriteLogTimeStamp();
+  text.Format(_T("新建数据文件%s成功！\r\n"), path);
+  m_LogFile.WriteString(text);
+}
+
+// Another data file of the project; its points follow the coordinate
+// system in force.
+void CMainFrame::OnOpenDataFile() {
+  if (!m_Project.IsOpen()) return;
+  CString name;
+  if (RunRecordFileOpenDlg(m_Project.GetDataPath(), m_Project.GetDataOption().Mode, name) != IDOK) return;
+  m_PointManage.Close();
+  const CString path = DataFilePath(name);
+  CString text;
+  if (!m_PointManage.Open(path)) {
+    text.Format(_T("打开数据文件%s失败！\r\n"), path);
+    LogAndShow(text, _T("Error"), MB_ICONERROR);
+    return;
+  }
+  // A newer program's file is refused before the refresh rewrites it.
+  if (!CheckDataFileVersion(path)) return;
+  m_bAntennaSaved = FALSE;
+  DataOption data = m_Project.GetDataOption();
+  data.DataFileName = name;
+  m_Project.SetDataOption(data);
+  RefreshDataFile();
+  if (m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_LOAD_SURVEY);
+  UpdateTitle();
+  WriteLogTimeStamp();
+  text.Format(_T("打开数据文件%s成功！\r\n"), path);
+  m_LogFile.WriteString(text);
+}
 // The data exports need an open project and data file.
 BOOL CMainFrame::CanExportData() {
   if (!m_Project.IsOpen()) {
@@ -190,7 +278,44 @@ void CMainFrame::OnExportDataFile() {
 void CMainFrame::OnExportTransect() {
   if (CanExportData()) RunRecordFileExportTransectDlg(m_Project.GetDataPath());
 }
-void CMainFrame::OnImportRTKFile() {}
+// A new data file rebuilt from a receiver's backup script; the open file
+// stays open until the user asks for the new one.
+void CMainFrame::OnImportRTKFile() {
+  if (!m_Project.IsOpen()) return;
+  CString source, name;
+  if (RunRecordFileImportDlg(m_Project.GetDataPath(), source, name) != IDOK) return;
+  WriteLogTimeStamp();
+  const CString path = DataFilePath(name + _T(".PD"));
+  CString text;
+  {
+    CPointManage imported;
+    if (!imported.ImportScript(source, path)) {
+      text.Format(_T("导入RTK文件%s失败！\r\n"), source);
+      LogAndShow(text, _T("Warning"), MB_ICONINFORMATION);
+      return;
+    }
+    imported.AddVersion(m_SoftVersion);
+    imported.Close();
+  }
+  text.Format(_T("导入RTK文件%s成功！\r\n"), source);
+  m_LogFile.WriteString(text);
+  if (::MessageBox(GetSafeHwnd(), _T("RTK文件导入完毕，是否打开？"), _T("Prompt"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  m_PointManage.Close();
+  if (!m_PointManage.Open(path)) {
+    text.Format(_T("打开数据文件%s失败！\r\n"), path);
+    LogAndShow(text, _T("Prompt"), MB_ICONEXCLAMATION);
+    return;
+  }
+  m_bAntennaSaved = FALSE;
+  DataOption data = m_Project.GetDataOption();
+  data.DataFileName = name + _T(".PD");
+  m_Project.SetDataOption(data);
+  if (m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_LOAD_SURVEY);
+  UpdateTitle();
+  text.Format(_T("打开数据文件%s成功！\r\n"), path);
+  m_LogFile.WriteString(text);
+}
 void CMainFrame::OnGPSState() { RunGPSInfoDlg(); }
 void CMainFrame::OnDataLinkState() {}
 void CMainFrame::OnWorkMode() {}
@@ -210,7 +335,13 @@ void CMainFrame::OnRecordCommand(UINT) {}
 void CMainFrame::OnTowerBasePoint() {}
 void CMainFrame::OnCoordinateSystem() {}
 void CMainFrame::OnMapConfigure() {}
-void CMainFrame::OnRecordSetting() { RunRecordSettingDlg(); }
+void CMainFrame::OnRecordSetting() {
+  if (!m_Project.IsOpen()) {
+    ::MessageBox(GetSafeHwnd(), _T("工程文件没有打开，不能保存数据！"), _T("Warning"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  RunRecordSettingDlg();
+}
 void CMainFrame::OnSurveyRangeSetting() {
   if (!m_Project.IsOpen()) return;
   if (RunWorkRangeDlg(m_WorkRange) == IDOK && m_hWndView)

@@ -13,6 +13,7 @@
 #include "receiver/GPSSetting_CommunicateDlg.h"
 #include "record/LaserRanger.h"
 #include "shell/MainFrame.h"
+#include "support/ProjectAnswers.h"
 #include "support/UiHarness.h"
 
 namespace {
@@ -47,13 +48,10 @@ class LaserProject : public ::testing::Test {
     std::error_code e;
     fs::remove_all(uitest::DeviceRoot() / folder_, e);
   }
-  // A new project through the frame; the creation form and the receiver
-  // connection are answered as a user would.
+  // A new project through the frame; the creation form, the coordinate
+  // system and the receiver connection are answered as a user would.
   CString NewProject(const char16_t* name) {
-    uitest::OnNextDialog<CRecordFileNewDlg>([](CRecordFileNewDlg& d) {
-      uitest::OnNextDialog<CGPSSetting_CommunicateDlg>([](CGPSSetting_CommunicateDlg& c) { c.EndDialog(IDCANCEL); });
-      uitest::Click(&d, 1014);
-    });
+    uitest::AnswerProjectCreation();
     ProjectInfo info;
     info.Name = name;
     EXPECT_TRUE(frame_->NewProject(root_, info));

@@ -35,6 +35,7 @@
 #include "shell/DialogPorts.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
+#include "support/ProjectAnswers.h"
 #include "support/UiHarness.h"
 
 namespace {
@@ -413,7 +414,7 @@ TEST_F(ProjectDialogs, NewDataFileFormMakesTheFeatureFileWithTheDefaultTypesFirs
   MessageBoxRecorder boxes;
   Typist typist;
   bool asked = false;
-  uitest::OnNextDialog<CRecordFileNewDlg>([&](CRecordFileNewDlg& d) {
+  uitest::AnswerProjectCreation([&](CRecordFileNewDlg& d) {
     asked = true;
     // The creation form: only the wide OK; Enter and Esc do not close it.
     EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowVisible());
@@ -439,7 +440,6 @@ TEST_F(ProjectDialogs, NewDataFileFormMakesTheFeatureFileWithTheDefaultTypesFirs
     EXPECT_EQ(Text(&d, 1019), dictionaryPath);
     EXPECT_TRUE(typist.Type(&d, 1062, u"field"));
     uitest::SaveScreenshot(&d, "record_file_new_create_480");
-    CancelConnectionDialog();
     uitest::Click(&d, 1014);
   });
   ASSERT_TRUE(frame_->NewProject(root_, info));
@@ -479,7 +479,7 @@ TEST_F(ProjectDialogs, ATypedDataFileExtensionIsNotDoubled) {
     ProjectInfo info;
     info.Name.Format(u"named%d", ++serial);
     Typist typist;
-    uitest::OnNextDialog<CRecordFileNewDlg>([&](CRecordFileNewDlg& d) {
+    uitest::AnswerProjectCreation([&](CRecordFileNewDlg& d) {
       uitest::Tap(d.GetDlgItem(1027)->GetWidget());
       uitest::Pump();
       if (!d.IsDlgButtonChecked(1027)) {
@@ -487,7 +487,6 @@ TEST_F(ProjectDialogs, ATypedDataFileExtensionIsNotDoubled) {
         uitest::Click(&d, 1027);
       }
       EXPECT_TRUE(typist.Type(&d, 1062, name));
-      CancelConnectionDialog();
       uitest::Click(&d, 1014);
     });
     ASSERT_TRUE(frame_->NewProject(root_, info));

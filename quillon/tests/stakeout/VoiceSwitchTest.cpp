@@ -19,6 +19,7 @@
 #include "stakeout/StakeoutTask_Point.h"
 #include "stakeout/StakeoutTask_Roadway.h"
 #include "stakeout/StakeoutTask_Tower.h"
+#include "support/ProjectAnswers.h"
 #include "support/UiHarness.h"
 #include "tests/stakeout/StakeoutTestSupport.h"
 
@@ -83,10 +84,7 @@ class VoiceSwitch : public ::testing::Test {
   // A new project through the frame, the creation form and the receiver
   // connection answered as a user would.
   void NewProject(Frame& f, const char16_t* name) {
-    uitest::OnNextDialog<CRecordFileNewDlg>([](CRecordFileNewDlg& d) {
-      uitest::OnNextDialog<CGPSSetting_CommunicateDlg>([](CGPSSetting_CommunicateDlg& c) { c.EndDialog(IDCANCEL); });
-      uitest::Click(&d, 1014);
-    });
+    uitest::AnswerProjectCreation();
     ProjectInfo info;
     info.Name = name;
     ASSERT_TRUE(f.NewProject(root_, info));
