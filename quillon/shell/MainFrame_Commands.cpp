@@ -154,6 +154,28 @@ void CMainFrame::OnUpdateFrameCommand(CCmdUI* ui) {
   // There is a last receiver to go back to only while its file loads.
   if (ui->m_nID == ID_CONNECT_LAST) ui->Enable(m_LastGPSConfig.Load());
   if (ui->m_nID == ID_REFRESH_DATA) ui->Enable(m_Project.IsOpen() && m_PointManage.IsOpen());
+  // The data-file commands need a project; the import rebuilds only survey
+  // files, and features have no cross-sections.
+  const BOOL project = m_Project.IsOpen();
+  switch (ui->m_nID) {
+    case ID_VIEW_DATA:
+      ui->Enable(project && m_PointManage.IsOpen());
+      break;
+    case ID_NEW_DATA_FILE:
+    case ID_OPEN_DATA_FILE:
+    case ID_EXPORT_DATA_FILE:
+    case ID_RECORD_SETTING:
+      ui->Enable(project);
+      break;
+    case ID_EXPORT_TRANSECT:
+      ui->Enable(project && m_Project.GetDataOption().Mode != 2);
+      break;
+    case ID_IMPORT_FILE:
+      ui->Enable(project && m_Project.GetDataOption().Mode == 0);
+      break;
+    default:
+      break;
+  }
 }
 
 // Handlers whose work comes with the frame's command issues: each does what

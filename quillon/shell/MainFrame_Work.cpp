@@ -20,7 +20,6 @@ int CMainFrame::PreviousWorkType() { return 0; }
 int CMainFrame::CreateMenuBar(UINT) { return 1; }
 BOOL CMainFrame::RemoveMenuBar() { return FALSE; }
 
-
 BOOL CMainFrame::RecordPoint(int) { return FALSE; }
 BOOL CMainFrame::AutoRecordPoint(CGPSPositionData) { return FALSE; }
 BOOL CMainFrame::SmoothRecordPoint(CGPSPositionData) { return FALSE; }

@@ -239,4 +239,30 @@ TEST_F(ProjectCommands, ViewAndExportDispatchByModeAndWorkType) {
   }
 }
 
+// The import is offered only in survey projects, the cross-section export
+// not in feature projects; the rest need a project (the list a data file).
+TEST_F(ProjectCommands, UpdateRulesFollowProjectDataFileAndMode) {
+  const UINT ids[] = {ID_VIEW_DATA,        ID_NEW_DATA_FILE,   ID_OPEN_DATA_FILE, ID_EXPORT_DATA_FILE,
+                      ID_EXPORT_TRANSECT,  ID_IMPORT_FILE,     ID_RECORD_SETTING};
+  auto Enabled = [&] {
+    std::vector<int> on;
+    for (UINT id : ids) {
+      CCmdUI ui;
+      ui.m_nID = id;
+      frame_->OnUpdateFrameCommand(&ui);
+      on.push_back(ui.m_bEnabled ? 1 : 0);
+    }
+    return on;
+  };
+  EXPECT_EQ(Enabled(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
+  Create(u"Rules");
+  EXPECT_EQ(Enabled(), (std::vector<int>{1, 1, 1, 1, 1, 1, 1}));
+  SetMode(1, 0);
+  EXPECT_EQ(Enabled(), (std::vector<int>{1, 1, 1, 1, 1, 0, 1}));
+  SetMode(2, 0);
+  EXPECT_EQ(Enabled(), (std::vector<int>{1, 1, 1, 1, 0, 0, 1}));
+  frame_->m_PointManage.Close();
+  EXPECT_EQ(Enabled(), (std::vector<int>{0, 1, 1, 1, 0, 0, 1}));
+}
+
 }  // namespace

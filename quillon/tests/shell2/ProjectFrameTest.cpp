@@ -312,4 +312,30 @@ TEST_F(ProjectFrame, TheKeyTableFollowsTheControllerModel) {
   }
 }
 
+// A controller without machine ID whose vendor library answers is model 3.
+TEST_F(ProjectFrame, AHandHeldWithItsVendorLibraryIsModelThree) {
+  ASSERT_TRUE(HaveProgram("cc")) << "a C compiler makes the vendor library";
+  const fs::path windows = uitest::DeviceRoot() / "Windows";
+  fs::create_directories(windows);
+  std::ofstream(Host("externapi.c")) << "int GetSerialNumber(unsigned short* b, int n, int r) {"
+                                        "  const char* s = \"RG123456\"; int i; (void)r;"
+                                        "  for (i = 0; i < 8 && i < n; ++i) b[i] = (unsigned short)s[i];"
+                                        "  return 1; }";
+  Shell("cc -shared -fPIC -o '" + (windows / "externapi.so").string() + "' '" + Host("externapi.c").string() + "'");
+  frame_ = std::make_unique<Frame>();  // the frame asks the library when it is made
+  frame_->m_strProgramFolder = root_;
+  std::error_code e;
+  fs::remove(windows / "externapi.so", e);
+  ASSERT_TRUE(frame_->m_DeviceInfo.IsOK());
+  MachineId("");
+  const CString gsw = BareProject(u"Getac");
+  fs::remove(uitest::DeviceRoot() / "Application Data" / "Hotkey.cfg", e);
+  ASSERT_TRUE(Open(gsw));
+  CHotkeyConfig builtIn;
+  builtIn.SetDefault(3);
+  const HotkeyConfigData want = builtIn.GetData(), have = frame_->m_HotkeyConfig.GetData();
+  EXPECT_EQ(std::memcmp(&want, &have, sizeof(HotkeyConfigData)), 0);
+  EXPECT_EQ(have.PDAType, 3);
+}
+
 }  // namespace

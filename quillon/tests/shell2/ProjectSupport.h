@@ -23,6 +23,7 @@ class Frame : public CMainFrame {
  public:
   using CMainFrame::ApplyHotkeyModel;
   using CMainFrame::OnFrameCommand;
+  using CMainFrame::OnUpdateFrameCommand;
 };
 
 // A hidden window that records the view commands the frame sends it.
