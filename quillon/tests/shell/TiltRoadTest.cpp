@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,8 +78,11 @@ struct PoleCase {
   double length, north, east, up;  // numpy's offsets of the tip from the antenna
 };
 
-std::vector<PoleCase> ModelCases(const std::string& rows) {
-  const std::string script = ::testing::TempDir() + "pole_model.py";
+// The script goes in the test's own folder: ctest runs the tests of this
+// program side by side, and one shared file would be truncated by one test
+// while another's python reads it (no rows, or a half script).
+std::vector<PoleCase> ModelCases(const std::filesystem::path& folder, const std::string& rows) {
+  const std::string script = (folder / "pole_model.py").string();
   std::ofstream(script) << kModel;
   int status = -1;
   std::istringstream out(RunCommand("printf '" + rows + "' | /usr/bin/python3 " + script, &status));
@@ -168,7 +172,7 @@ TEST_F(TiltRoadTest, PoleTipShiftEqualsThePipelineOnTheModelsOffsets) {
 
   // kept: a 5-degree tilt; offsets just inside the 10 m limit. refused: 10 m
   // north. upright: 89.5 degrees above the horizon, within 0.6 of vertical.
-  const auto cases = ModelCases(
+  const auto cases = ModelCases(root_.path(),
       "angle 3 4 100 2.0\\n"
       "offset 20 15 9.99 -9.99\\n"
       "offset 30 0 10.0 0\\n"
@@ -202,7 +206,7 @@ TEST_F(TiltRoadTest, PoleTipShiftEqualsThePipelineOnTheModelsOffsets) {
 TEST_F(TiltRoadTest, SolutionTextTellsMovingFromStillAndTheTilt) {
   Send(kSensorModel);
   Send(kUnitCalibration);
-  const auto cases = ModelCases("angle 3 4 100 2.0\\nangle 3 4 100 2.0\\n");
+  const auto cases = ModelCases(root_.path(), "angle 3 4 100 2.0\\nangle 3 4 100 2.0\\n");
   ASSERT_EQ(cases.size(), 2u);
   const CGPSPositionData first = Fix(cases[0]);
   const CString moving = frame->m_StatusText[PositionStatusText::Solution];
