@@ -164,6 +164,10 @@ double Real(CppSQLite3Query& q, int column) {
 }  // namespace pointmanage
 
 CPointManage::CPointManage() {
+  // The file is used from the user-interface thread: one that another
+  // program holds locked is reported after a moment, not after a minute of
+  // frozen screen.
+  m_DB.setBusyTimeout(1000);
   InitExportOptions();
   // The feature exports find the Shapefile driver registered.
   RegisterOGRShape();

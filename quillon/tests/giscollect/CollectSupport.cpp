@@ -70,7 +70,9 @@ std::string CollectTest::Rows(const std::string& sql) {
   const std::string script =
       "import sqlite3,sys\n"
       "c=sqlite3.connect(sys.argv[1])\n"
-      "for r in c.execute(sys.argv[2]): print('|'.join('' if v is None else str(v) for v in r))\n";
+      "c.text_factory=bytes\n"
+      "def t(v): return '' if v is None else v.decode('gbk') if isinstance(v,bytes) else str(v)\n"
+      "for r in c.execute(sys.argv[2]): print('|'.join(t(v) for v in r))\n";
   const std::filesystem::path py = Host("rows.py");
   gistest::WriteBytes(py, script);
   int status = -1;
@@ -78,6 +80,17 @@ std::string CollectTest::Rows(const std::string& sql) {
       "/usr/bin/python3 '" + py.string() + "' '" + DataFile() + "' \"" + sql + "\" 2>&1", &status);
   EXPECT_EQ(status, 0) << out;
   return out;
+}
+
+std::string CollectTest::ShellRows(const std::string& sql) {
+  EXPECT_TRUE(platform::testing::HaveProgram("sqlite3")) << "sqlite3 (package sqlite3) is missing";
+  const std::filesystem::path statement = Host("rows.sql");
+  gistest::WriteBytes(statement, platform::ToMultiByte(platform::FromUtf8(sql), CP_GBK));
+  int status = -1;
+  const std::string out = platform::testing::RunCommand(
+      "sqlite3 -batch '" + DataFile() + "' < '" + statement.string() + "' 2>&1", &status);
+  EXPECT_EQ(status, 0) << out;
+  return platform::ToUtf8(platform::FromMultiByte(out, CP_GBK));
 }
 
 void TapItem(CEntityDlg& d, int item, bool ends) {
@@ -100,6 +113,8 @@ std::vector<CGPSPositionData> RtkFixes(CMainFrame& frame, size_t count) {
   std::vector<CGPSPositionData> out;
   for (CGPSPositionData f : fixes) {
     if (!f.Valid) continue;
+    // The log dates its fixes only in RMC, which the parser leaves aside.
+    if (f.UTCDate.Year == 0) f.UTCDate = DateData{2020, 3, 18};
     f.CorrectedPosition = f.Position;
     frame.m_CoordinateConvert.BLHToxyh(f.Position.B * kDegToRad, f.Position.L * kDegToRad, f.Position.H, f.Grid.x,
                                        f.Grid.y, f.Grid.h);

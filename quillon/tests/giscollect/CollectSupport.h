@@ -1,7 +1,9 @@
 // What the feature collection tests share: the positioning tests' frame
 // (device root, project folder, antenna model, grid) with an open feature
 // data file made from the fixture dictionary, a spy standing in for the map
-// view, and reading the data file through Python's sqlite3.
+// view, and reading the data file through Python's sqlite3 and the sqlite3
+// shell. The file holds its text in the controller's code page (GBK), table
+// and column names included: both readers are given and give back UTF-8.
 #pragma once
 
 #include <memory>
@@ -32,8 +34,12 @@ class CollectTest : public gispos::PositionTest {
   // The dictionary's type of that name.
   CEntity* Type(const char16_t* name) const;
   // Rows of a query through Python's sqlite3, one line each, columns
-  // joined by "|".
+  // joined by "|", text decoded from GBK.
   std::string Rows(const std::string& sql);
+  // The same through the sqlite3 shell, the statement narrowed to GBK: a
+  // feature table and its columns are named in the type's own words, which
+  // Python's module can only send as UTF-8.
+  std::string ShellRows(const std::string& sql);
   // The host path of the data file.
   std::string DataFile() const { return Host("Proj/Data/F.GD").string(); }
 
