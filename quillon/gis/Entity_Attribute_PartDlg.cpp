@@ -188,10 +188,19 @@ void PresetPicker(CEntity_Attribute_PickerRowDlg& row, const CEntityAttribute_Da
   row.m_picker.SetTime(&t);
 }
 
+// A box hidden or destroyed with the focus hands it to the next box, whose
+// keyboard would open on its own: the host holds the focus while rows move
+// or are replaced.
+void HoldFocus(CWnd& host) {
+  CWnd* focus = CWnd::GetFocus();
+  if (focus && host.IsChild(focus)) host.SetFocus();
+}
 }  // namespace
 
 void CEntity_Attribute_PartDlg::BuildRows() {
   if (!m_pEntity) return;
+  // Rows built again replace the old ones, which go with the focus.
+  HoldFocus(*this);
   const int h = StandardRowHeight();
   for (INT_PTR k = 0; k < m_pEntity->m_Attributes.GetSize(); ++k) {
     CEntityAttribute* a = m_pEntity->m_Attributes[k];
@@ -282,10 +291,7 @@ void CEntity_Attribute_PartDlg::LayoutRows(int first) {
     auto* row = dynamic_cast<CEntity_Attribute_RowDlg*>(a->GetEditor());
     return row && row->GetSafeHwnd() ? row : nullptr;
   };
-  // A hidden box would hand the focus to the next one, whose keyboard would
-  // open on its own: the host holds the focus while the rows move.
-  CWnd* focus = CWnd::GetFocus();
-  if (focus && IsChild(focus)) SetFocus();
+  HoldFocus(*this);
   for (INT_PTR k = 0; k < n; ++k)
     if (CWnd* row = rowOf(k)) row->ShowWindow(SW_HIDE);
   int y = 0;

@@ -222,6 +222,9 @@ void SendScroll(QWidget* w, bool horizontal, int code, int pos) {
 QWidget* MakeScrollBar(DWORD style, QWidget* parent) {
   bool vertical = style & SBS_VERT;
   auto* s = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+  // A Windows scroll bar has no page until one is set: the range set is the
+  // range read back, and its end is the last position.
+  s->setPageStep(1);
   QObject::connect(s, &QScrollBar::actionTriggered, s, [s, vertical](int action) {
     const int code = ScrollCodeOfAction(action);
     if (code < 0) return;

@@ -231,6 +231,86 @@ TEST_P(RowsTest, RowsStackWhileTheyStartAboveTheBottomMargin) {
 
 // Four rows of 40 in a client area 100 high: the last two fit, the range is
 // 0 to 2; line down at the end and line up at 0 change nothing.
+TEST_P(RowsTest, ScrollRangeCountsTheTrailingRowsThatFit) {
+  CEntity feature;
+  for (const char16_t* n : {u"a", u"b", u"c", u"d"}) {
+    Add<CEntityAttribute_Text>(feature, n, ATTRIBUTE_TYPE_TEXT)->m_nRowHeight = 40;
+  }
+  Open(feature, 0, [&](CEntity_AttributeDlg& d) {
+    CRect window, client;
+    d.GetWindowRect(&window);
+    d.GetClientRect(&client);
+    d.SetWindowPos(nullptr, 0, 0, window.Width(), 100 + window.Height() - client.Height(), SWP_NOZORDER | SWP_NOMOVE);
+    d.InitRows();
+    int low = -1, high = -1;
+    d.m_scrollBar.GetScrollRange(&low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 2);
+    auto scroll = [&](UINT code) { d.SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), 0); };
+    auto firstShown = [&] {
+      for (int i = 0; i < 4; ++i)
+        if (Row(feature.m_Attributes[i])->IsWindowVisible()) return i;
+      return -1;
+    };
+    scroll(SB_LINEUP);
+    EXPECT_EQ(d.m_scrollBar.GetScrollPos(), 0);
+    EXPECT_EQ(firstShown(), 0);
+    for (int i = 0; i < 3; ++i) scroll(SB_LINEDOWN);
+    EXPECT_EQ(d.m_scrollBar.GetScrollPos(), 2);
+    EXPECT_EQ(firstShown(), 2);
+    scroll(SB_PAGEUP);
+    EXPECT_EQ(d.m_scrollBar.GetScrollPos(), 2);
+    d.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
+    EXPECT_EQ(firstShown(), 1);
+  });
+  // All rows lower than the client area together: nothing to scroll.
+  CEntity small;
+  Add<CEntityAttribute_Text>(small, u"a", ATTRIBUTE_TYPE_TEXT)->m_nRowHeight = 40;
+  Open(small, 0, [&](CEntity_AttributeDlg& d) {
+    int low = -1, high = -1;
+    d.m_scrollBar.GetScrollRange(&low, &high);
+    EXPECT_EQ(high, 0);
+  });
+}
+
+TEST_P(RowsTest, CascadedListFillsStepsAndKeepsChoicesAcrossScrolling) {
+  CEntity* pole = Type(u"电杆");
+  ASSERT_NE(pole, nullptr);
+  CEntityAttribute* place = pole->m_Attributes[7];
+  ASSERT_EQ(place->GetType(), ATTRIBUTE_TYPE_STEPMENU);
+  place->SetValue(u"[湖北]<省>[武汉]<市>[]<>[]<>[]<>");
+  const int h = 40 * g_ScreenMetrics[2];
+  for (int opening = 0; opening < 2; ++opening) {
+    Open(*pole, 0, [&](CEntity_AttributeDlg& d) {
+      EXPECT_EQ(place->m_nRowHeight, 2 * h + 10) << "three steps, opening " << opening;
+      CWnd* row = Row(place);
+      // Brought into view: the row lies below the first screenful.
+      d.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+      ASSERT_TRUE(row->IsWindowVisible());
+      EXPECT_EQ(ListChoice(row, 1084), CString(u"湖北"));
+      EXPECT_EQ(ListChoice(row, 1086), CString(u"武汉"));
+      EXPECT_EQ(ListChoice(row, 1088), CString(u""));
+      EXPECT_EQ(static_cast<CComboBox*>(row->GetDlgItem(1088))->GetCount(), 1);
+      EXPECT_TRUE(row->GetDlgItem(1088)->IsWindowVisible());
+      EXPECT_FALSE(row->GetDlgItem(1090)->IsWindowVisible()) << "only three steps";
+      EXPECT_FALSE(row->GetDlgItem(1083)->IsWindowVisible()) << "lists, not edit boxes";
+      EXPECT_EQ(TextOf(row, 1101), CString(u"市"));
+      // Chosen, then scrolled away and back before being taken.
+      uitest::ChooseCombo(row, 1088, 0);
+      d.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+      d.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+      d.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+      EXPECT_TRUE(row->IsWindowVisible());
+      EXPECT_EQ(ListChoice(row, 1088), CString(u"洪山"));
+      // A new choice in step 1 refills the steps below it.
+      uitest::ChooseCombo(row, 1084, 0);
+      EXPECT_EQ(static_cast<CComboBox*>(row->GetDlgItem(1086))->GetCount(), 1);
+      EXPECT_TRUE(place->UpdateValue());
+      EXPECT_EQ(place->GetValue(), CString(u"[湖北]<省>[武汉]<市>[]<区>[]<>[]<>"));
+    });
+  }
+}
+
 TEST_P(RowsTest, CascadedValueTextSplitsInBothForms) {
   CEntity* pole = Type(u"电杆");
   CEntityAttribute* place = pole->m_Attributes[7];

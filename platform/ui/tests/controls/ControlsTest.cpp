@@ -393,6 +393,19 @@ TEST_F(ControlsTest, TabTreeProgressSliderScrollSpinDate) {
   EXPECT_EQ(back.nMax, 99);
   EXPECT_EQ(back.nPage, 10u);
   EXPECT_EQ(back.nPos, 30);
+  // Without a page the range reads back as set, and its end is the last
+  // position.
+  CScrollBar plain;
+  ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, RECT{200, 0, 215, 200}, &host, 78));
+  for (int end : {2, 0}) {
+    plain.SetScrollRange(0, end);
+    int low = -1, high = -1;
+    plain.GetScrollRange(&low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, end);
+    plain.SetScrollPos(end);
+    EXPECT_EQ(plain.GetScrollPos(), end);
+  }
 
   CEdit buddy;
   ASSERT_TRUE(buddy.Create(WS_CHILD | WS_VISIBLE, RECT{0, 280, 60, 300}, &host, 75));
