@@ -1,4 +1,5 @@
-// Menu 128 and the bar templates, as the designs give them.
+// Menu 128, the soft-key menus and the bar templates, as the designs give
+// them.
 #include "res/ShellResources.h"
 
 #include <map>
@@ -133,6 +134,43 @@ MenuTemplate BuildMainMenu(bool english) {
   return menu;
 }
 
+// A soft-key menu: the left key opens the popup, the right key is "返回".
+MenuTemplate SoftKeyMenu(UINT id, const Popup& left, bool english) {
+  MenuItem popup{english ? left.en : left.zh, 0};
+  for (const Entry& e : left.items) popup.popup.push_back(e.id ? MenuItem{english ? e.en : e.zh, e.id} : kSeparator);
+  return MenuTemplate{id, {popup, MenuItem{english ? u"Esc" : u"返回", 32781}}};
+}
+
+// The recording popup of menu 141; with the offset point (244) it has one
+// more item and a separator before "查看".
+Popup RecordPopup(bool offsetPoint) {
+  const Entry separator{0, nullptr, nullptr};
+  Popup p{u"记录", u"Record",
+          {{32873, u"地形点", u"Landform Point"},
+           {32874, u"控制点", u"Control Point"},
+           {32875, u"快速点", u"Quick Point"},
+           separator,
+           {32876, u"连续点", u"Continue Point"},
+           separator}};
+  if (offsetPoint) {
+    p.items.push_back({32933, u"偏移点", u"Offset Point"});
+    p.items.push_back(separator);
+  }
+  p.items.push_back({32866, u"查看", u"Look Over"});
+  return p;
+}
+
+void RegisterSoftKeyMenus(bool english) {
+  const Entry separator{0, nullptr, nullptr};
+  platform::RegisterMenuTemplate(SoftKeyMenu(IDR_MENU_RECORD, RecordPopup(false), english));
+  platform::RegisterMenuTemplate(SoftKeyMenu(IDR_MENU_RECORD_ELECTRIC, RecordPopup(true), english));
+  platform::RegisterMenuTemplate(SoftKeyMenu(IDR_MENU_RECORD_TOWER, RecordPopup(false), english));
+  const Popup feature{u"要素", u"Feature",
+                      {{32981, u"新建", u"New"}, separator, {32982, u"查看", u"Look Over"}, separator,
+                       {32945, u"设置", u"Setting"}}};
+  platform::RegisterMenuTemplate(SoftKeyMenu(IDR_MENU_FEATURE, feature, english));
+}
+
 // A bar's template: no caption, "System" at the given size, a child window.
 platform::DlgTemplate Bar(UINT id, int cx, int cy, int points, bool border) {
   DWORD style = WS_CHILD | (border ? WS_BORDER : 0u);
@@ -144,6 +182,7 @@ platform::DlgTemplate Bar(UINT id, int cx, int cy, int points, bool border) {
 void RegisterShellResources(UINT language) {
   const bool english = language == LANG_EN_GB;
   platform::RegisterMenuTemplate(BuildMainMenu(english));
+  RegisterSoftKeyMenus(english);
   static const std::map<UINT, const char16_t*> chinese = {
       {IDS_SOCKETS_INIT_FAILED, u"Windows 套接字初始化失败"},
       {IDR_MAINFRAME, u"Quillon\n\nQuillon\n\n\nQuillon.Document\nQuillon.Document"},

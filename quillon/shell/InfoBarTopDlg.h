@@ -7,4 +7,8 @@
 class CInfoBarTopDlg : public CDialogBar {
  public:
   enum { IDD = 30157 };
+  // The tilt compensation type whose icon the compensation button shows
+  // (1 electronic bubble, 2 tilt correction, any other off).
+  void SetCompensationIcon(int type) { m_nCompensationType = type; }
+  int m_nCompensationType = 0;
 };

@@ -352,7 +352,13 @@ void CMainFrame::OnSensorHorizontal() {}
 void CMainFrame::OnSensorAzimuth() {}
 void CMainFrame::OnSensorDeclination() {}
 void CMainFrame::OnWorkTypeCommand(UINT) {}
-void CMainFrame::OnWorkReturn() {}
+void CMainFrame::OnWorkReturn() {
+  // Stakeout from the map's own tools goes back to the work it came from.
+  if (m_nWorkType == WORK_SCREEN_POINT_STAKEOUT || m_nWorkType == WORK_COMPUTED_LINE_STAKEOUT)
+    PreviousWorkType();
+  else
+    SetWorkType(WORK_MAIN_SCREEN, 0);
+}
 void CMainFrame::OnRecordCommand(UINT) {}
 void CMainFrame::OnTowerBasePoint() {}
 void CMainFrame::OnCoordinateSystem() {}

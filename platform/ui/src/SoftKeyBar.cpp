@@ -61,22 +61,11 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   if (!parent || !parent->GetWidget()) return FALSE;
   auto* bar = new CSoftKeyBar;
   bar->owner = info->hwndParent;
-  if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
-    if (info->dwFlags & SHCMBF_HMENU) {
-      // The id is a menu handle to copy from.
-      CMenu* src = CMenu::FromHandle(reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(info->nToolBarId)));
-      if (src) {
-        bar->menu.CreateMenu();
-        for (int i = 0; i < src->GetMenuItemCount(); ++i) {
-          CString text;
-          src->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-          bar->menu.AppendMenu(MF_STRING, src->GetMenuItemID(i), text);
-        }
-      }
-    } else if (!bar->menu.LoadMenu(info->nToolBarId)) {
-      delete bar;
-      return FALSE;
-    }
+  // SHCMBF_HMENU names a menu resource of hInstRes, as the controller's
+  // shell reads it; the program's toolbar resources are the same tables.
+  if (!(info->dwFlags & SHCMBF_EMPTYBAR) && !bar->menu.LoadMenu(info->nToolBarId)) {
+    delete bar;
+    return FALSE;
   }
   QWidget* pw = parent->GetWidget();
   int h = platform::GetMenuBarHeight();
