@@ -189,10 +189,10 @@ void CQuillonView::OnLButtonUp(UINT flags, CPoint point) {
     RunEntitySelectDlg(map);
   } else if (event.GetOperate() == MAP_OPERATE_PICK) {
     switch (m_nPenMode) {
-      case 72:
-      case 73:
-      case 74:
-      case 77: break;
+      case 72: PickTwoPointDistance(point); break;
+      case 73: PickPointToLineDistance(point); break;
+      case 74: PickOffsetPoint(point); break;
+      case 77: PickLineDeviation(point); break;
       default: StakeScreenPoint(point); break;
     }
   }
@@ -354,6 +354,14 @@ LRESULT CQuillonView::OnViewCommand(WPARAM wParam, LPARAM lParam) {
     case VIEW_STAKEOUT_FORWARD_TEN: StepTargetForwardTen(); break;
     case VIEW_EXISTING_LINE_75: ContinueLineToLastPoint(); break;
     case VIEW_EXISTING_LINE_76: SetPerpendicularAuxiliaryLine(); break;
+    case VIEW_ANGLE_BISECTOR: {
+      CArray<SurveyCoord, const SurveyCoord&> corners;
+      if (RunWorkElectricJPointLibDlg(corners) == IDOK) {
+        m_arrToolPoints.Copy(corners);
+        StakeAngleBisector();
+      }
+      break;
+    }
     case VIEW_PEN_TOOL_72:
     case VIEW_PEN_TOOL_73:
     case VIEW_PEN_TOOL_74:
