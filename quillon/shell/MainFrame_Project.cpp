@@ -351,6 +351,8 @@ BOOL CMainFrame::OpenProject(CString path) {
   m_BaseChangeCorrect.SetPath(config, TRUE);
   SetStakeoutConfigPath(FALSE);
   m_InclineSensor.ConfigRead(config + _T("\\Incline.cfg"));
+  // The power-line names go on from where this project left them.
+  LoadElectricLastPointName();
 
   // The data file: the project's own, or the name "\Data.cfg" gives.
   const DataOption data = m_Project.GetDataOption();

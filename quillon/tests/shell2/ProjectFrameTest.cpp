@@ -267,6 +267,21 @@ TEST_F(ProjectFrame, AnUnreadableSystemFileGivesTheDefaultsWithAWarning) {
   EXPECT_NE(LogText().find(Ansi(u"读取坐标系统参数文件失败，将使用默认参数！")), std::string::npos);
 }
 
+// The power-line names a project kept are the ones its next points follow.
+TEST_F(ProjectFrame, OpeningTakesUpTheProjectsLastPowerLineNames) {
+  const CString gsw = BareProject(u"Names");
+  ASSERT_TRUE(Open(gsw));
+  ElectricLastPointName& last = frame_->m_ElectricLastPointName;
+  last.szJname = u"J12";
+  last.szSWName = u"sw7";
+  frame_->SaveElectricLastPointName();
+  last.SetDefaults();
+  ASSERT_TRUE(Open(gsw));
+  EXPECT_EQ(frame_->m_ElectricLastPointName.szJname, CString(u"J12"));
+  EXPECT_EQ(frame_->m_ElectricLastPointName.szSWName, CString(u"sw7"));
+  EXPECT_EQ(frame_->m_ElectricLastPointName.szZname, CString(u"Z0"));
+}
+
 TEST_F(ProjectFrame, TheKeyTableFollowsTheControllerModel) {
   ASSERT_TRUE(HaveProgram("cmp"));
   const CString gsw = BareProject(u"Keys");
