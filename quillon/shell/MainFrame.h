@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "cartwell/CoordinateConvert.h"
@@ -203,6 +204,25 @@ class CMainFrame : public CFrameWnd {
   // m_bTowerPointPending on success. A failure leaves the point stored.
   BOOL StoreTowerRow(const PointData& point);
   BOOL SetSensorFrequency(int frequency);
+  // The rows of a point stored from a fix: geodetic and grid values, the GPS
+  // ID in all three, the receiver-fix row with the antenna record, the
+  // receiver's instrument ID and the base-change parameters.
+  void FillRecordRows(const CGPSPositionData& fix, int recordMode, const Config_Antenna& antenna, PointData& point,
+                      GPSCoordinateData& gps, StakeoutData& stakeout);
+  // Covariance (when the current fix has one), Point, GPSCoordinate and
+  // Stakeout rows in the open transaction; on success the statements of the
+  // Point, GPSCoordinate, Stakeout and Covariance rows in that order.
+  BOOL InsertRecordRows(const CGPSPositionData& current, PointData& point, GPSCoordinateData& gps,
+                        StakeoutData& stakeout, CStringArray& statements);
+  // The receiver's ".RTK" copy of the statements and the call-back line.
+  void SendRecordCopies(const PointData& point, const CGPSPositionData& fix, const CStringArray& statements);
+  // The stored point to the view and the continuous-save bar.
+  void NotifyStoredPoint(const PointData& point);
+  void ResetContinuousSmooth();
+  // The average of the next continuous point, which spans several fixes.
+  std::shared_ptr<CPositionSmooth> m_pContinuousSmooth;
+  // Set while a point's transaction is open.
+  BOOL m_bStoreTransactionOpen = FALSE;
 
   // ---- Hardware keys
   BOOL InstallKeyboardHook();

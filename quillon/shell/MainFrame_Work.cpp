@@ -156,10 +156,6 @@ BOOL CMainFrame::RemoveMenuBar() {
   return FALSE;
 }
 
-BOOL CMainFrame::RecordPoint(int) { return FALSE; }
-BOOL CMainFrame::AutoRecordPoint(CGPSPositionData) { return FALSE; }
-BOOL CMainFrame::SmoothRecordPoint(CGPSPositionData) { return FALSE; }
-
 BOOL CMainFrame::InstallKeyboardHook() { return FALSE; }
 BOOL CMainFrame::RemoveKeyboardHook() { return FALSE; }
 LRESULT CMainFrame::KeyboardHookProc(int, WPARAM, LPARAM) { return 0; }

@@ -1,0 +1,804 @@
+// Point recording from the live fix: the kinds stored by the record commands
+// and hardware keys, the further points of a continuous run and the averaged
+// vertices of the feature being collected.
+//
+// All rows of one point go into the data file inside one transaction: a
+// failed insert leaves nothing of the point behind, and nothing of it is
+// copied to the receiver, the call-back server or the view.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "common/AngleText.h"
+#include "common/GeometryHelpers.h"
+#include "common/MapPointItem.h"
+#include "common/SoundPlayer.h"
+#include "common/TextHelpers.h"
+#include "common/VoicePrompt.h"
+#include "coordsys/BaseChangeCorrect.h"
+#include "gis/Entity.h"
+#include "gis/Entity_PositionReadout.h"
+#include "project/PointData.h"
+#include "project/PointManage.h"
+#include "project/Project.h"
+#include "receiver/GPSConfig.h"
+#include "record/PositionSmooth.h"
+#include "record/RecordConfig.h"
+#include "satwire/GPSCommand.h"
+#include "satwire/SocketClient.h"
+#include "shell/DialogPorts.h"
+#include "shell/FixFields.h"
+#include "shell/InfoBarContinueSaveDlg.h"
+#include "shell/InfoBarEntitySaveDlg.h"
+#include "shell/MainFrame.h"
+#include "stakeout/StakeoutTask_Curve.h"
+#include "stakeout/StakeoutTask_Geology.h"
+#include "stakeout/StakeoutTask_Line.h"
+#include "stakeout/StakeoutTask_Point.h"
+#include "stakeout/StakeoutTask_Roadway.h"
+#include "stakeout/StakeoutTask_Tower.h"
+#include "tiltwise/InclineSensor_Position.h"
+
+namespace {
+
+constexpr UINT kWarning = MB_OK | MB_ICONEXCLAMATION;
+// A pole leaning further than this cannot be corrected reliably; one nearly
+// upright has no usable tilt direction.
+constexpr double kMaxPoleTilt = 30.0;
+constexpr double kMinPoleTilt = 0.0001;
+
+// Sets the hot-key flag back however the store ends.
+class HotkeyGuard {
+ public:
+  explicit HotkeyGuard(CMainFrame& frame) : frame_(frame) { frame_.m_bHotkeyEnable = FALSE; }
+  ~HotkeyGuard() { frame_.m_bHotkeyEnable = TRUE; }
+  HotkeyGuard(const HotkeyGuard&) = delete;
+  HotkeyGuard& operator=(const HotkeyGuard&) = delete;
+
+ private:
+  CMainFrame& frame_;
+};
+
+// Marks the point's transaction as open, so that the per-fix recording does
+// not begin a second one while a store dialog pumps messages.
+class StoreFlag {
+ public:
+  explicit StoreFlag(BOOL& flag) : flag_(flag) { flag_ = TRUE; }
+  ~StoreFlag() { flag_ = FALSE; }
+  StoreFlag(const StoreFlag&) = delete;
+  StoreFlag& operator=(const StoreFlag&) = delete;
+
+ private:
+  BOOL& flag_;
+};
+
+StoreCondition ConditionOfKind(const CRecordConfig& config, int kind) {
+  switch (kind) {
+    case 1: return config.GetStoreCondition_Control();
+    case 2: return config.GetStoreCondition_Quick();
+    case 3: return config.GetStoreCondition_Continum();
+    default: return config.GetStoreCondition_LandForm();
+  }
+}
+
+CString Mileage(double value) {
+  CString text;
+  text.Format(_T("%.4f"), value);
+  return text;
+}
+
+BOOL BarVisible(CWnd& bar) { return bar.GetSafeHwnd() && bar.IsWindowVisible() ? TRUE : FALSE; }
+
+StakeoutResult FromPointGuidance(const Stakeout_PointGuidance& g) {
+  StakeoutResult r;
+  r.Target = g.Target.NAME;
+  r.Dx = g.dN;
+  r.Dy = g.dE;
+  r.Dh = g.dH;
+  r.Distance = g.Distance;
+  return r;
+}
+
+StakeoutResult FromLineGuidance(const Stakeout_LineGuidance& g) {
+  StakeoutResult r;
+  r.Target = g.Target.Name;
+  r.Dx = g.DeltaN;
+  r.Dy = g.DeltaE;
+  r.Dh = g.DeltaH;
+  r.Mileage = g.Mileage;
+  r.Distance = g.Distance;
+  return r;
+}
+
+// The target name and code of a point task, when it has one.
+void PointTarget(const CStakeoutTask_Point& task, CString& name, CString& code) {
+  const Stakeout_PointGuidance g = task.GetGuidance();
+  if (!g.HasTarget) return;
+  name = g.Target.NAME;
+  code = g.Target.CODE;
+}
+
+// Sub result of the road's embedded point or line part, or of its
+// construction cross-section; the calculated points of the cross-section's
+// ends are added to extra.
+void RoadSubResult(CMainFrame& frame, StakeoutData& row, const CString& code, std::vector<PointData>& extra) {
+  CStakeoutTask_Roadway& roadway = frame.m_RoadwayStakeout;
+  const int subMode = roadway.GetSubMode();
+  row.Sub.WorkMode = subMode;
+  const double stakeMileage = roadway.GetRoadwaySetting().StakeoutMileage;
+  if (subMode == 2) {
+    const Stakeout_PointGuidance g = roadway.GetPointTask().GetGuidance();
+    if (g.Valid) {
+      const StakeoutResult r = FromPointGuidance(g);
+      row.Sub.Target = r.Target;
+      row.Sub.Dx = r.Dx;
+      row.Sub.Dy = r.Dy;
+      row.Sub.Dh = r.Dh;
+      row.Sub.Distance = r.Distance;
+    }
+    row.Sub.Mileage = stakeMileage;
+  } else if (subMode == 3) {
+    const Stakeout_LineGuidance g = roadway.GetLineTask().GetGuidance();
+    if (g.Valid) {
+      row.Sub.Target = g.Target.Name;
+      row.Sub.Dx = g.DeltaN;
+      row.Sub.Dy = g.DeltaE;
+      row.Sub.Dh = g.DeltaH;
+      row.Sub.Distance = g.Distance;
+    }
+    row.Sub.Mileage = stakeMileage;
+  } else if (subMode == 4) {
+    LineLibraryItem line{CString(), 0.0, {}, {}, -1, CString(), CString()};
+    const BOOL hasLine = roadway.GetConstructTask().GetLine(line);
+    if (hasLine) row.Sub.Target = line.Name;
+    row.Sub.Mileage = roadway.GetRoadTask().GetGuidance().Mileage;
+    if (!hasLine) return;
+    const xyhCoord ends[2] = {line.Start, line.End};
+    const char16_t* suffix[2] = {u"%.2f_Left", u"%.2f_Right"};
+    for (int i = 0; i < 2; ++i) {
+      PointData p;
+      p.NAME.Format(suffix[i], row.Sub.Mileage);
+      p.CODE = code;
+      p.PointType = POINTTYPE_CALCULATE;
+      p.CoordinateType = 0;
+      p.GPSID = row.GPSID;
+      p.North = ends[i].x;
+      p.East = ends[i].y;
+      p.Height = ends[i].h;
+      BLHCoord blh{};
+      frame.m_CoordinateConvert.xyhToBLH(ends[i], blh);
+      p.Latitude = blh.B;
+      p.Longitude = blh.L;
+      p.Altitude = blh.H;
+      extra.push_back(p);
+    }
+  }
+}
+
+// The name and code proposed in the recording dialog by work type, over the
+// preset from the newest survey point.
+void PresetByWorkType(CMainFrame& frame, const CGPSPositionData& current, CString& name, CString& code) {
+  switch (frame.m_nWorkType) {
+    case WORK_SCREEN_POINT_STAKEOUT:
+    case WORK_POINT_STAKEOUT: {
+      const CStakeoutTask_Point& task =
+          frame.m_nWorkType == WORK_POINT_STAKEOUT ? frame.m_PointStakeout : frame.m_ScreenPointStakeout;
+      const Stakeout_PointGuidance g = task.GetGuidance();
+      if (g.HasTarget) name = g.Target.NAME;
+      break;
+    }
+    case WORK_LINE_STAKEOUT:
+    case WORK_COMPUTED_LINE_STAKEOUT: {
+      const CStakeoutTask_Line& task =
+          frame.m_nWorkType == WORK_LINE_STAKEOUT ? frame.m_LineStakeout : frame.m_ComputedLineStakeout;
+      if (task.GetGuidance().HasTarget) code = Mileage(FixRunningDistance(current));
+      break;
+    }
+    case WORK_CURVE_STAKEOUT: {
+      const Stakeout_CurveGuidance g = frame.m_CurveStakeout.GetGuidance();
+      if (g.HasTarget) {
+        name = g.TargetName;
+        code = g.TargetCode;
+      }
+      break;
+    }
+    case WORK_ROAD_STAKEOUT: {
+      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.GetRoadTask().GetGuidance();
+      if (g.Valid) code = Mileage(g.Mileage);
+      break;
+    }
+    case WORK_TOWER_STAKEOUT: {
+      CStakeoutTask_Tower& task = frame.m_MapFeatureStakeout;
+      if (task.GetSelectMode() == 1) {
+        PointTarget(task.GetPointTask(), name, code);
+      } else if (task.GetSelectMode() == 2) {
+        const Stakeout_LineGuidance g = task.GetLineTask().GetGuidance();
+        if (g.HasTarget) code = Mileage(g.Mileage);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The Stakeout row of a point stored with the recording dialog.
+void RecordStakeoutRow(CMainFrame& frame, StakeoutData& row, const CString& code, std::vector<PointData>& extra) {
+  row.Main.WorkMode = frame.m_nWorkType;
+  const int workMode = row.Main.WorkMode;
+  switch (frame.m_nWorkType) {
+    case WORK_SCREEN_POINT_STAKEOUT:
+    case WORK_POINT_STAKEOUT: {
+      const CStakeoutTask_Point& task =
+          frame.m_nWorkType == WORK_POINT_STAKEOUT ? frame.m_PointStakeout : frame.m_ScreenPointStakeout;
+      const Stakeout_PointGuidance g = task.GetGuidance();
+      if (g.Valid) row.Main = FromPointGuidance(g);
+      break;
+    }
+    case WORK_LINE_STAKEOUT: {
+      const Stakeout_LineGuidance g = frame.m_LineStakeout.GetGuidance();
+      if (g.Valid) row.Main = FromLineGuidance(g);
+      if (frame.m_nWorkKind == 1) {
+        const Stakeout_LineGuidance a = frame.m_LineStakeout.GetAuxiliaryGuidance();
+        row.Sub.WorkMode = 1;
+        if (a.Valid) {
+          row.Sub.Mileage = a.Mileage;
+          row.Sub.Distance = a.Distance;
+        }
+      }
+      break;
+    }
+    case WORK_COMPUTED_LINE_STAKEOUT: {
+      const Stakeout_LineGuidance g = frame.m_ComputedLineStakeout.GetGuidance();
+      if (g.Valid) row.Main = FromLineGuidance(g);
+      break;
+    }
+    case WORK_CURVE_STAKEOUT: {
+      const Stakeout_CurveGuidance g = frame.m_CurveStakeout.GetGuidance();
+      if (g.Valid) {
+        row.Main.Target = g.TargetName;
+        row.Main.Dx = g.DeltaN;
+        row.Main.Dy = g.DeltaE;
+        row.Main.Dh = g.DeltaH;
+        row.Main.Distance = g.Distance;
+      }
+      break;
+    }
+    case WORK_ROAD_STAKEOUT: {
+      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.GetRoadTask().GetGuidance();
+      if (g.Valid) {
+        row.Main.Target = frame.m_RoadwayStakeout.GetRoadTask().GetRoadEntry().Name;
+        row.Main.Dx = g.DeltaN;
+        row.Main.Dy = g.DeltaE;
+        row.Main.Dh = g.DeltaH;
+        row.Main.Mileage = g.Mileage;
+        row.Main.Distance = g.Offset;
+      }
+      RoadSubResult(frame, row, code, extra);
+      break;
+    }
+    case WORK_TOWER_STAKEOUT: {
+      CStakeoutTask_Tower& task = frame.m_MapFeatureStakeout;
+      const int select = task.GetSelectMode();
+      if (select == 1) {
+        const Stakeout_PointGuidance g = task.GetPointTask().GetGuidance();
+        if (g.Valid) row.Main = FromPointGuidance(g);
+      } else if (select == 2) {
+        const Stakeout_LineGuidance g = task.GetLineTask().GetGuidance();
+        if (g.Valid) row.Main = FromLineGuidance(g);
+      }
+      row.Sub.WorkMode = select;
+      break;
+    }
+    case WORK_GEOLOGY_STAKEOUT: {
+      CStakeoutTask_Geology& task = frame.m_GeologyStakeout;
+      if (task.GetStakeMode() != 1) break;
+      const Stakeout_LineGuidance line = task.GetLineTask().GetGuidance();
+      if (line.Valid) row.Main.Mileage = line.Mileage;
+      row.Sub.WorkMode = 1;
+      const Stakeout_PointGuidance g = task.GetPointTask().GetGuidance();
+      if (g.Valid) {
+        const StakeoutResult r = FromPointGuidance(g);
+        row.Sub.Target = r.Target;
+        row.Sub.Dx = r.Dx;
+        row.Sub.Dy = r.Dy;
+        row.Sub.Dh = r.Dh;
+        row.Sub.Distance = r.Distance;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  row.Main.WorkMode = workMode;
+}
+
+// Name, code and Stakeout row of a continuous point by work type.
+void AutoStakeoutRow(CMainFrame& frame, const CGPSPositionData& fix, PointData& point, StakeoutData& row) {
+  row.Main.WorkMode = frame.m_nWorkType;
+  const int workMode = row.Main.WorkMode;
+  const auto pointTask = [&](const CStakeoutTask_Point& task) {
+    const Stakeout_PointGuidance g = task.GetGuidance();
+    point.NAME.Empty();
+    point.CODE.Empty();
+    PointTarget(task, point.NAME, point.CODE);
+    if (g.Valid) row.Main = FromPointGuidance(g);
+  };
+  const auto lineTask = [&](const CStakeoutTask_Line& task) {
+    point.CODE = Mileage(FixRunningDistance(fix));
+    const Stakeout_LineGuidance g = task.GetGuidance();
+    if (g.Valid) row.Main = FromLineGuidance(g);
+  };
+  switch (frame.m_nWorkType) {
+    case WORK_SCREEN_POINT_STAKEOUT: pointTask(frame.m_ScreenPointStakeout); break;
+    case WORK_POINT_STAKEOUT: pointTask(frame.m_PointStakeout); break;
+    case WORK_LINE_STAKEOUT: lineTask(frame.m_LineStakeout); break;
+    case WORK_ELECTRIC_SURVEY: lineTask(frame.m_ElectricLine); break;
+    case WORK_COMPUTED_LINE_STAKEOUT: lineTask(frame.m_ComputedLineStakeout); break;
+    case WORK_CURVE_STAKEOUT: {
+      const Stakeout_CurveGuidance g = frame.m_CurveStakeout.GetGuidance();
+      point.NAME.Empty();
+      point.CODE.Empty();
+      if (g.HasTarget) {
+        point.NAME = g.TargetName;
+        point.CODE = g.TargetCode;
+      }
+      if (g.Valid) {
+        row.Main.Target = g.TargetName;
+        row.Main.Dx = g.DeltaN;
+        row.Main.Dy = g.DeltaE;
+        row.Main.Dh = g.DeltaH;
+        row.Main.Distance = g.Distance;
+      }
+      break;
+    }
+    case WORK_ROAD_STAKEOUT: {
+      point.CODE = Mileage(FixRunningDistance(fix));
+      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.GetRoadTask().GetGuidance();
+      if (g.Valid) {
+        row.Main.Target = frame.m_RoadwayStakeout.GetRoadTask().GetRoadEntry().Name;
+        row.Main.Dx = g.DeltaN;
+        row.Main.Dy = g.DeltaE;
+        row.Main.Dh = g.DeltaH;
+        row.Main.Mileage = g.Mileage;
+        row.Main.Distance = g.Offset;
+      }
+      // No calculated cross-section points for a continuous point.
+      const int subMode = frame.m_RoadwayStakeout.GetSubMode();
+      if (subMode == 2 || subMode == 3) {
+        std::vector<PointData> none;
+        RoadSubResult(frame, row, point.CODE, none);
+      } else {
+        row.Sub.WorkMode = subMode;
+      }
+      break;
+    }
+    case WORK_TOWER_STAKEOUT: {
+      CStakeoutTask_Tower& task = frame.m_MapFeatureStakeout;
+      if (task.GetSelectMode() == 1) pointTask(task.GetPointTask());
+      if (task.GetSelectMode() == 2) lineTask(task.GetLineTask());
+      break;
+    }
+    default:
+      break;
+  }
+  row.Main.WorkMode = workMode;
+}
+
+// Seconds from one UTC time of day to a later one, across midnight.
+double SecondsBetween(const TimeData& earlier, const TimeData& later) {
+  double t = ((later.Hour - earlier.Hour) * 60.0 + (later.Minute - earlier.Minute)) * 60.0 +
+             (later.Second - earlier.Second);
+  if (t < 0.0) t += 86400.0;
+  return t;
+}
+
+PositionCovariance CovarianceOf(const CGPSPositionData& fix) {
+  PositionCovariance c;
+  const CovarianceBlock& b = fix.Covariance;
+  c.Valid = b.Valid;
+  c.Covxx = b.Covxx;
+  c.Covxy = b.Covxy;
+  c.Covxz = b.Covxz;
+  c.Covyx = b.Covyx;
+  c.Covyy = b.Covyy;
+  c.Covyz = b.Covyz;
+  c.Covzx = b.Covzx;
+  c.Covzy = b.Covzy;
+  c.Covzz = b.Covzz;
+  return c;
+}
+
+}  // namespace
+
+// ---- Rows and copies shared by the recorders
+
+void CMainFrame::FillRecordRows(const CGPSPositionData& fix, int recordMode, const Config_Antenna& antenna,
+                                PointData& point, GPSCoordinateData& gps, StakeoutData& stakeout) {
+  const CString gpsId = CPointManage::GPSRowID(fix.UTCDate, fix.UTCTime);
+  point.Latitude = fix.CorrectedPosition.B;
+  point.Longitude = fix.CorrectedPosition.L;
+  point.Altitude = fix.CorrectedPosition.H;
+  point.North = fix.Grid.x;
+  point.East = fix.Grid.y;
+  point.Height = fix.Grid.h;
+  point.PointType = POINTTYPE_SURVEY;
+  point.DeleteSign = 0;
+  point.GPSID = gpsId;
+  point.NetConvertType = m_bUdpCoordinateService ? 1 : -1;
+
+  gps.ID = gpsId;
+  gps.Sub_Index = 1;
+  gps.Sub_Total = 1;
+  gps.RecordMode = recordMode;
+  gps.Antenna = antenna;
+  gps.Position = fix;
+  gps.InstrumentID = m_GPSManage.m_ReplyParser.deviceInfo.serial;
+  const BaseChangeCorrectParameter par = m_BaseChangeCorrect.GetCorrectPar();
+  gps.BaseChangeCorrect_Latitude = par.DLatitude;
+  gps.BaseChangeCorrect_Longitude = par.DLongitude;
+  gps.BaseChangeCorrect_Altitude = par.DAltitude;
+  gps.BaseChangeCorrect_CorrectX = par.Dx;
+  gps.BaseChangeCorrect_CorrectY = par.Dy;
+  gps.BaseChangeCorrect_CorrectH = par.Dh;
+
+  stakeout.GPSID = gpsId;
+}
+
+BOOL CMainFrame::InsertRecordRows(const CGPSPositionData& current, PointData& point, GPSCoordinateData& gps,
+                                  StakeoutData& stakeout, CStringArray& statements) {
+  statements.RemoveAll();
+  CString pointSql, gpsSql, stakeoutSql, covarianceSql;
+  const PositionCovariance covariance = CovarianceOf(current);
+  if (covariance.Valid && !m_PointManage.AddCovariance(point.GPSID, covariance, covarianceSql)) return FALSE;
+  if (!m_PointManage.InsertPoint(point, pointSql)) return FALSE;
+  if (!m_PointManage.AddGPSCoordinate(gps, gpsSql)) return FALSE;
+  if (!m_PointManage.AddStakeout(stakeout, stakeoutSql)) return FALSE;
+  statements.Add(pointSql);
+  statements.Add(gpsSql);
+  statements.Add(stakeoutSql);
+  statements.Add(covarianceSql);
+  return TRUE;
+}
+
+void CMainFrame::SendRecordCopies(const PointData& point, const CGPSPositionData& fix,
+                                  const CStringArray& statements) {
+  const CString dataFile = m_Project.GetDataOption().DataFileName;
+  CGPSCommand* command = m_GPSManage.GetGPSCommand();
+  IReceiverPort* port = command ? command->GetSerialPort() : nullptr;
+  if (port && !dataFile.IsEmpty()) {
+    const CString file = EncodeNonAscii(dataFile, FALSE);
+    for (INT_PTR i = 0; i < statements.GetSize(); ++i) {
+      if (statements[i].IsEmpty()) continue;
+      CString line;
+      line.Format(_T("SET,DEVICE.WRITETXT,%s.RTK|\"%s\""), file.GetString(),
+                  EncodeNonAscii(statements[i], TRUE).GetString());
+      port->WritePort(line);
+    }
+  }
+  if (m_SocketClientGGA.IsConnected() && m_GPSConfig.GetCallbackPar().bDataCallback) {
+    CString line;
+    line.Format(_T("###,%s,%s,%s,%s,%.4f,%.4f,%.4f,%.4f,%s,%d,%.3f,%.3f,%.3f,%04d-%02d-%02d %02d:%02d:%02d,\r\n"),
+                point.NAME.GetString(), point.CODE.GetString(), AngleToString(point.Latitude, 2, 6).GetString(),
+                AngleToString(point.Longitude, 2, 6).GetString(), point.Altitude, point.North, point.East,
+                point.Height, fix.PosState.GetString(), fix.SatellitesLocked, fix.PDOP, fix.HRMS, fix.VRMS,
+                fix.LocalDate.Year, fix.LocalDate.Month, fix.LocalDate.Day, fix.LocalTime.Hour, fix.LocalTime.Minute,
+                static_cast<int>(fix.LocalTime.Second));
+    const std::string bytes = line.ToAnsi();
+    m_SocketClientGGA.SendData(bytes.data(), static_cast<int>(bytes.size()));
+  }
+}
+
+void CMainFrame::NotifyStoredPoint(const PointData& point) {
+  MapPointItem item;
+  item.ID = point.ID;
+  item.Name = point.NAME;
+  item.Code = point.CODE;
+  item.x = point.North;
+  item.y = point.East;
+  item.h = point.Height;
+  if (m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&item), VIEW_ADD_POINT);
+  if (BarVisible(m_wndContinueSaveBar))
+    ::SendMessage(m_wndContinueSaveBar.GetSafeHwnd(), WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&item),
+                  VIEW_ADD_POINT);
+}
+
+// ---- A point stored by command or hardware key
+
+BOOL CMainFrame::RecordPoint(int kind) {
+  const HWND owner = GetSafeHwnd();
+  const auto refuse = [owner](const char16_t* text) {
+    ::MessageBox(owner, text, _T("Warning"), kWarning);
+    return FALSE;
+  };
+  if (!m_GPSManage.IsOpen()) return refuse(u"GPS没有打开，不能采集数据！");
+  if (!m_Project.IsOpen()) return refuse(u"工程没有打开，不能保存数据！");
+  if (!m_PointManage.IsOpen()) return refuse(u"数据文件没有打开，不能保存数据！");
+  if (!m_CurrentPosition.Valid) return refuse(u"当前点无效，不能保存数据！");
+  const BOOL tiltSensor = m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent ? TRUE : FALSE;
+  const int compensation = m_Project.GetWorkOption().CompensationType;
+  if (tiltSensor && compensation == 2 && (!FixTiltValid(m_CurrentPosition) || !m_bMagneticCalibrated))
+    return refuse(u"没有校准或者校正误差过大，不能保存倾斜测量的数据！");
+  if (m_nWorkType == WORK_ELECTRIC_SURVEY) {
+    LineLibraryItem line{CString(), 0.0, {}, {}, -1, CString(), CString()};
+    if (!m_ElectricLine.GetTarget(line)) return refuse(u"请先选择电力线！");
+  }
+
+  if (!m_bAntennaSaved) {
+    const Device_Antenna& a = m_GPSManage.m_ReplyParser.deviceInfo.antenna;
+    AntennaData model;
+    model.Type = a.type;
+    model.R = a.r;
+    model.H = a.h;
+    model.HL1 = a.hl1;
+    model.HL2 = a.hl2;
+    m_bAntennaSaved = m_PointManage.SetAntenna(m_GPSManage.m_ReplyParser.deviceInfo.serial, model);
+  }
+
+  HotkeyGuard hotkeys(*this);
+
+  if (kind == 3 && m_nContinuousState != 0) {
+    if (::MessageBox(owner, _T("正在自动记录连续点，是否停止？"), _T("Prompt"), MB_OKCANCEL | MB_ICONQUESTION) !=
+        IDOK)
+      return FALSE;
+    if (BarVisible(m_wndContinueSaveBar)) ShowControlBar(&m_wndContinueSaveBar, FALSE, FALSE);
+    m_nContinuousState = 0;
+    ResetContinuousSmooth();
+  }
+
+  const StoreCondition condition = ConditionOfKind(m_RecordConfig, kind);
+  {
+    CPositionSmooth check;
+    check.SetStoreCondition(condition);
+    check.SetPointKind(kind);
+    CString reason;
+    if (!check.CheckLimit(m_CurrentPosition, reason)) {
+      CString text;
+      text.Format(_T("该点超过限制条件[%s]，是否存储？"), reason.GetString());
+      if (::MessageBox(owner, text, _T("Warning"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return FALSE;
+    }
+  }
+
+  CVoicePrompt().Play(1, SND_ASYNC);
+
+  if (kind == 1 && tiltSensor && (compensation == 1 || compensation == 2))
+    return refuse(u"控制点测量不允许使用倾斜测量！");
+
+  RecordPositionRequest request;
+  if (tiltSensor && compensation == 2) {
+    const CGPSPositionData& fix = m_CurrentPosition;
+    if (!FixTiltStationary(fix)) return refuse(u"非静止状态，请保持静止，然后记录！");
+    if (fix.Sensor.IsMagneticInterference) return refuse(u"有磁场干扰，不能进行倾斜改正！");
+    if (!FixTiltValid(fix)) return refuse(u"倾斜改正计算错误，不能存储！");
+    const double tilt = std::fabs(90.0 - m_InclineSensor.GetAngleofPoletoHorizontal(fix.Sensor.Pitch, fix.Sensor.Roll));
+    if (tilt > kMaxPoleTilt) return refuse(u"请将对中杆倾斜角度调整到30度以内存储！");
+    if (tilt < kMinPoleTilt) return refuse(u"倾斜角太小，倾斜改正计算错误，不能存储！");
+    request.Fix = fix;
+  } else if (tiltSensor && compensation == 1) {
+    SetSensorFrequency(5);
+    CGPSPositionData levelled;
+    if (RunDeviceBlisterDlg(TRUE, &levelled) == IDOK) request.Fix = levelled;
+    SetSensorFrequency(1);
+    m_bHotkeyEnable = FALSE;
+  } else {
+    request.Fix = m_CurrentPosition;
+  }
+
+  request.Antenna = m_GPSConfig.GetAntenna();
+  request.Condition = condition;
+  request.PointKind = kind;
+  PointData last;
+  if (m_PointManage.GetLastPoint(last, POINTTYPE_SURVEY) && last.ID > 0) {
+    request.Name = NextPointName(last.NAME, m_RecordConfig.GetPointNameAddStep());
+    request.Code = last.CODE;
+  }
+  PresetByWorkType(*this, m_CurrentPosition, request.Name, request.Code);
+  if (m_nWorkType == WORK_ELECTRIC_SURVEY) request.HideNameCode = TRUE;
+
+  if (kind == 2) {
+    // A quick point takes the fix of the moment: no epochs are averaged
+    // whatever the quick condition's smoothing number says.
+    request.Average = m_CurrentPosition;
+    request.Epochs.RemoveAll();
+    request.Epochs.Add(m_CurrentPosition);
+  } else {
+    const INT_PTR result = RunRecordPositionDlg(request);
+    m_bHotkeyEnable = FALSE;
+    if (result != IDOK) return FALSE;
+  }
+  const CGPSPositionData stored = request.Average;
+
+  PointData point;
+  GPSCoordinateData gps;
+  StakeoutData stakeout;
+  std::vector<PointData> calculated;
+  FillRecordRows(stored, kind, request.Antenna, point, gps, stakeout);
+  point.NAME = request.Name;
+  point.CODE = request.Code;
+
+  stakeout.Main.WorkMode = m_nWorkType;
+  const BOOL powerLine = m_nWorkType == WORK_ELECTRIC_SURVEY;
+  ElectricPointRow electricRow;
+  if (powerLine) {
+    // The power-line store dialog names the point and fills its record; it
+    // saves the antenna record itself.
+    if (!RecordElectricPoint(request, point.GPSID, point, stakeout, electricRow)) return FALSE;
+  } else {
+    m_GPSConfig.SetAntenna(request.Antenna);
+    point.CoordinateType = 1;
+    RecordStakeoutRow(*this, stakeout, point.CODE, calculated);
+  }
+  m_bHotkeyEnable = FALSE;
+
+  StoreFlag storing(m_bStoreTransactionOpen);
+  BOOL begun = FALSE;
+  const auto fail = [&]() {
+    if (begun) m_PointManage.RollbackTransaction();
+    CVoicePrompt().Play(2, SND_ASYNC);
+    return refuse(u"保存坐标错误，请检查！");
+  };
+  begun = m_PointManage.BeginTransaction();
+  if (!begun) return fail();
+  if (powerLine && !StoreElectricRow(electricRow)) {
+    // Refused silently, as the power-line formats have always done.
+    m_PointManage.RollbackTransaction();
+    return FALSE;
+  }
+  for (PointData& extra : calculated)
+    if (!m_PointManage.AddPoint(extra)) return fail();
+  CStringArray statements;
+  if (!InsertRecordRows(m_CurrentPosition, point, gps, stakeout, statements)) return fail();
+  if (kind == 4) StoreTowerRow(point);
+  for (int i = 0; i < request.Epochs.GetSize(); ++i) {
+    GPSCoordinateData epoch = gps;
+    epoch.Position = request.Epochs[i];
+    epoch.Sub_Index = i + 1;
+    epoch.Sub_Total = static_cast<int>(request.Epochs.GetSize());
+    CString unused;
+    m_PointManage.AddGPSBackup(epoch, unused);
+  }
+  if (!m_PointManage.CommitTransaction()) return fail();
+  begun = FALSE;
+
+  if (kind == 3 && !powerLine) {
+    m_nContinuousState = 1;
+    ResetContinuousSmooth();
+    ShowControlBar(&m_wndContinueSaveBar, TRUE, FALSE);
+  }
+  SendRecordCopies(point, stored, statements);
+  NotifyStoredPoint(point);
+  m_LastStoredPosition = stored;
+  return TRUE;
+}
+
+// ---- Continuous points, fix by fix
+
+void CMainFrame::ResetContinuousSmooth() {
+  if (m_pContinuousSmooth) m_pContinuousSmooth->Reset();
+}
+
+BOOL CMainFrame::AutoRecordPoint(CGPSPositionData fix) {
+  if (m_nContinuousState != 1) {
+    // A paused or stopped run starts its next average afresh.
+    if (m_pContinuousSmooth && m_pContinuousSmooth->GetCount() > 0) ResetContinuousSmooth();
+    return FALSE;
+  }
+  if (!m_Project.IsOpen() || !m_PointManage.IsOpen()) return FALSE;
+  if (!FixStoredRelationValid(fix) || m_bStoreTransactionOpen) return FALSE;
+
+  const StoreCondition condition = m_RecordConfig.GetStoreCondition_Continum();
+  if (condition.AutoMode == 0) {
+    // Measured on the fixes' times, not on the rounded whole seconds: a
+    // 10 Hz receiver would otherwise store half a second early.
+    if (static_cast<int>(condition.StepLength) - SecondsBetween(m_LastStoredPosition.UTCTime, fix.UTCTime) > 0.0001)
+      return FALSE;
+  } else {
+    if (FixStoredSlopeDistance(fix) - condition.StepLength < 0.0001) return FALSE;
+  }
+
+  // The average of a continuous point spans several fixes: the averager
+  // lives with the frame until the point is stored or the run leaves state 1.
+  if (!m_pContinuousSmooth) m_pContinuousSmooth = std::make_shared<CPositionSmooth>();
+  CPositionSmooth& smooth = *m_pContinuousSmooth;
+  smooth.SetStoreCondition(condition);
+  smooth.SetPointKind(3);
+  CString reason;
+  if (!smooth.CheckLimit(fix, reason)) return TRUE;
+  if (!smooth.AddPosition(fix, 0)) return TRUE;
+  if (!smooth.IsEnough() || !smooth.ComputeAverage()) return TRUE;
+  const CGPSPositionData average = smooth.GetAveragePosition();
+  ResetContinuousSmooth();
+
+  PointData point;
+  GPSCoordinateData gps;
+  StakeoutData stakeout;
+  FillRecordRows(average, 3, m_GPSConfig.GetAntenna(), point, gps, stakeout);
+  point.CoordinateType = 0;
+  PointData last;
+  if (m_PointManage.GetLastPoint(last, POINTTYPE_SURVEY) && last.ID > 0) {
+    point.NAME = NextPointName(last.NAME, m_RecordConfig.GetPointNameAddStep());
+    point.CODE = last.CODE;
+  } else {
+    point.NAME = _T("C1");
+  }
+  AutoStakeoutRow(*this, average, point, stakeout);
+
+  StoreFlag storing(m_bStoreTransactionOpen);
+  CStringArray statements;
+  BOOL stored = m_PointManage.BeginTransaction();
+  if (stored) {
+    stored = InsertRecordRows(fix, point, gps, stakeout, statements);
+    if (stored) {
+      CString unused;
+      m_PointManage.AddGPSBackup(gps, unused);
+      stored = m_PointManage.CommitTransaction();
+    }
+    if (!stored) m_PointManage.RollbackTransaction();
+  }
+  if (!stored) {
+    CVoicePrompt().Play(2, SND_ASYNC);
+    return FALSE;
+  }
+  SendRecordCopies(point, average, statements);
+  CVoicePrompt().Play(1, SND_ASYNC);
+  NotifyStoredPoint(point);
+  m_LastStoredPosition = average;
+  return TRUE;
+}
+
+// ---- Averaged vertices of the feature being collected
+
+BOOL CMainFrame::SmoothRecordPoint(CGPSPositionData fix) {
+  if (!m_pCollectEntity || !m_pCollectSmooth) return FALSE;
+  if (!m_Project.IsOpen() || !m_PointManage.IsOpen()) return FALSE;
+  CPositionSmooth& smooth = *m_pCollectSmooth;
+  if (!smooth.IsCollecting()) return FALSE;
+  CEntity& feature = *m_pCollectEntity;
+  const INT_PTR vertices = feature.m_Vertices.GetSize();
+  if (feature.m_Head.Type == 0 && vertices > 0) return FALSE;
+
+  if (vertices > 0) {
+    const StoreCondition gis = m_RecordConfig.GetStoreCondition_GIS();
+    if (gis.AutoMode == 2) return FALSE;
+    const PointGPSData* previous = nullptr;
+    for (INT_PTR i = vertices - 1; i >= 0 && !previous; --i)
+      if (feature.m_Vertices[i] && feature.m_Vertices[i]->pGPSCoordinate) previous = feature.m_Vertices[i];
+    if (previous) {
+      const CGPSPositionData& then = previous->pGPSCoordinate->Position;
+      if (gis.AutoMode == 0) {
+        if (CalcTimeSpan(then.UTCTime, fix.UTCTime) < gis.StepLength) return FALSE;
+      } else if (gis.AutoMode == 1) {
+        const double distance = CalcDistance(previous->North, previous->East, 0.0, fix.Grid.x, fix.Grid.y, 0.0, TRUE);
+        if (gis.StepLength - distance > 1e-6) return FALSE;
+      }
+    }
+  }
+
+  const BOOL barShown = BarVisible(m_wndEntitySaveBar);
+  const auto tellBar = [&](const CString& text) {
+    if (barShown)
+      ::SendMessage(m_wndEntitySaveBar.GetSafeHwnd(), WM_VIEW_COMMAND,
+                    reinterpret_cast<WPARAM>(static_cast<LPCTSTR>(text)), 60);
+  };
+  if (smooth.AddPosition(fix, 1)) {
+    if (smooth.IsEnough()) {
+      const CGPSPositionData average = smooth.GetAveragePosition();
+      if (average.Valid) {
+        feature.m_Vertices.Add(entitypos::MakeAveragedVertex(average, m_GPSConfig.GetAntenna()));
+        CVoicePrompt().Play(1, SND_ASYNC);
+        if (feature.m_Head.Type == 1 || feature.m_Head.Type == 2) smooth.Start(1);
+        tellBar(fix.PosState);
+        if (m_hWndView)
+          ::SendMessage(m_hWndView, WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&feature), VIEW_ENTITY_SEGMENT);
+      }
+    } else if (smooth.GetCount() > 0) {
+      CString text;
+      text.Format(_T("平滑...%d/%d"), smooth.GetCount(), smooth.GetStoreCondition().SmoothNumber);
+      tellBar(text);
+    }
+  } else {
+    const CString limit = smooth.GetLimitMessage();
+    tellBar(limit.IsEmpty() ? CString(_T("超过限制")) : limit);
+  }
+  return TRUE;
+}

@@ -1,0 +1,184 @@
+#include "RecordSupport.h"
+
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cartwell/CoordinateSystem_Parameter.h"
+#include "platform/DevicePath.h"
+#include "platform/testing/Paths.h"
+#include "project/PointManage.h"
+#include "project/Project.h"
+#include "receiver/GPSConfig.h"
+#include "support/UiHarness.h"
+
+namespace rectest {
+
+ViewSpy::ViewSpy(CMainFrame* frame) : frame_(frame) {
+  CreateEx(0, nullptr, u"view", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0);
+}
+
+ViewSpy::~ViewSpy() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+LRESULT ViewSpy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_VIEW_COMMAND) {
+    actions.push_back(lParam);
+    if (lParam == VIEW_ADD_POINT && wParam) points.push_back(*reinterpret_cast<const MapPointItem*>(wParam));
+    return 0;
+  }
+  if (message == WM_POSITION_UPDATE) {
+    if (lParam == POSITION_NEW_FIX && wParam) fixes.push_back(*reinterpret_cast<const CGPSPositionData*>(wParam));
+    return 0;
+  }
+  if (message == WM_RECEIVER_DATA && frame_) return frame_->OnReceiverData(wParam, lParam);
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+CGPSPositionData Fix(double x, double y, double h, double seconds) {
+  CGPSPositionData f;
+  f.Valid = 1;
+  f.PosType = 4;
+  f.PosState = u"固定解";
+  f.SatellitesLocked = 14;
+  f.SatellitesTracked = 20;
+  f.HRMS = 0.01;
+  f.VRMS = 0.02;
+  f.PosDelay = 1;
+  f.PDOP = 1.5;
+  f.Grid = xyhCoord{x, y, h};
+  f.Position = BLHCoord{30.0 + x * 1e-8, 114.0 + y * 1e-8, h + 1.0};
+  f.CorrectedPosition = f.Position;
+  f.LocalDate = DateData{2026, 12, 13};
+  f.LocalTime = TimeData{10, 20, seconds};
+  f.UTCDate = f.LocalDate;
+  f.UTCTime = TimeData{2, 20, seconds};
+  return f;
+}
+
+std::string SharedLog(const char* name) {
+  std::ifstream in(platform::testing::SharedData() / "gpsd" / name, std::ios::binary);
+  std::string line, out;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') out += line + "\n";
+  return out;
+}
+
+StoreCondition LooseCondition(int autoMode, double step, int smooth) {
+  StoreCondition c;
+  c.PosState = 1;
+  c.HRMS = 100.0;
+  c.VRMS = 100.0;
+  c.AgeOfDiff = 999;
+  c.SmoothNumber = smooth;
+  c.AutoMode = autoMode;
+  c.StepLength = step;
+  return c;
+}
+
+void RecordTest::SetUp() {
+  uitest::EnsureApp(480, 640);
+  DeviceRootTest::SetUp();
+  std::filesystem::create_directories(Host("Proj"));
+  std::filesystem::create_directories(Host("Program"));
+  frame_ = std::make_unique<CMainFrame>();
+  view_ = std::make_unique<ViewSpy>(frame_.get());
+  frame_->m_hWndView = view_->GetSafeHwnd();
+  ProjectInfo info;
+  info.Name = u"Rec";
+  ASSERT_TRUE(frame_->m_Project.Create(u"\\Proj", info));
+  DataOption data = frame_->m_Project.GetDataOption();
+  data.DataFileName = dataFileName_;
+  frame_->m_Project.SetDataOption(data);
+  ASSERT_TRUE(frame_->m_PointManage.Create(frame_->m_Project.GetDataPath() + u"\\" + dataFileName_, nullptr));
+  const CString config = frame_->m_Project.GetConfigPath();
+  frame_->m_RecordConfig.Load(config);
+  for (int kind = 0; kind < 4; ++kind) {
+    const StoreCondition loose = LooseCondition();
+    frame_->m_RecordConfig.SetStoreCondition_LandForm(loose);
+    frame_->m_RecordConfig.SetStoreCondition_Control(loose);
+    frame_->m_RecordConfig.SetStoreCondition_Quick(loose);
+    frame_->m_RecordConfig.SetStoreCondition_Continum(loose);
+  }
+  frame_->m_GPSConfig.SetFolder(config);
+  frame_->m_GPSConfig.SetDefaultFolder(u"\\Program");
+  Device_Info& device = frame_->m_GPSManage.m_ReplyParser.deviceInfo;
+  device.serial = u"SN4711";
+  device.antenna.type = u"TEST";
+  device.antenna.r = 0.08;
+  device.antenna.h = 0.05;
+  CoordinateSystem_Parameter cs;
+  cs.EllipsoidPar = CoordinateSystem_EllipsoidParameter{u"CGCS2000", 6378137.0, 298.257222101};
+  cs.ProjectPar.Type = 0;
+  cs.ProjectPar.CentralMeridian = 117.0 * 0.017453292519943295;
+  cs.ProjectPar.Ty = 500000.0;
+  cs.ProjectPar.TK = 1.0;
+  frame_->ApplyCoordinateSystemParameter(cs);
+}
+
+void RecordTest::TearDown() {
+  if (frame_) {
+    frame_->m_GPSManage.Close(1, 0);
+    frame_->m_PointManage.Close();
+  }
+  receiver_.reset();
+  unsetenv("SUITE_PORT_COM9");
+  frame_.reset();
+  view_.reset();
+  pty_.reset();
+  DeviceRootTest::TearDown();
+}
+
+void RecordTest::OpenReceiver(std::vector<std::string> options) {
+  pty_ = std::make_unique<platform::testing::PtyPair>();
+  ASSERT_TRUE(pty_->ok()) << "socat pty pair: " << pty_->error();
+  setenv("SUITE_PORT_COM9", pty_->PortDevice().c_str(), 1);
+  Config_GPSParameter par;
+  par.InstrumentType = 0;
+  par.CommunicatePar.SerialPort.Port = 9;
+  par.CommunicatePar.SerialPort.Baud = 115200;
+  frame_->m_GPSConfig.SetGPSParameter(par);
+  ASSERT_EQ(frame_->m_GPSManage.SetGPSPar(par), 1);
+  frame_->m_GPSManage.SetGPSMessagePar(view_->GetSafeHwnd(), WM_RECEIVER_DATA);
+  receiver_ = std::make_unique<FakeReceiver>(pty_->PeerDevice(), options);
+  ASSERT_TRUE(receiver_->Started()) << receiver_->Error();
+  ASSERT_EQ(frame_->m_GPSManage.Open(), 1);
+}
+
+std::string RecordTest::DataFileHost() const {
+  return platform::MapDevicePath((frame_->m_Project.GetDataPath() + u"\\" + dataFileName_).str()).string();
+}
+
+std::string RecordTest::Sql(const std::string& statement) const {
+  int status = -1;
+  const std::string out =
+      platform::testing::RunCommand("sqlite3 '" + DataFileHost() + "' \"" + statement + "\"", &status);
+  EXPECT_EQ(status, 0) << "the sqlite3 shell is needed: " << statement;
+  return out;
+}
+
+void RecordTest::AlterDataFile(const std::string& statements) {
+  const CString path = frame_->m_PointManage.GetFilePath();
+  frame_->m_PointManage.Close();
+  Sql(statements);
+  ASSERT_TRUE(frame_->m_PointManage.Open(path));
+}
+
+void RecordTest::Feed(const std::string& bytes) {
+  for (size_t pos = 0; pos < bytes.size(); pos += 256)
+    frame_->OnReceiverData(reinterpret_cast<WPARAM>(bytes.data() + pos),
+                           static_cast<LPARAM>(std::min<size_t>(256, bytes.size() - pos)));
+}
+
+std::vector<std::string> RecordTest::WriteTextLines() const {
+  std::vector<std::string> out;
+  if (!receiver_) return out;
+  for (const std::string& line : receiver_->Lines())
+    if (line.rfind("SET,DEVICE.WRITETXT,", 0) == 0) out.push_back(line);
+  return out;
+}
+
+}  // namespace rectest

@@ -1,0 +1,76 @@
+// What the recording tests share: a frame with a project and an open data
+// file in a device root of its own, the receiver on a pty answered by the
+// scripted receiver, a window that stands in for the view (and relays the
+// receiver's bytes to the frame), fixes made to order, and the data file read
+// back through the sqlite3 shell.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/DeviceRootFixture.h"
+#include "common/MapPointItem.h"
+#include "platform/testing/PtyPair.h"
+#include "platform/ui.h"
+#include "record/RecordConfig.h"
+#include "satwire/GPSPositionData.h"
+#include "shell/MainFrame.h"
+#include "support/FakeReceiver.h"
+
+namespace rectest {
+
+// Stands in for the view: keeps the fixes and points it is told of, and hands the
+// receiver's bytes (1912) to the frame as the frame's window does.
+class ViewSpy : public CWnd {
+ public:
+  explicit ViewSpy(CMainFrame* frame);
+  ~ViewSpy() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  std::vector<MapPointItem> points;
+  std::vector<LPARAM> actions;
+  std::vector<CGPSPositionData> fixes;  // each new fix (1830 with lParam 1)
+
+ private:
+  CMainFrame* frame_;
+};
+
+// A valid fixed fix at grid (x, y, h), UTC 2026-12-13 02:20:seconds.
+CGPSPositionData Fix(double x, double y, double h, double seconds = 30.0);
+// A shared receiver log without its comment lines ("" when missing).
+std::string SharedLog(const char* name);
+// A condition every test fix passes, with the given step rule.
+StoreCondition LooseCondition(int autoMode = 0, double step = 5.0, int smooth = 1);
+
+class RecordTest : public DeviceRootTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The receiver on COM9 through a pty, answered by the scripted receiver
+  // with the given options (its line log is kept).
+  void OpenReceiver(std::vector<std::string> options = {});
+  // The data file's path on the host.
+  std::string DataFileHost() const;
+  // The sqlite3 shell's output of a statement on the data file.
+  std::string Sql(const std::string& statement) const;
+  // Closes the data file, runs the statements in the sqlite3 shell, reopens it.
+  void AlterDataFile(const std::string& statements);
+  // Hands receiver bytes to the frame as the receiver library does, in
+  // read-sized chunks.
+  void Feed(const std::string& bytes);
+  // The receiver's WRITETXT lines received so far.
+  std::vector<std::string> WriteTextLines() const;
+
+  std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<ViewSpy> view_;
+  std::unique_ptr<platform::testing::PtyPair> pty_;
+  std::unique_ptr<FakeReceiver> receiver_;
+  CString dataFileName_ = u"Rec.PD";
+};
+
+}  // namespace rectest
