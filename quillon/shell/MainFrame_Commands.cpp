@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "gis/EntityDictionary.h"
 #include "project/LogFile.h"
 #include "project/PointManage.h"
 #include "project/Project.h"

@@ -82,8 +82,6 @@ class ElectricRecord : public ElectricFrameTest {
   CMainFrame::ElectricPointRow row_;
 };
 
-CComboBox& Combo(CWnd& d, int id) { return *static_cast<CComboBox*>(d.GetDlgItem(id)); }
-void TapRadio(CWnd& d, int id) { uitest::Tap(d.GetDlgItem(id)->GetWidget()); }
 
 const char* kDHColumns = "SELECT Name, Type, Type_Note, \\\"Index\\\", PtAfterSel, PtBeforSel, StartJ, EndJ, GPS_ID "
                          "FROM Electric_Data_DH ORDER BY ID";

@@ -213,7 +213,9 @@ TEST_F(ProjectFrame, OpeningChecksTheVersionRowAndClosesARefusedFile) {
     EXPECT_NE(LogText().find(expected.ToAnsi()), std::string::npos);
     // A newer program's file is left as it was (the missing table comes
     // back with the schema upgrade of the open).
-    if (c.text) EXPECT_EQ(ReadAll(file), before);
+    if (c.text) {
+      EXPECT_EQ(ReadAll(file), before);
+    }
   }
 }
 
@@ -306,7 +308,9 @@ TEST_F(ProjectFrame, TheKeyTableFollowsTheControllerModel) {
     if (c.model) builtIn.SetDefault(c.model);
     const HotkeyConfigData want = builtIn.GetData(), have = frame_->m_HotkeyConfig.GetData();
     EXPECT_EQ(std::memcmp(&want, &have, sizeof(HotkeyConfigData)), 0);
-    if (c.model) EXPECT_EQ(frame_->m_HotkeyConfig.GetData().PDAType, c.model);
+    if (c.model) {
+      EXPECT_EQ(frame_->m_HotkeyConfig.GetData().PDAType, c.model);
+    }
 
     // With "Hotkey.cfg" the user's keys stay and the file is left alone;
     // only the model number in memory follows the device.
