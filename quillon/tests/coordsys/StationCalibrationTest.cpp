@@ -149,9 +149,11 @@ TEST_F(Calibration, ShiftsAgreeWithCs2csInTheLocalPlaneAndAreLogged) {
   // The message shown is the one logged, after the receiver's UTC time.
   CString message;
   message.Format(u"校准参数为:\r\n平面差值为:\r\n坐标x:%.4f\r\n坐标y:%.4f\r\n高程h:%.4f", par.Dx, par.Dy, par.Dh);
-  ASSERT_EQ(boxes.Shown().size(), 1u);
+  // The refresh that follows refuses: this frame has no base station.
+  ASSERT_EQ(boxes.Shown().size(), 2u);
   EXPECT_EQ(boxes.Shown()[0].text, message);
   EXPECT_EQ(boxes.Shown()[0].caption, CString(u"Information"));
+  EXPECT_EQ(boxes.Shown()[1].text, CString(u"基站坐标无效，不能进行刷新！"));
   frame_->m_LogFile.Close();
   const auto log = dir_.Host("root/cal.log");
   const std::string utf8 = platform::testing::RunCommand("iconv -f CP936 -t UTF-8 '" + log.string() + "'");
@@ -193,10 +195,12 @@ TEST_F(Calibration, IdenticalPointsGiveZerosTheWarningTheLogAndTheClose) {
     EXPECT_NEAR(par.Dx, 0.0, 1e-6);
     EXPECT_NEAR(par.Dy, 0.0, 1e-6);
     EXPECT_NEAR(par.Dh, 0.0, 1e-6);
-    ASSERT_EQ(boxes.Shown().size(), 2u);
+    // The refresh that follows refuses: this frame has no base station.
+    ASSERT_EQ(boxes.Shown().size(), 3u);
     EXPECT_EQ(boxes.Shown()[0].text, CString(u"请注意：已知坐标不能用本基准站测得的坐标！"));
     EXPECT_EQ(boxes.Shown()[0].caption, CString(u"Warning"));
     EXPECT_EQ(boxes.Shown()[1].caption, CString(u"Information"));
+    EXPECT_EQ(boxes.Shown()[2].text, CString(u"基站坐标无效，不能进行刷新！"));
   }
   frame_->m_LogFile.Close();
   EXPECT_NE(Slurp(dir_.Host("root/cal.log")).find("0.0000"), std::string::npos);
