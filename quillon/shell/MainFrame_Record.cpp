@@ -110,6 +110,28 @@ StakeoutResult FromLineGuidance(const Stakeout_LineGuidance& g) {
   return r;
 }
 
+StakeoutResult FromCurveGuidance(const Stakeout_CurveGuidance& g) {
+  StakeoutResult r;
+  r.Target = g.TargetName;
+  r.Dx = g.DeltaN;
+  r.Dy = g.DeltaE;
+  r.Dh = g.DeltaH;
+  r.Distance = g.Distance;
+  return r;
+}
+
+// A road row names the road; its distance is the offset from the centre line.
+StakeoutResult FromRoadGuidance(CMainFrame& frame, const Stakeout_RoadGuidance& g) {
+  StakeoutResult r;
+  r.Target = frame.m_RoadwayStakeout.GetRoadTask().GetRoadEntry().Name;
+  r.Dx = g.DeltaN;
+  r.Dy = g.DeltaE;
+  r.Dh = g.DeltaH;
+  r.Mileage = g.Mileage;
+  r.Distance = g.Offset;
+  return r;
+}
+
 // The target name and code of a point task, when it has one.
 void PointTarget(const CStakeoutTask_Point& task, CString& name, CString& code) {
   const Stakeout_PointGuidance g = task.GetGuidance();
@@ -128,24 +150,13 @@ void RoadSubResult(CMainFrame& frame, StakeoutData& row, const CString& code, st
   const double stakeMileage = roadway.GetRoadwaySetting().StakeoutMileage;
   if (subMode == 2) {
     const Stakeout_PointGuidance g = roadway.GetPointTask().GetGuidance();
-    if (g.Valid) {
-      const StakeoutResult r = FromPointGuidance(g);
-      row.Sub.Target = r.Target;
-      row.Sub.Dx = r.Dx;
-      row.Sub.Dy = r.Dy;
-      row.Sub.Dh = r.Dh;
-      row.Sub.Distance = r.Distance;
-    }
+    if (g.Valid) row.Sub = FromPointGuidance(g);
+    row.Sub.WorkMode = subMode;
     row.Sub.Mileage = stakeMileage;
   } else if (subMode == 3) {
     const Stakeout_LineGuidance g = roadway.GetLineTask().GetGuidance();
-    if (g.Valid) {
-      row.Sub.Target = g.Target.Name;
-      row.Sub.Dx = g.DeltaN;
-      row.Sub.Dy = g.DeltaE;
-      row.Sub.Dh = g.DeltaH;
-      row.Sub.Distance = g.Distance;
-    }
+    if (g.Valid) row.Sub = FromLineGuidance(g);
+    row.Sub.WorkMode = subMode;
     row.Sub.Mileage = stakeMileage;
   } else if (subMode == 4) {
     LineLibraryItem line{CString(), 0.0, {}, {}, -1, CString(), CString()};
@@ -255,25 +266,12 @@ void RecordStakeoutRow(CMainFrame& frame, StakeoutData& row, const CString& code
     }
     case WORK_CURVE_STAKEOUT: {
       const Stakeout_CurveGuidance g = frame.m_CurveStakeout.GetGuidance();
-      if (g.Valid) {
-        row.Main.Target = g.TargetName;
-        row.Main.Dx = g.DeltaN;
-        row.Main.Dy = g.DeltaE;
-        row.Main.Dh = g.DeltaH;
-        row.Main.Distance = g.Distance;
-      }
+      if (g.Valid) row.Main = FromCurveGuidance(g);
       break;
     }
     case WORK_ROAD_STAKEOUT: {
       const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.GetRoadTask().GetGuidance();
-      if (g.Valid) {
-        row.Main.Target = frame.m_RoadwayStakeout.GetRoadTask().GetRoadEntry().Name;
-        row.Main.Dx = g.DeltaN;
-        row.Main.Dy = g.DeltaE;
-        row.Main.Dh = g.DeltaH;
-        row.Main.Mileage = g.Mileage;
-        row.Main.Distance = g.Offset;
-      }
+      if (g.Valid) row.Main = FromRoadGuidance(frame, g);
       RoadSubResult(frame, row, code, extra);
       break;
     }
@@ -295,16 +293,9 @@ void RecordStakeoutRow(CMainFrame& frame, StakeoutData& row, const CString& code
       if (task.GetStakeMode() != 1) break;
       const Stakeout_LineGuidance line = task.GetLineTask().GetGuidance();
       if (line.Valid) row.Main.Mileage = line.Mileage;
-      row.Sub.WorkMode = 1;
       const Stakeout_PointGuidance g = task.GetPointTask().GetGuidance();
-      if (g.Valid) {
-        const StakeoutResult r = FromPointGuidance(g);
-        row.Sub.Target = r.Target;
-        row.Sub.Dx = r.Dx;
-        row.Sub.Dy = r.Dy;
-        row.Sub.Dh = r.Dh;
-        row.Sub.Distance = r.Distance;
-      }
+      if (g.Valid) row.Sub = FromPointGuidance(g);
+      row.Sub.WorkMode = 1;
       break;
     }
     default:
@@ -343,26 +334,13 @@ void AutoStakeoutRow(CMainFrame& frame, const CGPSPositionData& fix, PointData& 
         point.NAME = g.TargetName;
         point.CODE = g.TargetCode;
       }
-      if (g.Valid) {
-        row.Main.Target = g.TargetName;
-        row.Main.Dx = g.DeltaN;
-        row.Main.Dy = g.DeltaE;
-        row.Main.Dh = g.DeltaH;
-        row.Main.Distance = g.Distance;
-      }
+      if (g.Valid) row.Main = FromCurveGuidance(g);
       break;
     }
     case WORK_ROAD_STAKEOUT: {
       point.CODE = Mileage(FixRunningDistance(fix));
       const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.GetRoadTask().GetGuidance();
-      if (g.Valid) {
-        row.Main.Target = frame.m_RoadwayStakeout.GetRoadTask().GetRoadEntry().Name;
-        row.Main.Dx = g.DeltaN;
-        row.Main.Dy = g.DeltaE;
-        row.Main.Dh = g.DeltaH;
-        row.Main.Mileage = g.Mileage;
-        row.Main.Distance = g.Offset;
-      }
+      if (g.Valid) row.Main = FromRoadGuidance(frame, g);
       // No calculated cross-section points for a continuous point.
       const int subMode = frame.m_RoadwayStakeout.GetSubMode();
       if (subMode == 2 || subMode == 3) {

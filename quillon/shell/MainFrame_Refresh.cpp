@@ -96,26 +96,65 @@ BOOL SameBase(const BaseStationBlock& stored, const BaseStationBlock& current) {
          std::fabs(stored.BLH.H - current.BLH.H) <= kSameBaseTolerance && stored.StationID == current.StationID;
 }
 
+// What both refreshes share: the expiry check, the progress, the one
+// transaction and the log lines ("<prefix>刷新数据文件<name>成功/失败！").
+class RefreshRun {
+ public:
+  RefreshRun(CMainFrame& frame, const char16_t* logPrefix) : m_Frame(frame), m_Prefix(logPrefix) {}
+
+  // Loads the points of the given type and opens the transaction. The count
+  // of points, or 0 when there is nothing to do or the run already failed.
+  INT_PTR Start(int pointType) {
+    if (CoordinateSystemExpired(m_Frame)) {
+      ::MessageBox(m_Frame.GetSafeHwnd(), u"参数转换文件过期，请检查！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+      return 0;
+    }
+    m_Name = DataFileName(m_Frame);
+    m_Progress = std::make_unique<RefreshProgress>(m_Frame.GetSafeHwnd() ? &m_Frame : nullptr, m_Name);
+    if (!m_Frame.m_PointManage.LoadPoints(pointType)) return Fail();
+    const INT_PTR count = m_Frame.m_PointManage.m_PointList.GetSize();
+    if (count == 0) return 0;
+    if (!m_Frame.m_PointManage.BeginTransaction()) return Fail();
+    return count;
+  }
+  void Step(INT_PTR done, INT_PTR total) { m_Progress->Step(done, total); }
+  // A row could not be written: nothing of the run is kept.
+  BOOL Abort() {
+    m_Frame.m_PointManage.RollbackTransaction();
+    return Fail();
+  }
+  BOOL Finish() {
+    if (!m_Frame.m_PointManage.CommitTransaction()) return Abort();
+    m_Progress->Finish();
+    if (m_Frame.m_hWndView) ::SendMessage(m_Frame.m_hWndView, WM_VIEW_COMMAND, 0, VIEW_LOAD_SURVEY);
+    Log(u"%s刷新数据文件%s成功！\r\n");
+    return TRUE;
+  }
+
+ private:
+  BOOL Fail() {
+    Log(u"%s刷新数据文件%s失败！\r\n");
+    return FALSE;
+  }
+  void Log(const char16_t* format) {
+    CString line;
+    line.Format(format, m_Prefix, m_Name);
+    m_Frame.m_LogFile.WriteString(line);
+  }
+
+  CMainFrame& m_Frame;
+  CString m_Prefix;
+  CString m_Name;
+  std::unique_ptr<RefreshProgress> m_Progress;
+};
+
 }  // namespace
 
 BOOL CMainFrame::RefreshDataFile() {
   ++m_nRefreshDataFileCalls;
-  if (CoordinateSystemExpired(*this)) {
-    ::MessageBox(GetSafeHwnd(), u"参数转换文件过期，请检查！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  const CString name = DataFileName(*this);
-  CString line;
-  auto fail = [&] {
-    line.Format(u"刷新数据文件%s失败！\r\n", name);
-    m_LogFile.WriteString(line);
-    return FALSE;
-  };
-  RefreshProgress progress(GetSafeHwnd() ? this : nullptr, name);
-  if (!m_PointManage.LoadPoints(POINTTYPE_ALL)) return fail();
-  const INT_PTR count = m_PointManage.m_PointList.GetSize();
+  RefreshRun run(*this, u"");
+  const INT_PTR count = run.Start(POINTTYPE_ALL);
   if (count == 0) return FALSE;
-  if (!m_PointManage.BeginTransaction()) return fail();
 
   for (INT_PTR i = 0; i < count; ++i) {
     const PointData& p = m_PointManage.m_PointList[i];
@@ -134,21 +173,10 @@ BOOL CMainFrame::RefreshDataFile() {
       if (std::isfinite(geodetic.B) && std::isfinite(geodetic.L) && std::isfinite(geodetic.H))
         written = m_PointManage.UpdatePointGeodetic(p.ID, geodetic);
     }
-    if (!written) {
-      m_PointManage.RollbackTransaction();
-      return fail();
-    }
-    progress.Step(i + 1, count);
+    if (!written) return run.Abort();
+    run.Step(i + 1, count);
   }
-  if (!m_PointManage.CommitTransaction()) {
-    m_PointManage.RollbackTransaction();
-    return fail();
-  }
-  progress.Finish();
-  if (m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_LOAD_SURVEY);
-  line.Format(u"刷新数据文件%s成功！\r\n", name);
-  m_LogFile.WriteString(line);
-  return TRUE;
+  return run.Finish();
 }
 
 BOOL CMainFrame::RefreshDataFileForStationCalibration() {
@@ -158,22 +186,9 @@ BOOL CMainFrame::RefreshDataFileForStationCalibration() {
     AfxMessageBox(u"基站坐标无效，不能进行刷新！");
     return FALSE;
   }
-  if (CoordinateSystemExpired(*this)) {
-    ::MessageBox(GetSafeHwnd(), u"参数转换文件过期，请检查！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  const CString name = DataFileName(*this);
-  CString line;
-  auto fail = [&] {
-    line.Format(u"测站校准-刷新数据文件%s失败！\r\n", name);
-    m_LogFile.WriteString(line);
-    return FALSE;
-  };
-  RefreshProgress progress(GetSafeHwnd() ? this : nullptr, name);
-  if (!m_PointManage.LoadPoints(POINTTYPE_SURVEY)) return fail();
-  const INT_PTR count = m_PointManage.m_PointList.GetSize();
+  RefreshRun run(*this, u"测站校准-");
+  const INT_PTR count = run.Start(POINTTYPE_SURVEY);
   if (count == 0) return FALSE;
-  if (!m_PointManage.BeginTransaction()) return fail();
 
   const BaseChangeCorrectParameter par = m_BaseChangeCorrect.GetCorrectPar();
   INT_PTR handled = 0;
@@ -181,7 +196,7 @@ BOOL CMainFrame::RefreshDataFileForStationCalibration() {
   // were stored last, and the first from another base ends the run.
   for (INT_PTR i = count - 1; i >= 0; --i) {
     PointData p = m_PointManage.m_PointList[i];
-    progress.Step(++handled, count);
+    run.Step(++handled, count);
     // A base point holds the base's own position, not a corrected fix.
     if (IsBasePoint(p)) continue;
     std::unique_ptr<GPSCoordinateData> row(m_PointManage.LoadGPSCoordinate(p.GPSID));
@@ -202,20 +217,10 @@ BOOL CMainFrame::RefreshDataFileForStationCalibration() {
     p.Height = grid.h;
     if (!m_PointManage.UpdateBaseChangeCorrect(row->ID, par.DLatitude, par.DLongitude, par.DAltitude, par.Dx, par.Dy,
                                                par.Dh) ||
-        !m_PointManage.UpdatePoint(p)) {
-      m_PointManage.RollbackTransaction();
-      return fail();
-    }
+        !m_PointManage.UpdatePoint(p))
+      return run.Abort();
   }
-  if (!m_PointManage.CommitTransaction()) {
-    m_PointManage.RollbackTransaction();
-    return fail();
-  }
-  progress.Finish();
-  if (m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_LOAD_SURVEY);
-  line.Format(u"测站校准-刷新数据文件%s成功！\r\n", name);
-  m_LogFile.WriteString(line);
-  return TRUE;
+  return run.Finish();
 }
 
 // Refresh (32868): the survey points' grid coordinates from their geodetic

@@ -255,43 +255,30 @@ int SelectByDistance(CMainFrame& f, BOOL farthest) {
   }
 }
 
+// Selects the nearest or farthest listed target of the work and centres the view on it.
+void SelectAndCenter(CQuillonView& view, BOOL farthest) {
+  if (!g_pMainFrame->m_CurrentPosition.Valid) return;
+  switch (SelectByDistance(*g_pMainFrame, farthest)) {
+    case 1:
+      view.CenterOnTarget_Point();
+      break;
+    case 2:
+      view.CenterOnTarget_Curve();
+      break;
+    case 3:
+      view.CenterOnTarget_GeologyPoint();
+      break;
+    default:
+      break;
+  }
+  view.Invalidate(FALSE);
+}
+
 }  // namespace
 
-void CQuillonView::OnNearestTarget() {
-  if (!g_pMainFrame->m_CurrentPosition.Valid) return;
-  switch (SelectByDistance(*g_pMainFrame, FALSE)) {
-    case 1:
-      CenterOnTarget_Point();
-      break;
-    case 2:
-      CenterOnTarget_Curve();
-      break;
-    case 3:
-      CenterOnTarget_GeologyPoint();
-      break;
-    default:
-      break;
-  }
-  Invalidate(FALSE);
-}
+void CQuillonView::OnNearestTarget() { SelectAndCenter(*this, FALSE); }
 
-void CQuillonView::OnFarthestTarget() {
-  if (!g_pMainFrame->m_CurrentPosition.Valid) return;
-  switch (SelectByDistance(*g_pMainFrame, TRUE)) {
-    case 1:
-      CenterOnTarget_Point();
-      break;
-    case 2:
-      CenterOnTarget_Curve();
-      break;
-    case 3:
-      CenterOnTarget_GeologyPoint();
-      break;
-    default:
-      break;
-  }
-  Invalidate(FALSE);
-}
+void CQuillonView::OnFarthestTarget() { SelectAndCenter(*this, TRUE); }
 
 // ---- Stakeout options
 

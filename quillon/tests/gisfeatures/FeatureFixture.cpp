@@ -48,17 +48,6 @@ int FeatureFileTest::Count(const std::string& text, const std::string& what) {
 #include "shell/FrameMessages.h"
 #include "support/UiHarness.h"
 
-ViewRecorder::ViewRecorder() { CreateEx(0, nullptr, u"view", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0); }
-
-ViewRecorder::~ViewRecorder() {
-  if (GetSafeHwnd()) DestroyWindow();
-}
-
-LRESULT ViewRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_VIEW_COMMAND) commands.emplace_back(wParam, lParam);
-  return CWnd::WindowProc(message, wParam, lParam);
-}
-
 void FeatureUiTest::SetUp() {
   uitest::EnsureApp(GetParam().first, GetParam().second);
   FeatureFileTest::SetUp();

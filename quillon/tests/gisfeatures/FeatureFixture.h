@@ -7,6 +7,7 @@
 
 #include "platform/ui.h"
 #include "support/EntityFixture.h"
+#include "support/ViewRecorder.h"
 
 class FeatureFileTest : public EntityTest {
  protected:
@@ -23,14 +24,7 @@ class FeatureFileTest : public EntityTest {
 
 class CMainFrame;
 
-// The view's stand-in: records each WM_VIEW_COMMAND as (wParam, lParam).
-class ViewRecorder : public CWnd {
- public:
-  ViewRecorder();
-  ~ViewRecorder() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  std::vector<std::pair<WPARAM, LPARAM>> commands;
-};
+using uitest::ViewRecorder;
 
 // The same with the program's frame around it: an attribute-collection
 // project "\Work\Site" whose data folder holds the fixture's file as F.GD,

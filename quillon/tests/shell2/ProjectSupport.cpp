@@ -15,20 +15,6 @@
 
 namespace projecttest {
 
-ViewRecorder::ViewRecorder() { CreateEx(0, nullptr, u"view", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0); }
-
-ViewRecorder::~ViewRecorder() {
-  if (GetSafeHwnd()) DestroyWindow();
-}
-
-LRESULT ViewRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_VIEW_COMMAND) {
-    actions.push_back(lParam);
-    return 0;
-  }
-  return CWnd::WindowProc(message, wParam, lParam);
-}
-
 void ProjectTest::SetUp() {
   uitest::EnsureApp(480, 640);
   static int serial = 0;

@@ -13,6 +13,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "shell/MainFrame.h"
 #include "support/ProjectAnswers.h"
+#include "support/ViewRecorder.h"
 
 namespace projecttest {
 
@@ -26,14 +27,7 @@ class Frame : public CMainFrame {
   using CMainFrame::OnUpdateFrameCommand;
 };
 
-// A hidden window that records the view commands the frame sends it.
-class ViewRecorder : public CWnd {
- public:
-  ViewRecorder();
-  ~ViewRecorder() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  std::vector<LPARAM> actions;
-};
+using uitest::ViewRecorder;
 
 class ProjectTest : public ::testing::Test {
  protected:

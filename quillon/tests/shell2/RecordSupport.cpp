@@ -16,26 +16,17 @@
 
 namespace rectest {
 
-ViewSpy::ViewSpy(CMainFrame* frame) : frame_(frame) {
-  CreateEx(0, nullptr, u"view", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0);
-}
-
-ViewSpy::~ViewSpy() {
-  if (GetSafeHwnd()) DestroyWindow();
+void ViewSpy::OnViewCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == VIEW_ADD_POINT && wParam) points.push_back(*reinterpret_cast<const MapPointItem*>(wParam));
 }
 
 LRESULT ViewSpy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_VIEW_COMMAND) {
-    actions.push_back(lParam);
-    if (lParam == VIEW_ADD_POINT && wParam) points.push_back(*reinterpret_cast<const MapPointItem*>(wParam));
-    return 0;
-  }
   if (message == WM_POSITION_UPDATE) {
     if (lParam == POSITION_NEW_FIX && wParam) fixes.push_back(*reinterpret_cast<const CGPSPositionData*>(wParam));
     return 0;
   }
   if (message == WM_RECEIVER_DATA && frame_) return frame_->OnReceiverData(wParam, lParam);
-  return CWnd::WindowProc(message, wParam, lParam);
+  return ViewRecorder::WindowProc(message, wParam, lParam);
 }
 
 CGPSPositionData Fix(double x, double y, double h, double seconds) {

@@ -20,20 +20,22 @@
 #include "satwire/GPSPositionData.h"
 #include "shell/MainFrame.h"
 #include "support/FakeReceiver.h"
+#include "support/ViewRecorder.h"
 
 namespace rectest {
 
 // Stands in for the view: keeps the fixes and points it is told of, and hands the
 // receiver's bytes (1912) to the frame as the frame's window does.
-class ViewSpy : public CWnd {
+class ViewSpy : public uitest::ViewRecorder {
  public:
-  explicit ViewSpy(CMainFrame* frame);
-  ~ViewSpy() override;
+  explicit ViewSpy(CMainFrame* frame) : frame_(frame) {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   std::vector<MapPointItem> points;
-  std::vector<LPARAM> actions;
   std::vector<CGPSPositionData> fixes;  // each new fix (1830 with lParam 1)
+
+ protected:
+  void OnViewCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
   CMainFrame* frame_;

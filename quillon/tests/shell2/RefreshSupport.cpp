@@ -10,20 +10,6 @@
 
 namespace refreshtest {
 
-ViewRecorder::ViewRecorder() { CreateEx(0, nullptr, u"view", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0); }
-
-ViewRecorder::~ViewRecorder() {
-  if (GetSafeHwnd()) DestroyWindow();
-}
-
-LRESULT ViewRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_VIEW_COMMAND) {
-    actions.push_back(lParam);
-    return 0;
-  }
-  return CWnd::WindowProc(message, wParam, lParam);
-}
-
 CoordinateSystem_Parameter GaussSystem(double meridianDeg, double scale) {
   CoordinateSystem_Parameter par;
   par.Name = u"Refresh";

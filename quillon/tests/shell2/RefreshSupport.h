@@ -13,6 +13,7 @@
 #include "platform/testing/Paths.h"
 #include "project/PointData.h"
 #include "shell/MainFrame.h"
+#include "support/ViewRecorder.h"
 
 namespace refreshtest {
 
@@ -23,14 +24,7 @@ class CommandFrame : public CMainFrame {
   using CMainFrame::OnUpdateFrameCommand;
 };
 
-// Stands for the map view: keeps the actions of the view commands it gets.
-class ViewRecorder : public CWnd {
- public:
-  ViewRecorder();
-  ~ViewRecorder() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  std::vector<LPARAM> actions;
-};
+using uitest::ViewRecorder;
 
 // WGS-84 with a Gauss-Krueger plane on the meridian (degrees), false
 // easting 500 km, the scale given; and the same plane for PROJ.
