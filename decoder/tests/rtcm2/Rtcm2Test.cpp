@@ -1,5 +1,6 @@
 // RTCM 2.x: framing rules on encoded streams, and real correction streams
 // against gpsd's decoded JSON and RTKLIB's convbin.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,7 +322,7 @@ TEST(Rtcm2, TestgloAgreesWithConvbin) {
   ASSERT_TRUE(decodertest::HavePeer("convbin")) << "convbin (package rtklib) is needed";
   const std::string file = decodertest::SharedData() + "/rtklib/testglo.rtcm2";
   REQUIRE_DATA(file);
-  const std::string out = testing::TempDir() + "testglo_rtcm2.obs";
+  const std::string out = testing::TempDir() + "testglo_rtcm2_" + std::to_string(::getpid()) + ".obs";
   decodertest::RunCommand("convbin -r rtcm2 -tr 2009/12/18 23:20 -v 2.11 -o " + out + " " + file + " 2>/dev/null");
   std::ifstream rinex(out);
   const std::string text((std::istreambuf_iterator<char>(rinex)), std::istreambuf_iterator<char>());

@@ -2,6 +2,7 @@
 // plug-ins: each file is recognised as its type and the frames handed out
 // are those a checksum-checking scan finds, in order; raw-file records pass
 // through.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -57,7 +58,7 @@ int CountId(const std::vector<std::string>& frames, int id) {
 }
 
 int ConvbinEpochs(const std::string& format, const std::string& file) {
-  const std::string out = testing::TempDir() + "epochs.obs";
+  const std::string out = testing::TempDir() + "epochs_" + std::to_string(::getpid()) + ".obs";
   decodertest::RunCommand("convbin -r " + format + " -v 3.02 -o " + out + " " + file + " 2>/dev/null");
   const std::string text = ReadFile(out);
   int n = 0;

@@ -1,6 +1,7 @@
 // u-blox raw measurements to RINEX: epochs from the decoding pass written
 // with the observation writers, against convbin on the same file,
 // observation by observation.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,7 +58,7 @@ TEST_P(UbxToRinex, EpochsAgreeWithConvbin) {
     ours += d.Output();
   }
 
-  const std::string out = testing::TempDir() + (three ? "ubx302.obs" : "ubx211.obs");
+  const std::string out = testing::TempDir() + std::to_string(::getpid()) + (three ? "ubx302.obs" : "ubx211.obs");
   decodertest::RunCommand("convbin -r ubx -od -os -v " + std::string(three ? "3.02" : "2.11") + " -o " + out + " " +
                           file + " 2>/dev/null");
   const Observations want = ReadRinex(ReadFile(out));

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,7 +80,7 @@ TEST(GpsTimeToCalendar, EveryDayOfWeeks0To6300AgainstPythonDatetime) {
       "    ms=d*86400000+random.randrange(86400000)\n"
       "    t=o+datetime.timedelta(weeks=w,milliseconds=ms)\n"
       "    print(w,ms,t.year,t.month,t.day,t.hour,t.minute,t.second*1000+t.microsecond//1000,t.timetuple().tm_yday)\n";
-  std::string path = (std::filesystem::temp_directory_path() / "decoder_calendar.py").string();
+  std::string path = (std::filesystem::temp_directory_path() / ("decoder_calendar_" + std::to_string(::getpid()) + ".py")).string();
   std::ofstream(path) << script;
   int code = 0;
   std::string out = RunCommand("/usr/bin/python3 " + path, &code);

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -219,7 +220,7 @@ TEST(ResidualGrid, BilinearAgainstScipy) {
   py << "P=np.array([";
   for (auto& p : pts) py << "[" << p[0] * g.GridLatSpacing << "," << p[1] * g.GridLonSpacing << "],";
   py << "])\nfor t in zip(R((lat,lon),a)(P),R((lat,lon),b)(P),R((lat,lon),c)(P)): print('%.15g %.15g %.15g'%t)\n";
-  std::string script = (std::filesystem::temp_directory_path() / "decoder_grid.py").string();
+  std::string script = (std::filesystem::temp_directory_path() / ("decoder_grid_" + std::to_string(::getpid()) + ".py")).string();
   std::ofstream(script) << py.str();
   int code = 0;
   auto expect = Parse3(RunCommand("/usr/bin/python3 " + script, &code));

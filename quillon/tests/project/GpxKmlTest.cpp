@@ -1,5 +1,6 @@
 // The GPX and KML point exports against GDAL, xmllint and gpsbabel, with
 // the progress a window receives.
+#include <unistd.h>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -157,7 +158,7 @@ TEST(KmlWriteFailure, AFullDeviceMakesCloseReportFailure) {
     EXPECT_EQ(0, kml.Close());
   }
   CKMLFile ok;
-  const auto path = std::filesystem::temp_directory_path() / "kml-write-ok.kml";
+  const auto path = std::filesystem::temp_directory_path() / ("kml-write-ok-" + std::to_string(::getpid()) + ".kml");
   ASSERT_TRUE(ok.Open(CString::FromUtf8(path.string()), 1));
   EXPECT_EQ(1, ok.Close());
   std::filesystem::remove(path);

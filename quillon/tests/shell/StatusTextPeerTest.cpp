@@ -1,5 +1,6 @@
 // Status texts 6 and 8-19 of each fix against an independent formatter:
 // pynmea2 builds the epochs and reads them back, Python formats the texts.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,7 +23,7 @@ class StatusTextPeerTest : public DeviceRootTest {
 };
 
 TEST_F(StatusTextPeerTest, TextsEqualAPynmea2Formatter) {
-  const std::string stream = ::testing::TempDir() + "status_epochs.nmea";
+  const std::string stream = ::testing::TempDir() + "status_epochs_" + std::to_string(::getpid()) + ".nmea";
   const std::string script = (platform::testing::SourceDir() / "quillon/tests/shell/status_texts.py").string();
   int status = -1;
   const std::string expected = shelltest::RunCommand("/usr/bin/python3 " + script + " " + stream, &status);

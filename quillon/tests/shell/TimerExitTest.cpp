@@ -1,4 +1,5 @@
 // The one-second tick, the exit prompt and the about box.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -431,7 +432,7 @@ TEST_F(OpenReceiverTest, GgaGoesToTheCallbackLinkEveryIntervalPlusOneTicksAfterI
   EXPECT_EQ(sentences, 3);
   // gpsd ends a fix when a sentence of the next second arrives, so three
   // sentences of three seconds give two reports (one of one second, none).
-  const std::string log = ::testing::TempDir() + "callback.nmea";
+  const std::string log = ::testing::TempDir() + "callback_" + std::to_string(::getpid()) + ".nmea";
   std::ofstream(log, std::ios::binary) << server.received;
   int status = 0;
   const std::string json = shelltest::RunCommand("gpsdecode -d < " + log, &status);
