@@ -26,6 +26,13 @@ the controller's command queue:
                        day); lines beginning with "#" are skipped
   --rate HZ            epochs per second of the replay (default 1; 0 sends
                        them back to back)
+  --replay-after CMD   hold the replay until CMD has arrived (a receiver
+                       that a controller has just connected to)
+  --loop               start the replay again from its first epoch when it
+                       has sent the last one
+  --pole P,R,HEADING   put the sensor sentence of a pole standing still in
+                       that pose (pole_model.py, numpy) before every epoch
+                       of the replay, as a receiver with a tilt sensor does
   --raw-log PATH       append every received byte unchanged
   --stream FILE        send FILE's bytes unchanged in blocks of random sizes
                        (1 to --block-max bytes), as a receiver's output
@@ -113,6 +120,9 @@ def main():
     ap.add_argument("--getall")
     ap.add_argument("--replay")
     ap.add_argument("--rate", type=float, default=1.0)
+    ap.add_argument("--replay-after")
+    ap.add_argument("--loop", action="store_true")
+    ap.add_argument("--pole")
     ap.add_argument("--raw-log")
     ap.add_argument("--stream")
     ap.add_argument("--block-max", type=int, default=97)
@@ -121,6 +131,12 @@ def main():
     ap.add_argument("--block-pause", type=float, default=0.0)
     args = ap.parse_args()
     epochs = read_epochs(args.replay) if args.replay else []
+    if args.pole and epochs:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import pole_model
+        p, r, heading = map(float, args.pole.split(","))
+        sensor = (pole_model.sentence(p, r, heading) + "\r\n").encode("ascii")
+        epochs = [sensor + e for e in epochs]
     stream = b""
     if args.stream:
         with open(args.stream, "rb") as f:
@@ -156,7 +172,8 @@ def main():
         log.write("0.000 #ready\n")
     next_gga = start + args.nmea if args.nmea > 0 else None
     raw_log = open(args.raw_log, "ab", buffering=0) if args.raw_log else None
-    next_epoch = start if epochs else None
+    all_epochs = list(epochs)
+    next_epoch = start if epochs and not args.replay_after else None
     pending = b""
     next_block = start
     eol = "\r" if args.cr_only else "\r\n"
@@ -195,6 +212,8 @@ def main():
         now = time.monotonic()
         if next_epoch is not None and now >= next_epoch:
             os.write(fd, epochs.pop(0))
+            if not epochs and args.loop:
+                epochs = list(all_epochs)
             if epochs:
                 next_epoch = next_epoch + 1.0 / args.rate if args.rate > 0 else now
             else:
@@ -238,6 +257,8 @@ def main():
                 later.append((time.monotonic() + delays[line], answer))
             else:
                 send(answer)
+            if line == args.replay_after and next_epoch is None and epochs:
+                next_epoch = time.monotonic()
             if line in afters:
                 with open(afters[line], "rb") as f:
                     stream += f.read()
