@@ -44,10 +44,6 @@ BOOL CEntityDlg::OnInitDialog() {
   m_listType.SetImageList(&m_imageList, LVSIL_NORMAL);
   m_listType.SetTextColor(RGB(0, 0, 255));
   m_listType.SendMessage(LVM_SETICONSPACING, 0, MAKELPARAM(69 * f, 88 * f));
-  // Where icons are laid out as rows, each name gets the whole width.
-  CRect client;
-  m_listType.GetClientRect(&client);
-  m_listType.InsertColumn(0, u"", LVCFMT_LEFT, client.Width());
 
   if (CEntityDictionary* d = Dictionary()) {
     for (INT_PTR i = 0; i < d->m_Entities.GetSize(); ++i) {

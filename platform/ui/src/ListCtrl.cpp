@@ -22,6 +22,34 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (ListView* v = V(this)) {
+    switch (message) {
+      case LVM_SETICONSPACING:
+        // -1 (or 0) on an axis brings that axis's default back.
+        return static_cast<LRESULT>(v->SetIconSpacing(static_cast<short>(LOWORD(lParam)),
+                                                       static_cast<short>(HIWORD(lParam))));
+      case LVM_GETITEMSPACING: {
+        if (wParam) return 0;  // small-icon view is drawn as rows
+        const QSize s = v->IconSpacing();
+        return MAKELONG(static_cast<WORD>(s.width()), static_cast<WORD>(s.height()));
+      }
+      case LVM_GETITEMRECT: {
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        return r ? GetItemRect(static_cast<int>(wParam), r, static_cast<UINT>(r->left)) : FALSE;
+      }
+      case LVM_GETITEMPOSITION: {
+        auto* pt = reinterpret_cast<POINT*>(lParam);
+        RECT r{};
+        if (!pt || !GetItemRect(static_cast<int>(wParam), &r, LVIR_BOUNDS)) return FALSE;
+        *pt = POINT{r.left, r.top};
+        return TRUE;
+      }
+      case LVM_HITTEST:
+        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam));
+      default:
+        break;
+    }
+  }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
@@ -319,7 +347,8 @@ BOOL CListCtrl::Update(int item) { return RedrawItems(item, item); }
 
 int CListCtrl::GetTopIndex() const {
   ListView* v = V(this);
-  if (!v || v->rows.empty()) return 0;
+  // Icon view has no top item: 0, as Windows answers.
+  if (!v || v->rows.empty() || v->IconView()) return 0;
   int r = v->rowAt(0);
   return r < 0 ? 0 : r;
 }
@@ -327,6 +356,8 @@ int CListCtrl::GetTopIndex() const {
 int CListCtrl::GetCountPerPage() const {
   ListView* v = V(this);
   if (!v) return 0;
+  // Icon view counts every item as on the page.
+  if (v->IconView()) return static_cast<int>(v->rows.size());
   int h = v->RowHeight();
   return h > 0 ? v->viewport()->height() / h : 0;
 }
@@ -334,7 +365,7 @@ int CListCtrl::GetCountPerPage() const {
 BOOL CListCtrl::GetItemRect(int item, LPRECT r, UINT code) const {
   ListView* v = V(this);
   if (!r || !InRange(v, item)) return FALSE;
-  QRect q = code == LVIR_BOUNDS ? v->CellRect(item, -1) : v->CellRect(item, 0);
+  QRect q = v->ItemRect(item, static_cast<int>(code));
   *r = RECT{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
   return TRUE;
 }
@@ -349,9 +380,9 @@ BOOL CListCtrl::GetSubItemRect(int item, int subItem, int, CRect& r) const {
 
 int CListCtrl::HitTest(CPoint p, UINT* flags) const {
   ListView* v = V(this);
-  int col = -1;
-  int row = v ? v->RowAt(QPoint(p.x, p.y), &col) : -1;
-  if (flags) *flags = row >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+  UINT where = LVHT_NOWHERE;
+  const int row = v ? v->HitItem(QPoint(p.x, p.y), &where) : -1;
+  if (flags) *flags = where;
   return row;
 }
 
@@ -365,6 +396,11 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
   ListView* v = V(this);
   if (!info || !v) return -1;
   int col = -1;
+  if (v->IconView()) {
+    info->iItem = v->HitItem(QPoint(info->pt.x, info->pt.y), &info->flags);
+    info->iSubItem = 0;
+    return info->iItem;
+  }
   info->iItem = v->RowAt(QPoint(info->pt.x, info->pt.y), &col);
   info->iSubItem = col;
   info->flags = info->iItem >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
@@ -408,6 +444,11 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int kind) {
   if (kind == LVSIL_STATE) {
     old = v->stateImages;
     v->stateImages = list;
+  } else if (kind == LVSIL_NORMAL) {
+    // The large icons of icon view; the other views draw the small ones.
+    old = v->normalImages;
+    v->normalImages = list;
+    v->Relayout();
   } else {
     old = v->smallImages;
     v->smallImages = list;
@@ -420,6 +461,7 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int kind) {
 CImageList* CListCtrl::GetImageList(int kind) const {
   ListView* v = V(this);
   if (!v) return nullptr;
+  if (kind == LVSIL_NORMAL) return v->normalImages;
   return kind == LVSIL_STATE ? v->stateImages : v->smallImages;
 }
 

@@ -8,14 +8,23 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "TextWrap.h"
 #include "UiInternal.h"
 #include "WndBridge.h"
+#include "platform/Screen.h"
 
 namespace platform {
 
 namespace {
 QColor Q(COLORREF c) { return QColor::fromRgb(ColorToQRgb(c)); }
 constexpr int kCheckSize = 13;
+// Icon view: room above the icon and between the icon and its label.
+constexpr int kIconTop = 2;
+constexpr int kIconGap = 2;
+// The default spacing adds this to the icon size (75 for 32-pixel icons).
+constexpr int kDefaultSpacingMargin = 43;
+// An unfocused label shows at most this many lines, the last one elided.
+constexpr int kLabelLines = 2;
 }  // namespace
 
 // ---------------------------------------------------------------- model
@@ -259,8 +268,15 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 
 void ListView::ApplyStyle(DWORD style) {
   setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
-  horizontalHeader()->setVisible(!(style & LVS_NOCOLUMNHEADER));
+  const bool icons = (style & LVS_TYPEMASK) == LVS_ICON;
+  const bool changed = icons != iconView_;
+  iconView_ = icons;
+  horizontalHeader()->setVisible(!iconView_ && !(style & LVS_NOCOLUMNHEADER));
   horizontalHeader()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
+  if (changed) {
+    updateGeometries();
+    viewport()->update();
+  }
 }
 
 void ListView::ApplyExStyle(DWORD ex) {
@@ -300,6 +316,7 @@ void ListView::SetBatch(bool on) {
     model_->EndReset();
     ApplyColumnWidths();
     SyncSelection();
+    Relayout();
   }
 }
 
@@ -318,6 +335,7 @@ void ListView::InsertRow(int at, LvRow row) {
   if (!batch_) model_->BeginInsertRows(at, at);
   rows.insert(rows.begin() + at, std::move(row));
   if (!batch_) model_->EndInsertRows();
+  Relayout();
   if (selectionMark >= at) ++selectionMark;
   NotifyRow(LVN_INSERTITEM, at);
 }
@@ -328,6 +346,7 @@ void ListView::RemoveRow(int at) {
   if (!batch_) model_->BeginRemoveRows(at, at);
   rows.erase(rows.begin() + at);
   if (!batch_) model_->EndRemoveRows();
+  Relayout();
   if (selectionMark == at)
     selectionMark = -1;
   else if (selectionMark > at)
@@ -342,6 +361,7 @@ void ListView::RemoveAll() {
     model_->EndReset();
     ApplyColumnWidths();
   }
+  Relayout();
   selectionMark = -1;
 }
 
@@ -474,6 +494,7 @@ void ListView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 }
 
 QRect ListView::CellRect(int row, int col) const {
+  if (iconView_) return IconCell(row).translated(viewport()->pos());
   QRect r = visualRect(model_->index(row, std::max(col, 0)));
   if (col < 0 && !cols.empty()) {
     // The whole row.
@@ -503,10 +524,19 @@ void ListView::SendClick(UINT code, QPoint viewportPos) {
   b->NotifyParent(&nm.hdr);
 }
 
+void ListView::mousePressEvent(QMouseEvent* e) {
+  QTableView::mousePressEvent(e);
+  // A tap beside the items of icon view clears the selection, as Windows
+  // does (the table keeps it).
+  if (iconView_ && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ControlModifier) &&
+      !indexAt(e->position().toPoint()).isValid())
+    clearSelection();
+}
+
 void ListView::mouseReleaseEvent(QMouseEvent* e) {
   QPoint pos = e->position().toPoint();
   QModelIndex i = indexAt(pos);
-  if ((exStyle & LVS_EX_CHECKBOXES) && i.isValid() && i.column() == 0) {
+  if (!iconView_ && (exStyle & LVS_EX_CHECKBOXES) && i.isValid() && i.column() == 0) {
     QRect cell = visualRect(i);
     if (pos.x() >= cell.left() && pos.x() < cell.left() + 2 + kCheckSize + 2) {
       UINT st = rows[static_cast<size_t>(i.row())].state;
@@ -555,7 +585,10 @@ void ListView::paintEvent(QPaintEvent* e) {
     prepaint_ = b->NotifyParent(&nm.nmcd.hdr);
   }
   inPaint_ = true;
-  QTableView::paintEvent(e);
+  if (iconView_)
+    PaintIcons(e);
+  else
+    QTableView::paintEvent(e);
   inPaint_ = false;
   surfaceDc_.reset();
 }
@@ -605,6 +638,312 @@ ListView::CellLook ListView::PrepareCell(int row, int col, const QRect& viewport
     look.skip = (r & CDRF_SKIPDEFAULT) != 0;
   }
   return look;
+}
+
+// ---------------------------------------------------------------- icon view
+
+QSize ListView::IconSize() const {
+  int cx = 0, cy = 0;
+  if (normalImages && normalImages->GetIconSize(&cx, &cy) && cx > 0 && cy > 0) return QSize(cx, cy);
+  return QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+}
+
+QSize ListView::IconSpacing() const {
+  const QSize icon = IconSize();
+  return QSize(iconSpacing_.width() > 0 ? iconSpacing_.width() : icon.width() + kDefaultSpacingMargin,
+               iconSpacing_.height() > 0 ? iconSpacing_.height() : icon.height() + kDefaultSpacingMargin);
+}
+
+DWORD ListView::SetIconSpacing(int cx, int cy) {
+  const QSize old = IconSpacing();
+  iconSpacing_ = QSize(std::max(cx, 0), std::max(cy, 0));
+  Relayout();
+  return MAKELONG(static_cast<WORD>(old.width()), static_cast<WORD>(old.height()));
+}
+
+int ListView::IconColumns() const { return std::max(1, viewport()->width() / std::max(1, IconSpacing().width())); }
+
+QRect ListView::IconCell(int row) const {
+  const QSize s = IconSpacing();
+  const int n = IconColumns();
+  return QRect((row % n) * s.width(), (row / n) * s.height() - verticalOffset(), s.width(), s.height());
+}
+
+int ListView::LabelTop() const { return kIconTop + IconSize().height() + kIconGap; }
+
+QStringList ListView::LabelLines(int row, int* lineHeight) const {
+  const QFontMetrics fm(font());
+  if (lineHeight) *lineHeight = fm.height();
+  const LvRow& r = rows[static_cast<size_t>(row)];
+  const QString text = r.texts.empty() ? QString() : r.texts[0];
+  if (text.isEmpty()) return {};
+  const int width = std::max(1, IconSpacing().width() - 4);
+  const int room = (IconSpacing().height() - LabelTop() - 2) / std::max(1, fm.height());
+  const int most = std::clamp(room, 1, kLabelLines);
+  QStringList lines = WrapText(text, fm, width, true);
+  if (lines.size() > most) {
+    // What does not fit ends in an ellipsis on the last line shown.
+    const QString rest = lines.mid(most - 1).join(QChar(u' '));
+    lines = lines.mid(0, most - 1);
+    lines << fm.elidedText(rest, Qt::ElideRight, width);
+  }
+  return lines;
+}
+
+QRect ListView::LabelBox(int row, const QRect& cell) const {
+  int lh = 0;
+  const QStringList lines = LabelLines(row, &lh);
+  const QFontMetrics fm(font());
+  int w = 0;
+  for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+  const int boxW = std::min(cell.width(), w + 4);
+  const int boxH = std::max(1, static_cast<int>(lines.size())) * lh + 2;
+  return QRect(cell.left() + (cell.width() - boxW) / 2, cell.top() + LabelTop(), boxW, boxH);
+}
+
+QRect ListView::ItemRect(int row, int code) const {
+  if (!iconView_) return code == LVIR_BOUNDS ? CellRect(row, -1) : CellRect(row, 0);
+  const QRect cell = IconCell(row);
+  const QRect icon(cell.left(), cell.top(), cell.width(), LabelTop());
+  QRect r = cell;
+  if (code == LVIR_ICON)
+    r = icon;
+  else if (code == LVIR_LABEL)
+    r = LabelBox(row, cell);
+  else if (code == LVIR_SELECTBOUNDS)
+    r = icon.united(LabelBox(row, cell));
+  return r.translated(viewport()->pos());
+}
+
+int ListView::HitItem(QPoint clientPoint, UINT* flags) const {
+  if (flags) *flags = LVHT_NOWHERE;
+  if (!iconView_) {
+    const int row = RowAt(clientPoint, nullptr);
+    if (flags && row >= 0) *flags = LVHT_ONITEMLABEL;
+    return row;
+  }
+  const QModelIndex i = indexAt(clientPoint - viewport()->pos());
+  if (!i.isValid()) return -1;
+  // The whole cell answers for its item: the strip of the icon, and below it the label.
+  if (flags) {
+    const int y = clientPoint.y() - viewport()->pos().y() - IconCell(i.row()).top();
+    *flags = y < LabelTop() ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+  }
+  return i.row();
+}
+
+void ListView::Relayout() {
+  if (!iconView_ || batch_) return;
+  updateGeometries();
+  viewport()->update();
+}
+
+QRect ListView::visualRect(const QModelIndex& index) const {
+  if (!iconView_) return QTableView::visualRect(index);
+  if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) return QRect();
+  return IconCell(index.row());
+}
+
+QModelIndex ListView::indexAt(const QPoint& p) const {
+  if (!iconView_) return QTableView::indexAt(p);
+  const QSize s = IconSpacing();
+  if (p.x() < 0 || p.y() < 0 || p.x() >= viewport()->width() || p.y() >= viewport()->height()) return QModelIndex();
+  const int n = IconColumns();
+  const int col = p.x() / s.width();
+  if (col >= n) return QModelIndex();
+  const int row = (p.y() + verticalOffset()) / s.height();
+  const long long item = static_cast<long long>(row) * n + col;
+  if (item >= static_cast<long long>(rows.size())) return QModelIndex();
+  return model_->index(static_cast<int>(item), 0);
+}
+
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!iconView_) {
+    QTableView::scrollTo(index, hint);
+    return;
+  }
+  if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) return;
+  QScrollBar* bar = verticalScrollBar();
+  const QRect cell = IconCell(index.row());
+  const int h = viewport()->height();
+  const int top = cell.top() + bar->value();
+  int value = bar->value();
+  switch (hint) {
+    case PositionAtTop:
+      value = top;
+      break;
+    case PositionAtBottom:
+      value = top + cell.height() - h;
+      break;
+    case PositionAtCenter:
+      value = top - (h - cell.height()) / 2;
+      break;
+    default:
+      if (cell.top() < 0)
+        value = top;
+      else if (cell.bottom() >= h)
+        value = std::min(top, top + cell.height() - h);
+      break;
+  }
+  bar->setValue(value);
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (!iconView_) return QTableView::moveCursor(action, modifiers);
+  const int count = static_cast<int>(rows.size());
+  if (count == 0) return QModelIndex();
+  const int cur = currentIndex().isValid() ? currentIndex().row() : -1;
+  if (cur < 0 || cur >= count) return model_->index(0, 0);
+  const int n = IconColumns();
+  const int perPage = std::max(1, viewport()->height() / std::max(1, IconSpacing().height()));
+  // The last item of the current column.
+  const int lastInColumn = cur + (count - 1 - cur) / n * n;
+  int next = cur;
+  switch (action) {
+    case MoveLeft:
+    case MovePrevious:
+      if (cur % n > 0) next = cur - 1;
+      break;
+    case MoveRight:
+    case MoveNext:
+      if (cur % n < n - 1 && cur + 1 < count) next = cur + 1;
+      break;
+    case MoveUp:
+      if (cur >= n) next = cur - n;
+      break;
+    case MoveDown:
+      if (cur + n < count) next = cur + n;
+      break;
+    case MovePageUp:
+      next = std::max(cur % n, cur - perPage * n);
+      break;
+    case MovePageDown:
+      next = std::min(lastInColumn, cur + perPage * n);
+      break;
+    case MoveHome:
+      next = 0;
+      break;
+    case MoveEnd:
+      next = count - 1;
+      break;
+  }
+  return model_->index(next, 0);
+}
+
+int ListView::horizontalOffset() const { return iconView_ ? 0 : QTableView::horizontalOffset(); }
+
+int ListView::verticalOffset() const { return iconView_ ? verticalScrollBar()->value() : QTableView::verticalOffset(); }
+
+void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) {
+  if (!iconView_) {
+    QTableView::setSelection(rect, flags);
+    return;
+  }
+  const QRect r = rect.normalized();
+  const int last = model_->columnCount() - 1;
+  QItemSelection sel;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+    if (IconCell(i).intersects(r)) sel.select(model_->index(i, 0), model_->index(i, last));
+  selectionModel()->select(sel, flags);
+}
+
+QRegion ListView::visualRegionForSelection(const QItemSelection& selection) const {
+  if (!iconView_) return QTableView::visualRegionForSelection(selection);
+  QRegion region;
+  for (const QItemSelectionRange& range : selection)
+    for (int row = range.top(); row <= range.bottom() && row < static_cast<int>(rows.size()); ++row)
+      region += IconCell(row);
+  return region;
+}
+
+void ListView::updateGeometries() {
+  if (!iconView_) {
+    QTableView::updateGeometries();
+    return;
+  }
+  setViewportMargins(0, 0, 0, 0);
+  const QSize s = IconSpacing();
+  const int n = IconColumns();
+  const int lines = (static_cast<int>(rows.size()) + n - 1) / n;
+  const int h = viewport()->height();
+  QScrollBar* bar = verticalScrollBar();
+  bar->setSingleStep(s.height());
+  bar->setPageStep(std::max(1, h));
+  bar->setRange(0, std::max(0, lines * s.height() - h));
+  horizontalScrollBar()->setRange(0, 0);
+  QAbstractItemView::updateGeometries();
+}
+
+void ListView::scrollContentsBy(int dx, int dy) {
+  if (!iconView_) {
+    QTableView::scrollContentsBy(dx, dy);
+    return;
+  }
+  viewport()->update();
+}
+
+void ListView::PaintIcons(QPaintEvent* e) {
+  QPainter p(viewport());
+  p.fillRect(e->rect(), Q(bkColor));
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const QRect cell = IconCell(i);
+    if (cell.top() >= viewport()->height()) break;
+    if (!cell.intersects(e->rect())) continue;
+    const CellLook look = PrepareCell(i, 0, cell);
+    if (look.skip) {
+      p.drawImage(cell, DrawSurface(), cell.translated(viewport()->pos()));
+      continue;
+    }
+    DrawIconItem(p, i, cell, look);
+  }
+}
+
+void ListView::DrawIconItem(QPainter& p, int row, const QRect& cell, const CellLook& look) {
+  const LvRow& data = rows[static_cast<size_t>(row)];
+  const bool selected = data.state & LVIS_SELECTED;
+  const QColor highlight = Q(GetSysColor(COLOR_HIGHLIGHT));
+  p.save();
+  p.setClipRect(cell);
+  if (normalImages) {
+    if (const QImage* img = normalImages->GetImage(data.image)) {
+      const QPoint at(cell.left() + (cell.width() - img->width()) / 2, cell.top() + kIconTop);
+      if (selected) {
+        // A selected icon is drawn half blended with the highlight.
+        QImage tinted = img->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter t(&tinted);
+        t.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        QColor half = highlight;
+        half.setAlpha(128);
+        t.fillRect(tinted.rect(), half);
+        t.end();
+        p.drawImage(at, tinted);
+      } else {
+        p.drawImage(at, *img);
+      }
+    }
+  }
+  int lh = 0;
+  const QStringList lines = LabelLines(row, &lh);
+  const QRect box = LabelBox(row, cell);
+  if (selected)
+    p.fillRect(box, highlight);
+  else if (look.textBk != CLR_DEFAULT && look.textBk != CLR_NONE)
+    p.fillRect(box, Q(look.textBk));
+  p.setFont(font());
+  p.setPen(selected ? Q(GetSysColor(COLOR_HIGHLIGHTTEXT)) : Q(look.text));
+  int y = box.top() + 1;
+  for (const QString& line : lines) {
+    p.drawText(QRect(cell.left(), y, cell.width(), lh), static_cast<int>(Qt::AlignHCenter | Qt::AlignTop), line);
+    y += lh;
+  }
+  if ((data.state & LVIS_FOCUSED) && hasFocus()) {
+    QPen dots(selected ? Q(GetSysColor(COLOR_HIGHLIGHTTEXT)) : Q(look.text));
+    dots.setStyle(Qt::DotLine);
+    p.setPen(dots);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+  }
+  p.restore();
 }
 
 QWidget* MakeListView(DWORD style, QWidget* parent) { return new ListView(style, parent); }

@@ -1,5 +1,7 @@
-// The widget behind CListCtrl in report view: rows kept in plain vectors,
-// drawn cell by cell with the owner's custom-draw answers.
+// The widget behind CListCtrl: rows kept in plain vectors, drawn cell by
+// cell with the owner's custom-draw answers. Report, list and small-icon
+// views show rows; icon view lays the items out in a grid of cells the size
+// of the icon spacing, each icon above its label.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -10,6 +12,18 @@
 #include <vector>
 
 #include "platform/Controls.h"
+
+#ifndef LVM_FIRST
+#define LVM_FIRST 0x1000u
+#define LVM_GETITEMRECT (LVM_FIRST + 14u)
+#define LVM_GETITEMPOSITION (LVM_FIRST + 16u)
+#define LVM_HITTEST (LVM_FIRST + 18u)
+#define LVM_GETITEMSPACING (LVM_FIRST + 51u)
+#define LVM_SETICONSPACING (LVM_FIRST + 53u)
+#endif
+#ifndef LVIR_SELECTBOUNDS
+#define LVIR_SELECTBOUNDS 3
+#endif
 
 namespace platform {
 
@@ -73,6 +87,7 @@ class ListView : public QTableView {
   std::vector<LvColumn> cols;
   std::vector<LvRow> rows;
   DWORD exStyle = 0;
+  CImageList* normalImages = nullptr;  // icon view
   CImageList* smallImages = nullptr;
   CImageList* stateImages = nullptr;
   COLORREF bkColor = RGB(255, 255, 255);
@@ -89,6 +104,26 @@ class ListView : public QTableView {
   void UpdateRowHeight();
   void ApplyColumnWidths();
 
+  // Icon view (LVS_ICON): the items in cells of the icon spacing, left to
+  // right, wrapping at the client width, scrolled vertically.
+  bool IconView() const { return iconView_; }
+  // The spacing in use: the one set, or the default for the icon size.
+  QSize IconSpacing() const;
+  // Sets the spacing; 0 or -1 on an axis restores that axis's default.
+  // Returns the previous spacing as MAKELONG(cx, cy).
+  DWORD SetIconSpacing(int cx, int cy);
+  QSize IconSize() const;
+  int IconColumns() const;
+  // Viewport rectangle of an item's cell, scrolled.
+  QRect IconCell(int row) const;
+  // Client rectangle of a part of an item (LVIR_BOUNDS, LVIR_ICON,
+  // LVIR_LABEL, LVIR_SELECTBOUNDS), in every view.
+  QRect ItemRect(int row, int code) const;
+  // The item under a client point and where on it (LVHT_*), or -1.
+  int HitItem(QPoint clientPoint, UINT* flags) const;
+  // Lays the items out again after a change of items, size or spacing.
+  void Relayout();
+
   // Row bookkeeping that keeps the view in step (or waits while batching).
   void InsertRow(int at, LvRow row);
   void RemoveRow(int at);
@@ -103,6 +138,12 @@ class ListView : public QTableView {
   // The whole control's client rectangle of a cell (header included).
   QRect CellRect(int row, int col) const;
   int RowAt(QPoint clientPoint, int* col) const;
+
+  // Icon view's answers to the item view's questions; the table's own in
+  // the other views.
+  QRect visualRect(const QModelIndex& index) const override;
+  QModelIndex indexAt(const QPoint& p) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   // Custom drawing, within one paint.
   struct CellLook {
@@ -124,13 +165,29 @@ class ListView : public QTableView {
   void paintEvent(QPaintEvent* e) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
+  void PaintIcons(QPaintEvent* e);
+  void DrawIconItem(QPainter& p, int row, const QRect& cell, const CellLook& look);
+  // The label's lines as drawn in a cell, and the box around them
+  // (viewport coordinates).
+  QStringList LabelLines(int row, int* lineHeight) const;
+  QRect LabelBox(int row, const QRect& cell) const;
+  // Top of the label under the icon, from the cell's top.
+  int LabelTop() const;
   // The list's own scroll bars tell the list (WM_HSCROLL, WM_VSCROLL).
   void SendOwnScroll(bool horizontal, int action);
   void NotifyChanged(int row, UINT oldState, UINT newState);
@@ -150,6 +207,8 @@ class ListView : public QTableView {
   int editRow_ = -1;
   int editCol_ = 0;
   bool endingEdit_ = false;
+  bool iconView_ = false;
+  QSize iconSpacing_;  // 0 on an axis: the default
 };
 
 QWidget* MakeListView(DWORD style, QWidget* parent);

@@ -2,6 +2,9 @@
 // screens, and pictures of both and of attribute entry with every row kind.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include "giscollect/CollectSupport.h"
 #include "gis/EntityDlg.h"
 #include "gis/Entity_AttributeDlg.h"
@@ -55,6 +58,52 @@ TEST_P(ChoiceTest, TappingAnItemChoosesTheTypeItShows) {
   EXPECT_EQ(pond->m_Vertices.GetSize(), 0);
   EXPECT_TRUE(frame_->m_bHotkeyEnable);
   gispos::DeleteTestVertex(old);  // emptied from the list only, still whole
+}
+
+// The grid itself: cells of 69 x 88 (times the screen factor) left to right
+// and wrapping at the list's width, each type's 64-pixel icon above its name in blue.
+TEST_P(ChoiceTest, TypesShowAsIconsInCellsOfTheGrid) {
+  const int f = g_ScreenMetrics[2];
+  uitest::OnNextDialog<CEntityDlg>([&](CEntityDlg& d) {
+    CListCtrl& list = d.m_listType;
+    ASSERT_EQ(list.GetItemCount(), 3);
+    uitest::SaveScreenshot(&d, "entity_30295_grid_" + Size());
+    const QImage pic = list.GetWidget()->grab().toImage();
+    CRect client;
+    list.GetClientRect(&client);
+    CRect first;
+    ASSERT_TRUE(list.GetItemRect(0, &first, LVIR_BOUNDS));
+    // As many cells a row as the client's width holds.
+    const int columns = client.Width() / (69 * f);
+    EXPECT_GE(columns, 2);
+    for (int i = 0; i < 3; ++i) {
+      CRect cell, icon, label;
+      ASSERT_TRUE(list.GetItemRect(i, &cell, LVIR_BOUNDS));
+      list.GetItemRect(i, &icon, LVIR_ICON);
+      list.GetItemRect(i, &label, LVIR_LABEL);
+      EXPECT_EQ(cell.Size(), CSize(69 * f, 88 * f)) << i;
+      EXPECT_EQ(cell.left - first.left, i % columns * 69 * f) << i;
+      EXPECT_EQ(cell.top - first.top, i / columns * 88 * f) << i;
+      EXPECT_LE(cell.right, client.right) << i;
+      // The icon: a 64-pixel square centred at the top of the cell.
+      const QRect square(cell.CenterPoint().x - 32 * f, icon.top, 64 * f, 64 * f);
+      int drawn = 0, blue = 0;
+      for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+          if (pic.pixel(x, y) != qRgb(255, 255, 255)) ++drawn;
+      EXPECT_GT(drawn, 64 * f * 64 * f / 10) << "icon " << i;
+      EXPECT_LE(icon.bottom, label.top) << i;
+      for (int y = label.top; y < label.bottom; ++y)
+        for (int x = label.left; x < label.right; ++x) {
+          const QRgb c = pic.pixel(x, y);
+          if (qBlue(c) > 200 && qRed(c) < 120 && qGreen(c) < 120) ++blue;
+        }
+      EXPECT_GT(blue, 5) << "the name in blue, " << i;
+    }
+    d.SendMessage(WM_COMMAND, ID_ENTITY_CHOOSE_CLOSE, 0);
+  });
+  CEntity* chosen = nullptr;
+  EXPECT_EQ(RunEntityDlg(chosen), IDCANCEL);
 }
 
 TEST_P(ChoiceTest, SelectNeedsAChosenItemAndADictionary) {
