@@ -590,15 +590,27 @@ TEST_P(RoadOnX, DISABLED_OneFixFromTheLogToTheDataFileAndTheMap) {
       },
       30000))
       << "no store dialog: " << Now().raw;
-  const int storeWindow = nameBox->window;
+  // Windows are numbered afresh in every report: the store dialog is known by its title.
+  std::string storeTitle;
+  for (const Item& w : Now().items)
+    if (w.kind == 'W' && w.window == nameBox->window) storeTitle = w.text;
   Tap(nameBox);
   ASSERT_TRUE(KeyIn("p1")) << Now().raw;
   Tap(Control("", 1020));
   ASSERT_TRUE(KeyIn("1.8")) << Now().raw;
   x_->Screenshot("road_x_store_" + size);
-  Tap(Wait([&](const Item& i) {
-    return i.kind == 'C' && i.window == storeWindow && i.parent == 0 && i.id == IDOK && i.shown && i.enabled;
-  }));
+  ASSERT_TRUE(pt::PollUntil(
+      [&] {
+        const Screen s = Now();
+        const int window = s.Window(storeTitle);
+        const Item* ok = s.Find([&](const Item& i) {
+          return i.kind == 'C' && i.window == window && i.parent == 0 && i.id == IDOK && i.shown && i.enabled;
+        });
+        if (ok) x_->Click(ok->cx(), ok->cy());
+        return ok != nullptr;
+      },
+      30000))
+      << "the store dialog's 确定 did not come: " << Now().raw;
   ASSERT_TRUE(pt::PollUntil([&] { return Now().point && Now().point->text == "p1"; }, 30000))
       << "the topographic point was not stored: " << Now().raw;
 
@@ -651,9 +663,14 @@ TEST_P(RoadOnX, DISABLED_OneFixFromTheLogToTheDataFileAndTheMap) {
               "1")
         << table << ": " << Sql(data, std::string("select * from ") + table + ";");
   const std::string utc = Sql(data, "select UTCTime from GPSCoordinate where ID='" + gpsId + "';");
+  // The time of day, "hh:mm:ss" whatever surrounds it, else its first six digits.
+  std::smatch hms;
   std::string digits;
-  for (char c : utc)
-    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+  if (std::regex_search(utc, hms, std::regex("([0-9]{2}):([0-9]{2}):([0-9]{2})")))
+    digits = hms.str(1) + hms.str(2) + hms.str(3);
+  else
+    for (char c : utc)
+      if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
   ASSERT_GE(digits.size(), 6u) << utc;
   const auto epoch = ChkEpoch(fs::path(log_.string() + ".chk"), digits.substr(0, 6));
   ASSERT_TRUE(epoch) << "no epoch at " << utc << " in the .chk";
