@@ -18,8 +18,10 @@
 #include "record/RecordElectricSavePtDHDlg.h"
 #include "record/RecordElectricSavePtSW.h"
 #include "record/RecordPositionOffsetDlg.h"
+#include "record/WorkElectricSurveySetDlg.h"
 #include "shell/DialogPorts.h"
 #include "shell/FixFields.h"
+#include "shell/QuillonView.h"
 #include "stakeout/StakeoutTask_Line.h"
 #include "support/UiHarness.h"
 
@@ -122,6 +124,43 @@ TEST_P(ElectricRecord, ATwoPointSideFeatureLinksItsSecondPointToTheFirst) {
             "120|ZDM|20261212_022030.25\n121||20261212_022045.00");
   // Each stored point's names reached the file at once.
   EXPECT_EQ(LastNamesBytes(), "[szJname]J0;\r\n[szZname]Z0;\r\n[szFname]125;\r\n[szSWName]sw0;\r\n");
+}
+
+
+// The record form chosen in the map view's power-line settings is the
+// project's from the next point on: a Daoheng point, the form switched to
+// Siwei, then a Siwei point; the Daoheng row stays as it was stored.
+TEST_P(ElectricRecord, FormChosenInTheViewsSettingsServesTheNextPoint) {
+  UseFormat(0);
+  UseLine(100.0, 0.0);
+  GuideFrom(50.0, 3.0, 12.5);
+  frame_->m_ElectricLastPointName.szFname = u"120";
+  ASSERT_EQ(Store([&](CWnd& d) {
+              ASSERT_NE(dynamic_cast<DH*>(&d), nullptr);
+              uitest::ChooseCombo(&d, 1015, 5);
+              uitest::Click(&d, IDOK);
+            }, "20261212_022030.25"),
+            1);
+  {
+    auto* view = new CQuillonView;  // deletes itself with its window
+    ASSERT_TRUE(view->CreateEx(0, nullptr, u"view", WS_POPUP, CRect(0, 0, 240, 200), nullptr, 0));
+    uitest::OnNextDialog<CWorkElectricSurveySetDlg>([](CWorkElectricSurveySetDlg& d) {
+      d.CheckRadioButton(1032, 1033, 1033);
+      uitest::Click(&d, IDOK);
+    });
+    view->OnStakeoutOption();
+    view->DestroyWindow();
+  }
+  EXPECT_EQ(frame_->m_Project.GetDataOption().Mode_Sub, 1);
+  ASSERT_EQ(Store([&](CWnd& d) {
+              ASSERT_NE(dynamic_cast<SW*>(&d), nullptr);
+              d.GetDlgItem(1016)->SetWindowText(u"sw1");
+              uitest::Click(&d, IDOK);
+            }, "20261212_022045.00"),
+            1);
+  EXPECT_EQ(Sql("SELECT Name, GPS_ID FROM Electric_Data_DH"), "120|20261212_022030.25");
+  EXPECT_EQ(Sql("SELECT Name, GPS_ID FROM Electric_Data_SW"), "sw1|20261212_022045.00");
+  EXPECT_EQ(Sql("SELECT NAME FROM Point ORDER BY GPSID"), "120\nsw1");
 }
 
 TEST_P(ElectricRecord, AThreePointHouseNamesItsFirstTwoPointsInTheThird) {

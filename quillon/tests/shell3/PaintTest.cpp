@@ -282,5 +282,43 @@ TEST_F(PaintTest, RecordedPointSurvivesTheNextRepaint) {
   }
 }
 
+// Pen-move with the pan tool: while the pen is down the picture follows it
+// and the map stays where it was; the pen-up moves the map by the drag.
+TEST_F(PaintTest, PanDragShowsThePictureFollowingThePenBeforeTheMapMoves) {
+  for (auto screen : {std::pair{480, 640}, std::pair{240, 320}}) {
+    uitest::UseScreen(screen.first, screen.second);
+    Open(screen.first, screen.second * 3 / 4);
+    MapPointItem item;
+    item.ID = 1;
+    item.Name = u"P1";
+    item.x = 1015.0;
+    item.y = 2012.0;
+    view_->SendMessage(WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&item), VIEW_ADD_POINT);
+    const CPoint c = ClientOf(item.x, item.y);
+    ASSERT_EQ(Pixel(c.x - 2, c.y), RGB(136, 0, 0));
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(CQuillonView::CMD_PAN, 0), 0);
+    const xyhCoord start = frame_->m_MapManage.m_MapConvert.GetStartCor();
+    const CPoint down(screen.first / 4, screen.second / 4), shift(screen.first / 10, screen.second / 16);
+    view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+    for (int step = 1; step <= 3; ++step) {
+      const CPoint at = down + CPoint(shift.x * step / 3, shift.y * step / 3);
+      view_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    }
+    EXPECT_EQ(Pixel(c.x + shift.x - 2, c.y + shift.y), RGB(136, 0, 0));
+    EXPECT_EQ(Pixel(c.x + shift.x + 2, c.y + shift.y), RGB(136, 0, 0));
+    EXPECT_EQ(Pixel(c.x - 2, c.y), RGB(255, 255, 255));
+    EXPECT_EQ(frame_->m_MapManage.m_MapConvert.GetStartCor().x, start.x);
+    EXPECT_EQ(frame_->m_MapManage.m_MapConvert.GetStartCor().y, start.y);
+    uitest::SaveScreenshot(view_, "view_pan_drag_" + std::to_string(screen.first));
+    // Pen-up: the map moves by the scale times the pixels dragged.
+    const CPoint up = down + shift;
+    view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+    const xyhCoord moved = frame_->m_MapManage.m_MapConvert.GetStartCor();
+    EXPECT_NEAR(moved.x, start.x + shift.y * 0.1, 1e-9);
+    EXPECT_NEAR(moved.y, start.y - shift.x * 0.1, 1e-9);
+    EXPECT_EQ(ClientOf(item.x, item.y), c + shift);
+  }
+}
+
 }  // namespace
 }  // namespace viewtest

@@ -11,6 +11,7 @@
 
 #include "CommandTestSupport.h"
 #include "cartwell/MapManage.h"
+#include "coordsys/InputCoordinateDlg.h"
 #include "design/InputGeologyLibraryDlg.h"
 #include "design/InputLineLibraryDlg.h"
 #include "design/InputRoadLibraryDlg.h"
@@ -29,6 +30,7 @@
 #include "stakeout/Work_Stakeout_Curve_AddStakeDlg.h"
 #include "stakeout/Work_Stakeout_Line_AddStakeDlg.h"
 #include "stakeout/Work_Stakeout_Road_SettingDlg.h"
+#include "support/PointEntryText.h"
 #include "support/UiHarness.h"
 
 namespace viewcmd {
@@ -382,6 +384,63 @@ TEST_F(AddStakeTest, StoredOnlyOrStoredAndStakedAtOnce) {
   ASSERT_TRUE(frame_->m_ScreenPointStakeout.GetTarget(target));
   EXPECT_NEAR(target.North, 60.0, 1e-9);
   EXPECT_NEAR(Centre().x, 60.0, 1e-6);
+}
+
+// Road add-stake in sub-mode 1: the base point and direction from the road
+// at the mileage, then the offset turned off it by the angle (the road runs
+// due north, so right is east); the point mode reports where a point lies.
+TEST_F(AddStakeTest, RoadStakeInSubModeOneFollowsTheRoadsDirection) {
+  std::filesystem::create_directories(Host("Proj/Data"));
+  RoadLibraryItem road = StraightRoad(Host("Proj/Data"), 1000.0, 2000.0, 400.0, 100.0);
+  ASSERT_FALSE(road.FilePath.IsEmpty());
+  road.Length = 400.0;
+  frame_->m_nWorkType = WORK_ROAD_STAKEOUT;
+  CStakeoutTask_Roadway& roadway = frame_->m_RoadwayStakeout;
+  roadway.SetSubMode(1);
+  view_->OnAddStake();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], CString(u"没有加载线路，不能加桩！"));
+  ASSERT_TRUE(roadway.GetRoadTask().SetRoad(road));
+
+  struct Case {
+    Stake stake;
+    double x, y;
+  };
+  const double h = 4.0 / std::sqrt(2.0);
+  const Case cases[] = {
+      {{250.0, 4.0, u"90", 90.0}, 1150.0, 2004.0},          // square, to the right
+      {{250.0, 4.0, u"45", 45.0}, 1150.0 + h, 2000.0 + h},  // turned ahead by 45°
+      {{100.0, 0.0, u"90", 90.0}, 1000.0, 2000.0},          // the road's start
+      {{500.0, 2.5e-7, u"90", 90.0}, 1400.0, 2000.0},       // its end, no offset below 1e-6
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stake.mileage << " " << c.stake.offset);
+    double x = 0, y = 0;
+    ASSERT_TRUE(AddStake(c.stake, x, y));
+    EXPECT_NEAR(x, c.x, 1.5e-4);
+    EXPECT_NEAR(y, c.y, 1.5e-4);
+    EXPECT_EQ(frame_->m_nWorkType, WORK_ROAD_STAKEOUT);
+  }
+
+  // A known point 3 m left of mileage 320: its mileage and distance.
+  boxes_->Clear();
+  uitest::OnNextDialog<CWork_Stakeout_Line_AddStakeDlg>([](CWork_Stakeout_Line_AddStakeDlg& d) {
+    d.CheckRadioButton(1027, 1134, 1134);
+    uitest::Click(&d, 1134);
+    uitest::OnNextDialog<CInputCoordinateDlg>([](CInputCoordinateDlg& e) {
+      e.SetDlgItemText(1006, u"Q");
+      e.SetDlgItemText(1117, uitest::PointText(e, 1220.0));
+      e.SetDlgItemText(1210, uitest::PointText(e, 1997.0));
+      uitest::Click(&e, IDOK);
+    });
+    uitest::Click(&d, 1063);
+    uitest::Click(&d, IDOK);
+  });
+  view_->OnAddStake();
+  ASSERT_EQ(Boxes().size(), 1u);
+  const std::string answer = Boxes()[0].ToUtf8();
+  EXPECT_EQ(answer.rfind("该点对应的道路里程为: 320.0000, 到道路的垂直距离为: ", 0), 0u) << answer;
+  EXPECT_NE(answer.find("3.0000m."), std::string::npos) << answer;
 }
 
 CurveData StraightCurve(const char16_t* name) {
