@@ -15,6 +15,7 @@
 #include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
+#include "project/Project.h"
 #include "record/RecordElectricSavePtDHDlg.h"
 #include "record/RecordElectricSavePtSW.h"
 #include "record/RecordPositionOffsetDlg.h"
