@@ -26,11 +26,12 @@ std::map<const CFrameWnd*, std::vector<CControlBar*>>& BarTable() {
 // the colours of a selected menu item while the pen is down on it.
 class CommandBarItem : public QAbstractButton {
  public:
-  CommandBarItem(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+  CommandBarItem(const QString& text, QWidget* parent, int padding = CCommandBar::kItemPadding)
+      : QAbstractButton(parent), padding_(padding) {
     setText(text);
     setFocusPolicy(Qt::NoFocus);
   }
-  int MeasuredWidth() const { return fontMetrics().horizontalAdvance(text()) + 2 * CCommandBar::kItemPadding; }
+  int MeasuredWidth() const { return fontMetrics().horizontalAdvance(text()) + 2 * padding_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -39,9 +40,11 @@ class CommandBarItem : public QAbstractButton {
     p.fillRect(rect(), QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHT : COLOR_BTNFACE))));
     p.setPen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))));
     p.setFont(font());
-    p.drawText(rect().adjusted(CCommandBar::kItemPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               text());
+    p.drawText(rect().adjusted(padding_, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
   }
+
+ private:
+  int padding_;
 };
 }  // namespace
 
@@ -127,6 +130,11 @@ BOOL CCommandBar::InsertMenuBar(UINT menuId, int) {
     item->setObjectName(QStringLiteral("commandbar%1").arg(i));
     QObject::connect(item, &QAbstractButton::clicked, w, [this, i] { ShowPopup(i); });
   }
+  // Popups that do not fit stay reachable through the overflow item.
+  // The overflow item takes little room: the popups keep theirs.
+  auto* more = new CommandBarItem(QString(QChar(0x00BB)), w, 1);
+  more->setObjectName(QStringLiteral("commandbarmore"));
+  QObject::connect(more, &QAbstractButton::clicked, w, [this] { ShowOverflow(); });
   LayoutItems();
   return TRUE;
 }
@@ -139,17 +147,57 @@ void CCommandBar::OnSize(UINT type, int cx, int cy) {
 void CCommandBar::LayoutItems() {
   QWidget* w = GetWidget();
   if (!w || !menu_) return;
-  int x = 0;
+  auto* more = w->findChild<CommandBarItem*>(QStringLiteral("commandbarmore"), Qt::FindDirectChildrenOnly);
+  int total = 0;
+  for (int i = 0; i < menu_->GetMenuItemCount(); ++i)
+    if (auto* item = w->findChild<CommandBarItem*>(QStringLiteral("commandbar%1").arg(i), Qt::FindDirectChildrenOnly))
+      total += item->MeasuredWidth();
+  // When not all fit, the overflow item keeps its room at the end of the bar.
+  const bool overflow = more && total > w->width();
+  const int room = w->width() - (overflow ? more->MeasuredWidth() : 0);
+  int x = 0, shownEnd = 0;
+  bool full = false;
   for (int i = 0; i < menu_->GetMenuItemCount(); ++i) {
     auto* item = w->findChild<CommandBarItem*>(QStringLiteral("commandbar%1").arg(i), Qt::FindDirectChildrenOnly);
     if (!item) continue;
     const int width = item->MeasuredWidth();
-    // An item that does not fit whole falls off the end of the bar.
-    const bool fits = x + width <= w->width();
+    // An item that does not fit whole falls off the end of the bar; the
+    // ones after it too, so that the bar keeps the menu's order.
+    full = full || x + width > room;
     item->setGeometry(x, 0, width, w->height());
-    item->setVisible(fits);
+    item->setVisible(!full);
+    if (!full) shownEnd = x + width;
     x += width;
   }
+  if (more) {
+    more->setGeometry(shownEnd, 0, more->MeasuredWidth(), w->height());
+    more->setVisible(overflow);
+  }
+}
+
+void CCommandBar::ShowOverflow() {
+  QWidget* w = GetWidget();
+  if (!w || !menu_) return;
+  auto* more = w->findChild<CommandBarItem*>(QStringLiteral("commandbarmore"), Qt::FindDirectChildrenOnly);
+  CMenu list;
+  if (!more || !list.CreatePopupMenu()) return;
+  const std::vector<CRect> items = ItemRects();
+  for (int i = 0; i < menu_->GetMenuItemCount(); ++i) {
+    if (i < static_cast<int>(items.size()) && !items[i].IsRectEmpty()) continue;
+    CString text;
+    menu_->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    list.AppendMenu(MF_STRING, static_cast<UINT_PTR>(i + 1), text);
+  }
+  CRect bar;
+  GetWindowRect(&bar);
+  const int x = bar.left + more->x();
+  const int wanted = list.GetMenuItemCount() * platform::GetMenuBarHeight();
+  const UINT vertical = bar.bottom + wanted <= platform::GetScreenSize().cy ? TPM_TOPALIGN : TPM_BOTTOMALIGN;
+  const int chosen = static_cast<int>(
+      // No owner: the list's numbers are positions, no command asks to be enabled.
+      list.TrackPopupMenu(TPM_LEFTALIGN | vertical | TPM_RETURNCMD | TPM_NONOTIFY, x,
+                          vertical == TPM_TOPALIGN ? bar.bottom : bar.top, nullptr));
+  if (chosen > 0) ShowPopup(chosen - 1, x);
 }
 
 std::vector<CRect> CCommandBar::ItemRects() const {
@@ -168,7 +216,9 @@ BOOL CCommandBar::AddAdornments(DWORD) { return TRUE; }
 
 CSize CCommandBar::CalcFixedLayout(BOOL, BOOL) { return CSize(m_sizeDefault.cx, platform::GetMenuBarHeight()); }
 
-void CCommandBar::ShowPopup(int index) {
+void CCommandBar::ShowPopup(int index) { ShowPopup(index, -1); }
+
+void CCommandBar::ShowPopup(int index, int left) {
   if (!menu_) return;
   CMenu* popup = menu_->GetSubMenu(index);
   CWnd* target = m_pDockFrame ? static_cast<CWnd*>(m_pDockFrame) : GetParent();
@@ -176,8 +226,9 @@ void CCommandBar::ShowPopup(int index) {
   CRect bar;
   GetWindowRect(&bar);
   const std::vector<CRect> items = ItemRects();
-  const int x = index < static_cast<int>(items.size()) && !items[index].IsRectEmpty() ? bar.left + items[index].left
-                                                                                     : bar.left;
+  int x = index < static_cast<int>(items.size()) && !items[index].IsRectEmpty() ? bar.left + items[index].left
+                                                                               : bar.left;
+  if (left >= 0) x = left;
   // Below the bar when the popup has room there; a bar at the bottom of the
   // screen opens it upwards.
   const int rows = popup->GetMenuItemCount();

@@ -89,12 +89,17 @@ class CCommandBar : public CControlBar {
   // Opens the popup at the index from its item: below the bar when it fits
   // on the screen there, else above (a bar at the bottom edge).
   void ShowPopup(int index);
+  // Opens the list of the popups that do not fit (the overflow item "»" at
+  // the end of a bar that cannot show them all); the one chosen opens from
+  // the overflow item.
+  void ShowOverflow();
   // The items lie left to right, each at its text's measured width plus
   // kItemPadding on both sides, drawn whole; those that do not fit in the
-  // bar's width are not shown. Each popup's item rectangle in the bar's
+  // bar's width are not shown, and the overflow item "»" after the last
+  // shown one lists them. Each popup's item rectangle in the bar's
   // client coordinates; empty for one that is not shown.
   std::vector<CRect> ItemRects() const;
-  static constexpr int kItemPadding = 6;
+  static constexpr int kItemPadding = 4;
 
  protected:
   void OnSize(UINT type, int cx, int cy);
@@ -102,6 +107,7 @@ class CCommandBar : public CControlBar {
 
  private:
   void LayoutItems();
+  void ShowPopup(int index, int left);
   std::unique_ptr<CMenu> menu_;
   int menuId_ = 0;
 };
