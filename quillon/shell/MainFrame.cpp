@@ -150,6 +150,8 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+  // The keys of the program's windows are no longer this frame's.
+  if (g_pMainFrame == this) RemoveKeyboardHook();
   FrameLink& link = TheFrameLink();
   if (link.gpsManage == &m_GPSManage) link = FrameLink();
   delete m_pDecoderLibrary;
@@ -161,7 +163,6 @@ CMainFrame::~CMainFrame() {
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreateWindow(cs); }
 
-BOOL CMainFrame::PreTranslateMessage(MSG* msg) { return CFrameWnd::PreTranslateMessage(msg); }
 
 // ---------------------------------------------------------------- settings
 

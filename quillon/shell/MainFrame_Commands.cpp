@@ -1,18 +1,28 @@
 // The frame's command table: which handler each menu command runs. The
 // handlers that open another subsystem's dialog go through its port.
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 
+#include "cartwell/MapManage.h"
+#include "common/TextHelpers.h"
+#include "common/WorkHotkeyOptionDlg.h"
 #include "gis/EntityDictionary.h"
+#include "platform/DevicePath.h"
+#include "platform/Process.h"
 #include "project/LogFile.h"
 #include "project/PointManage.h"
 #include "project/Project.h"
 #include "project/WorkRange.h"
+#include "receiver/GPSConfig.h"
 #include "receiver/LastGPSConfig.h"
 #include "record/LaserRanger.h"
+#include "shell/CommandRules.h"
 #include "shell/DialogPorts.h"
 #include "shell/ExitDlg.h"
 #include "shell/MainFrame.h"
+#include "stakeout/StakeoutTask_Roadway.h"
+#include "stakeout/StakeoutTask_Tower.h"
 
 namespace {
 
@@ -145,6 +155,174 @@ BOOL CMainFrame::OnFrameCommand(UINT id) {
   return TRUE;
 }
 
+CommandState CommandRule(UINT id, const CommandConditions& c) {
+  CommandState s;
+  const bool pr = c.project && c.receiver;
+  // The work types: offered with a project and a receiver, checked while on.
+  auto workType = [&](int type) {
+    s.enabled = pr;
+    s.check = c.workType == type ? 1 : 0;
+  };
+  switch (id) {
+    case ID_BATTERY_LEVEL:
+    case ID_WORK_MODE:
+      s.enabled = pr;
+      break;
+    case ID_ABOUT_INSTRUMENT:
+      s.enabled = pr && c.receiverType == 0;
+      break;
+    case ID_VIEW_DATA:
+    case ID_REFRESH_DATA:
+      s.enabled = c.project && c.dataFile;
+      break;
+    case ID_NEW_DATA_FILE:
+    case ID_OPEN_DATA_FILE:
+    case ID_EXPORT_DATA_FILE:
+    case ID_RANGEFINDER_SETTING:
+    case ID_MAP_CONFIGURE:
+    case ID_RECORD_SETTING:
+    case ID_SURVEY_RANGE_SETTING:
+    case ID_SYSTEM_SETTING:
+    case ID_POINT_LIBRARY:
+    case ID_LINE_LIBRARY:
+    case ID_CURVE_LIBRARY:
+    case ID_ROAD_LIBRARY:
+    case ID_FEATURE_NEW:
+    case ID_FEATURE_LOOK_OVER:
+    case ID_COLLECT_POINT_FEATURE:
+    case ID_COLLECT_LINE_FEATURE:
+    case ID_COLLECT_PLANE_FEATURE:
+    case ID_FEATURE_SETTING:
+      s.enabled = c.project;
+      break;
+    case ID_EXPORT_TRANSECT:
+      s.enabled = c.project && c.dataMode != 2;
+      break;
+    case ID_IMPORT_FILE:
+      s.enabled = c.project && c.dataMode == 0;
+      break;
+    case ID_GPS_STATE:
+      s.enabled = c.receiver;
+      break;
+    case ID_DATALINK_STATE: {
+      const int t = c.dataLinkType;
+      s.enabled = c.receiver && (t == 1 || t == 2 || t == 4 || t == 5) && c.differentialType != 7;
+      break;
+    }
+    case ID_CONNECT_LAST:
+      s.enabled = c.lastReceiver;
+      break;
+    case ID_DATALINK_SETTING:
+      s.enabled = pr && c.differentialType != 7;
+      break;
+    case ID_REPOSITION:
+      s.enabled = c.receiver && (c.receiverType == 0 || c.receiverType == 2 || c.receiverType == 3);
+      break;
+    case ID_STATION_ADJUST:
+      s.enabled = c.project && c.workingMode == 2 && !c.networkConversion;
+      break;
+    case ID_SENSOR_HORIZONTAL:
+      s.enabled = c.tiltSensor && (c.compensation == 1 || c.compensation == 2);
+      break;
+    case ID_SENSOR_AZIMUTH:
+    case ID_SENSOR_DECLINATION:
+      s.enabled = c.tiltSensor && c.compensation == 2;
+      break;
+    case ID_SURVEY:
+      workType(WORK_POINT_SURVEY);
+      break;
+    case ID_STAKEOUT_POINT:
+      workType(WORK_POINT_STAKEOUT);
+      break;
+    case ID_STAKEOUT_LINE:
+      workType(WORK_LINE_STAKEOUT);
+      break;
+    case ID_STAKEOUT_GEOLOGY:
+      workType(WORK_GEOLOGY_STAKEOUT);
+      break;
+    case ID_STAKEOUT_CURVE:
+      workType(WORK_CURVE_STAKEOUT);
+      break;
+    case ID_STAKEOUT_ROAD:
+      workType(WORK_ROAD_STAKEOUT);
+      break;
+    case ID_STAKEOUT_EXISTING_LINE:
+      s.enabled = pr;
+      break;
+    case ID_ELECTRIC_SURVEY:
+      workType(WORK_ELECTRIC_SURVEY);
+      break;
+    case ID_TOWER_STAKEOUT:
+      workType(WORK_TOWER_STAKEOUT);
+      break;
+    case ID_PROPERTY_COLLECT:
+      workType(WORK_ATTRIBUTE_COLLECT);
+      s.enabled = pr && c.dataMode == 2;
+      break;
+    case ID_RECORD_LANDFORM_POINT:
+    case ID_RECORD_CONTROL_POINT:
+    case ID_RECORD_QUICK_POINT:
+    case ID_RECORD_CONTINUE_POINT:
+      s.enabled = c.project && c.dataFile && c.receiver;
+      break;
+    case ID_OFFSET_POINT:
+      s.enabled = c.workType == WORK_ELECTRIC_SURVEY;
+      break;
+    case ID_TOWER_BASE_POINT:
+      s.enabled = c.project && c.dataFile && c.towerPointPending;
+      break;
+    case ID_COORDINATE_SYSTEM:
+      s.enabled = !c.networkConversion;
+      break;
+    case ID_RADIO_DEFAULTS:
+      s.enabled = c.receiverType == 0;
+      break;
+    case ID_EDIT_DATA_DICTIONARY:
+      s.enabled = c.dataMode == 2 && c.dictionaryEditor;
+      break;
+    case ID_LINKDIAL:
+      s.enabled = c.radioTool;
+      break;
+    case ID_JOLTER:
+      s.enabled = c.dataMode != 2 && c.boardReset;
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+const char16_t* CompanionProgramOf(UINT id) {
+  switch (id) {
+    case ID_EDIT_DATA_DICTIONARY:
+      return u"MLexicor.exe";
+    case ID_LINKDIAL:
+      return u"Linkdial.exe";
+    case ID_PORTSCRUB:
+      return u"Portscrub.exe";
+    case ID_JOLTER:
+      return u"Jolter.exe";
+    default:
+      return nullptr;
+  }
+}
+
+namespace {
+
+// "<program folder>\<name>".
+CString CompanionPath(const CString& folder, const char16_t* name) {
+  return folder + _T("\\") + CString(name);
+}
+
+// The companion program is there to start: its file is found the way the
+// start finds it (on this system the program may lack the ".exe").
+bool CompanionPresent(const CString& folder, UINT id) {
+  const char16_t* name = CompanionProgramOf(id);
+  return name && !platform::ProgramHostPath(CompanionPath(folder, name)).empty();
+}
+
+}  // namespace
+
 void CMainFrame::OnUpdateFrameCommand(CCmdUI* ui) {
   if (!ui) return;
   if (IsViewCommand(ui->m_nID)) return;
@@ -152,31 +330,41 @@ void CMainFrame::OnUpdateFrameCommand(CCmdUI* ui) {
     ui->Enable(FALSE);
     return;
   }
-  // There is a last receiver to go back to only while its file loads.
-  if (ui->m_nID == ID_CONNECT_LAST) ui->Enable(m_LastGPSConfig.Load());
-  if (ui->m_nID == ID_REFRESH_DATA) ui->Enable(m_Project.IsOpen() && m_PointManage.IsOpen());
-  // The data-file commands need a project; the import rebuilds only survey
-  // files, and features have no cross-sections.
-  const BOOL project = m_Project.IsOpen();
+  CommandConditions c;
+  c.project = m_Project.IsOpen() != FALSE;
+  c.dataFile = m_PointManage.IsOpen() != FALSE;
+  c.receiver = m_GPSManage.IsOpen() != 0;
+  c.receiverType = m_GPSConfig.GetGPSParameter().InstrumentType;
+  c.workType = m_nWorkType;
+  c.dataMode = m_Project.GetDataOption().Mode;
+  c.tiltSensor = m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent == 1;
+  c.compensation = m_Project.GetWorkOption().CompensationType;
+  c.networkConversion = m_bUdpCoordinateService != FALSE;
+  const Config_WorkingMode mode = m_GPSConfig.GetWorkingMode();
+  c.workingMode = mode.Mode;
+  c.differentialType = mode.Option.DifferentialType;
+  c.dataLinkType = mode.DataLink.Type;
+  c.towerPointPending = m_bTowerPointPending != FALSE;
+  // Files are looked at only for the items that need them.
   switch (ui->m_nID) {
-    case ID_VIEW_DATA:
-      ui->Enable(project && m_PointManage.IsOpen());
+    case ID_CONNECT_LAST:
+      c.lastReceiver = m_LastGPSConfig.Load() != FALSE;
       break;
-    case ID_NEW_DATA_FILE:
-    case ID_OPEN_DATA_FILE:
-    case ID_EXPORT_DATA_FILE:
-    case ID_RECORD_SETTING:
-      ui->Enable(project);
+    case ID_EDIT_DATA_DICTIONARY:
+      c.dictionaryEditor = CompanionPresent(m_strProgramFolder, ui->m_nID);
       break;
-    case ID_EXPORT_TRANSECT:
-      ui->Enable(project && m_Project.GetDataOption().Mode != 2);
+    case ID_LINKDIAL:
+      c.radioTool = CompanionPresent(m_strProgramFolder, ui->m_nID);
       break;
-    case ID_IMPORT_FILE:
-      ui->Enable(project && m_Project.GetDataOption().Mode == 0);
+    case ID_JOLTER:
+      c.boardReset = CompanionPresent(m_strProgramFolder, ui->m_nID);
       break;
     default:
       break;
   }
+  const CommandState s = CommandRule(ui->m_nID, c);
+  ui->Enable(s.enabled ? TRUE : FALSE);
+  if (s.check >= 0) ui->SetCheck(s.check);
 }
 
 // Handlers whose work comes with the frame's command issues: each does what
@@ -352,7 +540,42 @@ void CMainFrame::OnNetworkConvert() { RunDataLinkUDPCorsDlg(); }
 void CMainFrame::OnSensorHorizontal() {}
 void CMainFrame::OnSensorAzimuth() {}
 void CMainFrame::OnSensorDeclination() {}
-void CMainFrame::OnWorkTypeCommand(UINT) {}
+void CMainFrame::OnWorkTypeCommand(UINT id) {
+  switch (id) {
+    case ID_SURVEY:
+      SetWorkType(WORK_POINT_SURVEY, 0);
+      break;
+    case ID_STAKEOUT_POINT:
+      SetWorkType(WORK_POINT_STAKEOUT, 0);
+      break;
+    case ID_STAKEOUT_LINE:
+      SetWorkType(WORK_LINE_STAKEOUT, 0);
+      break;
+    case ID_STAKEOUT_GEOLOGY:
+      SetWorkType(WORK_GEOLOGY_STAKEOUT, 0);
+      break;
+    case ID_STAKEOUT_CURVE:
+      SetWorkType(WORK_CURVE_STAKEOUT, 0);
+      break;
+    case ID_STAKEOUT_ROAD:
+      SetWorkType(WORK_ROAD_STAKEOUT, m_RoadwayStakeout.GetSubMode());
+      break;
+    case ID_STAKEOUT_EXISTING_LINE:
+      SetWorkType(WORK_LINE_STAKEOUT, 1);
+      break;
+    case ID_ELECTRIC_SURVEY:
+      SetWorkType(WORK_ELECTRIC_SURVEY, 0);
+      break;
+    case ID_TOWER_STAKEOUT:
+      SetWorkType(WORK_TOWER_STAKEOUT, m_MapFeatureStakeout.GetSelectMode());
+      break;
+    case ID_PROPERTY_COLLECT:
+      SetWorkType(WORK_ATTRIBUTE_COLLECT, 0);
+      break;
+    default:
+      break;
+  }
+}
 void CMainFrame::OnWorkReturn() {
   // Stakeout from the map's own tools goes back to the work it came from.
   if (m_nWorkType == WORK_SCREEN_POINT_STAKEOUT || m_nWorkType == WORK_COMPUTED_LINE_STAKEOUT)
@@ -360,10 +583,83 @@ void CMainFrame::OnWorkReturn() {
   else
     SetWorkType(WORK_MAIN_SCREEN, 0);
 }
-void CMainFrame::OnRecordCommand(UINT) {}
-void CMainFrame::OnTowerBasePoint() {}
-void CMainFrame::OnCoordinateSystem() {}
-void CMainFrame::OnMapConfigure() {}
+// Landform, control, quick and continuous points are kinds 0 to 3.
+void CMainFrame::OnRecordCommand(UINT id) { RecordPoint(static_cast<int>(id - ID_RECORD_LANDFORM_POINT)); }
+void CMainFrame::OnTowerBasePoint() { RecordPoint(4); }
+
+namespace {
+
+// The coordinate-system file the user loaded becomes the project's protected
+// file. Copied through a temporary file, so a failed copy leaves the old
+// file; the project's own file loaded again is already in place.
+BOOL CopyCoordinateSystemFile(const CString& source, const CString& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path from = platform::MapDevicePath(source);
+  const fs::path to = platform::MapDevicePath(target);
+  if (fs::equivalent(from, to, ec)) return TRUE;
+  const CString temporary = target + _T(".tmp");
+  if (!CopyFileData(source, temporary)) {
+    fs::remove(platform::MapDevicePath(temporary), ec);
+    return FALSE;
+  }
+  fs::rename(platform::MapDevicePath(temporary), to, ec);
+  return ec ? FALSE : TRUE;
+}
+
+}  // namespace
+
+// The coordinate system: a protected system is kept as the project's ".EP"
+// (the file the user loaded, or the system saved), an open one as its ".SP";
+// the project remembers which, and the stored points follow.
+void CMainFrame::OnCoordinateSystem() {
+  // The screen sets the four values back only on OK.
+  CString source;
+  if (RunCoordinateSystemDlg(m_CoordinateSystem, source) != IDOK) return;
+  CString project = m_Project.GetProjectPath();
+  while (!project.IsEmpty() && project[project.GetLength() - 1] == _T('\\')) project = project.Left(project.GetLength() - 1);
+  const CString name = m_Project.GetWorkInfo().Name;
+  CString file;
+  if (m_CoordinateSystem.IsEncrypt()) {
+    file.Format(_T("%s\\%s.EP"), project, name);
+    m_CoordinateSystem.SetFileName(file);
+    if (!source.IsEmpty())
+      CopyCoordinateSystemFile(source, file);
+    else
+      m_CoordinateSystem.Save();
+  } else {
+    file.Format(_T("%s\\%s.SP"), project, name);
+    m_CoordinateSystem.SetFileName(file);
+    m_CoordinateSystem.Save();
+  }
+  WorkOption option = m_Project.GetWorkOption();
+  option.CoordinateSystemParEncrypt = m_CoordinateSystem.IsEncrypt() ? 1 : 0;
+  m_Project.SetWorkOption(option);
+  ApplyCoordinateSystemParameter(m_CoordinateSystem.GetCoordinateSystemPar());
+  RefreshDataFile();
+}
+
+// The projection asked for after the central-meridian prompt.
+LRESULT CMainFrame::OnProjectionSetting(WPARAM, LPARAM) {
+  CoordinateSystem_Parameter par = m_CoordinateSystem.GetCoordinateSystemPar();
+  CoordinateSystem_ProjectParameter projection = par.ProjectPar;
+  if (RunCoordinateSystemProjectDlg(projection) != IDOK) return 0;
+  par.ProjectPar = projection;
+  m_CoordinateSystem.SetCoordinateSystemPar(par);
+  m_CoordinateSystem.Save();
+  ApplyCoordinateSystemParameter(par);
+  RefreshDataFile();
+  return 0;
+}
+
+// The map layers; the background is drawn again whatever the user did.
+void CMainFrame::OnMapConfigure() {
+  if (RunMapManageDlg(m_MapManage, m_CoordinateSystem.GetCoordinateSystemPar()) == IDOK) {
+    m_MapManage.ConfigSave();
+    if (m_hWndView) ::SendMessage(m_hWndView, WM_VIEW_COMMAND, 0, VIEW_LOAD_MAP);
+  }
+  m_MapManage.DrawLayerToBitmap(0);
+}
 void CMainFrame::OnRecordSetting() {
   if (!m_Project.IsOpen()) {
     ::MessageBox(GetSafeHwnd(), _T("工程文件没有打开，不能保存数据！"), _T("Warning"), MB_OK | MB_ICONEXCLAMATION);
@@ -383,17 +679,39 @@ void CMainFrame::OnSystemSetting() {
   m_Project.SetWorkOption(option);
   CopyStakeoutPlaySound(FALSE);
 }
-void CMainFrame::OnHotkeySetting() {}
+void CMainFrame::OnHotkeySetting() {
+  CWorkHotkeyOptionDlg dlg;
+  dlg.DoModal();
+}
 void CMainFrame::OnGGACallbackSetting() { RunDataLinkGGACallbackDlg(); }
 void CMainFrame::OnLibraryCommand(UINT id) {
   if (id == ID_POINT_LIBRARY) RunInputCoordinateLibDlg();
-  if (id == ID_ROAD_LIBRARY && m_Project.IsOpen())
-    RunInputRoadLibraryDlg(m_Project.GetDataPath(), m_Project.GetConfigPath());
+  if (!m_Project.IsOpen()) return;
+  if (id == ID_LINE_LIBRARY) RunInputLineLibraryDlg(m_Project.GetDataPath(), m_Project.GetConfigPath());
+  if (id == ID_CURVE_LIBRARY) RunInputCurveDlg(m_Project.GetDataPath(), m_Project.GetConfigPath());
+  if (id == ID_ROAD_LIBRARY) RunInputRoadLibraryDlg(m_Project.GetDataPath(), m_Project.GetConfigPath());
 }
-void CMainFrame::OnVerCurveLibrary() {}
+void CMainFrame::OnVerCurveLibrary() { RunInputVerCurveDlg(m_Project.GetDataPath()); }
 void CMainFrame::OnToolCommand(UINT id) { RunToolDlg(id); }
 void CMainFrame::OnRadioDefaults() {}
-void CMainFrame::OnCompanionProgram(UINT) {}
+// A companion program is started beside this one and left to run. Its
+// process handle is closed at once: the window layer reaps the child, and a
+// kept handle would be lost with every start.
+void CMainFrame::OnCompanionProgram(UINT id) {
+  const char16_t* name = CompanionProgramOf(id);
+  if (!name) return;
+  const CString path = CompanionPath(m_strProgramFolder, name);
+  SHELLEXECUTEINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpVerb = u"Open";
+  info.lpFile = path;
+  info.lpParameters = nullptr;
+  info.lpDirectory = u"";
+  info.nShow = SW_SHOW;
+  // A failed start is not reported: the item is greyed while the file is missing.
+  if (ShellExecuteEx(&info) && info.hProcess) CloseHandle(info.hProcess);
+}
 void CMainFrame::OnNetFileCommand(UINT id) {
   if (id == ID_NET_DOWNLOAD)
     RunNetFileDownloadDlg();
@@ -402,7 +720,8 @@ void CMainFrame::OnNetFileCommand(UINT id) {
 }
 void CMainFrame::OnFeatureCommand(UINT) {}
 // Exit: the prompt may switch the receiver off first; the text goes out
-// twice, 200 ms apart, before the port closes.
+// twice, 200 ms apart. The port then closes on its worker without touching
+// the power value; the close lets what was written reach the line first.
 void CMainFrame::OnExitPrompt() {
   CExitDlg dlg;
   if (dlg.DoModal() != IDOK) return;
@@ -412,11 +731,8 @@ void CMainFrame::OnExitPrompt() {
       command->Send(CString(_T("SET,DEVICE.POWEROFF\r\n")));
       Sleep(200);
       command->Send(CString(_T("SET,DEVICE.POWEROFF\r\n")));
-      // Closing the port drops what its write thread has not yet written:
-      // give the second text the same time as the first.
-      Sleep(200);
     }
-    m_GPSManage.Close(0, 0);
+    m_GPSManage.Close(1, 1);
   }
   if (m_LaserRanger.IsOpen()) m_LaserRanger.Close();
   if (GetSafeHwnd()) SendMessage(WM_CLOSE);

@@ -1,6 +1,4 @@
-// Work types and the soft-key menu bars they push; then projects, recording
-// and keys: operations whose work comes with the frame's later issues, each
-// keeping its result type and answering "nothing done".
+// Work types and the soft-key menu bars they push.
 #include "shell/MainFrame.h"
 
 #include <iterator>
@@ -155,9 +153,3 @@ BOOL CMainFrame::RemoveMenuBar() {
   }
   return FALSE;
 }
-
-BOOL CMainFrame::InstallKeyboardHook() { return FALSE; }
-BOOL CMainFrame::RemoveKeyboardHook() { return FALSE; }
-LRESULT CMainFrame::KeyboardHookProc(int, WPARAM, LPARAM) { return 0; }
-LRESULT CMainFrame::OnHardwareKey(WPARAM, LPARAM) { return 0; }
-LRESULT CMainFrame::OnProjectionSetting(WPARAM, LPARAM) { return 0; }

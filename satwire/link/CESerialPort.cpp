@@ -418,11 +418,12 @@ void CCESerialPort::CloseReadThread() {
 
 void CCESerialPort::CloseWriteThread() {
   if (m_WriteState) {
-    // The thread stops first, so that nothing it writes lands after the
-    // purge: bytes still queued when the port closes would otherwise reach
-    // the line after a reopen.
+    // The thread stops first and drops what is still queued for it. What
+    // was written before the close goes out before the line is let go (a
+    // receiver's last command, the power-off, must not be cut off), so
+    // nothing of this opening is left to reach the line after a reopen.
     StopPortThread(m_WriteState, nullptr);
-    if (m_hDevice != INVALID_HANDLE_VALUE) PurgeComm(m_hDevice, PURGE_TXCLEAR);
+    if (m_hDevice != INVALID_HANDLE_VALUE) FlushFileBuffers(m_hDevice);
   }
   m_WriteState.reset();
   m_hWriteThread = nullptr;

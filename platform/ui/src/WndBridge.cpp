@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "UiInternal.h"
+#include "platform/KeyHook.h"
 #include "WndSurface.h"
 
 namespace platform {
@@ -28,6 +29,9 @@ const char* const kBridgeProperty = "platform.bridge";
 
 UINT VirtualKey(const QKeyEvent* e) {
   int k = e->key();
+  // The controller's own keys come from the hook's key table.
+  DWORD device = 0;
+  if (DeviceKeyOf(k, &device, nullptr)) return device;
   if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<UINT>('A' + (k - Qt::Key_A));
   if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<UINT>('0' + (k - Qt::Key_0));
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<UINT>(VK_F1 + (k - Qt::Key_F1));
@@ -349,6 +353,8 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
   passToQt = keepPass;
   return !pass;
 }
+
+UINT VirtualKeyOfEvent(const QKeyEvent* e) { return VirtualKey(e); }
 
 FocusCause LastFocusCause() { return g_focusCause; }
 

@@ -13,6 +13,8 @@
 #include "platform/Message.h"
 #include "platform/Wnd.h"
 
+class QKeyEvent;
+
 namespace platform {
 
 class WndBridge : public QObject, public MessageTarget {
@@ -87,6 +89,8 @@ void InstallMessagePump();
 bool PreTranslateChain(MSG& msg);
 // The application object's PreTranslateMessage (false without one).
 bool AppPreTranslate(MSG& msg);
+// The virtual key a key event reaches a window with.
+UINT VirtualKeyOfEvent(const QKeyEvent* e);
 // A guard that keeps programmatic changes from notifying the parent.
 struct Silence {
   explicit Silence(WndBridge* b) : bridge(b) {

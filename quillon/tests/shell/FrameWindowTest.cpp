@@ -202,7 +202,8 @@ TEST_F(FrameWindowTest, MainMenuHasTwelvePopupsAndGreysWhatNobodyHandles) {
     return ui.m_bEnabled;
   };
   EXPECT_TRUE(enabled(ID_PROJECT_MANAGE));
-  EXPECT_TRUE(enabled(ID_SURVEY));
+  EXPECT_TRUE(enabled(ID_COORDINATE_CONVERT));
+  EXPECT_FALSE(enabled(ID_SURVEY));  // a survey needs a project and a receiver
   EXPECT_TRUE(enabled(32883));    // zoom in: the view's own command
   EXPECT_FALSE(enabled(32999));   // nobody handles it
 }

@@ -178,7 +178,8 @@ TEST_F(OpenReceiverTest, TickedExitSendsThePowerOffTextTwiceBeforeThePortCloses)
   const auto start = std::chrono::steady_clock::now();
   frame->OnExitPrompt();
   const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_FALSE(frame->m_GPSManage.IsOpen());
+  // The port closes on its worker.
+  EXPECT_TRUE(platform::testing::PumpUntil([&] { return !frame->m_GPSManage.IsOpen(); }, 5000));
   ASSERT_TRUE(platform::testing::PumpUntil(
       [&] {
         const std::string log = receiver->LineLog();
@@ -193,11 +194,11 @@ TEST_F(OpenReceiverTest, TickedExitSendsThePowerOffTextTwiceBeforeThePortCloses)
   for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
     times.push_back(std::stod((*it)[1]));
   ASSERT_EQ(times.size(), 2u) << log;
-  // The texts leave 200 ms apart and the port stays open 200 ms more. On the
-  // wire a loaded machine may bunch them (the first waits for the write
-  // thread), so the pauses are checked where they are made: a lower bound
-  // that load can only lengthen.
-  EXPECT_GE(spent, 0.4);
+  // The texts leave 200 ms apart; the close then lets the second reach the
+  // line instead of waiting. On the wire a loaded machine may bunch them
+  // (the first waits for the write thread), so the pause is checked where it
+  // is made: a lower bound that load can only lengthen.
+  EXPECT_GE(spent, 0.2);
   EXPECT_NE(receiver->RawLog().find("SET,DEVICE.POWEROFF\r\nSET,DEVICE.POWEROFF\r\n"), std::string::npos);
 }
 

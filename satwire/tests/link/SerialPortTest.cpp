@@ -329,3 +329,24 @@ TEST_F(SerialPortTest, AWriteThatWaitedThroughACloseAndReopenIsNotWritten) {
     port.ClosePort();
   }
 }
+
+// What was written before a close reaches the peer whole, whether the port
+// is closed here or on its worker: the receiver's last command (a power-off)
+// must not be cut off by the close. Several rounds, each closed at once.
+TEST_F(SerialPortTest, WhatWasWrittenBeforeACloseReachesThePeer) {
+  CCESerialPort port;
+  std::string sent;
+  for (int round = 0; round < 6; ++round) {
+    ASSERT_EQ(port.OpenPort(9, 115200, 0, 8, 0), 1) << round;
+    const std::string text = "SET,DEVICE.POWEROFF," + std::to_string(round) + "\r\n";
+    EXPECT_EQ(port.WritePort(text.data(), static_cast<DWORD>(text.size())), 1);
+    EXPECT_EQ(port.WritePort(text.data(), static_cast<DWORD>(text.size())), 1);
+    sent += text + text;
+    if (round % 2)
+      port.ClosePort_ByThread();
+    else
+      port.ClosePort();
+    ASSERT_TRUE(PumpUntil([&] { return port.IsOpen() == 0 && !port.IsClosePending(); }, 5000)) << round;
+  }
+  EXPECT_EQ(PeerRead(peer, sent.size(), 10000), sent);
+}
