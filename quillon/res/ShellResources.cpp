@@ -169,6 +169,14 @@ void RegisterSoftKeyMenus(bool english) {
                       {{32981, u"新建", u"New"}, separator, {32982, u"查看", u"Look Over"}, separator,
                        {32945, u"设置", u"Setting"}}};
   platform::RegisterMenuTemplate(SoftKeyMenu(IDR_MENU_FEATURE, feature, english));
+  // The right key stores the feature waiting on the map.
+  platform::RegisterMenuTemplate(
+      MenuTemplate{IDR_MENU_FEATURE_MAP,
+                   {MenuItem{english ? u"Menu" : u"菜单",
+                             0,
+                             {MenuItem{english ? u"Position" : u"定位", 32881},
+                              MenuItem{english ? u"Return" : u"返回", 32882}}},
+                    MenuItem{english ? u"Finish" : u"完成", 32984}}});
 }
 
 // A bar's template: no caption, "System" at the given size, a child window.

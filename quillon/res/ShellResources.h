@@ -13,6 +13,8 @@
 #define IDR_MENU_FEATURE 229
 #define IDR_MENU_RECORD_ELECTRIC 244
 #define IDR_MENU_RECORD_TOWER 245
+// The soft-key bar of a feature waiting on the map for its vertices.
+#define IDR_MENU_FEATURE_MAP 202
 
 // Registers everything below for the given language (2052 or 2057); the
 // menus are registered in that language. Safe to call again.

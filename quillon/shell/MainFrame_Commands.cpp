@@ -528,18 +528,11 @@ void CMainFrame::OnImportRTKFile() {
   m_LogFile.WriteString(text);
 }
 void CMainFrame::OnGPSState() { RunGPSInfoDlg(); }
-void CMainFrame::OnDataLinkState() {}
-void CMainFrame::OnWorkMode() {}
-void CMainFrame::OnDataLinkSetting() {}
 void CMainFrame::OnRangefinderSetting() { RunLaserRangerSettingDlg(); }
-void CMainFrame::OnReposition() {}
 void CMainFrame::OnCalculateParameter() { RunConvertControlLibraryDlg(); }
 void CMainFrame::OnCorrectParameter() { RunConvertCorrectDlg(); }
 void CMainFrame::OnStationAdjust() { RunConvertBaseChangeDlg(); }
 void CMainFrame::OnNetworkConvert() { RunDataLinkUDPCorsDlg(); }
-void CMainFrame::OnSensorHorizontal() {}
-void CMainFrame::OnSensorAzimuth() {}
-void CMainFrame::OnSensorDeclination() {}
 void CMainFrame::OnWorkTypeCommand(UINT id) {
   switch (id) {
     case ID_SURVEY:
@@ -693,7 +686,6 @@ void CMainFrame::OnLibraryCommand(UINT id) {
 }
 void CMainFrame::OnVerCurveLibrary() { RunInputVerCurveDlg(m_Project.GetDataPath()); }
 void CMainFrame::OnToolCommand(UINT id) { RunToolDlg(id); }
-void CMainFrame::OnRadioDefaults() {}
 // A companion program is started beside this one and left to run. Its
 // process handle is closed at once: the window layer reaps the child, and a
 // kept handle would be lost with every start.
@@ -718,7 +710,6 @@ void CMainFrame::OnNetFileCommand(UINT id) {
   else
     RunNetFileUploadDlg();
 }
-void CMainFrame::OnFeatureCommand(UINT) {}
 // Exit: the prompt may switch the receiver off first; the text goes out
 // twice, 200 ms apart. The port then closes on its worker without touching
 // the power value; the close lets what was written reach the line first.

@@ -8,6 +8,7 @@
 
 #include "common/AngleText.h"
 #include "common/BuildPoseSensorData.h"
+#include "common/ProgressDlg.h"
 #include "common/GeometryHelpers.h"
 #include "common/TextHelpers.h"
 #include "coordsys/BaseChangeCorrect.h"
@@ -24,7 +25,9 @@
 #include "receiver/LastGPSConfig.h"
 #include "shell/DialogPorts.h"
 #include "record/LaserRanger.h"
+#include "satwire/EEPROMControl.h"
 #include "satwire/GPSCommand_Norvo.h"
+#include "satwire/GPSExtendSource.h"
 #include "shell/FixFields.h"
 #include "shell/MainFrame.h"
 #include "stakeout/StakeoutTask_Curve.h"
@@ -656,4 +659,180 @@ void CMainFrame::OnConnectLast() {
   if (m_GPSManage.GetGPSCommand() && last.InstrumentType == 0)
     ReadReceiverConfiguration(m_GPSManage, this);
   m_GPSManage.Cmd_SetMessagepar(nullptr, 0);
+}
+
+// ---------------------------------------------------------------- receiver commands
+
+namespace {
+constexpr int kReceiverTypeNovatel = 2;
+constexpr int kReceiverTypeNovatelOther = 3;
+constexpr int kSourceNtrip = 1;
+constexpr int kSourceUdp = 2;
+constexpr int kSourceSerial = 3;
+// A cut-off the receiver cannot track under: it drops every satellite.
+constexpr int kRepositionCutoff = 89;
+constexpr DWORD kRepositionPauseMs = 1000;
+
+// Starts the receiver command sequence queued under the progress dialog
+// with its title and stops it unless the dialog ends with IDOK.
+INT_PTR RunReceiverSequence(CMainFrame& frame, LPCTSTR title, BOOL closeWhenDone) {
+  CGPSManage& manage = frame.m_GPSManage;
+  CProgressDlg progress(&frame);
+  progress.m_bCloseWhenDone = closeWhenDone;
+  // The dialog registers itself again once its window exists.
+  manage.Cmd_SetMessagepar(progress.GetSafeHwnd(), WM_COMMAND_PROGRESS);
+  manage.Cmd_Start(CString(title));
+  const INT_PTR result = progress.DoModal();
+  if (result != IDOK) manage.Cmd_Stop();
+  manage.Cmd_SetMessagepar(nullptr, 0);
+  return result;
+}
+
+// The tilt sensor reports five times a second while a calibration runs.
+void RunSensorCalibration(CMainFrame& frame, INT_PTR (*calibration)()) {
+  frame.SetSensorFrequency(5);
+  calibration();
+  frame.SetSensorFrequency(1);
+}
+
+CGPSCommand_Norvo* OwnCommand(CGPSManage& manage, const Config_GPSParameter& par) {
+  if (par.InstrumentType != kReceiverTypeOwn) return nullptr;
+  return dynamic_cast<CGPSCommand_Norvo*>(manage.GetGPSCommand());
+}
+}  // namespace
+
+// Command 32924: the receiver starts its solution again. A hardware key can
+// reach it whatever the menu shows, so the type is checked here too.
+void CMainFrame::OnReposition() {
+  const int type = m_GPSConfig.GetGPSParameter().InstrumentType;
+  if (type != kReceiverTypeOwn && type != kReceiverTypeNovatel && type != kReceiverTypeNovatelOther) return;
+  if (::MessageBox(GetSafeHwnd(), _T("使用该功能会导致接收机重新定位，是否继续?"), _T("Warning"),
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  CGPSCommand* command = m_GPSManage.GetGPSCommand();
+  if (!command) return;
+  if (type == kReceiverTypeOwn) {
+    command->Send(CString(_T("SET,GPS.RTKRESET\r\n")));
+    return;
+  }
+  command->SetCutoffAngle(kRepositionCutoff);
+  Sleep(kRepositionPauseMs);
+  m_GPSManage.SetMaskAngle();
+}
+
+// Command 32782: the correction source the controller runs, or the
+// receiver's own link status. A cancelled dialog keeps what was stored.
+void CMainFrame::OnDataLinkState() {
+  Config_WorkingMode mode = m_GPSConfig.GetWorkingMode();
+  GPS_Difference_ExtendSource& source = mode.DataLink.ExtendSource;
+  INT_PTR result = IDCANCEL;
+  if (m_GPSConfig.GetGPSParameter().InstrumentType != kReceiverTypeOwn) {
+    switch (source.Type) {
+      case kSourceNtrip:
+        result = RunDataLinkNtripDlg(source.NtripPar);
+        break;
+      case kSourceUdp:
+        result = RunDataLinkUDPDlg(source.UDPPar);
+        break;
+      case kSourceSerial:
+        result = RunDataLinkSerialPortDlg(source.CommunicatePar);
+        break;
+      default:
+        return;
+    }
+  } else if (mode.DataLink.Type == kDataLinkController) {
+    result = RunDataLinkNtripDlg(source.NtripPar);
+  } else {
+    RunDataLinkStatusDlg();
+    return;
+  }
+  if (result == IDOK) m_GPSConfig.SetWorkingMode(mode);
+}
+
+// Command 32800: the maker's receiver gets its data link sent; any other
+// takes its corrections from the controller's NTRIP client.
+void CMainFrame::OnDataLinkSetting() {
+  Config_WorkingMode mode = m_GPSConfig.GetWorkingMode();
+  if (CGPSCommand_Norvo* own = OwnCommand(m_GPSManage, m_GPSConfig.GetGPSParameter())) {
+    Config_DataLink link = mode.DataLink;
+    const int role = mode.Mode == kWorkingModeBase || mode.Mode == kWorkingModeRover ? mode.Mode : 0;
+    if (RunDataLink2Dlg(link, 1, role) != IDOK) return;
+    mode.DataLink = link;
+    m_GPSConfig.SetWorkingMode(mode);
+    own->Cmd_Set_DataLink(link, 1);
+    RunReceiverSequence(*this, _T("设置数据链"), TRUE);
+    return;
+  }
+  mode.DataLink.ExtendSource.Type = kSourceNtrip;
+  if (RunDataLinkNtripDlg(mode.DataLink.ExtendSource.NtripPar) != IDOK) return;
+  m_GPSConfig.SetWorkingMode(mode);
+  m_GPSManage.SetWorkingMode(mode);
+}
+
+// Command 32989: the internal radio's default channel of the maker's receiver.
+void CMainFrame::OnRadioDefaults() {
+  CGPSCommand_Norvo* own = OwnCommand(m_GPSManage, m_GPSConfig.GetGPSParameter());
+  if (!own) return;
+  Config_WorkingMode mode = m_GPSConfig.GetWorkingMode();
+  Config_DataLink_UHF uhf = mode.DataLink.UHF;
+  if (RunDataLinkUHFDefaultSetDlg(uhf) != IDOK) return;
+  mode.DataLink.UHF = uhf;
+  m_GPSConfig.SetWorkingMode(mode);
+  own->Cmd_Set_DataLink_UHF_Default(uhf, 1);
+  RunReceiverSequence(*this, _T("设置电台默认频率"), TRUE);
+}
+
+// Command 32842: the working-mode screen of the receiver in use.
+void CMainFrame::OnWorkMode() {
+  const Config_GPSParameter par = m_GPSConfig.GetGPSParameter();
+  if (par.InstrumentType != kReceiverTypeOwn) {
+    CEEPROMControl eeprom;
+    CString board;
+    eeprom.GPSID_Read(board);
+    const CString head = board.Left(3);
+    if (head == _T("184") || head == _T("188")) {
+      RunHandDeviceModeDlg();
+      return;
+    }
+    Config_WorkingMode mode = m_GPSConfig.GetWorkingMode();
+    Config_WorkingMode_Option option = mode.Option;
+    Config_SBAS sbas = mode.SBAS;
+    if (RunDeviceModeOption2Dlg(option, sbas) != IDOK) return;
+    mode.Option = option;
+    mode.SBAS = sbas;
+    m_GPSConfig.SetWorkingMode(mode);
+    if (CGPSCommand* command = m_GPSManage.GetGPSCommand()) {
+      command->SetCutoffAngle(option.ElevationMask);
+      command->SetDifferentialMode(option.DifferentialType, par.DifferentialSerialPort.Baud, _ttoi(sbas.Sat1Prn),
+                                   _ttoi(sbas.Sat2Prn));
+    }
+    return;
+  }
+  RunDeviceModeDlg();
+  // A rover on corrections relayed by the controller needs the source
+  // running with the current position; every other mode needs it stopped.
+  const Config_WorkingMode stored = m_GPSConfig.GetWorkingMode();
+  CGPSExtendSource* source = m_GPSManage.GetGPSExtendSource();
+  if (!source) return;
+  if (stored.Mode == kWorkingModeRover && stored.DataLink.Type == kDataLinkController) {
+    source->SetGGA(m_GPSManage.CompagesGGA(m_CurrentPosition));
+    if (!source->IsStart()) source->Start(0);
+  } else if (source->IsStart()) {
+    source->Stop();
+  }
+}
+
+void CMainFrame::OnSensorHorizontal() {
+  RunSensorCalibration(*this, +[]() -> INT_PTR { return RunDeviceBlisterDlg(); });
+}
+
+void CMainFrame::OnSensorAzimuth() { RunSensorCalibration(*this, &RunDeviceCalibrateDlg); }
+
+// The declination is kept by the receiver: its configuration is read back.
+void CMainFrame::OnSensorDeclination() {
+  RunSensorCalibration(*this, &RunDeviceMagneticDeclinationDlg);
+  CGPSCommand_Norvo* own = dynamic_cast<CGPSCommand_Norvo*>(m_GPSManage.GetGPSCommand());
+  if (!own) return;
+  own->Cmd_Read(1);
+  RunReceiverSequence(*this, _T("读取配置"), FALSE);
 }
