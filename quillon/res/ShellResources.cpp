@@ -7,6 +7,7 @@
 #include "platform/Resource.h"
 #include "platform/StringTable.h"
 #include "platform/ui.h"
+#include "res/InfoBarTopDialogs.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ void RegisterShellResources(UINT language) {
   const bool english = language == LANG_EN_GB;
   platform::RegisterMenuTemplate(BuildMainMenu(english));
   RegisterSoftKeyMenus(english);
+  RegisterInfoBarTopMenus(language);
   static const std::map<UINT, const char16_t*> chinese = {
       {IDS_SOCKETS_INIT_FAILED, u"Windows 套接字初始化失败"},
       {IDR_MAINFRAME, u"Quillon\n\nQuillon\n\n\nQuillon.Document\nQuillon.Document"},
@@ -209,8 +211,6 @@ void RegisterShellResources(UINT language) {
 void RegisterShellDialogTemplates() {
   platform::RegisterDialogTemplates({
       Bar(201, 136, 115, 9, true),
-      Bar(130, 136, 36, 9, true),
-      Bar(30157, 140, 20, 9, true),
       Bar(208, 136, 36, 9, false),
       Bar(30191, 136, 36, 9, false),
       Bar(30192, 136, 36, 9, false),
@@ -220,7 +220,6 @@ void RegisterShellDialogTemplates() {
       Bar(30161, 140, 23, 9, false),
       Bar(30229, 117, 15, 10, false),
       Bar(30308, 138, 15, 10, false),
-      Bar(30314, 136, 12, 9, true),
       Bar(30358, 20, 110, 10, false),
       Bar(30374, 20, 110, 10, false),
   });

@@ -60,6 +60,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT) {
     if (!plan.bar->Create(this, plan.idd, plan.style, plan.idd)) return -1;
     ShowControlBar(plan.bar, plan.shown, FALSE);
   }
+  // The readout bars write their first texts.
+  m_wndGeneralBar.RefreshItems();
+  m_wndGIS_InformationBar.RefreshItems();
 
   m_GPSManage.SetGPSMessagePar(GetSafeHwnd(), WM_RECEIVER_DATA);
   m_GPSManage.SetExtendSourceMessagePar(GetSafeHwnd(), WM_EXTEND_SOURCE_DATA);

@@ -97,6 +97,24 @@ BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
   return TRUE;
 }
 
+void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
+
+void CDialogBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
+  if (!target || !GetSafeHwnd()) return;
+  for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+    const int id = child->GetDlgCtrlID();
+    if (id <= 0 || id == 0xFFFF) continue;
+    CCmdUI ui;
+    ui.m_nID = static_cast<UINT>(id);
+    ui.m_pOther = child;
+    if (!ui.DoUpdate(target)) continue;
+    if (ui.m_bEnableChanged && (child->IsWindowEnabled() ? TRUE : FALSE) != (ui.m_bEnabled ? TRUE : FALSE))
+      child->EnableWindow(ui.m_bEnabled);
+    if (ui.m_bCheckChanged) child->SendMessage(BM_SETCHECK, static_cast<WPARAM>(ui.m_nCheck), 0);
+    if (ui.m_bTextChanged) child->SetWindowText(ui.m_strText);
+  }
+}
+
 // ---------------------------------------------------------------- command bar
 
 CCommandBar::CCommandBar() = default;
@@ -251,6 +269,12 @@ void platform::ShowControlBar(CFrameWnd* frame, CControlBar* bar, BOOL show, BOO
   if (!bar || !bar->GetSafeHwnd()) return;
   bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
   if (!delay && frame) frame->RecalcLayout();
+}
+
+void platform::UpdateControlBarsCmdUI(CFrameWnd* frame) {
+  if (!frame) return;
+  for (CControlBar* bar : ControlBarsOf(frame))
+    if (bar && bar->IsVisible()) bar->OnUpdateCmdUI(frame, TRUE);
 }
 
 void platform::LayoutControlBars(const CFrameWnd* frame, CRect& r) {

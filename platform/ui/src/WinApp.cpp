@@ -1,3 +1,4 @@
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
+#include "platform/ControlBar.h"
 #include "platform/ScreenEnvironment.h"
 #include "platform/Termination.h"
 #include "platform/Registry.h"
@@ -32,7 +34,23 @@ CWinApp::~CWinApp() {
 int CWinApp::ExitInstance() { return 0; }
 
 int CWinApp::Run() {
+  // Whenever the loop has nothing left to do, the main frame's bars are
+  // brought up to date, as the idle update of the controller's loop does.
+  QMetaObject::Connection idle;
+  if (qApp) {
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+      idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {
+        static bool busy = false;
+        if (busy) return;
+        busy = true;
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) platform::UpdateControlBarsCmdUI(frame);
+        OnIdle(0);
+        busy = false;
+      });
+    }
+  }
   int code = qApp ? QApplication::exec() : 0;
+  QObject::disconnect(idle);
   int exit = ExitInstance();
   return exit != 0 ? exit : code;
 }

@@ -49,6 +49,12 @@ class CControlBar : public CDialog {
   // bars, its width for right and left bars.
   virtual CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
   CFrameWnd* GetDockingFrame() const { return m_pDockFrame; }
+  // The frame's idle update of the bar's controls. A dialog bar asks the
+  // target for each child control with an id (CCmdUI::DoUpdate) and applies
+  // the answer; a control whose id has no update handler keeps its state
+  // (disableIfNoHandler cannot be honoured here: this layer has no way to
+  // ask whether a command handler exists without running it).
+  virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
 
   DWORD m_dwStyle = 0;
   CSize m_sizeDefault{0, 0};
@@ -71,6 +77,7 @@ class CDialogBar : public CControlBar {
   // A child of the frame from the template; the id is the control id.
   virtual BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT id);
   using CDialog::Create;
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 };
 
 // The bar at the top of the window that carries the main menu.
@@ -121,4 +128,8 @@ void LayoutControlBars(const CFrameWnd* frame, CRect& remaining);
 // Shows or hides a bar and, unless delayed, lays its frame out again; what
 // CFrameWnd::ShowControlBar does.
 void ShowControlBar(CFrameWnd* frame, CControlBar* bar, BOOL show, BOOL delay);
+// The idle update of a frame's bars: OnUpdateCmdUI(frame, TRUE) on each
+// visible bar, in creation order. CWinApp::OnIdle runs it for the main
+// window whenever the program's loop has nothing left to do.
+void UpdateControlBarsCmdUI(CFrameWnd* frame);
 }  // namespace platform
