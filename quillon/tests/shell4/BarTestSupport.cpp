@@ -11,20 +11,6 @@
 
 namespace bartest {
 
-ViewRecorder::ViewRecorder() { CreateEx(0, nullptr, u"view", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0); }
-
-ViewRecorder::~ViewRecorder() {
-  if (GetSafeHwnd()) DestroyWindow();
-}
-
-LRESULT ViewRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_VIEW_COMMAND) {
-    codes.push_back(lParam);
-    return 0;
-  }
-  return CWnd::WindowProc(message, wParam, lParam);
-}
-
 BOOL RecordingFrame::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   if (code == 0 && id >= 0x8000 && !runCommands) {
     commands.push_back(id);
@@ -89,7 +75,7 @@ RecordingFrame& BarTest::Open(int width, int height) {
   frame_->m_nStartTicks = 11;
   frame_->ShowWindow(SW_SHOW);
   frame_->RecalcLayout();
-  view_ = std::make_unique<ViewRecorder>();
+  view_ = std::make_unique<uitest::ViewRecorder>();
   frame_->m_hWndView = view_->GetSafeHwnd();
   return *frame_;
 }

@@ -1,6 +1,6 @@
 // The information-bar tests' frame: a frame in a device root and program
 // folder of its own, the view's place taken by a window that records the
-// view commands, the frame commands the bars run recorded instead of run,
+// view commands (the shared view recorder), the frame commands the bars run recorded instead of run,
 // popup menus recorded and answered, and taps on a bar's controls.
 #pragma once
 
@@ -15,17 +15,9 @@
 #include "platform/Menu.h"
 #include "platform/testing/Paths.h"
 #include "shell/MainFrame.h"
+#include "support/ViewRecorder.h"
 
 namespace bartest {
-
-// A hidden window that records the view commands (lParam) it is sent.
-class ViewRecorder : public CWnd {
- public:
-  ViewRecorder();
-  ~ViewRecorder() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  std::vector<LPARAM> codes;
-};
 
 // The frame, its menu commands recorded and not run (each would open its
 // dialog), unless runCommands is set.
@@ -69,7 +61,7 @@ class BarTest : public DeviceRootTest {
   std::string Shot(CWnd* bar, const std::string& name);
 
   RecordingFrame* frame_ = nullptr;
-  std::unique_ptr<ViewRecorder> view_;
+  std::unique_ptr<uitest::ViewRecorder> view_;  // its actions: the view codes
   std::vector<PopupRecord> popups_;
   UINT answer_ = 0;
 

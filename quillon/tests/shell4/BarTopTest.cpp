@@ -84,8 +84,8 @@ TEST_F(BarTopTest, MapToolsGoToTheView) {
   ASSERT_EQ(HitAt(1019), bar.GetDlgItem(1099)->GetWidget());
   uitest::Tap(HitAt(1019));
   TapControl(&bar, 1018);
-  EXPECT_EQ(view_->codes, (std::vector<LPARAM>{10, 13}));
-  view_->codes.clear();
+  EXPECT_EQ(view_->actions, (std::vector<LPARAM>{10, 13}));
+  view_->actions.clear();
   TapControl(&bar, 1004);
   // Page 2: the same spot is 1019's.
   ASSERT_EQ(HitAt(1019), bar.GetDlgItem(1019)->GetWidget());
@@ -93,7 +93,7 @@ TEST_F(BarTopTest, MapToolsGoToTheView) {
   for (int id : {1009, 1010, 1011, 1012, 1014}) TapControl(&bar, id);
   // 1036 is never shown; its action is there all the same.
   uitest::Click(&bar, 1036);
-  EXPECT_EQ(view_->codes, (std::vector<LPARAM>{11, 8, 6, 7, 9, 12, 71}));
+  EXPECT_EQ(view_->actions, (std::vector<LPARAM>{11, 8, 6, 7, 9, 12, 71}));
   EXPECT_TRUE(f.commands.empty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(BarTopTest, FrameCommandsOfTheButtons) {
   // Never shown, built all the same.
   for (int id : {1015, 1016, 1017}) uitest::Click(&bar, id);
   EXPECT_EQ(f.commands, (std::vector<UINT>{32860, 32842, 32800, 32800, 32800, 32816, 32838, 32866}));
-  EXPECT_TRUE(view_->codes.empty());
+  EXPECT_TRUE(view_->actions.empty());
 }
 
 TEST_F(BarTopTest, ReadoutButtonCyclesHiddenGeodeticHiddenGrid) {
