@@ -7,6 +7,7 @@
 #include "platform/Resource.h"
 #include "platform/StringTable.h"
 #include "platform/ui.h"
+#include "res/InfoBarStakeoutDialogs.h"
 #include "res/InfoBarTopDialogs.h"
 
 namespace {
@@ -193,6 +194,7 @@ void RegisterShellResources(UINT language) {
   platform::RegisterMenuTemplate(BuildMainMenu(english));
   RegisterSoftKeyMenus(english);
   RegisterInfoBarTopMenus(language);
+  RegisterInfoBarStakeoutMenus(language);
   static const std::map<UINT, const char16_t*> chinese = {
       {IDS_SOCKETS_INIT_FAILED, u"Windows 套接字初始化失败"},
       {IDR_MAINFRAME, u"Quillon\n\nQuillon\n\n\nQuillon.Document\nQuillon.Document"},
@@ -211,10 +213,6 @@ void RegisterShellResources(UINT language) {
 void RegisterShellDialogTemplates() {
   platform::RegisterDialogTemplates({
       Bar(201, 136, 115, 9, true),
-      Bar(208, 136, 36, 9, false),
-      Bar(30191, 136, 36, 9, false),
-      Bar(30192, 136, 36, 9, false),
-      Bar(30193, 136, 36, 9, false),
       Bar(30159, 20, 110, 10, false),
       Bar(30160, 20, 110, 9, false),
       Bar(30161, 140, 23, 9, false),

@@ -1,10 +1,18 @@
-// Information bar: the readout of curve stakeout. Its items come with their own work;
-// here it is the docked bar of its template.
+// Information bar: the readout of curve stakeout.
 #pragma once
 
-#include "platform/ControlBar.h"
+#include "shell/InfoBarStakeout.h"
 
-class CInfoBarStakeoutCurveDlg : public CDialogBar {
+class CInfoBarStakeoutCurveDlg : public CInfoBarStakeoutDlg {
+  DECLARE_DYNAMIC(CInfoBarStakeoutCurveDlg)
  public:
   enum { IDD = 30192 };
+  CInfoBarStakeoutCurveDlg();
+  UINT ItemMenu() override;
+
+ protected:
+  Stakeout_ShowInformation ReadCodes() override;
+  void WriteCodes(const Stakeout_ShowInformation& codes) override;
+  BOOL Item(int code, CString& label, CString& value) override;
+  DECLARE_MESSAGE_MAP()
 };

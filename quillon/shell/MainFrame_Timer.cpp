@@ -63,6 +63,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT) {
   // The readout bars write their first texts.
   m_wndGeneralBar.RefreshItems();
   m_wndGIS_InformationBar.RefreshItems();
+  m_wndStakeoutPointBar.RefreshItems();
+  m_wndStakeoutLineBar.RefreshItems();
+  m_wndStakeoutCurveBar.RefreshItems();
+  m_wndStakeoutRoadBar.RefreshItems();
 
   m_GPSManage.SetGPSMessagePar(GetSafeHwnd(), WM_RECEIVER_DATA);
   m_GPSManage.SetExtendSourceMessagePar(GetSafeHwnd(), WM_EXTEND_SOURCE_DATA);
