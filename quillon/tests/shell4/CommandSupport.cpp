@@ -41,8 +41,6 @@ void CommandFrameTest::SetUp() {
   DeviceRootTest::SetUp();
   std::filesystem::create_directories(Host("Proj"));
   std::filesystem::create_directories(ProgramDir());
-  oldProgramDir_ = std::getenv("SUITE_PROGRAM_DIR") ? std::getenv("SUITE_PROGRAM_DIR") : "";
-  setenv("SUITE_PROGRAM_DIR", ProgramDir().c_str(), 1);
 }
 
 void CommandFrameTest::TearDown() {
@@ -59,10 +57,6 @@ void CommandFrameTest::TearDown() {
   view_.reset();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   pty_.reset();
-  if (oldProgramDir_.empty())
-    unsetenv("SUITE_PROGRAM_DIR");
-  else
-    setenv("SUITE_PROGRAM_DIR", oldProgramDir_.c_str(), 1);
   DeviceRootTest::TearDown();
 }
 
@@ -80,6 +74,9 @@ Frame& CommandFrameTest::MakeFrame(bool window) {
     owned_ = std::make_unique<Frame>();
     frame_ = owned_.get();
   }
+  // The companion programs are looked for in the test's own folder; the
+  // frame's own files (decoder, icons) stay in the build's program folder.
+  frame_->m_strProgramFolder = u"\\Program";
   view_ = std::make_unique<uitest::ViewRecorder>();
   frame_->m_hWndView = view_->GetSafeHwnd();
   return *frame_;

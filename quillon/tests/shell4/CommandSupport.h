@@ -55,7 +55,6 @@ class CommandFrameTest : public DeviceRootTest {
   std::unique_ptr<uitest::ViewRecorder> view_;
   std::unique_ptr<platform::testing::PtyPair> pty_;
   std::unique_ptr<FakeReceiver> receiver_;
-  std::string oldProgramDir_;
 };
 
 }  // namespace cmdtest

@@ -150,17 +150,20 @@ TEST_F(CommandTableTest, CompanionProgramsStartOnceEachAndLeaveNothingBehind) {
   std::vector<std::string> all;
   for (std::string line; std::getline(in, line);) all.push_back(line);
   ASSERT_EQ(all.size(), 4u) << "each started once";
-  const char* names[] = {"MLexicor.exe", "Linkdial.exe", "Portscrub.exe", "Jolter.exe"};
+  // The programs run side by side: their lines come in any order.
+  std::vector<std::string> started;
   for (size_t i = 0; i < 4; ++i) {
     std::istringstream words(all[i]);
     std::string name;
     int pid = 0, arguments = -1;
     words >> name >> pid >> arguments;
-    EXPECT_EQ(name, names[i]);
+    started.push_back(name);
     EXPECT_EQ(arguments, 0) << "no parameters";
     // Ended and reaped: not even a zombie is left.
     EXPECT_TRUE(uitest::PumpUntil([pid] { return kill(pid, 0) != 0 && errno == ESRCH; })) << name;
   }
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ(started, (std::vector<std::string>{"Jolter.exe", "Linkdial.exe", "MLexicor.exe", "Portscrub.exe"}));
   // A missing program starts nothing and says nothing.
   std::filesystem::remove(ProgramDir() / "Portscrub.exe");
   EXPECT_TRUE(frame_->OnFrameCommand(33005));
