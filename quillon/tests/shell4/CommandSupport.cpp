@@ -62,6 +62,7 @@ void CommandFrameTest::TearDown() {
 
 Frame& CommandFrameTest::MakeFrame(bool window) {
   if (window) {
+    RegisterShellResources(LANG_ZH_CN);
     frame_ = new Frame;
     EXPECT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPED));
     // The test drives the frame: no project choice on a first tick.
