@@ -57,7 +57,8 @@ class FeatureCommands : public EntityTest, public ::testing::WithParamInterface<
     frame_->m_nStartTicks = 11;
     frame_->ShowWindow(SW_SHOW);
     frame_->RecalcLayout();
-    frame_->m_hWndView = view_.GetSafeHwnd();
+    view_ = std::make_unique<uitest::ViewRecorder>();
+    frame_->m_hWndView = view_->GetSafeHwnd();
     ASSERT_TRUE(frame_->m_PointManage.Open(u"\\Proj\\Data\\F.GD"));
     boxes_.Clear();
   }
@@ -114,8 +115,10 @@ class FeatureCommands : public EntityTest, public ::testing::WithParamInterface<
 
   CMainFrame* frame_ = nullptr;
   std::vector<std::unique_ptr<CEntity>> features_;
-  uitest::ViewRecorder view_;
-  std::vector<std::pair<WPARAM, LPARAM>>& commands_ = view_.commands;
+  // Made after the application exists.
+  std::unique_ptr<uitest::ViewRecorder> view_;
+  std::vector<std::pair<WPARAM, LPARAM>> none_;
+  std::vector<std::pair<WPARAM, LPARAM>>& Commands() { return view_ ? view_->commands : none_; }
 };
 
 // At 09:05:07 on 3 December the number is 1203090507; a second feature in
@@ -128,7 +131,7 @@ TEST_P(FeatureCommands, FinishStoresUnderTheClockNumberThatNoFeatureHas) {
   uitest::SaveScreenshot(frame_, "feature_pending_" + Size());
   Finish();
   EXPECT_EQ(1203090507, first->m_Head.EntityID);
-  EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(first), VIEW_ENTITY_ADD}}), commands_);
+  EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(first), VIEW_ENTITY_ADD}}), Commands());
   EXPECT_EQ(nullptr, frame_->m_pCollectEntity);
   EXPECT_EQ(nullptr, frame_->m_pCollectSmooth);
   EXPECT_NE(IDR_MENU_FEATURE_MAP, TopBar()) << "bar 202 taken away";
@@ -156,7 +159,7 @@ TEST_P(FeatureCommands, ARefusedStoreKeepsTheFeatureWaiting) {
   for (const Refusal& r : {Refusal{false, u"增加要素错误，请检查！", VIEW_ENTITY_ADD},
                            Refusal{true, u"更新要素错误，请检查！", VIEW_ENTITY_UPDATE}}) {
     SCOPED_TRACE(r.stored ? "update" : "add");
-    commands_.clear();
+    Commands().clear();
     boxes_.Clear();
     auto feature = Pole({u"水泥", u"12.5"});
     if (r.stored) {
@@ -170,14 +173,14 @@ TEST_P(FeatureCommands, ARefusedStoreKeepsTheFeatureWaiting) {
     Finish();
     ASSERT_EQ(1u, boxes_.Shown().size());
     EXPECT_EQ(CString(r.message), boxes_.Texts()[0]);
-    EXPECT_TRUE(commands_.empty());
+    EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(e, frame_->m_pCollectEntity);
     EXPECT_NE(nullptr, frame_->m_pCollectSmooth);
     EXPECT_EQ(IDR_MENU_FEATURE_MAP, TopBar());
 
     ASSERT_TRUE(frame_->m_PointManage.Open(u"\\Proj\\Data\\F.GD"));
     Finish();
-    EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(e), r.told}}), commands_);
+    EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(e), r.told}}), Commands());
     EXPECT_EQ(nullptr, frame_->m_pCollectEntity);
   }
   EXPECT_EQ("1\n", Rows("select count(*) from Entity_电杆 where 材质='钢'"));
@@ -193,7 +196,7 @@ TEST_P(FeatureCommands, AnUpdateIsToldToTheMapOnceInPlace) {
   feature->m_Attributes[2]->SetValue(u"15");
   CEntity* e = Pend(std::move(feature));
   Finish();
-  EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(e), VIEW_ENTITY_UPDATE}}), commands_);
+  EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(e), VIEW_ENTITY_UPDATE}}), Commands());
   EXPECT_EQ(4242, e->m_Head.EntityID);
   EXPECT_EQ("4242|1\n", Rows("select EntityID, 高度 = 15 from Entity_电杆"));
   EXPECT_EQ("1\n", Rows("select count(*) from EntityIndex"));
@@ -249,7 +252,7 @@ TEST_P(FeatureCommands, MissingValuesEitherStoreOrGoBackToTheAttributes) {
   EXPECT_EQ(nullptr, frame_->m_pCollectEntity);
   EXPECT_EQ("1\n", Rows("select count(*) from EntityIndex"));
 
-  commands_.clear();
+  Commands().clear();
   CEntity* back = Pend(Pole({u"", u"9"}));
   back->m_PromptTexts.Add(u"材质 没有输入");
   bool attributes = false;
@@ -265,7 +268,7 @@ TEST_P(FeatureCommands, MissingValuesEitherStoreOrGoBackToTheAttributes) {
   });
   Finish();
   EXPECT_TRUE(attributes);
-  EXPECT_TRUE(commands_.empty());
+  EXPECT_TRUE(Commands().empty());
   EXPECT_EQ("1\n", Rows("select count(*) from EntityIndex"));
 }
 

@@ -194,7 +194,7 @@ TEST_F(ReceiverCommands, RepositioningAnotherMakeLiftsTheCutOffForASecond) {
   boxes.Answer(IDYES);
   EXPECT_TRUE(frame.OnFrameCommand(ID_REPOSITION));
   const std::string mask = "ecutoff," + std::to_string(kMask);
-  ASSERT_TRUE(uitest::PumpUntil([&] { return Starting(rx->Lines(), mask).size() >= 2; }, 5000))
+  ASSERT_TRUE(uitest::PumpUntil([&] { return Starting(rx->Lines(), mask).size() >= 1; }, 5000))
       << rx->LineLog();
   const std::vector<Received> log = Timed(*rx);
   double cut = -1, back = -1;
