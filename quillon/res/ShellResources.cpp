@@ -181,12 +181,6 @@ void RegisterSoftKeyMenus(bool english) {
                     MenuItem{english ? u"Finish" : u"完成", 32984}}});
 }
 
-// A bar's template: no caption, "System" at the given size, a child window.
-platform::DlgTemplate Bar(UINT id, int cx, int cy, int points, bool border) {
-  DWORD style = WS_CHILD | (border ? WS_BORDER : 0u);
-  return platform::DlgTemplate{id, u"", cx, cy, u"System", points, style, {}};
-}
-
 }  // namespace
 
 void RegisterShellResources(UINT language) {
@@ -208,19 +202,9 @@ void RegisterShellResources(UINT language) {
   RegisterShellDialogTemplates();
 }
 
-// The bar, exit and about templates are the same in every language, so they
+// The exit and about templates are the same in every language, so they
 // may be registered on their own whenever a template is looked for.
 void RegisterShellDialogTemplates() {
-  platform::RegisterDialogTemplates({
-      Bar(201, 136, 115, 9, true),
-      Bar(30159, 20, 110, 10, false),
-      Bar(30160, 20, 110, 9, false),
-      Bar(30161, 140, 23, 9, false),
-      Bar(30229, 117, 15, 10, false),
-      Bar(30308, 138, 15, 10, false),
-      Bar(30358, 20, 110, 10, false),
-      Bar(30374, 20, 110, 10, false),
-  });
   using namespace platform;
   RegisterDialogTemplate({30252,
                           u"提示",

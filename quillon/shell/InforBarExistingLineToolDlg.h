@@ -1,10 +1,24 @@
-// Information bar: the existing-line tool column on the right. Its items come with their own work;
-// here it is the docked bar of its template.
+// The existing-line tool column at the right edge: two tools asked of the
+// map view.
 #pragma once
 
+#include "common/IconButton.h"
 #include "platform/ControlBar.h"
 
 class CInforBarExistingLineToolDlg : public CDialogBar {
+  DECLARE_DYNAMIC(CInforBarExistingLineToolDlg)
  public:
   enum { IDD = 30374 };
+  CInforBarExistingLineToolDlg();
+  ~CInforBarExistingLineToolDlg() override;
+
+  CIconButton m_btnTool1;  // 1178
+  CIconButton m_btnTool2;  // 1179
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+  void OnTool1();
+  void OnTool2();
+  DECLARE_MESSAGE_MAP()
 };
