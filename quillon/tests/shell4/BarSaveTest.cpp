@@ -48,10 +48,16 @@ TEST_F(BarSaveTest, ContinuousRecordingStatesAndStop) {
   f.m_nContinuousState = 1;
   f.ShowControlBar(&bar, TRUE, FALSE);
 
-  MapPointItem point;
-  point.Name = u"PT12";
-  EXPECT_EQ(::SendMessage(bar.GetSafeHwnd(), WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&point), VIEW_ADD_POINT), 0);
+  // The frame tells the view and the bar of each point it stores.
+  PointData stored;
+  stored.NAME = u"PT12";
+  f.NotifyStoredPoint(stored);
   EXPECT_EQ(Status(bar), CString(u"PT12"));
+  EXPECT_EQ(view_->codes, std::vector<LPARAM>{VIEW_ADD_POINT});
+  MapPointItem point;
+  point.Name = u"PT13";
+  EXPECT_EQ(::SendMessage(bar.GetSafeHwnd(), WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&point), VIEW_ADD_POINT), 0);
+  EXPECT_EQ(Status(bar), CString(u"PT13"));
   EXPECT_EQ(ShownOf(bar, {1006, 1047, 1010}), (std::vector<int>{1047, 1010}));
 
   TapButton(bar, 1047);
