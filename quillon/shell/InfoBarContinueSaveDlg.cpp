@@ -23,6 +23,8 @@ constexpr int kPaused = 2;
 CInfoBarContinueSaveDlg::CInfoBarContinueSaveDlg() { RegisterInfoBarToolDialogs(); }
 CInfoBarContinueSaveDlg::~CInfoBarContinueSaveDlg() = default;
 
+void CInfoBarContinueSaveDlg::OnUpdateCmdUI(CFrameWnd* target, BOOL) { CDialogBar::OnUpdateCmdUI(target, FALSE); }
+
 void CInfoBarContinueSaveDlg::DoDataExchange(CDataExchange* dx) {
   CDialogBar::DoDataExchange(dx);
   DDX_Control(dx, 1039, m_staticStatus);

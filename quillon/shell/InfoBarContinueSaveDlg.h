@@ -12,6 +12,8 @@ class CInfoBarContinueSaveDlg : public CDialogBar {
   enum { IDD = 30229 };
   CInfoBarContinueSaveDlg();
   ~CInfoBarContinueSaveDlg() override;
+  // The buttons handled by the bar itself stay enabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   // The buttons of the frame's continuous state: recording shows pause,
   // paused shows start; stopped hides the bar.

@@ -17,6 +17,8 @@ CInfoBarCoordinateDlg::CInfoBarCoordinateDlg()
 }
 CInfoBarCoordinateDlg::~CInfoBarCoordinateDlg() = default;
 
+void CInfoBarCoordinateDlg::OnUpdateCmdUI(CFrameWnd* target, BOOL) { CDialogBar::OnUpdateCmdUI(target, FALSE); }
+
 void CInfoBarCoordinateDlg::DoDataExchange(CDataExchange* dx) {
   CDialogBar::DoDataExchange(dx);
   DDX_Text(dx, 1035, m_strCoordX);

@@ -10,6 +10,8 @@ class CInfoBarCoordinateDlg : public CDialogBar {
   enum { IDD = 30161 };
   CInfoBarCoordinateDlg();
   ~CInfoBarCoordinateDlg() override;
+  // The buttons handled by the bar itself stay enabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   // Rewrites the four texts from the frame's status texts and receiver
   // settings; nothing before the bar has a window.

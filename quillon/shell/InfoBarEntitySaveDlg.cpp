@@ -17,6 +17,8 @@ END_MESSAGE_MAP()
 CInfoBarEntitySaveDlg::CInfoBarEntitySaveDlg() { RegisterInfoBarToolDialogs(); }
 CInfoBarEntitySaveDlg::~CInfoBarEntitySaveDlg() = default;
 
+void CInfoBarEntitySaveDlg::OnUpdateCmdUI(CFrameWnd* target, BOOL) { CDialogBar::OnUpdateCmdUI(target, FALSE); }
+
 void CInfoBarEntitySaveDlg::DoDataExchange(CDataExchange* dx) {
   CDialogBar::DoDataExchange(dx);
   DDX_Control(dx, 1039, m_staticStatus);

@@ -12,6 +12,8 @@ class CInfoBarEntitySaveDlg : public CDialogBar {
   enum { IDD = 30308 };
   CInfoBarEntitySaveDlg();
   ~CInfoBarEntitySaveDlg() override;
+  // The buttons handled by the bar itself stay enabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   // "<vertices>-<text>" and the button of the smoother's state; hides the
   // bar when the frame collects no feature.

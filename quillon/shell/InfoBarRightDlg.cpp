@@ -19,6 +19,8 @@ END_MESSAGE_MAP()
 CInfoBarRightDlg::CInfoBarRightDlg() { RegisterInfoBarToolDialogs(); }
 CInfoBarRightDlg::~CInfoBarRightDlg() = default;
 
+void CInfoBarRightDlg::OnUpdateCmdUI(CFrameWnd* target, BOOL) { CDialogBar::OnUpdateCmdUI(target, FALSE); }
+
 UINT CInfoBarRightDlg::BatteryIconOf(int percent) {
   // Tenths, rounded half up and then cut toward zero: -15 % and below give
   // a negative step, which leaves the icon alone.

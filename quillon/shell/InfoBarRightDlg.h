@@ -12,6 +12,8 @@ class CInfoBarRightDlg : public CDialogBar {
   enum { IDD = 30159 };
   CInfoBarRightDlg();
   ~CInfoBarRightDlg() override;
+  // The buttons handled by the bar itself stay enabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   // The icon a battery level in percent gives 1017 (145 full, 146..155 by
   // tenths); 0 when the level leaves the icon as it is.

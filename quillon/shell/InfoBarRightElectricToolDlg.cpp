@@ -19,6 +19,8 @@ END_MESSAGE_MAP()
 CInfoBarRightElectricToolDlg::CInfoBarRightElectricToolDlg() { RegisterInfoBarToolDialogs(); }
 CInfoBarRightElectricToolDlg::~CInfoBarRightElectricToolDlg() = default;
 
+void CInfoBarRightElectricToolDlg::OnUpdateCmdUI(CFrameWnd* target, BOOL) { CDialogBar::OnUpdateCmdUI(target, FALSE); }
+
 void CInfoBarRightElectricToolDlg::DoDataExchange(CDataExchange* dx) {
   CDialogBar::DoDataExchange(dx);
   DDX_Control(dx, 1146, m_btnBisector);

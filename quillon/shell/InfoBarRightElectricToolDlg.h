@@ -12,6 +12,8 @@ class CInfoBarRightElectricToolDlg : public CDialogBar {
   enum { IDD = 30358 };
   CInfoBarRightElectricToolDlg();
   ~CInfoBarRightElectricToolDlg() override;
+  // The buttons handled by the bar itself stay enabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   CIconButton m_btnBisector;   // 1146
   CIconButton m_btnDistance;   // 1013

@@ -20,6 +20,11 @@ END_MESSAGE_MAP()
 CInfoBarRightStakeoutDlg::CInfoBarRightStakeoutDlg() { RegisterInfoBarToolDialogs(); }
 CInfoBarRightStakeoutDlg::~CInfoBarRightStakeoutDlg() = default;
 
+void CInfoBarRightStakeoutDlg::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
+  CDialogBar::OnUpdateCmdUI(target, FALSE);
+  UpdateButtons();
+}
+
 void CInfoBarRightStakeoutDlg::DoDataExchange(CDataExchange* dx) {
   CDialogBar::DoDataExchange(dx);
   DDX_Control(dx, 1000, m_btnTarget);

@@ -12,6 +12,9 @@ class CInfoBarRightStakeoutDlg : public CDialogBar {
   enum { IDD = 30160 };
   CInfoBarRightStakeoutDlg();
   ~CInfoBarRightStakeoutDlg() override;
+  // The buttons handled by the bar itself stay enabled; the visible ones
+  // follow the work at every idle update.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   // Shows the buttons of the current work type and task mode; run at every
   // idle update while the bar shows and by the view after a target is chosen.

@@ -15,6 +15,8 @@ END_MESSAGE_MAP()
 CInfobarMenuDlg::CInfobarMenuDlg() { RegisterInfoBarToolDialogs(); }
 CInfobarMenuDlg::~CInfobarMenuDlg() = default;
 
+void CInfobarMenuDlg::OnUpdateCmdUI(CFrameWnd* target, BOOL) { CDialogBar::OnUpdateCmdUI(target, FALSE); }
+
 int CInfobarMenuDlg::PopupIndexOf(int tileId, int dataMode) {
   switch (tileId) {
     case 1004: return 1;  // "项目"

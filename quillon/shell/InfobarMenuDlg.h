@@ -12,6 +12,8 @@ class CInfobarMenuDlg : public CDialogBar {
   enum { IDD = 201 };
   CInfobarMenuDlg();
   ~CInfobarMenuDlg() override;
+  // The buttons handled by the bar itself stay enabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   // The popup of menu 128 that a tile opens, counted from 0 among the menu's
   // popups; the survey tile's depends on the project's data mode. -1 for an

@@ -14,6 +14,8 @@ END_MESSAGE_MAP()
 CInforBarExistingLineToolDlg::CInforBarExistingLineToolDlg() { RegisterInfoBarToolDialogs(); }
 CInforBarExistingLineToolDlg::~CInforBarExistingLineToolDlg() = default;
 
+void CInforBarExistingLineToolDlg::OnUpdateCmdUI(CFrameWnd* target, BOOL) { CDialogBar::OnUpdateCmdUI(target, FALSE); }
+
 void CInforBarExistingLineToolDlg::DoDataExchange(CDataExchange* dx) {
   CDialogBar::DoDataExchange(dx);
   DDX_Control(dx, 1178, m_btnTool1);

@@ -11,6 +11,8 @@ class CInforBarExistingLineToolDlg : public CDialogBar {
   enum { IDD = 30374 };
   CInforBarExistingLineToolDlg();
   ~CInforBarExistingLineToolDlg() override;
+  // The buttons handled by the bar itself stay enabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   CIconButton m_btnTool1;  // 1178
   CIconButton m_btnTool2;  // 1179

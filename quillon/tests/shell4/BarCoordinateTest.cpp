@@ -63,7 +63,7 @@ TEST_F(BarCoordinateTest, QuestionMarksUntilTheBarHasAWindow) {
 }
 
 TEST_F(BarCoordinateTest, GridThenGeodeticOnTheFixMessage) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInfoBarCoordinateDlg& bar = f.m_wndCoordinateBar;
   EXPECT_TRUE(bar.IsVisible());  // shown at start
   // Created before any fix: the prefixes with empty values.
@@ -88,7 +88,7 @@ TEST_F(BarCoordinateTest, GridThenGeodeticOnTheFixMessage) {
 TEST_F(BarCoordinateTest, RightColumnInRedAtBothScreens) {
   for (const auto& [w, h] : {std::pair{480, 640}, {240, 320}}) {
     SCOPED_TRACE(w);
-    CommandFrame& f = Open(w, h);
+    bartest::RecordingFrame& f = Open(w, h);
     CInfoBarCoordinateDlg& bar = f.m_wndCoordinateBar;
     SetFix(f);
     ShowOnly(&bar);
@@ -99,7 +99,7 @@ TEST_F(BarCoordinateTest, RightColumnInRedAtBothScreens) {
       EXPECT_GT(RedPixels(bar, 1047), 0);
       EXPECT_EQ(RedPixels(bar, 1035), 0);
       EXPECT_EQ(RedPixels(bar, IDC_STATIC), 0);
-      Picture(bar, std::string("coordinate_") + (geodetic ? "geodetic_" : "grid_") + std::to_string(w) + "x" +
+      Shot(&bar, std::string("coordinate_") + (geodetic ? "geodetic_" : "grid_") + std::to_string(w) + "x" +
                        std::to_string(h));
     }
     Close();

@@ -30,8 +30,7 @@ struct TileRow {
 };
 
 TEST_F(BarMenuTest, EachTileOpensItsPopupAtItsCornerOwnedByTheFrame) {
-  CommandFrame& f = Open();
-  RecordPopups(0);
+  bartest::RecordingFrame& f = Open();
   const std::vector<UINT> allWorks = {32829, 32817, 32818, 32949, 32819, 32820, 32993, 32773, 32774};
   const TileRow rows[] = {
       {1004, 0, {32845, 32837, 32866, 32864, 32865, 32927, 32928, 32808}},
@@ -63,8 +62,8 @@ TEST_F(BarMenuTest, EachTileOpensItsPopupAtItsCornerOwnedByTheFrame) {
 }
 
 TEST_F(BarMenuTest, TheChosenCommandReachesTheFrame) {
-  CommandFrame& f = Open();
-  RecordPopups(32817);
+  bartest::RecordingFrame& f = Open();
+  AnswerPopupWith(32817);
   SetDataMode(2);
   TapButton(f.m_wndMenuBar, 1008);
   EXPECT_TRUE(uitest::PumpUntil([&] { return !f.commands.empty(); }));
@@ -74,7 +73,7 @@ TEST_F(BarMenuTest, TheChosenCommandReachesTheFrame) {
 TEST_F(BarMenuTest, TilesAtBothScreens) {
   for (const auto& [w, h] : {std::pair{480, 640}, {240, 320}}) {
     SCOPED_TRACE(w);
-    CommandFrame& f = Open(w, h);
+    bartest::RecordingFrame& f = Open(w, h);
     CInfobarMenuDlg& bar = f.m_wndMenuBar;
     // Shown at start, docked at the top.
     EXPECT_TRUE(bar.IsVisible());
@@ -86,7 +85,7 @@ TEST_F(BarMenuTest, TilesAtBothScreens) {
     const std::pair<int, const char16_t*> tiles[] = {{1004, u"项目"}, {1005, u"仪器"}, {1007, u"校正"},
                                                      {1008, u"测量"}, {1006, u"配置"}, {1011, u"工具"}};
     for (const auto& [id, caption] : tiles) {
-      auto* tile = static_cast<CIconButton_Big*>(Control(bar, id));
+      auto* tile = static_cast<CIconButton_Big*>(bar.GetDlgItem(id));
       ASSERT_TRUE(tile) << id;
       CString text;
       tile->GetWindowText(text);
@@ -96,7 +95,7 @@ TEST_F(BarMenuTest, TilesAtBothScreens) {
       EXPECT_TRUE(tile->buttonIcon) << id;
     }
     ShowOnly(&bar);
-    Picture(bar, "icon_menu_" + std::to_string(w) + "x" + std::to_string(h));
+    Shot(&bar, "icon_menu_" + std::to_string(w) + "x" + std::to_string(h));
     Close();
   }
 }

@@ -41,7 +41,7 @@ class BarSaveTest : public BarToolTest {
 };
 
 TEST_F(BarSaveTest, ContinuousRecordingStatesAndStop) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInfoBarContinueSaveDlg& bar = f.m_wndContinueSaveBar;
   EXPECT_FALSE(bar.IsVisible());  // hidden at start
   // What the recording does when continuous points begin.
@@ -91,7 +91,7 @@ TEST_F(BarSaveTest, ContinuousRecordingStatesAndStop) {
 }
 
 TEST_F(BarSaveTest, FeatureCollectionShowsCountAndDrivesTheSmoother) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInfoBarEntitySaveDlg& bar = f.m_wndEntitySaveBar;
   EXPECT_FALSE(bar.IsVisible());
   std::unique_ptr<CEntity> feature = Feature(3);
@@ -130,7 +130,7 @@ TEST_F(BarSaveTest, FeatureCollectionShowsCountAndDrivesTheSmoother) {
 }
 
 TEST_F(BarSaveTest, FeatureTapsWithoutASmootherDoNothing) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInfoBarEntitySaveDlg& bar = f.m_wndEntitySaveBar;
   std::unique_ptr<CEntity> feature = Feature(2);
   f.m_pCollectEntity = feature.get();
@@ -146,7 +146,7 @@ TEST_F(BarSaveTest, FeatureTapsWithoutASmootherDoNothing) {
 TEST_F(BarSaveTest, BothBarsAtBothScreens) {
   for (const auto& [w, h] : {std::pair{480, 640}, {240, 320}}) {
     SCOPED_TRACE(w);
-    CommandFrame& f = Open(w, h);
+    bartest::RecordingFrame& f = Open(w, h);
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     f.m_nContinuousState = 1;
     ShowOnly(&f.m_wndContinueSaveBar);
@@ -154,7 +154,7 @@ TEST_F(BarSaveTest, BothBarsAtBothScreens) {
     point.Name = u"PT7";
     ::SendMessage(f.m_wndContinueSaveBar.GetSafeHwnd(), WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&point),
                   VIEW_ADD_POINT);
-    Picture(f.m_wndContinueSaveBar, "continue_save_" + size);
+    Shot(&f.m_wndContinueSaveBar, "continue_save_" + size);
 
     std::unique_ptr<CEntity> feature = Feature(3);
     CPositionSmooth smooth;
@@ -164,12 +164,12 @@ TEST_F(BarSaveTest, BothBarsAtBothScreens) {
     const CString text = u"暂停存储";
     ::SendMessage(f.m_wndEntitySaveBar.GetSafeHwnd(), WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(text.GetString()),
                   60);
-    Picture(f.m_wndEntitySaveBar, "entity_save_" + size);
+    Shot(&f.m_wndEntitySaveBar, "entity_save_" + size);
     for (CDialogBar* bar : {static_cast<CDialogBar*>(&f.m_wndContinueSaveBar),
                             static_cast<CDialogBar*>(&f.m_wndEntitySaveBar)}) {
       // Docked at the top, both 20-pixel icons without frame.
       for (int id : {1006, 1047}) {
-        auto* b = static_cast<CIconButton*>(Control(*bar, id));
+        auto* b = static_cast<CIconButton*>(bar->GetDlgItem(id));
         EXPECT_EQ(b->cx, 20);
         EXPECT_FALSE(b->drawFrame);
         EXPECT_TRUE(b->buttonIcon);

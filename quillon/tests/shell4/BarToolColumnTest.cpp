@@ -23,7 +23,7 @@ namespace {
 class BarToolColumnTest : public BarToolTest {};
 
 TEST_F(BarToolColumnTest, RecordingColumnAsksTheFrameForEachCommand) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   f.ShowControlBar(&f.m_wndRightBar, TRUE, FALSE);
   // 1017 (battery) is hidden at creation; the other five are the column.
   EXPECT_EQ(ShownOf(f.m_wndRightBar, {1013, 1014, 1004, 1015, 1016, 1017}),
@@ -44,8 +44,8 @@ TEST_F(BarToolColumnTest, RecordingColumnAsksTheFrameForEachCommand) {
 }
 
 TEST_F(BarToolColumnTest, RecordSettingTapRunsTheFramesOwnGuard) {
-  CommandFrame& f = Open();
-  f.passCommands = true;
+  bartest::RecordingFrame& f = Open();
+  f.runCommands = true;
   f.ShowControlBar(&f.m_wndRightBar, TRUE, FALSE);
   platform::testing::MessageBoxRecorder boxes;
   TapButton(f.m_wndRightBar, 1016);
@@ -54,7 +54,7 @@ TEST_F(BarToolColumnTest, RecordSettingTapRunsTheFramesOwnGuard) {
 }
 
 TEST_F(BarToolColumnTest, BatteryLevelPicksTheLevelIcon) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInfoBarRightDlg& bar = f.m_wndRightBar;
   EXPECT_EQ(bar.m_nBatteryIcon, 145u);
   // Level in percent, icon after it; -15 % and below leave the icon as it was.
@@ -70,7 +70,7 @@ TEST_F(BarToolColumnTest, BatteryLevelPicksTheLevelIcon) {
   ::SendMessage(bar.GetSafeHwnd(), WM_VIEW_COMMAND, 100, 51);
   ::SendMessage(bar.GetSafeHwnd(), WM_VIEW_COMMAND, 100, 4);
   EXPECT_EQ(bar.m_nBatteryIcon, 146u);
-  EXPECT_FALSE(Shown(bar, 1017));
+  EXPECT_FALSE(Visible(&bar, 1017));
 }
 
 // Work type, the road task's sub-mode, the map-feature task's select mode
@@ -81,7 +81,7 @@ struct StakeoutRow {
 };
 
 TEST_F(BarToolColumnTest, StakeoutColumnShowsTheButtonsOfTheWork) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInfoBarRightStakeoutDlg& bar = f.m_wndRightStakeoutBar;
   f.ShowControlBar(&bar, TRUE, FALSE);
   const std::vector<int> all = {1000, 1001, 1002, 1003, 1004, 1006};
@@ -109,7 +109,7 @@ TEST_F(BarToolColumnTest, StakeoutColumnShowsTheButtonsOfTheWork) {
 }
 
 TEST_F(BarToolColumnTest, StakeoutColumnTapsSendTheirViewCodes) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInfoBarRightStakeoutDlg& bar = f.m_wndRightStakeoutBar;
   f.ShowControlBar(&bar, TRUE, FALSE);
   f.m_nWorkType = 15;
@@ -131,7 +131,7 @@ TEST_F(BarToolColumnTest, StakeoutColumnTapsSendTheirViewCodes) {
 }
 
 TEST_F(BarToolColumnTest, PowerLineColumnNeedsALineInPowerLineSurvey) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInfoBarRightElectricToolDlg& bar = f.m_wndRightElectricToolBar;
   f.ShowControlBar(&bar, TRUE, FALSE);
   const std::pair<int, LPARAM> tools[] = {{1146, 71}, {1013, 72}, {1014, 73}, {1035, 74}, {1036, 77}};
@@ -173,7 +173,7 @@ TEST_F(BarToolColumnTest, PowerLineColumnNeedsALineInPowerLineSurvey) {
 }
 
 TEST_F(BarToolColumnTest, ExistingLineColumnSendsItsTwoCodes) {
-  CommandFrame& f = Open();
+  bartest::RecordingFrame& f = Open();
   CInforBarExistingLineToolDlg& bar = f.m_wndExistingLineToolBar;
   f.ShowControlBar(&bar, TRUE, FALSE);
   TapButton(bar, 1178);
@@ -184,7 +184,7 @@ TEST_F(BarToolColumnTest, ExistingLineColumnSendsItsTwoCodes) {
 TEST_F(BarToolColumnTest, ColumnsAtBothScreens) {
   for (const auto& [w, h] : {std::pair{480, 640}, {240, 320}}) {
     SCOPED_TRACE(w);
-    CommandFrame& f = Open(w, h);
+    bartest::RecordingFrame& f = Open(w, h);
     const int icon = w == 480 ? 64 : 32;
     struct Column {
       CDialogBar* bar;
@@ -209,18 +209,18 @@ TEST_F(BarToolColumnTest, ColumnsAtBothScreens) {
       f.ScreenToClient(&bar);
       EXPECT_EQ(bar.right, client.right);
       for (int id : c.ids) {
-        auto* b = static_cast<CIconButton*>(Control(*c.bar, id));
+        auto* b = static_cast<CIconButton*>(c.bar->GetDlgItem(id));
         ASSERT_TRUE(b);
         EXPECT_FALSE(b->drawFrame) << id;
         EXPECT_EQ(b->cx, icon) << id;
         EXPECT_TRUE(b->buttonIcon) << id;
         CRect r;
         b->GetWindowRect(&r);
-        EXPECT_TRUE(Shown(*c.bar, id)) << id;
+        EXPECT_TRUE(Visible(c.bar, id)) << id;
         EXPECT_LE(r.Width(), bar.Width()) << id;
         EXPECT_LE(r.bottom, bar.bottom + 1) << id;
       }
-      Picture(*c.bar, std::string("column_") + c.name + "_" + std::to_string(w) + "x" + std::to_string(h));
+      Shot(c.bar, std::string("column_") + c.name + "_" + std::to_string(w) + "x" + std::to_string(h));
       f.ShowControlBar(c.bar, FALSE, FALSE);
     }
     Close();
