@@ -103,7 +103,8 @@ TEST_F(BarToolColumnTest, StakeoutColumnShowsTheButtonsOfTheWork) {
     f.m_nWorkType = row.type;
     f.m_RoadwayStakeout.SetSubMode(row.subMode);
     f.m_MapFeatureStakeout.SetSelectMode(row.selectMode);
-    bar.UpdateButtons();
+    // The frame's idle update brings the column up to date.
+    platform::UpdateControlBarsCmdUI(&f);
     EXPECT_EQ(ShownOf(bar, all), row.shown);
   }
 }
@@ -201,6 +202,7 @@ TEST_F(BarToolColumnTest, ColumnsAtBothScreens) {
     for (Column& c : columns) {
       SCOPED_TRACE(c.name);
       ShowOnly(c.bar);
+      platform::UpdateControlBarsCmdUI(&f);
       // Docked at the right edge, each button in the column's width and
       // drawn without the push-button frame at the screen's icon size.
       CRect client, bar;
@@ -217,6 +219,7 @@ TEST_F(BarToolColumnTest, ColumnsAtBothScreens) {
         CRect r;
         b->GetWindowRect(&r);
         EXPECT_TRUE(Visible(c.bar, id)) << id;
+        EXPECT_TRUE(b->IsWindowEnabled()) << id;
         EXPECT_LE(r.Width(), bar.Width()) << id;
         EXPECT_LE(r.bottom, bar.bottom + 1) << id;
       }
