@@ -53,7 +53,7 @@ TEST_F(BarSaveTest, ContinuousRecordingStatesAndStop) {
   stored.NAME = u"PT12";
   f.NotifyStoredPoint(stored);
   EXPECT_EQ(Status(bar), CString(u"PT12"));
-  EXPECT_EQ(view_->codes, std::vector<LPARAM>{VIEW_ADD_POINT});
+  EXPECT_EQ(view_->actions, std::vector<LPARAM>{VIEW_ADD_POINT});
   MapPointItem point;
   point.Name = u"PT13";
   EXPECT_EQ(::SendMessage(bar.GetSafeHwnd(), WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&point), VIEW_ADD_POINT), 0);

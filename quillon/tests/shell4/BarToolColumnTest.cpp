@@ -40,7 +40,7 @@ TEST_F(BarToolColumnTest, RecordingColumnAsksTheFrameForEachCommand) {
   f.commands.clear();
   uitest::Click(&f.m_wndRightBar, 1017);
   EXPECT_EQ(f.commands, std::vector<UINT>{32804});
-  EXPECT_TRUE(view_->codes.empty());
+  EXPECT_TRUE(view_->actions.empty());
 }
 
 TEST_F(BarToolColumnTest, RecordSettingTapRunsTheFramesOwnGuard) {
@@ -118,16 +118,16 @@ TEST_F(BarToolColumnTest, StakeoutColumnTapsSendTheirViewCodes) {
   bar.UpdateButtons();
   for (const auto& [id, code] : {std::pair{1000, 21}, {1001, 22}, {1002, 23}, {1006, 25}, {1003, 24}}) {
     SCOPED_TRACE(id);
-    view_->codes.clear();
+    view_->actions.clear();
     TapButton(bar, id);
-    EXPECT_EQ(view_->codes, std::vector<LPARAM>{code});
+    EXPECT_EQ(view_->actions, std::vector<LPARAM>{code});
   }
   // The design height takes the place of "next" in the modes that show it.
   f.m_RoadwayStakeout.SetSubMode(1);
   bar.UpdateButtons();
-  view_->codes.clear();
+  view_->actions.clear();
   TapButton(bar, 1004);
-  EXPECT_EQ(view_->codes, std::vector<LPARAM>{26});
+  EXPECT_EQ(view_->actions, std::vector<LPARAM>{26});
   EXPECT_TRUE(f.commands.empty());
 }
 
@@ -142,14 +142,14 @@ TEST_F(BarToolColumnTest, PowerLineColumnNeedsALineInPowerLineSurvey) {
   for (const auto& [id, code] : tools) {
     SCOPED_TRACE(id);
     boxes.Clear();
-    view_->codes.clear();
+    view_->actions.clear();
     TapButton(bar, id);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, CString(u"请先选择电力线！"));
     EXPECT_EQ(boxes.Shown()[0].caption, CString(u"Warning"));
     EXPECT_EQ(boxes.Shown()[0].type, 0x30u);
     EXPECT_EQ(boxes.Shown()[0].owner, bar.GetSafeHwnd());
-    EXPECT_TRUE(view_->codes.empty());
+    EXPECT_TRUE(view_->actions.empty());
   }
 
   // Outside power-line survey no line is needed; inside, a chosen one does.
@@ -158,10 +158,10 @@ TEST_F(BarToolColumnTest, PowerLineColumnNeedsALineInPowerLineSurvey) {
       SCOPED_TRACE(testing::Message() << "type " << type << " id " << id);
       f.m_nWorkType = type;
       boxes.Clear();
-      view_->codes.clear();
+      view_->actions.clear();
       TapButton(bar, id);
       EXPECT_TRUE(boxes.Shown().empty());
-      EXPECT_EQ(view_->codes, std::vector<LPARAM>{code});
+      EXPECT_EQ(view_->actions, std::vector<LPARAM>{code});
     }
   };
   sendsEveryCode(WORK_TOWER_STAKEOUT);
@@ -179,7 +179,7 @@ TEST_F(BarToolColumnTest, ExistingLineColumnSendsItsTwoCodes) {
   f.ShowControlBar(&bar, TRUE, FALSE);
   TapButton(bar, 1178);
   TapButton(bar, 1179);
-  EXPECT_EQ(view_->codes, (std::vector<LPARAM>{75, 76}));
+  EXPECT_EQ(view_->actions, (std::vector<LPARAM>{75, 76}));
 }
 
 TEST_F(BarToolColumnTest, ColumnsAtBothScreens) {
