@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "record/RecordConfig.h"
 #include "satwire/GPSPositionData.h"
+#include "support/GridFix.h"
 #include "shell/MainFrame.h"
 #include "support/FakeReceiver.h"
 #include "support/ViewRecorder.h"
@@ -42,7 +43,9 @@ class ViewSpy : public uitest::ViewRecorder {
 };
 
 // A valid fixed fix at grid (x, y, h), UTC 2026-12-13 02:20:seconds.
-CGPSPositionData Fix(double x, double y, double h, double seconds = 30.0);
+inline CGPSPositionData Fix(double x, double y, double h, double seconds = 30.0) {
+  return uitest::GridFix(x, y, h, seconds);
+}
 // A shared receiver log without its comment lines ("" when missing).
 std::string SharedLog(const char* name);
 // A condition every test fix passes, with the given step rule.

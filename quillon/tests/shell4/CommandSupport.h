@@ -15,6 +15,7 @@
 #include "common/DeviceRootFixture.h"
 #include "platform/testing/PtyPair.h"
 #include "satwire/GPSPositionData.h"
+#include "support/GridFix.h"
 #include "shell/MainFrame.h"
 #include "support/FakeReceiver.h"
 #include "support/ViewRecorder.h"
@@ -29,7 +30,9 @@ class Frame : public CMainFrame {
 };
 
 // A valid fixed fix at grid (x, y, h).
-CGPSPositionData FixAt(double x, double y, double h, double seconds = 30.0);
+inline CGPSPositionData FixAt(double x, double y, double h, double seconds = 30.0) {
+  return uitest::GridFix(x, y, h, seconds);
+}
 
 class CommandFrameTest : public DeviceRootTest {
  protected:
