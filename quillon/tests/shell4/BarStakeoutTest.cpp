@@ -138,8 +138,9 @@ class BarStakeoutTest : public bartest::BarTest {
     EXPECT_EQ(popup.owner, &bar);
     EXPECT_EQ(bar.m_nActiveCell, infobar::kCellNumbers[index]);
     // The chosen command is posted to the bar, which then shows its item.
-    if (choose != 0 && bar.CommandCode(choose) >= 0)
+    if (choose != 0 && bar.CommandCode(choose) >= 0) {
       EXPECT_TRUE(uitest::PumpUntil([&] { return CellText(bar, index) == bar.FormatItem(bar.CommandCode(choose)); }));
+    }
     return popup.ids;
   }
   CString CellText(CInfoBarStakeoutDlg& bar, int index) { return bar.m_Cells.Text(index); }
