@@ -95,21 +95,30 @@ class FeatureCommands : public EntityTest, public ::testing::WithParamInterface<
     const INT_PTR n = frame_->m_arrMenuBar.GetSize();
     return n ? frame_->m_arrMenuBar[n - 1].nMenuId : 0;
   }
-  // The soft key of the bar in front with this text.
-  QAbstractButton* SoftKey(const QString& text) {
-    const INT_PTR n = frame_->m_arrMenuBar.GetSize();
-    CWnd* bar = n ? CWnd::FromHandle(frame_->m_arrMenuBar[n - 1].hWnd) : nullptr;
-    if (!bar) return nullptr;
-    for (QAbstractButton* b : bar->GetWidget()->findChildren<QAbstractButton*>())
-      if (b->text() == text && b->isVisible()) return b;
-    return nullptr;
+  // The right soft key of the bar in front, once it is on the screen (the
+  // bar's keys come up with the next turn of the loop after the bar).
+  QAbstractButton* RightSoftKey() {
+    QAbstractButton* key = nullptr;
+    uitest::PumpUntil([&] {
+      const INT_PTR n = frame_->m_arrMenuBar.GetSize();
+      CWnd* bar = n ? CWnd::FromHandle(frame_->m_arrMenuBar[n - 1].hWnd) : nullptr;
+      key = bar ? bar->GetWidget()->findChild<QAbstractButton*>(QStringLiteral("softkey1")) : nullptr;
+      return key && key->isVisible();
+    });
+    return key && key->isVisible() ? key : nullptr;
   }
-  // "完成" tapped as the surveyor does.
+  // "完成" tapped as the surveyor does; waits until the frame has taken the
+  // command: the feature stored or handed on, or a message shown.
   void Finish() {
-    QAbstractButton* key = SoftKey(QStringLiteral("完成"));
-    ASSERT_NE(nullptr, key) << "bar 202 with its 完成 key";
+    QAbstractButton* key = RightSoftKey();
+    ASSERT_NE(nullptr, key) << "bar 202 with its right key";
+    ASSERT_EQ(QStringLiteral("完成"), key->text());
+    const CEntity* pending = frame_->m_pCollectEntity;
+    const size_t shown = boxes_.Shown().size();
     uitest::Tap(key);
-    uitest::Pump();
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+      return frame_->m_pCollectEntity != pending || boxes_.Shown().size() != shown;
+    })) << "the frame took 完成";
   }
   std::string Size() const { return std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second); }
 
@@ -124,8 +133,7 @@ class FeatureCommands : public EntityTest, public ::testing::WithParamInterface<
 // At 09:05:07 on 3 December the number is 1203090507; a second feature in
 // the same second takes the next free one, so deleting one feature leaves
 // the other's points.
-// Disabled until it passes: the store steps do not find the "完成" soft key by its text.
-TEST_P(FeatureCommands, DISABLED_FinishStoresUnderTheClockNumberThatNoFeatureHas) {
+TEST_P(FeatureCommands, FinishStoresUnderTheClockNumberThatNoFeatureHas) {
   SetClock(12, 3, 9, 5, 7);
   CEntity* first = Pend(Pole({u"水泥", u"12.5"}));
   EXPECT_EQ(IDR_MENU_FEATURE_MAP, TopBar());
@@ -156,8 +164,7 @@ struct Refusal {
   LPARAM told;
 };
 
-// Disabled until it passes: the store steps do not find the "完成" soft key by its text.
-TEST_P(FeatureCommands, DISABLED_ARefusedStoreKeepsTheFeatureWaiting) {
+TEST_P(FeatureCommands, ARefusedStoreKeepsTheFeatureWaiting) {
   for (const Refusal& r : {Refusal{false, u"增加要素错误，请检查！", VIEW_ENTITY_ADD},
                            Refusal{true, u"更新要素错误，请检查！", VIEW_ENTITY_UPDATE}}) {
     SCOPED_TRACE(r.stored ? "update" : "add");
@@ -190,8 +197,7 @@ TEST_P(FeatureCommands, DISABLED_ARefusedStoreKeepsTheFeatureWaiting) {
 
 // A stored feature changed on the map is rewritten and redrawn in place:
 // the map is not asked to add it a second time.
-// Disabled until it passes: the store steps do not find the "完成" soft key by its text.
-TEST_P(FeatureCommands, DISABLED_AnUpdateIsToldToTheMapOnceInPlace) {
+TEST_P(FeatureCommands, AnUpdateIsToldToTheMapOnceInPlace) {
   auto feature = Pole({u"水泥", u"12.5"});
   feature->m_Head.EntityID = 4242;
   ASSERT_TRUE(frame_->m_PointManage.AddEntity(feature.get()));
@@ -205,8 +211,7 @@ TEST_P(FeatureCommands, DISABLED_AnUpdateIsToldToTheMapOnceInPlace) {
   EXPECT_EQ("1\n", Rows("select count(*) from EntityIndex"));
 }
 
-// Disabled until it passes: the store steps do not find the "完成" soft key by its text.
-TEST_P(FeatureCommands, DISABLED_WithoutAPositionYesWaitsAndNoStores) {
+TEST_P(FeatureCommands, WithoutAPositionYesWaitsAndNoStores) {
   CEntity* e = Pend(Pole({u"水泥", u"12.5"}, false));
   boxes_.Answer(IDYES);
   Finish();
@@ -242,8 +247,7 @@ TEST_P(FeatureCommands, NothingPendingIsToldAndPositionAndReturnDoNothing) {
 
 // Missing attribute values: "later" stores the feature as it is, "continue"
 // takes it back to its attributes without the bar 202.
-// Disabled until it passes: the store steps do not find the "完成" soft key by its text.
-TEST_P(FeatureCommands, DISABLED_MissingValuesEitherStoreOrGoBackToTheAttributes) {
+TEST_P(FeatureCommands, MissingValuesEitherStoreOrGoBackToTheAttributes) {
   CEntity* e = Pend(Pole({u"", u"12.5"}));
   e->m_PromptTexts.Add(u"材质 没有输入");
   bool prompted = false;
