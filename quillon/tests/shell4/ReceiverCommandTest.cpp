@@ -223,8 +223,7 @@ TEST_F(ReceiverCommands, RepositioningIsRefusedToAReceiverOfType1) {
 // The sensor reports five times a second while each calibration screen is
 // open and once a second after it; the declination is read back with the
 // receiver's configuration.
-// Disabled until it passes: the receiver does not get every step the test waits for.
-TEST_F(ReceiverCommands, DISABLED_CalibrationsRunTheSensorFastOnlyWhileTheirScreenIsOpen) {
+TEST_F(ReceiverCommands, CalibrationsRunTheSensorFastOnlyWhileTheirScreenIsOpen) {
   const fs::path replies = pt::SourceDir() / "quillon/tests/data/receiver/getall_r4.txt";
   ASSERT_NO_FATAL_FAILURE(Connect(0, Rover(2, 0), {"--getall", replies.string()}));
   frame.m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent = 1;
@@ -261,18 +260,24 @@ TEST_F(ReceiverCommands, DISABLED_CalibrationsRunTheSensorFastOnlyWhileTheirScre
   });
   EXPECT_TRUE(frame.OnFrameCommand(ID_SENSOR_DECLINATION));
   EXPECT_EQ(3, opened);
-  ASSERT_TRUE(uitest::PumpUntil([&] { return rates().size() == 6u; }, 5000)) << rx->LineLog();
+  ASSERT_TRUE(uitest::PumpUntil([&] { return rates().size() >= 6u && rx->Logged("GETALL"); }, 5000))
+      << rx->LineLog();
+  const std::vector<std::string> r = rates();
   EXPECT_EQ((std::vector<std::string>{"SET,SENSOR.FREQUENCY,5", "SET,SENSOR.FREQUENCY,1", "SET,SENSOR.FREQUENCY,5",
                                       "SET,SENSOR.FREQUENCY,1", "SET,SENSOR.FREQUENCY,5", "SET,SENSOR.FREQUENCY,1"}),
-            rates());
-  EXPECT_TRUE(rx->Logged("GETALL"));
-  // The read follows the slow rate.
+            std::vector<std::string>(r.begin(), r.begin() + 6));
+  // The configuration read follows the slow rate. The working mode it
+  // reads back sets the slow rate once more: the sensor never goes fast
+  // again after the screens.
+  for (size_t i = 6; i < r.size(); ++i) EXPECT_EQ("SET,SENSOR.FREQUENCY,1", r[i]) << rx->LineLog();
   const std::vector<std::string> lines = rx->Lines();
   const auto getall = std::find(lines.begin(), lines.end(), "GETALL");
-  const auto lastRate = std::find(lines.rbegin(), lines.rend(), "SET,SENSOR.FREQUENCY,1");
+  long sixth = -1;
+  for (long i = 0, seen = 0; i < static_cast<long>(lines.size()) && sixth < 0; ++i)
+    if (lines[i].rfind("SET,SENSOR.FREQUENCY,", 0) == 0 && ++seen == 6) sixth = i;
   ASSERT_NE(lines.end(), getall);
-  ASSERT_NE(lines.rend(), lastRate);
-  EXPECT_LT(lastRate.base() - lines.begin(), getall - lines.begin() + 1);
+  ASSERT_GE(sixth, 0);
+  EXPECT_LT(sixth, getall - lines.begin()) << rx->LineLog();
 }
 
 TEST_F(ReceiverCommands, ACalibrationOnAnotherMakeSendsNoRateAtAll) {
@@ -289,8 +294,7 @@ TEST_F(ReceiverCommands, ACalibrationOnAnotherMakeSendsNoRateAtAll) {
 // The working mode of another make: the built-in board's screen for boards
 // "184…" and "188…", else the options screen, whose OK sends the mask and
 // the differential mode at the second port's rate.
-// Disabled until it passes: the receiver does not get every step the test waits for.
-TEST_F(ReceiverCommands, DISABLED_WorkingModeOfAnotherMakeFollowsTheBoard) {
+TEST_F(ReceiverCommands, WorkingModeOfAnotherMakeFollowsTheBoard) {
   ASSERT_NO_FATAL_FAILURE(Connect(2, Rover(2, 0)));
   for (const char* board : {"1881234", "1840001"}) {
     setenv("SATWIRE_GPS_BOARD_ID", board, 1);
@@ -307,10 +311,22 @@ TEST_F(ReceiverCommands, DISABLED_WorkingModeOfAnotherMakeFollowsTheBoard) {
   });
   EXPECT_TRUE(frame.OnFrameCommand(ID_WORK_MODE));
   EXPECT_EQ(12, frame.m_GPSConfig.GetWorkingMode().Option.ElevationMask);
-  ASSERT_TRUE(uitest::PumpUntil([&] { return rx->Logged("ecutoff,12"); }, 5000)) << rx->LineLog();
-  const std::vector<std::string> lines = rx->Lines();
-  const std::vector<std::string> after(lines.begin() + static_cast<long>(before), lines.end());
-  EXPECT_FALSE(Starting(after, "interfacemode").empty()) << rx->LineLog();
+  // The lines reach the receiver one by one after the handler returns:
+  // wait for the last of them, the port's rate.
+  const auto after = [&] {
+    const std::vector<std::string> lines = rx->Lines();
+    return std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end());
+  };
+  ASSERT_TRUE(uitest::PumpUntil([&] { return !Starting(after(), "COM,COM2,").empty(); }, 5000)) << rx->LineLog();
+  const std::vector<std::string> sent = after();
+  const auto at = [&](const std::string& head) {
+    return std::find_if(sent.begin(), sent.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }) -
+           sent.begin();
+  };
+  EXPECT_EQ(1u, Starting(sent, "ecutoff,12").size()) << rx->LineLog();
+  EXPECT_EQ(1u, Starting(sent, "interfacemode,com2,").size()) << rx->LineLog();
+  EXPECT_EQ((std::vector<std::string>{"COM,COM2,38400"}), Starting(sent, "COM,COM2,")) << "the second port's rate";
+  EXPECT_LT(at("ecutoff,12"), at("interfacemode,com2,")) << "the mask first, then the differential mode";
 }
 
 // The three correction-source dialogs that the data-link commands open:
