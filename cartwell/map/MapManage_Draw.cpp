@@ -1,9 +1,13 @@
 // The drawing pass on the map engine's thread, painting the back buffer into
 // the view, the preview transform, and the view's marks.
 #include <cmath>
-#include <vector>
 #include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "MapDrawControl.h"
 #include "cartwell/MapManage.h"
@@ -388,22 +392,101 @@ void CMapManage::DrawPointer_OnPaint(CDC* dc) {
 
 void CMapManage::ClearPointer() { m_PointerShapeArray.RemoveAll(); }
 
-void CMapManage::DrawCircle(CDC* dc, CPoint centre, int radius) {
-  if (!dc || radius < 1) return;
+namespace {
+
+// The ring of DrawCircle: 2πr chords from the east point counter-clockwise.
+std::vector<POINT> RingPoints(CPoint centre, int radius) {
   const int n = static_cast<int>(2 * radius * kPi);
-  auto point = [&](int i) {
-    const double angle = 2 * i * kPi / n;
-    return CPoint(centre.x + static_cast<int>(radius * std::cos(angle)),
-                  centre.y - static_cast<int>(radius * std::sin(angle)));
-  };
-  // One polyline, not a line per step: in exclusive-or each shape costs a
-  // layer of its own, and the pointer's circles are drawn on every fix.
   std::vector<POINT> ring;
   ring.reserve(static_cast<size_t>(n) + 1);
-  for (int i = 0; i < n; ++i) ring.push_back(point(i));
-  ring.push_back(point(0));
+  for (int i = 0; i <= n; ++i) {
+    const double angle = 2 * (i % n) * kPi / n;
+    ring.push_back(POINT{centre.x + static_cast<int>(radius * std::cos(angle)),
+                         centre.y - static_cast<int>(radius * std::sin(angle))});
+  }
+  return ring;
+}
+
+// One polyline, not a line per step: in exclusive-or each shape costs a
+// layer of its own.
+void StrokeRing(CDC* dc, CPoint centre, int radius) {
+  const std::vector<POINT> ring = RingPoints(centre, radius);
   dc->Polyline(ring.data(), static_cast<int>(ring.size()));
-  dc->MoveTo(point(0));
+}
+
+// A wide ring drawn in an exclusive-or mode, kept as a stamp. Stroking a
+// wide pen's ring with its round joins costs most of a position update,
+// and the pointer's rings are drawn and erased on every fix. In these modes
+// a pixel the ring covers becomes its old value xor a constant (the pen,
+// its inverse, or white), and the ring's pixels depend on the centre only
+// by a whole-pixel shift; so the ring is drawn once, in the same mode onto
+// black, which leaves that constant where the ring lies and black
+// elsewhere, and later laid on in source-xor at the centre: the same pixels
+// change, to the same values, as if it had been stroked there.
+struct RingStamp {
+  CDC dc;
+  CBitmap bitmap;
+  int reach = 0;  // half the stamp's side, beyond the centre pixel
+};
+
+using RingKey = std::tuple<int, int, COLORREF, int>;  // radius, pen width, pen colour, mode
+
+std::shared_ptr<const RingStamp> MakeRingStamp(const RingKey& key) {
+  const auto [radius, width, colour, mode] = key;
+  auto stamp = std::make_shared<RingStamp>();
+  // As far as the layer of a stroked shape reaches around its points.
+  stamp->reach = radius + width + 2;
+  const int side = 2 * stamp->reach + 1;
+  if (!stamp->dc.CreateCompatibleDC(nullptr) || !stamp->bitmap.CreateCompatibleBitmap(&stamp->dc, side, side))
+    return nullptr;
+  stamp->dc.SelectObject(&stamp->bitmap);
+  CPen pen(PS_SOLID, width, colour);
+  CPen* oldPen = stamp->dc.SelectObject(&pen);
+  stamp->dc.SetROP2(mode);
+  StrokeRing(&stamp->dc, CPoint(stamp->reach, stamp->reach), radius);
+  stamp->dc.SelectObject(oldPen);
+  return stamp;
+}
+
+std::shared_ptr<const RingStamp> FindRingStamp(const RingKey& key) {
+  static std::mutex lock;
+  // Reachable for the program's life, so never torn down after the GUI.
+  static auto* stamps = new std::map<RingKey, std::shared_ptr<const RingStamp>>;
+  std::lock_guard<std::mutex> hold(lock);
+  auto found = stamps->find(key);
+  if (found != stamps->end()) return found->second;
+  if (stamps->size() >= 32) stamps->clear();
+  auto stamp = MakeRingStamp(key);
+  if (stamp) (*stamps)[key] = stamp;
+  return stamp;
+}
+
+// False when the ring must be stroked: a copying mode, a thin pen (cheap,
+// and its dash pattern runs on along the line), or a ring too large to keep.
+bool StampRing(CDC* dc, CPoint centre, int radius) {
+  constexpr int kLargestStamped = 200;
+  const int mode = dc->GetROP2();
+  if (mode != R2_NOTXORPEN && mode != R2_XORPEN && mode != R2_NOT) return false;
+  const CPen* pen = dc->GetCurrentPen();
+  if (!pen || pen->style == PS_NULL || pen->width < 2 || radius > kLargestStamped) return false;
+  const std::shared_ptr<const RingStamp> stamp = FindRingStamp(RingKey{radius, pen->width, pen->color & 0xFFFFFF, mode});
+  if (!stamp) return false;
+  const int reach = stamp->reach;
+  const CRect box(centre.x - reach, centre.y - reach, centre.x + reach + 1, centre.y + reach + 1);
+  CRect clip, visible;
+  dc->GetClipBox(&clip);
+  if (visible.IntersectRect(&box, &clip))
+    dc->BitBlt(visible.left, visible.top, visible.Width(), visible.Height(), const_cast<CDC*>(&stamp->dc),
+               visible.left - box.left, visible.top - box.top, SRCINVERT);
+  return true;
+}
+
+}  // namespace
+
+void CMapManage::DrawCircle(CDC* dc, CPoint centre, int radius) {
+  if (!dc || radius < 1) return;
+  if (!StampRing(dc, centre, radius)) StrokeRing(dc, centre, radius);
+  dc->MoveTo(centre.x + radius, centre.y);
 }
 
 void CMapManage::EnCode(long x, long y, int* code, long left, long right, long top, long bottom) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "map_support/MapView.h"
 
@@ -100,6 +103,147 @@ TEST_F(Marks, CircleIsA62SegmentPolyline) {
   Surface none(60, 60), blank(60, 60);
   map.DrawCircle(&none.dc, CPoint(30, 30), 0);
   EXPECT_TRUE(none.Image() == blank.Image());
+}
+
+// The ring's points as the map draws them: 2πr chords from the east point.
+std::vector<POINT> RingPoints(CPoint c, int r) {
+  const int n = static_cast<int>(2 * r * M_PI);
+  std::vector<POINT> ring;
+  for (int i = 0; i <= n; ++i) {
+    const double a = 2 * (i % n) * M_PI / n;
+    ring.push_back(POINT{c.x + static_cast<int>(r * std::cos(a)), c.y - static_cast<int>(r * std::sin(a))});
+  }
+  return ring;
+}
+
+// A background where every bit of every channel varies, so that a pixel
+// changed by a wrong constant, or one left out or added, shows.
+void Scramble(Surface& s) {
+  QImage* image = s.bitmap.GetImage();
+  for (int y = 0; y < image->height(); ++y)
+    for (int x = 0; x < image->width(); ++x)
+      image->setPixel(x, y, 0xFF000000u | ((static_cast<unsigned>(x) * 2654435761u ^ y * 40503u) & 0xFFFFFFu));
+}
+
+// Rings in an exclusive-or mode with a wide pen (the position pointer's) are
+// laid on from a kept picture; every pixel must come out as stroking the
+// same polyline there does: modes, pens, radii, centres inside, on and past
+// the edges, a clip rectangle and a moved origin, at both screen sizes. Each
+// ring drawn again takes itself away exactly.
+TEST_F(Marks, WideExclusiveOrRingsMatchTheStrokedPolyline) {
+  struct Pen {
+    int width;
+    COLORREF colour;
+  };
+  const int modes[] = {R2_NOTXORPEN, R2_XORPEN, R2_NOT};
+  const Pen pens[] = {{2, 0x0000FF}, {3, 0x12AB34}};
+  const int radii[] = {1, 2, 4, 7, 20, 33};
+  enum Variant { Plain, Clipped, Shifted };
+  for (const CSize screen : {CSize(480, 640), CSize(240, 320)}) {
+    const int w = screen.cx, h = screen.cy;
+    const CRect clip(w / 4, h / 4, w * 3 / 4, h * 3 / 4);
+    const CPoint centres[] = {{w / 2, h / 2}, {0, 0},         {-5, h / 2},         {w - 1, h - 1},
+                              {w + 3, 10},    {w / 2, -60},   {w / 2, h + 21},     {clip.left, clip.top},
+                              {clip.right, h / 2}, {w / 3, clip.bottom - 1}};
+    for (int mode : modes)
+      for (const Pen& pen : pens)
+        for (Variant variant : {Plain, Clipped, Shifted}) {
+          SCOPED_TRACE(testing::Message() << w << "x" << h << " mode " << mode << " width " << pen.width
+                                          << " variant " << variant);
+          Surface stamped(w, h), stroked(w, h);
+          Scramble(stamped);
+          Scramble(stroked);
+          const QImage background = stamped.Image();
+          CPen a(PS_SOLID, pen.width, pen.colour), b(PS_SOLID, pen.width, pen.colour);
+          stamped.dc.SelectObject(&a);
+          stroked.dc.SelectObject(&b);
+          for (Surface* s : {&stamped, &stroked}) {
+            s->dc.SetROP2(mode);
+            if (variant == Clipped) s->dc.IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+            if (variant == Shifted) s->dc.SetViewportOrg(-7, 5);
+          }
+          for (int pass = 0; pass < 2; ++pass) {
+            for (const CPoint& c : centres)
+              for (int r : radii) {
+                map.DrawCircle(&stamped.dc, c, r);
+                const std::vector<POINT> ring = RingPoints(c, r);
+                stroked.dc.Polyline(ring.data(), static_cast<int>(ring.size()));
+                EXPECT_EQ(stamped.dc.GetCurrentPosition(), CPoint(c.x + r, c.y));
+              }
+            const QImage got = stamped.Image();
+            ASSERT_TRUE(got == stroked.Image()) << "pass " << pass;
+            if (pass == 0) {
+              ASSERT_FALSE(got == background);
+            }
+          }
+          EXPECT_TRUE(stamped.Image() == background) << "drawn twice, every ring is gone";
+        }
+  }
+}
+
+// The pointer's two rings through a walk: shown at the position, taken away
+// and shown at the next one, pixel for pixel as strokes would leave them,
+// out to the top-left corner and past it.
+TEST_F(Marks, PointerRingsFollowTheFixExactly) {
+  for (const CSize screen : {CSize(480, 560), CSize(240, 280)}) {
+    SCOPED_TRACE(screen.cx);
+    const double scale = 0.001;  // x north, y east; start (0, 0) at the bottom left
+    View(screen.cx, screen.cy, scale);
+    map.m_PointerCoordArray.RemoveAll();
+    map.m_PointerShapeArray.RemoveAll();
+    auto scrambled = [&] {
+      auto s = std::make_unique<Surface>(screen.cx, screen.cy);
+      Scramble(*s);
+      return s;
+    };
+    auto expected = [&](CPoint c) {
+      auto e = scrambled();
+      CPen pen(PS_SOLID, 2, 0x0000FF);
+      e->dc.SelectObject(&pen);
+      e->dc.SetROP2(R2_NOTXORPEN);
+      for (int r : {10 * g_nDisplayUnit, 2 * g_nDisplayUnit}) {
+        const std::vector<POINT> ring = RingPoints(c, r);
+        e->dc.Polyline(ring.data(), static_cast<int>(ring.size()));
+      }
+      return e->Image();
+    };
+    auto s = scrambled();
+    const QImage background = s->Image();
+    xyhCoord p{0.05, screen.cx * scale / 2, 0};
+    map.DrawPointer(&s->dc, p, 0);
+    map.DrawPointer(&s->dc, p, 0);
+    // Steps under 5 cm keep the rings.
+    const double top = screen.cy * scale;
+    int shown = 0;
+    while (p.x < top + 0.02) {
+      p.x += 0.03;
+      p.y = std::max(p.y - 0.03, -0.015);
+      map.DrawPointer(&s->dc, p, 0);
+      ASSERT_EQ(map.m_PointerShapeArray.GetSize(), 1);
+      CPoint c;
+      map.m_MapConvert.WorldToClient(p, c);
+      ASSERT_EQ(map.m_PointerShapeArray[0], c);
+      ASSERT_TRUE(s->Image() == expected(c)) << c.x << "," << c.y;
+      ++shown;
+    }
+    EXPECT_GT(shown, 5);
+    EXPECT_LT(map.m_PointerShapeArray[0].y, 0);
+    EXPECT_LT(map.m_PointerShapeArray[0].x, 0);
+    const CPoint last = map.m_PointerShapeArray[0];
+
+    // A repaint brings the rings back from the stored pair, with nothing
+    // taken away first.
+    auto repainted = scrambled();
+    map.DrawPointer_OnPaint(&repainted->dc);
+    ASSERT_EQ(map.m_PointerShapeArray.GetSize(), 1);
+    EXPECT_EQ(map.m_PointerShapeArray[0], last);
+    EXPECT_TRUE(repainted->Image() == expected(last));
+
+    // Standing still: the outline drawn once more is gone, nothing new.
+    map.m_PointerCoordArray[0] = map.m_PointerCoordArray[1];
+    map.DrawPointer(&s->dc, xyhCoord{}, 1);
+    EXPECT_TRUE(s->Image() == background) << "erased in place";
+  }
 }
 
 TEST_F(Marks, MarkerStateMachine) {
