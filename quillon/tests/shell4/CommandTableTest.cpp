@@ -4,6 +4,8 @@
 // once each with nothing left behind.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,11 +18,15 @@
 #include "cartwell/MapManage.h"
 #include "coordsys/CoordinateSystemDlg.h"
 #include "coordsys/CoordinateSystemProjectDlg.h"
+#include "coordsys/CoordinateSystemSetDlg.h"
+#include "coordsys/CoordinateSystemSetPasswordDlg.h"
 #include "gis/MapManageDlg.h"
 #include "platform/Handle.h"
+#include "platform/Menu.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "project/Project.h"
 #include "record/RecordPositionDlg.h"
+#include "res/CoordinateSystemEditDialogs.h"
 #include "stakeout/StakeoutTask_Roadway.h"
 #include "stakeout/StakeoutTask_Tower.h"
 #include "support/UiHarness.h"
@@ -194,6 +200,90 @@ TEST_F(CommandTableTest, CoordinateSystemOkSavesAppliesAndRefreshesCancelDoesNot
   EXPECT_EQ(frame_->m_CoordinateSystem.GetFileName(), CString(u"\\Proj\\Cmd\\Cmd.SP"));
   EXPECT_EQ(frame_->m_Project.GetWorkOption().CoordinateSystemParEncrypt, 0);
   EXPECT_EQ(frame_->m_nRefreshDataFileCalls, refreshes + 1);
+}
+
+// A protected system loaded from a file is kept as a copy of that file,
+// the project's ".EP": its head (and so its advanced password) unchanged,
+// written beside and renamed into place; the project notes it and the
+// stored points follow.
+TEST_F(CommandTableTest, ALoadedProtectedSystemIsCopiedAsTheProjectsEP) {
+  MakeFrame(false);
+  CreateProject(0);
+  frame_->m_strWorkTotalPath = u"\\Lib";
+  std::filesystem::create_directories(Host("Lib"));
+  CoordinateSystem_Parameter par = frame_->m_CoordinateSystem.GetCoordinateSystemPar();
+  par.Name = u"Site";
+  par.SevenPar.DX = 12.5;
+  CCoordinateSystem source;
+  source.SetCoordinateSystemPar(par);
+  source.SetPassword(u"ord");
+  source.SetPassword_Advance(u"adv");
+  SYSTEMTIME limit{};
+  limit.wYear = 2030;
+  limit.wMonth = 5;
+  limit.wDay = 6;
+  source.SetLimitDate(limit);
+  ASSERT_TRUE(source.Save_EP(u"\\Lib\\Site.EP"));
+  auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string loaded = bytes(Host("Lib/Site.EP"));
+  const std::filesystem::path ep = Host("Proj/Cmd/Cmd.EP");
+  const int refreshes = frame_->m_nRefreshDataFileCalls;
+  platform::testing::MessageBoxRecorder boxes;
+
+  // 应用 → the file manager: the protected row, its password, OK; then OK.
+  bool chose = false;
+  uitest::OnNextDialog<CCoordinateSystemDlg>([&](CCoordinateSystemDlg& d) {
+    uitest::OnNextDialog<CCoordinateSystemSetDlg>([&](CCoordinateSystemSetDlg& manager) {
+      auto* list = static_cast<CListCtrl*>(manager.GetDlgItem(1029));
+      ASSERT_EQ(list->GetItemCount(), 1);
+      EXPECT_EQ(list->GetItemText(0, 1), CString(u"加密"));
+      CRect r;
+      ASSERT_TRUE(list->GetItemRect(0, &r, LVIR_BOUNDS));
+      // The rows lie in the list's viewport, below its header.
+      QWidget* widget = list->GetWidget();
+      auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+      QWidget* port = area ? area->viewport() : widget;
+      const QPoint at = QPoint(r.left + 4, r.CenterPoint().y) - (port == widget ? QPoint() : port->pos());
+      uitest::Tap(port, at.x(), at.y());
+      ASSERT_TRUE(uitest::PumpUntil([&] { return list->GetNextItem(-1, LVNI_SELECTED) == 0; }));
+      uitest::OnNextDialog<CCoordinateSystemSetPasswordDlg>([](CCoordinateSystemSetPasswordDlg& prompt) {
+        prompt.SetDlgItemText(1086, u"ord");
+        uitest::Click(&prompt, IDOK);
+      });
+      uitest::Click(&manager, IDOK);
+      chose = true;
+    });
+    platform::PopupMenuRunner old = platform::SetPopupMenuRunner(
+        [](CMenu&, POINT, UINT, CWnd*) -> UINT { return ID_COORDINATE_SYSTEM_APPLY_LOCAL; });
+    uitest::Click(&d, 1063);
+    platform::SetPopupMenuRunner(old);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return chose; }));
+    EXPECT_EQ(d.m_nEncrypt, 1);
+    uitest::Click(&d, IDOK);
+  });
+  frame_->OnFrameCommand(32847);
+  ASSERT_TRUE(chose);
+  EXPECT_EQ(boxes.Texts(), (std::vector<CString>{u"加密文件密码匹配成功，使用截止日期：2030-5-6!"}));
+
+  ASSERT_TRUE(std::filesystem::exists(ep)) << ep;
+  EXPECT_EQ(bytes(ep), loaded) << "a copy of the loaded file";
+  EXPECT_FALSE(std::filesystem::exists(Host("Proj/Cmd/Cmd.EP.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(Host("Proj/Cmd/Cmd.SP")));
+  EXPECT_EQ(frame_->m_CoordinateSystem.GetFileName(), CString(u"\\Proj\\Cmd\\Cmd.EP"));
+  EXPECT_EQ(frame_->m_Project.GetWorkOption().CoordinateSystemParEncrypt, 1);
+  EXPECT_EQ(frame_->m_CoordinateSystem.GetCoordinateSystemPar().Name, CString(u"Site"));
+  EXPECT_EQ(frame_->m_nRefreshDataFileCalls, refreshes + 1);
+  // The project's copy opens with the advanced password too: the head was kept.
+  CCoordinateSystem copy;
+  copy.SetFileName(u"\\Proj\\Cmd\\Cmd.EP");
+  copy.SetPassword(u"adv");
+  copy.SetPassword_Advance(u"adv");
+  ASSERT_TRUE(copy.Read());
+  EXPECT_EQ(copy.GetCoordinateSystemPar().Name, CString(u"Site"));
+  EXPECT_EQ(copy.GetCoordinateSystemPar().SevenPar.DX, 12.5);
 }
 
 // The projection asked for after the central-meridian prompt is saved to
