@@ -3,8 +3,9 @@
 // in a cell, on a data file of 100,000 survey points: each refresh queries
 // the newest survey point that is no base station and sets the six cell
 // texts. Beside it, the counter "sqlite3_shell_us" is the sqlite3 shell's
-// ".timer" for the same query with LIMIT 1 (the mean real time of 200 runs);
-// the refresh is expected within twice that.
+// ".timer" for the same query with LIMIT 1 (the mean real time of 2,000 runs:
+// the shell gives real time in whole milliseconds, so the mean needs many
+// runs to settle); the refresh is expected within twice that.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -55,7 +56,7 @@ void Fill(CPointManage& m) {
 // The mean real time of the query in the sqlite3 shell, in microseconds;
 // negative when the shell cannot be run.
 double ShellQueryMicroseconds(const std::filesystem::path& db, const std::filesystem::path& folder) {
-  const int runs = 200;
+  const int runs = 2000;
   const std::filesystem::path script = folder / "query.sql";
   {
     std::ofstream out(script);
