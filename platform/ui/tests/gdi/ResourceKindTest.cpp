@@ -67,6 +67,7 @@ TEST(ResourceKinds, IconAndBitmapOfOneIdResolveToTheirOwnFiles) {
   CBitmap plain;
   ASSERT_TRUE(plain.LoadBitmap(9102));
   EXPECT_EQ(plain.GetImage()->pixel(8, 8) | 0xff000000u, 0xffffff00u);
+  QDir(dir).removeRecursively();
 }
 
 // A program registers "<program>-res" beside itself; a missing picture is
@@ -96,6 +97,7 @@ TEST(ResourceKinds, AProgramsFolderIsFoundBesideItAndAMissingPictureIsSaidOnce) 
   EXPECT_EQ(count("icon 9299"), 1) << said;
   EXPECT_EQ(count("bitmap 9299"), 1) << said;
   EXPECT_EQ(count("9201"), 0) << said;
+  QDir(dir).removeRecursively();
 }
 
 }  // namespace

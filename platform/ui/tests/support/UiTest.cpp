@@ -7,6 +7,10 @@
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "platform/App.h"
 #include "platform/Resource.h"
@@ -51,6 +55,16 @@ std::string IconFolder() {
   static std::string folder = [] {
     QString dir = QDir::temp().filePath(QStringLiteral("platform_ui_icons_%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(dir);
+    // Gone when the test program ends, so that runs leave nothing in the
+    // temporary folder; a forked child that exits leaves it to its parent.
+    static const struct Remover {
+      std::string path;
+      pid_t owner;
+      ~Remover() {
+        std::error_code ec;
+        if (getpid() == owner) std::filesystem::remove_all(path, ec);
+      }
+    } remover{dir.toStdString(), getpid()};
     // Simple drawings of our own: a disc, a tick, an arrow and a question mark.
     struct Pic {
       int id;
