@@ -27,6 +27,25 @@ namespace {
 
 const char* const kBridgeProperty = "platform.bridge";
 
+// Qt hands a key that a widget left unhandled on to its parents, each of
+// whose windows would pre-translate it again (a frame would run its key
+// actions once per window between it and the focus). A key is
+// pre-translated once, from the window that received it: true when a
+// window below this one on the way from the key's receiver already has.
+bool KeyPassedUpFrom(const QWidget* from) {
+  if (!from) return false;
+  QWidget* origin = QWidget::keyboardGrabber();
+  if (!origin) {
+    QWidget* popup = QApplication::activePopupWidget();
+    origin = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+  }
+  if (!origin || origin == from || !from->isAncestorOf(origin)) return false;
+  for (const QWidget* p = origin; p && p != from; p = p->parentWidget()) {
+    if (p->property(kBridgeProperty).isValid() || p->property("platform.watchedBy").isValid()) return true;
+  }
+  return false;
+}
+
 UINT VirtualKey(const QKeyEvent* e) {
   int k = e->key();
   // The controller's own keys come from the hook's key table.
@@ -298,6 +317,7 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
   WPARAM wParam = 0;
   LPARAM lParam = 0;
   QPoint global;
+  bool passedUp = false;
   auto* from = qobject_cast<QWidget*>(watched);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -331,13 +351,14 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
       wParam = VirtualKey(ke);
       lParam = 1 | (event->type() == QEvent::KeyRelease ? (3u << 30) : 0u);
       if (widget) global = widget->mapToGlobal(QPoint(0, 0));
+      passedUp = KeyPassedUpFrom(from);
       break;
     }
     default:
       return false;
   }
   MSG msg{hwnd, message, wParam, lParam, 0, POINT{global.x(), global.y()}};
-  if (PreTranslateChain(msg)) return true;
+  if (!passedUp && PreTranslateChain(msg)) return true;
   bool keepPass = passToQt;
   passToQt = false;
   ::SendMessage(hwnd, message, wParam, lParam);

@@ -82,8 +82,7 @@ class KeyFrameTest : public CommandFrameTest {
   }
 };
 
-// Disabled until it passes: it does not finish once the recording dialog or the data screen is open.
-TEST_F(KeyFrameTest, DISABLED_RecordKeyStoresOnReleaseAndTheDialogInFrontTakesTheNextKey) {
+TEST_F(KeyFrameTest, RecordKeyStoresOnReleaseAndTheDialogInFrontTakesTheNextKey) {
   OpenReceiver();
   Loose();
   frame_->m_CurrentPosition = cmdtest::FixAt(1000.0, 2000.0, 30.0, 20.0);
@@ -100,8 +99,16 @@ TEST_F(KeyFrameTest, DISABLED_RecordKeyStoresOnReleaseAndTheDialogInFrontTakesTh
                   POSITION_NEW_FIX);
     EXPECT_TRUE(uitest::PumpUntil([&] { return d.m_Smooth.IsFinished() != FALSE; }));
     EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &d; }));
+    // A new project proposes no name: the surveyor types one, and the pole.
+    d.SetDlgItemText(1006, u"K1");
+    d.SetDlgItemText(1020, u"1.8");
     Press(&d, Qt::Key_F1);
     Release(&d, Qt::Key_F1);
+    // A dialog the key did not close would keep the test in its loop.
+    if (!uitest::PumpUntil([&] { return !d.IsWindowVisible(); }, 3000)) {
+      ADD_FAILURE() << "F1 did not confirm the recording dialog";
+      d.EndDialog(IDCANCEL);
+    }
   });
   Press(frame_, Qt::Key_F1);
   uitest::Pump(100);
@@ -115,6 +122,8 @@ TEST_F(KeyFrameTest, DISABLED_RecordKeyStoresOnReleaseAndTheDialogInFrontTakesTh
   EXPECT_EQ(Sql("select count(*) from Point;"), "1\n") << "no second store started";
   EXPECT_TRUE(frame_->m_bHotkeyEnable);
   EXPECT_EQ(frame_->m_arrKeySequence.GetSize(), 0) << "emptied after a record action";
+  EXPECT_EQ(Sql("select NAME from Point;"), "K1\n");
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
 }
 
 TEST_F(KeyFrameTest, UpStepsBackInPointStakeoutAndDoesNothingInPointSurvey) {
@@ -183,8 +192,7 @@ TEST_F(KeyFrameTest, DecimalPairWithoutTheVendorLibraryPostsTheApplicationKey) {
   EXPECT_FALSE(frame_->m_bSendDecimalKey);
 }
 
-// Disabled until it passes: it does not finish once the recording dialog or the data screen is open.
-TEST_F(KeyFrameTest, DISABLED_LookKeyReleasedOnTheFrameOpensTheDataAndTheKeyListKeepsFour) {
+TEST_F(KeyFrameTest, LookKeyReleasedOnTheFrameOpensTheDataAndTheKeyListKeepsFour) {
   platform::testing::MessageBoxRecorder boxes;
   const UINT idd = DialogOf([&] {
     Press(frame_, Qt::Key_L);
@@ -192,6 +200,10 @@ TEST_F(KeyFrameTest, DISABLED_LookKeyReleasedOnTheFrameOpensTheDataAndTheKeyList
     uitest::Pump(300);
   });
   EXPECT_NE(idd, 0u) << "the record list opened";
+  // The key passed the bars between the focus and the frame: one release,
+  // one entry, one record list.
+  ASSERT_EQ(frame_->m_arrKeySequence.GetSize(), 1);
+  EXPECT_EQ(frame_->m_arrKeySequence[0], 'L');
   frame_->m_arrKeySequence.RemoveAll();
   const Qt::Key keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5};
   for (size_t i = 0; i < 5; ++i) {
