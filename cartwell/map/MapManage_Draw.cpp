@@ -125,8 +125,6 @@ bool CMapManage::DrawPass(long generation) {
   if (!m_pOwnerView) return true;
 
   const CRect client = m_MapConvert.GetClientRect();
-  const bool sizeChanged = !(m_DrawRect == client);
-  if (sizeChanged) m_DrawRect = client;
   const int w = client.Width();
   const int h = client.Height();
   const COLORREF background = m_MapConvert.GetBackGroundColor();
@@ -159,6 +157,10 @@ bool CMapManage::DrawPass(long generation) {
   {
     std::lock_guard<std::mutex> buffer(m_BufferMutex);
     CDC& dc = m_BufferLayer.m_MemDC;
+    // The size is taken as drawn only here, where the buffer takes it: a
+    // pass that stopped early for a newer request has left the old buffer.
+    const bool sizeChanged = !(m_DrawRect == client);
+    m_DrawRect = client;
     if (sizeChanged && dc.GetSafeHdc()) {
       dc.DeleteDC();
       m_BufferLayer.m_Bitmap.DeleteObject();

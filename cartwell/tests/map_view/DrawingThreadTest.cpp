@@ -2,6 +2,7 @@
 // manager's list operations and destruction while passes are queued.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -147,6 +148,59 @@ TEST_F(DrawingThread, ListChangesAndDestructionWhilePassesQueue) {
   view.map.SetStartCorAndScale(xyhCoord{9, 9, 0}, 1.0, 1);
   EXPECT_TRUE(view.Settle());
   view.DestroyWindow();
+}
+
+// A layer that, once, asks for a new pass while it draws, as a user who
+// pans during a pass does: the pass it belongs to stops unfinished.
+class CInterruptingLayer : public CMapLayer {
+ public:
+  explicit CInterruptingLayer(CMapManage& map) : map_(map) {}
+  void DrawAll(CDC*, int) override {
+    if (!armed.exchange(false)) return;
+    const xyhCoord start = map_.m_MapConvert.GetStartCor();
+    map_.SetStartCorAndScale(xyhCoord{start.x + 1.0, start.y, 0}, map_.m_MapConvert.GetScale(), 1);
+  }
+  std::atomic<bool> armed{false};
+
+ private:
+  CMapManage& map_;
+};
+
+// The first pass at a new size stops early; the next one must still give
+// the buffer, and so the view, the new size.
+TEST_F(DrawingThread, PassStoppedAfterAResizeLeavesTheNextOneTheNewSize) {
+  for (const CSize grown : {CSize(160, 130), CSize(90, 70)}) {
+    SCOPED_TRACE(grown.cx);
+    CMapTestView view;
+    ASSERT_TRUE(view.Open(120, 100));
+    view.map.SetBackGroundColor(RGB(10, 20, 30));
+    ASSERT_TRUE(view.Settle());
+    CInterruptingLayer interrupting(view.map);
+    {
+      auto guard = CMapManage::LockDrawing();
+      view.map.m_OverlayLayerArray.Add(&interrupting);
+    }
+    const long drawn = view.map.GetDrawnPassCount();
+    interrupting.armed = true;
+    view.SetWindowPos(nullptr, 0, 0, grown.cx, grown.cy, SWP_NOZORDER | SWP_NOMOVE);
+    view.map.SetClientRect(CRect(0, 0, grown.cx, grown.cy));
+    view.map.WaitForDrawing();
+    EXPECT_FALSE(interrupting.armed);
+    EXPECT_EQ(view.map.GetDrawnPassCount() - drawn, 1) << "the stopped pass is not counted";
+    {
+      std::lock_guard<std::mutex> hold(view.map.BufferLock());
+      ASSERT_NE(view.map.m_BufferLayer.m_MemDC.GetSafeHdc(), nullptr);
+      EXPECT_EQ(view.map.m_BufferLayer.m_MemDC.GetImage()->size(), QSize(grown.cx, grown.cy));
+    }
+    EXPECT_EQ(maptest::BufferPixel(view.map, grown.cx - 1, grown.cy - 1), RGB(10, 20, 30));
+    ASSERT_TRUE(view.Settle());
+    EXPECT_EQ(view.Pixel(grown.cx - 1, grown.cy - 1), RGB(10, 20, 30));
+    {
+      auto guard = CMapManage::LockDrawing();
+      view.map.m_OverlayLayerArray.RemoveAll();
+    }
+    view.DestroyWindow();
+  }
 }
 
 TEST_F(DrawingThread, NoOwnerViewDrawsNothing) {

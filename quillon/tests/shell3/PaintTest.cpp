@@ -282,6 +282,61 @@ TEST_F(PaintTest, RecordedPointSurvivesTheNextRepaint) {
   }
 }
 
+// A resize changes where every point lies on the screen (the start
+// coordinate is the view's bottom left): after it the survey points are
+// drawn at their new places and nothing stays at the old ones.
+TEST_F(PaintTest, SurveyPointsFollowAResize) {
+  struct Resize {
+    CSize screen, before, after;
+  } resizes[] = {{{480, 640}, {480, 300}, {480, 560}}, {{240, 320}, {240, 150}, {240, 280}},
+                 {{480, 640}, {480, 560}, {240, 280}}};
+  for (const Resize& r : resizes) {
+    SCOPED_TRACE(testing::Message() << r.before.cx << "x" << r.before.cy << " to " << r.after.cx << "x" << r.after.cy);
+    uitest::UseScreen(r.screen.cx, r.screen.cy);
+    Open(r.before.cx, r.before.cy);
+    // Inside the smallest view (24 m x 15 m from the start).
+    const xyhCoord points[] = {{1002.0, 2003.0, 0}, {1007.0, 2012.0, 0}, {1013.0, 2021.0, 0}};
+    for (int i = 0; i < 3; ++i) {
+      MapPointItem item;
+      item.ID = i + 1;
+      item.Name.Format(u"P%d", i + 1);
+      item.x = points[i].x;
+      item.y = points[i].y;
+      view_->SendMessage(WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(&item), VIEW_ADD_POINT);
+    }
+    Repaint();
+    std::vector<CPoint> old;
+    for (const xyhCoord& p : points) {
+      old.push_back(ClientOf(p.x, p.y));
+      // Drawn as recorded, or by a pass since.
+      const COLORREF edge = Pixel(old.back().x - 2, old.back().y);
+      ASSERT_TRUE(edge == RGB(136, 0, 0) || edge == RGB(136, 255, 0)) << edge;
+    }
+
+    view_->SetWindowPos(nullptr, 0, 0, r.after.cx, r.after.cy, SWP_NOZORDER | SWP_NOMOVE);
+    CRect client;
+    view_->GetClientRect(&client);
+    ASSERT_EQ(client.Size(), r.after);
+    // The paint after the resize asks for a pass at the new size; the pass
+    // makes the view paint again.
+    Repaint();
+    ASSERT_EQ(frame_->m_MapManage.m_MapConvert.GetClientRect(), client);
+    Repaint();
+    for (size_t i = 0; i < old.size(); ++i) {
+      const CPoint now = ClientOf(points[i].x, points[i].y);
+      ASSERT_NE(now, old[i]);
+      ASSERT_TRUE(client.PtInRect(now));
+      // Drawn by the map's pass: the layer's pen.
+      EXPECT_EQ(Pixel(now.x - 2, now.y), RGB(136, 255, 0)) << i;
+      EXPECT_EQ(Pixel(now.x + 2, now.y), RGB(136, 255, 0)) << i;
+      if (client.PtInRect(old[i]) && !CRect(now.x - 12, now.y - 12, now.x + 12, now.y + 12).PtInRect(old[i])) {
+        EXPECT_EQ(Pixel(old[i].x - 2, old[i].y), RGB(255, 255, 255)) << i;
+      }
+    }
+    uitest::SaveScreenshot(view_, "view_points_after_resize_" + std::to_string(r.after.cx));
+  }
+}
+
 // Pen-move with the pan tool: while the pen is down the picture follows it
 // and the map stays where it was; the pen-up moves the map by the drag.
 TEST_F(PaintTest, PanDragShowsThePictureFollowingThePenBeforeTheMapMoves) {
