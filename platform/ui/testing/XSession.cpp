@@ -74,8 +74,11 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
     // No reset when the last client leaves: a client that connects while
     // the server resets (a program starting just as an xdotool query ends)
     // is refused, and Qt gives up with "could not connect to display".
+    // A key held by a test does not repeat for half a minute: the server's
+    // repeats are release and press pairs that Qt, under load, can take for
+    // a real release, which a controller's keypad never sends.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-           nullptr);
+           "-ardelay", "30000", nullptr);
     _exit(127);
   }
   close(pipefd[1]);

@@ -13,16 +13,19 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/HotkeyConfig.h"
 #include "platform/DevicePath.h"
+#include "platform/KeyHook.h"
 #include "platform/XSession.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/Paths.h"
 #include "platform/testing/PtyPair.h"
 #include "project/PointManage.h"
 #include "project/Project.h"
+#include "receiver/GPSConfig.h"
 #include "record/RecordConfig.h"
 #include "res/ShellResources.h"
 #include "shell/MainFrame.h"
@@ -68,6 +71,15 @@ BEGIN_MESSAGE_MAP(CLoggedEdit, CEdit)
 ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
+fs::path g_keyLog;
+HHOOK g_logHook = nullptr;
+LRESULT LoggingHook(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+  Append(g_keyLog, std::string(wParam == WM_KEYUP || wParam == WM_SYSKEYUP ? "key up " : "key down ") +
+                       std::to_string(key->vkCode));
+  return CallNextHookEx(g_logHook, code, wParam, lParam);
+}
+
 // The program's side: argv[1] the folder shared with the test, argv[2] the
 // work type to start in. Writing "<folder>/type" switches the work type.
 TEST_CHILD(keys_xhost) {
@@ -100,6 +112,17 @@ TEST_CHILD(keys_xhost) {
   loose.AgeOfDiff = 999;
   loose.SmoothNumber = 1;
   frame->m_RecordConfig.SetStoreCondition_LandForm(loose);
+  // A point surveyed before, so the recording dialog proposes the next name,
+  // and the pole's height.
+  PointData before;
+  before.NAME = u"K0";
+  before.PointType = POINTTYPE_SURVEY;
+  if (!frame->m_PointManage.AddPoint(before)) return 9;
+  Config_Antenna antenna = frame->m_GPSConfig.GetAntenna();
+  antenna.MeasureMode = 0;
+  antenna.MeasureHeight = 1.8;
+  antenna.AntennaHeight = 1.8;
+  frame->m_GPSConfig.SetAntenna(antenna);
   Config_GPSParameter par;
   par.InstrumentType = 0;
   par.CommunicatePar.SerialPort = {5, 115200};
@@ -127,19 +150,39 @@ TEST_CHILD(keys_xhost) {
   frame->ShowWindow(SW_SHOW);
   frame->RecalcLayout();
   if (!frame->InstallKeyboardHook()) return 7;
+  // A newer hook, asked before the frame's, tells the test each key that
+  // reached the program.
+  g_keyLog = out / "host.log";
+  g_logHook = SetWindowsHookExW(WH_KEYBOARD_LL, &LoggingHook, AfxGetInstanceHandle(), 0);
+  if (!g_logHook) return 10;
 
-  // Another window with an edit, to the right of the frame.
+  // Another window with an edit, over the frame's lower right corner.
   CWnd editHost;
   CLoggedEdit edit;
   edit.log = out / "host.log";
-  if (!editHost.CreateEx(0, AfxRegisterWndClass(0), u"Edit host", WS_POPUP | WS_VISIBLE, RECT{500, 0, 700, 100},
+  if (!editHost.CreateEx(0, AfxRegisterWndClass(0), u"Edit host", WS_POPUP | WS_VISIBLE, RECT{240, 540, 440, 640},
                          nullptr, 0) ||
       !edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, RECT{10, 10, 190, 40}, &editHost, 1))
     return 8;
 
   // The receiver's epochs keep coming; the work type follows the test's file.
   QTimer tick;
+  HWND recording = nullptr;
+  bool editFront = false;
   QObject::connect(&tick, &QTimer::timeout, [&] {
+    Append(out / "host.log", "tick");
+    // Xvfb has no window manager to bring a tapped window to the front:
+    // the test's file asks for what the manager would do.
+    if (fs::exists(out / "front")) {
+      fs::remove(out / "front");
+      editHost.SetActiveWindow();
+    }
+    if (CWnd::GetForegroundWindow() == &editHost && !std::exchange(editFront, true))
+      Append(out / "host.log", "front edit");
+    if (frame->m_hWndPosition != recording) {
+      Append(out / "host.log", frame->m_hWndPosition ? "recording open" : "recording closed");
+      recording = frame->m_hWndPosition;
+    }
     fix.UTCTime.Second += 1.0;
     frame->m_CurrentPosition = fix;
     if (frame->m_hWndPosition) {
@@ -155,10 +198,13 @@ TEST_CHILD(keys_xhost) {
     }
     if (fs::exists(out / "quit")) {
       tick.stop();
+      UnhookWindowsHookEx(g_logHook);
       frame->RemoveKeyboardHook();
       frame->m_GPSManage.Close(1, 0);
       frame->m_PointManage.Close();
-      QCoreApplication::quit();
+      // quit() would ask the windows to close first, and the frame answers
+      // a close with its exit question.
+      QCoreApplication::exit(0);
     }
   });
   tick.start(200);
@@ -175,9 +221,16 @@ void XKey(pt::XSession& x, const std::string& action) {
 
 class KeyOnX : public ::testing::Test {
  protected:
-  int Points() {
+  std::string Sql(const std::string& statement) {
     const std::string file = ReadText(out_ / "datafile");
-    return std::atoi(pt::RunCommand("sqlite3 '" + file + "' 'select count(*) from Point;'").c_str());
+    return pt::RunCommand("sqlite3 '" + file + "' '" + statement + "'");
+  }
+  int Points() { return std::atoi(Sql("select count(*) from Point;").c_str()); }
+  // Waits for n more turns of the program's timer: what the keys before
+  // asked of it has been done by then.
+  void Ticks(int n) {
+    const int now = Count("tick");
+    ASSERT_TRUE(pt::PollUntil([&] { return Count("tick") >= now + n; }, 10000)) << ReadText(out_ / "host.log");
   }
   bool Logged(const std::string& line) {
     const std::string log = ReadText(out_ / "host.log");
@@ -194,8 +247,7 @@ class KeyOnX : public ::testing::Test {
   fs::path out_ = dir_ / "out";
 };
 
-// Disabled until it has passed on a display.
-TEST_F(KeyOnX, DISABLED_RecordKeysStoreOnReleaseStepTargetsAndStayOutOfEdits) {
+TEST_F(KeyOnX, RecordKeysStoreOnReleaseStepTargetsAndStayOutOfEdits) {
   ASSERT_FALSE(pt::RunCommand("command -v sqlite3").empty()) << "the sqlite3 shell is needed";
   fs::create_directories(out_);
   pt::PtyPair pair;
@@ -213,29 +265,32 @@ TEST_F(KeyOnX, DISABLED_RecordKeysStoreOnReleaseStepTargetsAndStayOutOfEdits) {
   ASSERT_FALSE(editHost.empty()) << ReadText(out_ / "child.log");
   const std::string main = x.WaitOtherWindow(editHost, 30000);
   ASSERT_FALSE(main.empty()) << ReadText(out_ / "child.log");
-  const std::vector<std::string> known = x.Windows();
+  ASSERT_EQ(Points(), 1) << "the point surveyed before";
   const RECT frame = x.Geometry(main);
   x.Click((frame.left + frame.right) / 2, frame.top + 5);
 
-  // F1 held: nothing yet. Released: the recording dialog.
+  // F1 held: the program has the key, and nothing happens. Released: the
+  // recording dialog.
   XKey(x, "keydown F1");
+  ASSERT_TRUE(pt::PollUntil([&] { return Logged("key down 112"); }, 10000)) << ReadText(out_ / "host.log");
+  Ticks(2);
   x.Screenshot("keys_x_f1_down");
-  EXPECT_FALSE(pt::PollUntil([&] { return x.Windows().size() > known.size(); }, 1500)) << "a dialog opened on the press";
-  EXPECT_EQ(Points(), 0);
+  EXPECT_FALSE(Logged("recording open")) << "a store started on the press" << ReadText(out_ / "host.log");
+  EXPECT_EQ(Points(), 1);
   XKey(x, "keyup F1");
-  const std::string dialog = x.WaitNewWindow(known, 30000);
-  ASSERT_FALSE(dialog.empty()) << "the release started no store: " << ReadText(out_ / "child.log");
+  ASSERT_TRUE(pt::PollUntil([&] { return Logged("recording open"); }, 10000))
+      << "the release started no store: " << ReadText(out_ / "host.log");
   x.Screenshot("keys_x_recording");
-  // In front of the frame the dialog gets the key: it stores, and no second
-  // store starts.
-  // Its average is complete after the next epoch.
+  // In front of the frame the dialog gets the key once its average is
+  // complete (the next epoch): it stores, and no second store starts.
   ASSERT_TRUE(pt::PollUntil([&] { return Count("epoch") >= 2; }, 10000)) << ReadText(out_ / "host.log");
   x.Key("F1");
-  ASSERT_TRUE(uitest::Gone(x, dialog)) << ReadText(out_ / "child.log");
-  ASSERT_TRUE(pt::PollUntil([&] { return Points() == 1; }, 10000));
-  EXPECT_FALSE(pt::PollUntil([&] { return x.Windows().size() > known.size() || Points() > 1; }, 1500))
-      << "a second store";
-  EXPECT_EQ(Points(), 1);
+  ASSERT_TRUE(pt::PollUntil([&] { return Logged("recording closed"); }, 10000)) << ReadText(out_ / "host.log");
+  ASSERT_TRUE(pt::PollUntil([&] { return Points() == 2; }, 10000));
+  Ticks(2);
+  EXPECT_EQ(Count("recording open"), 1) << "a second store";
+  EXPECT_EQ(Points(), 2);
+  EXPECT_EQ(Sql("select NAME from Point order by ID;"), "K0\nK1\n");
 
   // Up: one step back in point stakeout.
   x.Click((frame.left + frame.right) / 2, frame.top + 5);
@@ -245,21 +300,26 @@ TEST_F(KeyOnX, DISABLED_RecordKeysStoreOnReleaseStepTargetsAndStayOutOfEdits) {
   std::ofstream(out_ / "type") << "1";
   ASSERT_TRUE(pt::PollUntil([&] { return Logged("type 1"); }, 10000));
   x.Click((frame.left + frame.right) / 2, frame.top + 5);
+  const int ups = Count("key up 38");
   x.Key("Up");
-  x.Key("Down");  // unbound: a key that surely went through
-  EXPECT_FALSE(pt::PollUntil([&] { return Count("view 22") > 1; }, 1500));
+  ASSERT_TRUE(pt::PollUntil([&] { return Count("key up 38") > ups; }, 10000)) << ReadText(out_ / "host.log");
+  Ticks(2);
+  EXPECT_EQ(Count("view 22"), 1);
 
   // F1 in a focused edit of another window: never reaches it; a letter does.
   const RECT edit = x.Geometry(editHost);
+  std::ofstream(out_ / "front") << "1";
+  ASSERT_TRUE(pt::PollUntil([&] { return Logged("front edit"); }, 10000)) << ReadText(out_ / "host.log");
   x.Click(edit.left + 50, edit.top + 25);
   x.Key("F1");
   x.Key("a");
   ASSERT_TRUE(pt::PollUntil([&] { return Logged("edit 65"); }, 10000)) << ReadText(out_ / "host.log");
+  EXPECT_EQ(Count("key up 112"), 3) << "the program had the key";
   EXPECT_FALSE(Logged("edit 112"));
-  EXPECT_EQ(Points(), 1) << "the edit's window is not the frame: no store";
+  EXPECT_EQ(Points(), 2) << "the edit's window is not the frame: no store";
 
   std::ofstream(out_ / "quit") << "1";
-  EXPECT_EQ(x.WaitProgram(30000), 0) << ReadText(out_ / "child.log");
+  EXPECT_EQ(x.WaitProgram(30000), 0) << ReadText(out_ / "child.log") << ReadText(out_ / "host.log");
 }
 
 }  // namespace
