@@ -1,5 +1,7 @@
 #include "BarTestSupport.h"
 
+#include "DrivenFrame.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -69,12 +71,7 @@ RecordingFrame& BarTest::Open(int width, int height) {
   Close();
   uitest::UseScreen(width, height);
   frame_ = new RecordingFrame;
-  EXPECT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPED));
-  frame_->KillTimer(TIMER_HEARTBEAT);
-  frame_->KillTimer(TIMER_KEEP_AWAKE);
-  frame_->m_nStartTicks = 11;
-  frame_->ShowWindow(SW_SHOW);
-  frame_->RecalcLayout();
+  EXPECT_TRUE(shell4test::LoadDrivenFrame(*frame_));
   view_ = std::make_unique<uitest::ViewRecorder>();
   frame_->m_hWndView = view_->GetSafeHwnd();
   return *frame_;

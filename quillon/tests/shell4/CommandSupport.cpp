@@ -1,5 +1,7 @@
 #include "CommandSupport.h"
 
+#include "DrivenFrame.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <memory>
@@ -44,13 +46,7 @@ Frame& CommandFrameTest::MakeFrame(bool window) {
   if (window) {
     RegisterShellResources(LANG_ZH_CN);
     frame_ = new Frame;
-    EXPECT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPED));
-    // The test drives the frame: no project choice on a first tick.
-    frame_->KillTimer(TIMER_HEARTBEAT);
-    frame_->KillTimer(TIMER_KEEP_AWAKE);
-    frame_->m_nStartTicks = 11;
-    frame_->ShowWindow(SW_SHOW);
-    frame_->RecalcLayout();
+    EXPECT_TRUE(shell4test::LoadDrivenFrame(*frame_));
   } else {
     owned_ = std::make_unique<Frame>();
     frame_ = owned_.get();

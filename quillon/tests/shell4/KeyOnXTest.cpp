@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "DrivenFrame.h"
 #include "common/HotkeyConfig.h"
 #include "platform/DevicePath.h"
 #include "platform/KeyHook.h"
@@ -89,10 +90,7 @@ TEST_CHILD(keys_xhost) {
   RegisterShellResources(LANG_ZH_CN);
   fs::create_directories(uitest::DeviceRoot() / "KX");
   auto* frame = new CMainFrame;
-  if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPED)) return 3;
-  frame->KillTimer(TIMER_HEARTBEAT);
-  frame->KillTimer(TIMER_KEEP_AWAKE);
-  frame->m_nStartTicks = 11;
+  if (!shell4test::LoadDrivenFrame(*frame, false)) return 3;
   KeyHostView view(out / "host.log");
   frame->m_hWndView = view.GetSafeHwnd();
   ProjectInfo info;
