@@ -106,8 +106,7 @@ TEST_P(FeatureOnX, NewFeatureIsStoredDrawnAndUpdatedInPlace) {
     return c && c->text == "单点解";
   }, 10000)) << Now().raw;
   for (int limit : {1043, 1016}) {
-    Tap(Control("采集条件设置", limit));
-    ASSERT_TRUE(KeyIn("9")) << Now().raw;
+    ASSERT_TRUE(TypeInto(Control("采集条件设置", limit), "9")) << Now().raw;
   }
   x_->Screenshot("feature_x_condition_" + size);
   Tap(Control("采集条件设置", IDOK));
@@ -127,12 +126,10 @@ TEST_P(FeatureOnX, NewFeatureIsStoredDrawnAndUpdatedInPlace) {
   // as the dialog opens, so the keypad comes with the second row's tap.
   auto edits = AttributeEdits();
   ASSERT_EQ(edits.size(), 2u) << Now().raw;
-  Tap(edits[1]);
-  ASSERT_TRUE(KeyIn("12.5")) << Now().raw;
+  ASSERT_TRUE(TypeInto(edits[1], "12.5")) << Now().raw;
   edits = AttributeEdits();
   ASSERT_EQ(edits.size(), 2u) << Now().raw;
-  Tap(edits[0]);
-  ASSERT_TRUE(KeyIn("fe")) << Now().raw;
+  ASSERT_TRUE(TypeInto(edits[0], "fe")) << Now().raw;
   edits = AttributeEdits();
   ASSERT_EQ(edits.size(), 2u) << Now().raw;
   EXPECT_EQ(edits[0].text, "fe");
@@ -188,8 +185,7 @@ TEST_P(FeatureOnX, NewFeatureIsStoredDrawnAndUpdatedInPlace) {
   edits = AttributeEdits();
   ASSERT_EQ(edits.size(), 2u) << Now().raw;
   EXPECT_EQ(edits[0].text, "fe");
-  Tap(edits[1]);
-  ASSERT_TRUE(KeyIn("9")) << Now().raw;
+  ASSERT_TRUE(TypeInto(edits[1], "9")) << Now().raw;
   x_->Screenshot("feature_x_update_" + size);
   Tap(SoftKey("完成"));
   const auto close = Wait([&](const Item& i) {

@@ -385,8 +385,7 @@ void XProgramTest::NewProjectAndConnect(int dataMode, const fs::path& dictionary
 
   // ---- The projection's central meridian typed on the keypad.
   Tap(Labelled("坐标系统", "投影参数"));
-  Tap(Control("设置投影参数", 1111));
-  ASSERT_TRUE(KeyIn("171")) << "typing on the keypad: " << Now().raw;
+  ASSERT_TRUE(TypeInto(Control("设置投影参数", 1111), "171")) << "typing on the keypad: " << Now().raw;
   {
     const auto meridian = Control("设置投影参数", 1111);
     ASSERT_TRUE(meridian);
@@ -526,6 +525,15 @@ bool XProgramTest::KeyIn(const std::string& text) {
     if (!whole) continue;
     Tap(Control("Help", IDOK));
     return Gone("Help");
+  }
+  return false;
+}
+
+bool XProgramTest::TypeInto(const std::optional<Item>& edit, const std::string& text) {
+  if (!edit) return false;
+  for (int tap = 0; tap < 3; ++tap) {
+    Tap(edit);
+    if (pt::PollUntil([&] { return Now().Window("Help") != 0; }, 10000)) return KeyIn(text);
   }
   return false;
 }

@@ -97,6 +97,9 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   // (switching between the letters and the number pad where the key is on
   // the other) once the one before shows in the keyboard's edit, OK.
   bool KeyIn(const std::string& text);
+  // Taps an edit that opens the keyboard, again if the keyboard did not come
+  // (a tap lost while the machine is busy), and types the text on it.
+  bool TypeInto(const std::optional<Item>& edit, const std::string& text);
   bool Gone(const std::string& title, int timeoutMs = 30000);
   void Tap(const std::optional<Item>& i);
   std::string Out() const { return ReadText(dir_ / "program.log"); }
