@@ -77,7 +77,7 @@ void Rows(std::ostream& out, int n, int id, QAbstractItemView* view, const QMode
 }
 
 // Lines, all positions global:
-//   W n x y w h title                 a visible top-level window, numbered n
+//   W n x y w h active title          a visible top-level window, numbered n
 //   C n parent id x y w h shown enabled text   a control (parent: the id of
 //                                     the bar or page it lies on, 0 for the window itself)
 //   B n x y w h shown name text       a button that is no control (soft keys, message boxes)
@@ -86,6 +86,7 @@ void Rows(std::ostream& out, int n, int id, QAbstractItemView* view, const QMode
 //   M n x y w h enabled text          an item of an open popup menu
 //   I n id index x y w h text         a shown row of the list or tree control id
 //   F valid tiltValid stationary workType compensation antennaHeight   the fix and the work
+//   K id cause changes                the control with the focus, why it got it, focus changes so far
 //   E vertices                        the feature waiting on the map, its vertex count
 //   P x y id name                     the newest survey point where the view draws it
 void Report(std::ostream& out) {
@@ -95,7 +96,7 @@ void Report(std::ostream& out) {
     ++n;
     out << "W " << n;
     Rect(out, top, top->rect());
-    out << ' ' << Utf8(top->windowTitle()) << '\n';
+    out << ' ' << (top == QApplication::activeWindow()) << ' ' << Utf8(top->windowTitle()) << '\n';
     if (auto* menu = qobject_cast<QMenu*>(top)) {
       for (QAction* a : menu->actions()) {
         if (a->isSeparator() || !a->isVisible()) continue;
@@ -106,10 +107,14 @@ void Report(std::ostream& out) {
       continue;
     }
     for (QWidget* w : top->findChildren<QWidget*>()) {
+      // Dialogs owned by this window are windows of their own.
+      if (w->window() != top) continue;
       auto* button = qobject_cast<QAbstractButton*>(w);
       // Soft keys are told by their names, whatever window they answer to.
       const bool softKey = button && button->objectName().startsWith(QStringLiteral("softkey"));
-      if (CWnd* c = CWnd::FromWidget(w); c && c->GetSafeHwnd() && !softKey) {
+      // A window's own widget only: the buttons inside a bar belong to no
+      // window of their own and are reported as buttons.
+      if (CWnd* c = CWnd::FromWidget(w); c && c->GetSafeHwnd() && c->GetWidget() == w && !softKey) {
         CWnd* parent = c->GetParent();
         const int parentId = parent && parent->GetWidget() && parent->GetWidget() != top ? parent->GetDlgCtrlID() : 0;
         CString text;
@@ -137,6 +142,9 @@ void Report(std::ostream& out) {
       }
     }
   }
+  if (CWnd* focus = CWnd::GetFocus())
+    out << "K " << focus->GetDlgCtrlID() << ' ' << static_cast<int>(platform::LastFocusCause()) << ' '
+        << platform::FocusChanges() << '\n';
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !frame->GetSafeHwnd()) return;
   CGPSPositionData& fix = frame->m_CurrentPosition;
@@ -194,6 +202,11 @@ int Screen::Window(const std::string& title) const {
   return found;
 }
 
+bool Screen::Active(const std::string& title) const {
+  const int window = Window(title);
+  return window && Find([&](const Item& i) { return i.kind == 'W' && i.window == window; })->enabled;
+}
+
 int Screen::Windows() const {
   int count = 0;
   for (const Item& i : items) count += i.kind == 'W';
@@ -215,7 +228,7 @@ Screen Parse(const std::string& text) {
     l >> i.kind;
     switch (i.kind) {
       case 'W':
-        l >> i.window >> i.x >> i.y >> i.w >> i.h;
+        l >> i.window >> i.x >> i.y >> i.w >> i.h >> i.enabled;
         break;
       case 'C':
         l >> i.window >> i.parent >> i.id >> i.x >> i.y >> i.w >> i.h >> i.shown >> i.enabled;
@@ -448,7 +461,7 @@ std::optional<Item> XProgramTest::Control(const std::string& title, int id, int 
       [&] {
         const Screen s = Now();
         const int window = title.empty() ? -1 : s.Window(title);
-        if (!window) return false;
+        if (!window || (window > 0 && !s.Active(title))) return false;
         if (const Item* i = s.Find([&](const Item& c) {
               return c.kind == 'C' && (window < 0 ? c.parent == 0 : c.window == window) && c.id == id && c.shown &&
                      (parent < 0 || c.parent == parent);
@@ -466,7 +479,7 @@ std::optional<Item> XProgramTest::Labelled(const std::string& title, const std::
       [&] {
         const Screen s = Now();
         const int window = s.Window(title);
-        if (!window) return false;
+        if (!window || !s.Active(title)) return false;
         if (const Item* i = s.Find([&](const Item& c) {
               return (c.kind == 'C' || c.kind == 'B') && c.window == window && c.shown && c.text == text;
             }))
@@ -529,13 +542,20 @@ bool XProgramTest::KeyIn(const std::string& text) {
   return false;
 }
 
-bool XProgramTest::TypeInto(const std::optional<Item>& edit, const std::string& text) {
+bool XProgramTest::OpenKeyboard(const std::optional<Item>& edit) {
   if (!edit) return false;
   for (int tap = 0; tap < 3; ++tap) {
     Tap(edit);
-    if (pt::PollUntil([&] { return Now().Window("Help") != 0; }, 10000)) return KeyIn(text);
+    if (pt::PollUntil([&] { return Now().Active("Help"); }, 10000)) return true;
   }
+  x_->Screenshot("x_nokeyboard_" + size_);
   return false;
+}
+
+bool XProgramTest::OpenKeyboard(const std::string& title, int id) { return OpenKeyboard(Control(title, id)); }
+
+bool XProgramTest::TypeInto(const std::optional<Item>& edit, const std::string& text) {
+  return OpenKeyboard(edit) && KeyIn(text);
 }
 
 bool XProgramTest::Gone(const std::string& title, int timeoutMs) {

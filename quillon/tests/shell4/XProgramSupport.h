@@ -25,10 +25,11 @@ namespace xprogram {
 
 namespace fs = std::filesystem;
 
-// One reported thing. Kinds: W a window, C a control, B a button that is no
-// control (soft keys, message boxes), L a label, T a tab, M an item of an
-// open popup menu, I a row of a list or tree (index: its place among the
-// shown rows, text: its columns joined by " | "), P the newest survey point.
+// One reported thing. Kinds: W a window (enabled: it is the active one),
+// C a control, B a button that is no control (soft keys, message boxes),
+// L a label, T a tab, M an item of an open popup menu, I a row of a list or
+// tree (index: its place among the shown rows, text: its columns joined by
+// " | "), P the newest survey point.
 struct Item {
   char kind = 0;
   int window = 0, parent = 0, id = 0, index = 0;
@@ -49,6 +50,9 @@ struct Screen {
   const Item* Find(const std::function<bool(const Item&)>& pred) const;
   // The number of the newest visible window with that title.
   int Window(const std::string& title) const;
+  // Whether the newest window with that title takes input (taps before it
+  // does reach the window under it).
+  bool Active(const std::string& title) const;
   int Windows() const;
 };
 
@@ -97,8 +101,12 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   // (switching between the letters and the number pad where the key is on
   // the other) once the one before shows in the keyboard's edit, OK.
   bool KeyIn(const std::string& text);
-  // Taps an edit that opens the keyboard, again if the keyboard did not come
-  // (a tap lost while the machine is busy), and types the text on it.
+  // Taps an edit that opens the keyboard until the keyboard is up (a tap
+  // lost while the machine is busy; a tap on the edit that already has the
+  // focus does nothing).
+  bool OpenKeyboard(const std::optional<Item>& edit);
+  bool OpenKeyboard(const std::string& title, int id);
+  // The edit's keyboard opened, the text typed on it.
   bool TypeInto(const std::optional<Item>& edit, const std::string& text);
   bool Gone(const std::string& title, int timeoutMs = 30000);
   void Tap(const std::optional<Item>& i);
