@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <signal.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -79,7 +80,7 @@ void Rect(std::ostream& out, QWidget* w, QRect r) {
 }
 
 // Lines, all positions global:
-//   W n x y w h title                 a visible top-level window, numbered n
+//   W n x y w h active title          a visible top-level window, numbered n
 //   C n parent id x y w h shown enabled text   a control (parent: the id of
 //                                     the bar or page it lies on, 0 for the window itself)
 //   B n x y w h shown name text       a button that is no control (soft keys, message boxes)
@@ -88,6 +89,7 @@ void Rect(std::ostream& out, QWidget* w, QRect r) {
 //   M n x y w h enabled text          an item of an open popup menu
 //   F valid tiltValid stationary workType compensation antennaHeight   the fix and the work
 //   P x y id name                     the newest survey point where the view draws it
+//   K id cause changes                the control with the focus, why it got it, focus changes so far
 void Report(std::ostream& out) {
   int n = 0;
   for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -95,7 +97,7 @@ void Report(std::ostream& out) {
     ++n;
     out << "W " << n;
     Rect(out, top, top->rect());
-    out << ' ' << Utf8(top->windowTitle()) << '\n';
+    out << ' ' << (top == QApplication::activeWindow()) << ' ' << Utf8(top->windowTitle()) << '\n';
     if (auto* menu = qobject_cast<QMenu*>(top)) {
       for (QAction* a : menu->actions()) {
         if (a->isSeparator() || !a->isVisible()) continue;
@@ -106,7 +108,11 @@ void Report(std::ostream& out) {
       continue;
     }
     for (QWidget* w : top->findChildren<QWidget*>()) {
-      if (CWnd* c = CWnd::FromWidget(w); c && c->GetSafeHwnd()) {
+      // Dialogs owned by this window are windows of their own.
+      if (w->window() != top) continue;
+      // A window's own widget only: the buttons inside a bar (soft keys)
+      // belong to no window of their own and are reported as buttons.
+      if (CWnd* c = CWnd::FromWidget(w); c && c->GetSafeHwnd() && c->GetWidget() == w) {
         CWnd* parent = c->GetParent();
         const int parentId = parent && parent->GetWidget() && parent->GetWidget() != top ? parent->GetDlgCtrlID() : 0;
         CString text;
@@ -130,6 +136,9 @@ void Report(std::ostream& out) {
       }
     }
   }
+  if (CWnd* focus = CWnd::GetFocus())
+    out << "K " << focus->GetDlgCtrlID() << ' ' << static_cast<int>(platform::LastFocusCause()) << ' '
+        << platform::FocusChanges() << '\n';
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !frame->GetSafeHwnd()) return;
   CGPSPositionData& fix = frame->m_CurrentPosition;
@@ -199,6 +208,12 @@ struct Screen {
       if (i.kind == 'W' && i.text == title) found = i.window;
     return found;
   }
+  // Whether the newest window with that title takes input (taps before it
+  // does reach the window under it).
+  bool Active(const std::string& title) const {
+    const int window = Window(title);
+    return window && Find([&](const Item& i) { return i.kind == 'W' && i.window == window; })->enabled;
+  }
   int Windows() const {
     int count = 0;
     for (const Item& i : items) count += i.kind == 'W';
@@ -221,7 +236,7 @@ Screen Parse(const std::string& text) {
     l >> i.kind;
     switch (i.kind) {
       case 'W':
-        l >> i.window >> i.x >> i.y >> i.w >> i.h;
+        l >> i.window >> i.x >> i.y >> i.w >> i.h >> i.enabled;
         break;
       case 'C':
         l >> i.window >> i.parent >> i.id >> i.x >> i.y >> i.w >> i.h >> i.shown >> i.enabled;
@@ -294,18 +309,30 @@ fs::path FindFile(const fs::path& root, const std::string& extension) {
   return {};
 }
 
-// gpsd's reading of the log at one time of day ("hhmmss"): latitude,
-// longitude and ellipsoidal height of its last full report of that epoch.
-std::optional<std::vector<double>> ChkEpoch(const fs::path& chk, const std::string& hhmmss) {
-  const std::string time = hhmmss.substr(0, 2) + ":" + hhmmss.substr(2, 2) + ":" + hhmmss.substr(4, 2);
-  const std::regex tpv("\"class\":\"TPV\".*\"time\":\"[0-9-]+T" + time +
-                       "[^\"]*\".*\"lat\":([-0-9.]+),\"lon\":([-0-9.]+),\"altHAE\":([-0-9.]+)");
-  std::optional<std::vector<double>> found;
+// gpsd's reading of the log: latitude, longitude and ellipsoidal height of
+// every full report, with its time of day ("hhmmss").
+struct ChkFix {
+  std::string hhmmss;
+  double lat = 0, lon = 0, alt = 0;
+};
+std::vector<ChkFix> ChkEpochs(const fs::path& chk) {
+  const std::regex tpv("\"class\":\"TPV\".*\"time\":\"[0-9-]+T([0-9]{2}):([0-9]{2}):([0-9]{2})[^\"]*\".*"
+                       "\"lat\":([-0-9.]+),\"lon\":([-0-9.]+),\"altHAE\":([-0-9.]+)");
+  std::vector<ChkFix> fixes;
   std::istringstream in(ReadText(chk));
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
-    if (std::regex_search(line, m, tpv)) found = std::vector<double>{std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+    if (std::regex_search(line, m, tpv))
+      fixes.push_back({m.str(1) + m.str(2) + m.str(3), std::stod(m[4]), std::stod(m[5]), std::stod(m[6])});
   }
+  return fixes;
+}
+
+// The last full report of one time of day.
+std::optional<std::vector<double>> ChkEpoch(const fs::path& chk, const std::string& hhmmss) {
+  std::optional<std::vector<double>> found;
+  for (const ChkFix& f : ChkEpochs(chk))
+    if (f.hhmmss == hhmmss) found = std::vector<double>{f.lat, f.lon, f.alt};
   return found;
 }
 
@@ -412,7 +439,7 @@ class RoadOnX : public ::testing::TestWithParam<std::pair<int, int>> {
 
     // ---- The projection's central meridian typed on the keypad.
     Tap(Labelled("坐标系统", "投影参数"));
-    Tap(Control("设置投影参数", 1111));
+    ASSERT_TRUE(OpenKeyboard("设置投影参数", 1111)) << Now().raw;
     ASSERT_TRUE(KeyIn("171")) << "typing on the keypad: " << Now().raw;
     {
       const auto meridian = Control("设置投影参数", 1111);
@@ -461,7 +488,7 @@ class RoadOnX : public ::testing::TestWithParam<std::pair<int, int>> {
         [&] {
           const Screen s = Now();
           const int window = title.empty() ? -1 : s.Window(title);
-          if (!window) return false;
+          if (!window || (window > 0 && !s.Active(title))) return false;
           if (const Item* i = s.Find([&](const Item& c) {
                 return c.kind == 'C' && (window < 0 ? c.parent == 0 : c.window == window) && c.id == id && c.shown &&
                        (parent < 0 || c.parent == parent);
@@ -479,7 +506,7 @@ class RoadOnX : public ::testing::TestWithParam<std::pair<int, int>> {
         [&] {
           const Screen s = Now();
           const int window = s.Window(title);
-          if (!window) return false;
+          if (!window || !s.Active(title)) return false;
           if (const Item* i = s.Find([&](const Item& c) {
                 return (c.kind == 'C' || c.kind == 'B') && c.window == window && c.shown && c.text == text;
               }))
@@ -495,9 +522,33 @@ class RoadOnX : public ::testing::TestWithParam<std::pair<int, int>> {
   }
   // Types on the on-screen keyboard in front: CE, each character's key
   // (switching between the letters and the number pad where the key is on
-  // the other), OK.
+  // the other), OK. Every key is seen in the keyboard's box before the next
+  // is tapped; a tap the window did not take yet (it was still coming up) is
+  // tapped again once.
   bool KeyIn(const std::string& text) {
-    Tap(Control("Help", 1130));
+    const auto boxIs = [&](const std::string& want, int timeoutMs) {
+      return pt::PollUntil(
+          [&] {
+            const Screen s = Now();
+            const int help = s.Window("Help");
+            return help && s.Find([&](const Item& i) {
+              return i.kind == 'C' && i.window == help && i.id == 1018 && i.text == want;
+            });
+          },
+          timeoutMs);
+    };
+    const auto press = [&](const std::optional<Item>& key, const std::string& before, const std::string& after) {
+      if (!key) return false;
+      Tap(key);
+      if (boxIs(after, 3000)) return true;
+      if (!boxIs(before, 0)) return false;
+      Tap(key);
+      return boxIs(after, 10000);
+    };
+    const auto box = Control("Help", 1018);
+    if (!box) return false;
+    if (!press(Control("Help", 1130), box->text, "")) return false;
+    std::string typed;
     for (char ch : text) {
       const std::string k(1, ch);
       auto key = Labelled("Help", k, 1500);
@@ -505,14 +556,21 @@ class RoadOnX : public ::testing::TestWithParam<std::pair<int, int>> {
         Tap(Labelled("Help", std::isdigit(static_cast<unsigned char>(ch)) ? "123" : "abc", 5000));
         key = Labelled("Help", k, 5000);
       }
-      if (!key) return false;
-      Tap(key);
+      if (!press(key, typed, typed + k)) return false;
+      typed += k;
     }
-    if (!pt::PollUntil([&] { return Now().Find([&](const Item& i) { return i.id == 1018 && i.text == text; }); },
-                       10000))
-      return false;
     Tap(Control("Help", IDOK));
     return Gone("Help");
+  }
+  // Taps a box of the window with that title until its keyboard is up (a
+  // tap on the box that already has the focus does nothing).
+  bool OpenKeyboard(const std::string& title, int id) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      Tap(Control(title, id));
+      if (pt::PollUntil([&] { return Now().Active("Help"); }, 5000)) return true;
+    }
+    x_->Screenshot("road_x_nokeyboard_" + size_);
+    return false;
   }
   bool Gone(const std::string& title, int timeoutMs = 30000) {
     return pt::PollUntil([&] { return Now().Window(title) == 0; }, timeoutMs);
@@ -534,30 +592,21 @@ class RoadOnX : public ::testing::TestWithParam<std::pair<int, int>> {
   fs::path data_, system_;
 };
 
-// The start alone: the project, its coordinate-system file and data file,
-// the receiver read and its log coming in.
-TEST_P(RoadOnX, NewProjectConnectsTheReceiverAndTakesTheProjection) {
-  ASSERT_NO_FATAL_FAILURE(NewProjectAndConnect());
-  EXPECT_EQ(XPath(system_, "/HEAD/CoordinateSystem/CoordinateSystem_ProjectParameter/Type"), "0");
-  EXPECT_NEAR(std::atof(XPath(system_, "/HEAD/CoordinateSystem/CoordinateSystem_ProjectParameter/CentralMeridian").c_str()),
-              171.0 * M_PI / 180.0, 1e-12);
-  EXPECT_EQ(Sql(data_, "select count(*) from Point;"), "0");
-  EXPECT_EQ(Sql(data_, "select name from sqlite_master where name in ('Point','GPSCoordinate','GPSBackup','Stakeout') "
-                       "order by name;"),
-            "GPSBackup\nGPSCoordinate\nPoint\nStakeout");
-  const Screen s = Now();
-  EXPECT_EQ(s.Window(data_.stem().string() + " - " + data_.filename().string()), 1) << s.raw;
-  EXPECT_TRUE(rx_->Logged("GETALL"));
-}
-
-// The whole road. It needs the icon menu's 测量 popup, the top bar's tilt
-// button and the command table's 点测量 (run it with
-// --gtest_also_run_disabled_tests until they are on main).
-TEST_P(RoadOnX, DISABLED_OneFixFromTheLogToTheDataFileAndTheMap) {
+// The whole road: the project, its coordinate-system file and data file,
+// the receiver read and its log coming in; point survey from the icon menu,
+// a topographic point with its pole height, tilt compensation 2 from the top
+// bar and a quick point; its rows, its symbol on the map and the bars.
+TEST_P(RoadOnX, OneFixFromTheLogToTheDataFileAndTheMap) {
   ASSERT_NO_FATAL_FAILURE(NewProjectAndConnect());
   const std::string& size = size_;
   const fs::path& data = data_;
   const fs::path& system = system_;
+  EXPECT_TRUE(rx_->Logged("GETALL"));
+  EXPECT_EQ(Sql(data, "select count(*) from Point;"), "0");
+  EXPECT_EQ(Sql(data, "select name from sqlite_master where name in ('Point','GPSCoordinate','GPSBackup','Stakeout') "
+                      "order by name;"),
+            "GPSBackup\nGPSCoordinate\nPoint\nStakeout");
+  EXPECT_TRUE(Now().Window(data.stem().string() + " - " + data.filename().string())) << Now().raw;
   // ---- Point survey from the icon menu's 测量; tilt compensation 2 with
   // two taps on the top bar's tilt button.
   Tap(Wait([](const Item& i) { return i.kind == 'C' && i.parent == 201 && i.id == 1008 && i.shown; }));
@@ -594,10 +643,12 @@ TEST_P(RoadOnX, DISABLED_OneFixFromTheLogToTheDataFileAndTheMap) {
   std::string storeTitle;
   for (const Item& w : Now().items)
     if (w.kind == 'W' && w.window == nameBox->window) storeTitle = w.text;
-  Tap(nameBox);
-  ASSERT_TRUE(KeyIn("p1")) << Now().raw;
-  Tap(Control("", 1020));
+  // The name box has the focus as the dialog opens, and a box opens its
+  // keyboard as the focus comes to it: the height first, then the name.
+  ASSERT_TRUE(OpenKeyboard(storeTitle, 1020)) << Now().raw;
   ASSERT_TRUE(KeyIn("1.8")) << Now().raw;
+  ASSERT_TRUE(OpenKeyboard(storeTitle, 1006)) << Now().raw;
+  ASSERT_TRUE(KeyIn("p1")) << Now().raw;
   x_->Screenshot("road_x_store_" + size);
   ASSERT_TRUE(pt::PollUntil(
       [&] {
@@ -663,14 +714,12 @@ TEST_P(RoadOnX, DISABLED_OneFixFromTheLogToTheDataFileAndTheMap) {
               "1")
         << table << ": " << Sql(data, std::string("select * from ") + table + ";");
   const std::string utc = Sql(data, "select UTCTime from GPSCoordinate where ID='" + gpsId + "';");
-  // The time of day, "hh:mm:ss" whatever surrounds it, else its first six digits.
+  // The time of day, "hh:mm:ss.ss" whatever surrounds it; the seconds are
+  // stored with a blank in place of a leading zero ("00:40: 7.00").
   std::smatch hms;
   std::string digits;
-  if (std::regex_search(utc, hms, std::regex("([0-9]{2}):([0-9]{2}):([0-9]{2})")))
-    digits = hms.str(1) + hms.str(2) + hms.str(3);
-  else
-    for (char c : utc)
-      if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+  if (std::regex_search(utc, hms, std::regex("([0-9]{2}):([0-9]{2}): ?([0-9]{1,2})[.]")))
+    digits = hms.str(1) + hms.str(2) + (hms.length(3) == 1 ? "0" : "") + hms.str(3);
   ASSERT_GE(digits.size(), 6u) << utc;
   const auto epoch = ChkEpoch(fs::path(log_.string() + ".chk"), digits.substr(0, 6));
   ASSERT_TRUE(epoch) << "no epoch at " << utc << " in the .chk";
@@ -685,7 +734,7 @@ TEST_P(RoadOnX, DISABLED_OneFixFromTheLogToTheDataFileAndTheMap) {
   ASSERT_TRUE(model >> sentence >> north >> east >> up);
 
   // B, L: the epoch shifted on the local plane by cct; H: plus the offset up.
-  char command[1024];
+  char command[2048];
   std::snprintf(command, sizeof command,
                 "echo '%.12f %.12f %.6f 0' | cct -d 12 +proj=pipeline +step +proj=tmerc +lon_0=%.12f +x_0=500000 "
                 "+ellps=WGS84 +step +proj=affine +xoff=%.9f +yoff=%.9f +step +inv +proj=tmerc +lon_0=%.12f "
@@ -732,20 +781,58 @@ TEST_P(RoadOnX, DISABLED_OneFixFromTheLogToTheDataFileAndTheMap) {
   EXPECT_LT(outline(before), 2);
 
   // ---- The bars: the general bar names the point, the coordinate readout
-  // gives its grid and height.
-  const Item* name = stored.Find([](const Item& i) { return i.kind == 'C' && i.parent == 130 && i.shown && i.text.rfind("点名:", 0) == 0; });
-  ASSERT_NE(name, nullptr) << stored.raw;
+  // gives its grid and height. Both refresh with the next fix.
+  const auto nameCell = [](const Item& i) { return i.kind == 'C' && i.parent == 130 && i.shown && i.text.rfind("点名:", 0) == 0; };
+  Screen bars;
+  pt::PollUntil(
+      [&] {
+        bars = Now();
+        const Item* cell = bars.Find(nameCell);
+        return cell && cell->text == "点名:" + point[7];
+      },
+      10000);
+  const Item* name = bars.Find(nameCell);
+  ASSERT_NE(name, nullptr) << bars.raw;
   EXPECT_EQ(name->text, "点名:" + point[7]);
-  for (const auto& [id, prefix, value] : {std::tuple{1035, "x:", N}, std::tuple{-1, "y:", E},
-                                          std::tuple{1047, "h:", std::stod(point[5])}}) {
-    const Item* c = stored.Find([&, id = id](const Item& i) {
+  // The readout follows the live fix: its x, y, h are the pole tip under one
+  // epoch of the log (the log wanders by decimetres), each epoch shifted by
+  // numpy's offsets through the same cct pipeline and projected by cs2cs.
+  double readout[3] = {};
+  for (const auto& [k, id, prefix] : {std::tuple{0, 1035, "x:"}, std::tuple{1, -1, "y:"}, std::tuple{2, 1047, "h:"}}) {
+    const Item* c = bars.Find([&, id = id](const Item& i) {
       return i.kind == 'C' && i.parent == 30161 && (id < 0 ? i.id == 0xFFFF || i.id == -1 : i.id == id) && i.shown;
     });
-    ASSERT_NE(c, nullptr) << prefix << " " << stored.raw;
+    ASSERT_NE(c, nullptr) << prefix << " " << bars.raw;
     ASSERT_EQ(c->text.rfind(prefix, 0), 0u) << c->text;
-    // The readout follows the live fix; the pole stands still.
-    EXPECT_NEAR(std::atof(c->text.c_str() + std::strlen(prefix)), value, 0.5) << c->text;
+    readout[k] = std::atof(c->text.c_str() + std::strlen(prefix));
   }
+  const fs::path epochsFile = dir_ / "epochs.txt";
+  {
+    std::ofstream out(epochsFile);
+    char line[128];
+    for (const ChkFix& f : ChkEpochs(fs::path(log_.string() + ".chk"))) {
+      std::snprintf(line, sizeof line, "%.12f %.12f %.6f 0\n", f.lon, f.lat, f.alt);
+      out << line;
+    }
+  }
+  std::snprintf(command, sizeof command,
+                "cct -d 12 +proj=pipeline +step +proj=tmerc +lon_0=%.12f +x_0=500000 +ellps=WGS84 +step +proj=affine "
+                "+xoff=%.9f +yoff=%.9f +zoff=%.9f +step +inv +proj=tmerc +lon_0=%.12f +x_0=500000 +ellps=WGS84 < '%s' | "
+                "cs2cs -f %%.6f +proj=longlat +a=%s +rf=%s +to +proj=tmerc +lon_0=%.12f +k=%s +x_0=%s +y_0=%s +a=%s "
+                "+rf=%s",
+                (*epoch)[1], east, north, up, (*epoch)[1], epochsFile.c_str(), a.c_str(), rf.c_str(), meridian,
+                XPath(system, proj + "TK").c_str(), XPath(system, proj + "Ty").c_str(),
+                XPath(system, proj + "Tx").c_str(), a.c_str(), rf.c_str());
+  const std::string tips = pt::RunCommand(command);
+  double nearest = 1e9;
+  std::istringstream tipLines(tips);
+  for (std::string line; std::getline(tipLines, line);) {
+    const auto v = Numbers(line);
+    if (v.size() < 3) continue;
+    nearest = std::min(nearest, std::max({std::fabs(readout[0] - v[1]), std::fabs(readout[1] - v[0]),
+                                          std::fabs(readout[2] - v[2])}));
+  }
+  EXPECT_LT(nearest, 2e-3) << "readout " << readout[0] << " " << readout[1] << " " << readout[2] << "; tips:\n" << tips;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RoadOnX, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
