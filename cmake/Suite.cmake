@@ -62,8 +62,13 @@ function(_suite_test_settings target libs)
 endfunction()
 
 function(_suite_test_options target)
+  # Test code is compiled with less optimisation than the code it tests: the
+  # libraries keep -O2, and a test object builds about a third faster.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+    # In a batch every source is included by the batch file, and g++ then takes
+    # a test's fixture in an anonymous namespace for a header's type.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1> -Wno-subobject-linkage)
   else()
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gline-tables-only>)
   endif()
@@ -81,8 +86,19 @@ function(_suite_pch_warnings target)
   endif()
 endfunction()
 
+# Test programs still compiled one source at a time.
+set(_suite_single_source_programs quillon_shell4)
+
 function(_suite_test_program name files libs)
   add_executable(${name} ${files})
+  # Each object pays about 2 s for the precompiled set's deferred template
+  # work however small its source is, so a program's sources are compiled a
+  # few at a time. A source that cannot share an object with others (names
+  # that clash in a shared anonymous namespace) is not renamed around: its
+  # helpers get names of their own.
+  if(NOT name IN_LIST _suite_single_source_programs)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  endif()
   # main comes from platform_testing: the tests, or a child (--child=<name>).
   _suite_test_settings(${name} "${libs}")
   _suite_uses_window_layer(qt "${libs}")

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kVectorPi = std::numbers::pi;
 
 void ExpectNear(CVector got, double x, double y, double tol = 1e-12) {
   EXPECT_NEAR(got.x, x, tol);
@@ -19,33 +19,33 @@ TEST(VectorTest, AngleCoversTheCircleFromTheXAxis) {
   const struct {
     CVector v;
     double angle;
-  } table[] = {{{0, 1}, kPi / 2},     {{0, -1}, 3 * kPi / 2}, {{-1, 0}, kPi}, {{1, 0}, 0},
-               {{0.0000005, 0}, 0.0}, {{0, 0}, 0.0},          {{-1, -1}, 5 * kPi / 4}};
+  } table[] = {{{0, 1}, kVectorPi / 2},     {{0, -1}, 3 * kVectorPi / 2}, {{-1, 0}, kVectorPi}, {{1, 0}, 0},
+               {{0.0000005, 0}, 0.0}, {{0, 0}, 0.0},          {{-1, -1}, 5 * kVectorPi / 4}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.v.x);
     EXPECT_NEAR(row.v.angle(), row.angle, 1e-12);
   }
   const double a = CVector(1, -0.000001).angle();
-  EXPECT_LT(a, 2 * kPi);
-  EXPECT_GT(a, 2 * kPi - 2e-6);
+  EXPECT_LT(a, 2 * kVectorPi);
+  EXPECT_GT(a, 2 * kVectorPi - 2e-6);
 }
 
 TEST(VectorTest, DistancesDirectionsAndInterpolation) {
-  EXPECT_NEAR(CVector(1, 1).angleTo(CVector(1, 3)), kPi / 2, 1e-12);
+  EXPECT_NEAR(CVector(1, 1).angleTo(CVector(1, 3)), kVectorPi / 2, 1e-12);
   EXPECT_EQ(CVector(1, 1).distanceTo(CVector(1, 3)), 2);
   ExpectNear(CVector(0, 0).lerp(CVector(10, 20), 0.25), 2.5, 5);
   ExpectNear(CVector(0, 0).lerp(CVector(10, 20), 2), 20, 40);
   EXPECT_EQ(CVector(3, 4).magnitude(), 5);
   CVector p;
-  p.setPolar(2, kPi / 2);
+  p.setPolar(2, kVectorPi / 2);
   ExpectNear(p, 0, 2);
 }
 
 TEST(VectorTest, RotateScaleMoveAndMirror) {
   CVector a(2, 0);
-  ExpectNear(a.rotate(kPi / 2), 0, 2);
+  ExpectNear(a.rotate(kVectorPi / 2), 0, 2);
   CVector b(3, 4);
-  ExpectNear(b.rotate(CVector(1, 1), kPi), -1, -2);
+  ExpectNear(b.rotate(CVector(1, 1), kVectorPi), -1, -2);
   CVector c(2, 3);
   ExpectNear(c.scale(CVector(1, 1), CVector(2, 10)), 3, 21);
   CVector d(2, 3);

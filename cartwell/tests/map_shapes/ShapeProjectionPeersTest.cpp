@@ -17,7 +17,7 @@ using maptest::Host;
 using platform::testing::RunCommand;
 using platform::testing::TempDir;
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kShapeProjectionPeersDeg = 3.14159265358979323846 / 180.0;
 
 // "+proj=tmerc +lon_0=114 ..." as key -> value ("" for bare flags).
 std::map<std::string, std::string> ProjKeys(const std::string& text) {
@@ -99,13 +99,13 @@ TEST_F(ShapePeers, RealEsriTextsReadAsProjinfoSays) {
       k = 0.9996;
     }
     const double x0 = Key(keys, "x_0", keys.count("zone") ? 500000 : 0);
-    EXPECT_NEAR(r.Projection.CentralMeridian, lon0 * kDeg, 1e-12) << code;
+    EXPECT_NEAR(r.Projection.CentralMeridian, lon0 * kShapeProjectionPeersDeg, 1e-12) << code;
     EXPECT_NEAR(r.Projection.Ty, x0, 1e-6) << code;
     EXPECT_NEAR(r.Projection.Tx, Key(keys, "y_0"), 1e-6) << code;
-    EXPECT_NEAR(r.Projection.ReferenceLatitude, Key(keys, "lat_0") * kDeg, 1e-12) << code;
+    EXPECT_NEAR(r.Projection.ReferenceLatitude, Key(keys, "lat_0") * kShapeProjectionPeersDeg, 1e-12) << code;
     if (c.type == 7) {
-      EXPECT_NEAR(r.Projection.Parallel1, Key(keys, "lat_1") * kDeg, 1e-12) << code;
-      EXPECT_NEAR(r.Projection.Parallel2, Key(keys, "lat_2") * kDeg, 1e-12) << code;
+      EXPECT_NEAR(r.Projection.Parallel1, Key(keys, "lat_1") * kShapeProjectionPeersDeg, 1e-12) << code;
+      EXPECT_NEAR(r.Projection.Parallel2, Key(keys, "lat_2") * kShapeProjectionPeersDeg, 1e-12) << code;
     } else {
       EXPECT_NEAR(r.Projection.TK, k, 1e-12) << code;
     }
@@ -129,10 +129,10 @@ TEST_F(ShapePeers, WrittenProjectionFilesAsProjinfoReadsThem) {
     CMap_ShapeConvert* convert = layer->GetMapShape()->GetShapeConvert();
     CoordinateSystem_ProjectParameter p;
     p.Type = c.type;
-    p.ReferenceLatitude = (c.type == 3 || c.type == 4 || c.type == 6) ? 30 * kDeg : 0;
+    p.ReferenceLatitude = (c.type == 3 || c.type == 4 || c.type == 6) ? 30 * kShapeProjectionPeersDeg : 0;
     p.TK = c.type == 7 ? 0 : 0.9999;
-    p.Parallel1 = 25 * kDeg;
-    p.Parallel2 = 47 * kDeg;
+    p.Parallel1 = 25 * kShapeProjectionPeersDeg;
+    p.Parallel2 = 47 * kShapeProjectionPeersDeg;
     shapetest::SetFileSystem(*convert, p);
     ASSERT_EQ(layer->GetMapShape()->SavePROJParameter(), 1) << c.type;
     auto prj = file;
@@ -150,7 +150,7 @@ TEST_F(ShapePeers, WrittenProjectionFilesAsProjinfoReadsThem) {
       EXPECT_DOUBLE_EQ(Key(keys, "lat_2"), 47);
     } else if (c.type != 5) {
       EXPECT_DOUBLE_EQ(Key(keys, "k", Key(keys, "k_0")), 0.9999) << c.type;
-      EXPECT_DOUBLE_EQ(Key(keys, "lat_0"), p.ReferenceLatitude / kDeg) << c.type;
+      EXPECT_DOUBLE_EQ(Key(keys, "lat_0"), p.ReferenceLatitude / kShapeProjectionPeersDeg) << c.type;
     }
   }
 }

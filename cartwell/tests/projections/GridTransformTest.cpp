@@ -20,7 +20,7 @@ using projtest::Num;
 
 namespace {
 
-const double kA = 6378137.0, kRf = 298.257222101;
+const double kGridTransformA = 6378137.0, kGridTransformRf = 298.257222101;
 
 // A grid file: header of six doubles, then rows from the south, each of C
 // nodes with `values` doubles.
@@ -64,7 +64,7 @@ void WriteAll(const std::filesystem::path& dir, bool withZone30 = true) {
 TEST(GridTransform, StereographicStepMatchesProjSterea) {
   GEO_REQUIRE_PEER("cct");
   double n, e;
-  GridTransform::Stereo_BLtoxy(kA, kRf, 46 * kDeg, 25 * kDeg, n, e);
+  GridTransform::Stereo_BLtoxy(kGridTransformA, kGridTransformRf, 46 * kDeg, 25 * kDeg, n, e);
   EXPECT_NEAR(e, 500000.0, 1e-9);
   EXPECT_NEAR(n, 500000.0, 1e-9);
   const std::string pipe = "+proj=sterea +lat_0=46 +lon_0=25 +k=0.99975 +x_0=500000 +y_0=500000 +ellps=GRS80";
@@ -73,10 +73,10 @@ TEST(GridTransform, StereographicStepMatchesProjSterea) {
   ASSERT_EQ(out.size(), pts.size());
   double worst = 0, worstBack = 0;
   for (size_t i = 0; i < pts.size(); ++i) {
-    GridTransform::Stereo_BLtoxy(kA, kRf, pts[i].lat * kDeg, pts[i].lon * kDeg, n, e);
+    GridTransform::Stereo_BLtoxy(kGridTransformA, kGridTransformRf, pts[i].lat * kDeg, pts[i].lon * kDeg, n, e);
     worst = std::max({worst, std::fabs(e - out[i][0]), std::fabs(n - out[i][1])});
     double B, L;
-    GridTransform::Stereo_xytoBL(kA, kRf, n, e, B, L);
+    GridTransform::Stereo_xytoBL(kGridTransformA, kGridTransformRf, n, e, B, L);
     worstBack = std::max({worstBack, std::fabs(B - pts[i].lat * kDeg), std::fabs(L - pts[i].lon * kDeg)});
   }
   EXPECT_LE(worst, 1e-8);
@@ -198,7 +198,7 @@ TEST(GridTransform, ZoneConversionsAndHeights) {
     ASSERT_EQ(g.ZoneBLHtoxyh(45.5, 24.2, 300.0, zone, e, n, h), 1);
     // By hand: stereographic, similarity, correction at the transformed point.
     double sn, se;
-    GridTransform::Stereo_BLtoxy(kA, kRf, 45.5 * kDeg, 24.2 * kDeg, sn, se);
+    GridTransform::Stereo_BLtoxy(kGridTransformA, kGridTransformRf, 45.5 * kDeg, 24.2 * kDeg, sn, se);
     if (zone == 70) GridTransform::Helmert2D(119.7358, 31.8051, 0.11559991, -0.22739706, se, sn);
     else GridTransform::Helmert2D(-32701.361, 13962.1632, 13.97707176, -1006.26886396, se, sn);
     EXPECT_NEAR(e, se + ShiftE(se, sn), 1e-9);
@@ -222,7 +222,7 @@ TEST(GridTransform, ZoneConversionsAndHeights) {
   // A failed correction lookup leaves the plain stereographic values forward
   // and touches nothing backward.
   double sn, se;
-  GridTransform::Stereo_BLtoxy(kA, kRf, 55 * kDeg, 24 * kDeg, sn, se);
+  GridTransform::Stereo_BLtoxy(kGridTransformA, kGridTransformRf, 55 * kDeg, 24 * kDeg, sn, se);
   EXPECT_EQ(g.ZoneBLtoxy(55, 24, 70, e, n), 0);
   EXPECT_NEAR(e, se, 1e-6);
   EXPECT_NEAR(n, sn, 1e-6);
@@ -241,7 +241,7 @@ TEST(GridTransform, EngineTypes8And9FromTheProgramFolder) {
   CCoordinateProject eng;
   if (old) setenv("SUITE_PROGRAM_DIR", saved.c_str(), 1);
   else unsetenv("SUITE_PROGRAM_DIR");
-  eng.SetEllipsoidPar(kA, kRf);
+  eng.SetEllipsoidPar(kGridTransformA, kGridTransformRf);
   CoordinateSystem_ProjectParameter par;
   par.Type = 9;
   eng.SetProjectPar(par);
@@ -289,7 +289,7 @@ TEST(GridTransform, RoundTripTableOverBothZones) {
   CCoordinateProject eng;
   if (old) setenv("SUITE_PROGRAM_DIR", saved.c_str(), 1);
   else unsetenv("SUITE_PROGRAM_DIR");
-  eng.SetEllipsoidPar(kA, kRf);
+  eng.SetEllipsoidPar(kGridTransformA, kGridTransformRf);
   for (int type : {8, 9}) {
     CoordinateSystem_ProjectParameter par;
     par.Type = type;

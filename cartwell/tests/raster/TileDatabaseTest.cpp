@@ -19,7 +19,7 @@ namespace {
 using namespace rastertest;
 using platform::testing::TempDir;
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kTileDatabaseDeg = 3.14159265358979323846 / 180.0;
 const char* const kGrid = "+proj=tmerc +lon_0=114 +x_0=500000 +k=1 +ellps=WGS84";
 
 CoordinateSystem_EllipsoidParameter Wgs84() { return {u"WGS84", 6378137.0, 298.257223563}; }
@@ -27,7 +27,7 @@ CoordinateSystem_EllipsoidParameter Wgs84() { return {u"WGS84", 6378137.0, 298.2
 CoordinateSystem_ProjectParameter Grid() {
   CoordinateSystem_ProjectParameter tm;
   tm.Type = 0;
-  tm.CentralMeridian = 114 * kDeg;
+  tm.CentralMeridian = 114 * kTileDatabaseDeg;
   tm.Ty = 500000;
   tm.TK = 1.0;
   return tm;
@@ -50,17 +50,17 @@ void CopyIntoTileTables(const fs::path& mbtiles, const fs::path& db, int from = 
   Peer("sqlite3 " + Quote(db) + " < " + Quote(script));
 }
 
-struct Fixture {
+struct TileDatabaseFixture {
   TempDir dir;
   fs::path mbtiles, database;
 };
 
 // GDAL's MBTiles of a picture over 114.30..114.34 E, 30.56..30.60 N with two
 // overview levels, copied into a tile database once for the program.
-const Fixture& Tiles() {
-  static std::unique_ptr<Fixture> f;
+const TileDatabaseFixture& Tiles() {
+  static std::unique_ptr<TileDatabaseFixture> f;
   if (f) return *f;
-  f = std::make_unique<Fixture>();
+  f = std::make_unique<TileDatabaseFixture>();
   const fs::path png = SourcePicture(f->dir.path(), 512, 512);
   const fs::path geo = f->dir / "geo.tif", merc = f->dir / "merc.tif";
   f->mbtiles = f->dir / "area.mbtiles";
@@ -73,9 +73,9 @@ const Fixture& Tiles() {
   return *f;
 }
 
-struct Layer {
+struct TileDatabaseLayer {
   CMapLayer_Google layer;
-  explicit Layer(const fs::path& path, CMapConvert* convert = nullptr) {
+  explicit TileDatabaseLayer(const fs::path& path, CMapConvert* convert = nullptr) {
     MapConfigItem item;
     item.FullPathName = Host(path);
     item.Format = 6;
@@ -96,7 +96,7 @@ std::pair<double, double> Corner(const std::string& info, const std::string& lab
 }
 
 // Scales the view until the layer's zoom factor is the one asked for.
-void ZoomTo(View& v, Layer& l, double north, double east, double factor) {
+void ZoomTo(View& v, TileDatabaseLayer& l, double north, double east, double factor) {
   double scale = 5.0;
   for (int i = 0; i < 6; ++i) {
     v.Centre(north, east, scale);
@@ -107,7 +107,7 @@ void ZoomTo(View& v, Layer& l, double north, double east, double factor) {
 }
 
 // The grid centre of the tiles' extent.
-std::pair<double, double> TilesCentre(Layer& l) {
+std::pair<double, double> TilesCentre(TileDatabaseLayer& l) {
   double a, b, c, d;
   EXPECT_EQ(l.map().GetRange(a, b, c, d, 1), 1);
   return {(a + b) / 2, (c + d) / 2};
@@ -115,8 +115,8 @@ std::pair<double, double> TilesCentre(Layer& l) {
 
 TEST(TileDatabaseTest, ZoomLevelsAndRangeAgreeWithGdalAndCs2cs) {
   RequirePeers({"gdalinfo", "gdal_translate", "gdalwarp", "gdaladdo", "sqlite3", "cs2cs", "convert"});
-  const Fixture& f = Tiles();
-  Layer l(f.database);
+  const TileDatabaseFixture& f = Tiles();
+  TileDatabaseLayer l(f.database);
   ASSERT_EQ(l.layer.Open(), 1);
   const std::vector<double> zooms =
       Numbers(Peer("sqlite3 -separator ' ' " + Quote(f.mbtiles) + " 'select min(zoom_level), max(zoom_level) from tiles'"));
@@ -157,11 +157,11 @@ TEST(TileDatabaseTest, ZoomLevelsAndRangeAgreeWithGdalAndCs2cs) {
 
 TEST(TileDatabaseTest, ViewMatchesGdalsReadOfTheSameWindow) {
   RequirePeers({"gdal_translate", "compare"});
-  const Fixture& f = Tiles();
+  const TileDatabaseFixture& f = Tiles();
   for (auto [w, h] : {std::pair{480, 640}, std::pair{240, 320}}) {
     SCOPED_TRACE(w);
     View v(w, h);
-    Layer l(f.database, &v.convert);
+    TileDatabaseLayer l(f.database, &v.convert);
     ASSERT_EQ(l.layer.Open(), 1);
     const auto [north, east] = TilesCentre(l);
     // Just under 1: tiles are drawn 1:1 at the highest level.
@@ -174,7 +174,7 @@ TEST(TileDatabaseTest, ViewMatchesGdalsReadOfTheSameWindow) {
 
     // The same window of Mercator pixels, read by GDAL.
     const double n = std::ldexp(1.0, l.map().GetDrawnZoom());
-    const double phi = l.map().GetCenterLatitude() * kDeg;
+    const double phi = l.map().GetCenterLatitude() * kTileDatabaseDeg;
     const double cx = std::floor(128 * n + l.map().GetCenterLongitude() * 256 * n / 360);
     const double cy = std::floor(128 * n - 0.5 * std::log((1 + std::sin(phi)) / (1 - std::sin(phi))) * 256 * n / (2 * M_PI));
     const double world = 2 * M_PI * 6378137.0;
@@ -193,9 +193,9 @@ TEST(TileDatabaseTest, ViewMatchesGdalsReadOfTheSameWindow) {
 }
 
 TEST(TileDatabaseTest, ZoomFactorChoosesTheLevelAndItsScale) {
-  const Fixture& f = Tiles();
+  const TileDatabaseFixture& f = Tiles();
   View v(240, 320);
-  Layer l(f.database, &v.convert);
+  TileDatabaseLayer l(f.database, &v.convert);
   ASSERT_EQ(l.layer.Open(), 1);
   const int high = l.map().GetHighestZoom(), low = l.map().GetLowestZoom();
   ASSERT_EQ(high - low, 2);
@@ -216,12 +216,12 @@ TEST(TileDatabaseTest, ZoomFactorChoosesTheLevelAndItsScale) {
 
 TEST(TileDatabaseTest, TilesAreExtractedOnceAndAgainWhenGoneOrReplaced) {
   RequirePeers({"sqlite3", "convert"});
-  const Fixture& f = Tiles();
+  const TileDatabaseFixture& f = Tiles();
   TempDir dir;
   const fs::path db = dir / "city.v1.db";
   fs::copy_file(f.database, db);
   View v(240, 320);
-  auto l = std::make_unique<Layer>(db, &v.convert);
+  auto l = std::make_unique<TileDatabaseLayer>(db, &v.convert);
   ASSERT_EQ(l->layer.Open(), 1);
   EXPECT_EQ(l->map().GetCacheFolder(), Host(dir / "city.v1"));
   const auto [north, east] = TilesCentre(*l);
@@ -279,13 +279,13 @@ TEST(TileDatabaseTest, MissingTableWarnsOnTheInterfaceThreadAndFails) {
   for (int z = 4; z <= 16; ++z) sql << "CREATE TABLE Tiles" << z << "(X integer, Y integer, Name text, Tile blob);";
   Peer("sqlite3 " + Quote(db) + " '" + sql.str() + "'");
   platform::testing::MessageBoxRecorder boxes;
-  Layer l(db);
+  TileDatabaseLayer l(db);
   EXPECT_EQ(l.layer.Open(), 0);
   EXPECT_EQ(l.layer.IsLoad(), 0);
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Texts()[0], CString(u"读取地图边界出错!"));
   // Missing files fail quietly.
-  Layer missing(dir / "none.db");
+  TileDatabaseLayer missing(dir / "none.db");
   EXPECT_EQ(missing.layer.Open(), 0);
   EXPECT_EQ(boxes.Shown().size(), 1u);
 }
@@ -297,7 +297,7 @@ TEST(TileDatabaseTest, EmptyDatabaseAndRowsWithoutPicturesDrawNothing) {
   Peer("sqlite3 " + Quote(dir / "empty.db") + " '" + sql.str() + "'");
   View v(240, 320);
   {
-    Layer l(dir / "empty.db", &v.convert);
+    TileDatabaseLayer l(dir / "empty.db", &v.convert);
     ASSERT_EQ(l.layer.Open(), 1);
     double a, b, c, d;
     EXPECT_EQ(l.map().GetRange(a, b, c, d, 0), 0);
@@ -310,7 +310,7 @@ TEST(TileDatabaseTest, EmptyDatabaseAndRowsWithoutPicturesDrawNothing) {
   Peer("sqlite3 " + Quote(dir / "holes.db") +
        " \"INSERT INTO Tiles15 VALUES(26716, 13300, '15_26716_13300', NULL);"
        " INSERT INTO Tiles15 VALUES(26717, 13301, '15_26717_13301', x'');\"");
-  Layer l(dir / "holes.db", &v.convert);
+  TileDatabaseLayer l(dir / "holes.db", &v.convert);
   ASSERT_EQ(l.layer.Open(), 1);
   const auto [north, east] = TilesCentre(l);
   ZoomTo(v, l, north, east, 1.0 - 1e-9);
@@ -341,10 +341,10 @@ TEST(TileDatabaseTest, AStrayRowFarOffNeitherOverflowsTheRangeNorHoldsTheDraw) {
        ", '17_2147483647_" + std::to_string(row) + "', NULL);\"");
 
   View v(240, 320);
-  Layer clean(dir / "clean.db", &v.convert);
+  TileDatabaseLayer clean(dir / "clean.db", &v.convert);
   ASSERT_EQ(clean.layer.Open(), 1);
   const auto [north, east] = TilesCentre(clean);
-  Layer l(dir / "stray.db", &v.convert);
+  TileDatabaseLayer l(dir / "stray.db", &v.convert);
   ASSERT_EQ(l.layer.Open(), 1);
   double south, top, west, eastEdge;
   ASSERT_EQ(l.map().GetRange(south, top, west, eastEdge, 0), 1);
@@ -396,9 +396,9 @@ TEST(TileDatabaseTest, FirstColumnClampedAtTheAntimeridian) {
   Peer("sqlite3 " + Quote(dir / "edge.db") + " \"" + sql.str() + "\"");
 
   View v(240, 320);
-  Layer l(dir / "edge.db", &v.convert);
+  TileDatabaseLayer l(dir / "edge.db", &v.convert);
   CoordinateSystem_ProjectParameter tm = Grid();
-  tm.CentralMeridian = -177 * kDeg;
+  tm.CentralMeridian = -177 * kTileDatabaseDeg;
   l.layer.SetProjection(tm);
   ASSERT_EQ(l.layer.Open(), 1);
   ASSERT_EQ(l.map().GetLowestZoom(), 10);

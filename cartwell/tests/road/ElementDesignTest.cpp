@@ -31,9 +31,9 @@ Road_Element Start(double x, double y) {
   return e;
 }
 
-CString Path(const TempDir& dir, const char* name) { return CString::FromUtf8((dir / name).string()); }
+CString ElementDesignPath(const TempDir& dir, const char* name) { return CString::FromUtf8((dir / name).string()); }
 
-std::vector<std::string> Lines(const std::string& bytes) {
+std::vector<std::string> ElementDesignLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::istringstream in(bytes);
   std::string l;
@@ -55,7 +55,7 @@ TEST(ElementDesign, ComputedFileLines) {
                                    Make(4, 60),       Make(3, 80, 0, 500), Make(4, 40), Make(2, 0, 0),
                                    Make(2, -5, 10),   Make(4, 30),         Make(7, 9), Make(2, 20, 90)};
   for (const Road_Element& e : elements) design.Elements.Add(e);
-  ASSERT_EQ(design.REToTDFE(Path(dir, "E.RE.TDFE")), 1);
+  ASSERT_EQ(design.REToTDFE(ElementDesignPath(dir, "E.RE.TDFE")), 1);
   const std::vector<std::string> expected = {
       "CURVE FILE(RE) Ver1.0", "METRES", "DEGREES", "START CHAINAGE,1234.5679", "HORIZ", "RN," + CString(u"元素法").ToAnsi(),
       "PT,2000.000000,1000.000000,",
@@ -69,7 +69,7 @@ TEST(ElementDesign, ComputedFileLines) {
       "R.,0.000100,10.0000000000,",  // so is a negative one
       "CL,30.000000,0.000000,",     // no curve beside it
       "R.,20.000000,90.0000000000,"};
-  EXPECT_EQ(Lines(roadtest::ReadBytes((dir / "E.RE.TDFE").string())), expected);
+  EXPECT_EQ(ElementDesignLines(roadtest::ReadBytes((dir / "E.RE.TDFE").string())), expected);
   EXPECT_NEAR(design.TotalLength, 100 + 60 + 50 + 60 + 80 + 40 + 0.0001 + 0.0001 + 30 + 20, 1e-9);
 }
 
@@ -77,8 +77,8 @@ TEST(ElementDesign, WithoutStartPointStillWritten) {
   TempDir dir;
   CRoadDesign_Element design;
   design.Elements.Add(Make(2, 10, 0));
-  ASSERT_EQ(design.REToTDFE(Path(dir, "X.TDFE")), 1);
-  const auto lines = Lines(roadtest::ReadBytes((dir / "X.TDFE").string()));
+  ASSERT_EQ(design.REToTDFE(ElementDesignPath(dir, "X.TDFE")), 1);
+  const auto lines = ElementDesignLines(roadtest::ReadBytes((dir / "X.TDFE").string()));
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[6], "R.,10.000000,0.0000000000,");
   EXPECT_EQ(design.REToTDFE(u""), 0);
@@ -96,9 +96,9 @@ TEST(ElementDesign, RoadFileRoundTrip) {
   design.Elements.Add(Make(2, 123.4567891, 33.123456789012345));
   design.Elements.Add(Make(3, 50, 0, -299.9999999));
   design.Elements.Add(Make(7, 1, 2, 3));
-  const CString path = Path(dir, "ROAD.RE");
+  const CString path = ElementDesignPath(dir, "ROAD.RE");
   ASSERT_EQ(design.LibraryFile_Save(path), 1);
-  const auto lines = Lines(roadtest::ReadBytes((dir / "ROAD.RE").string()));
+  const auto lines = ElementDesignLines(roadtest::ReadBytes((dir / "ROAD.RE").string()));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[1], "MILEAGE :1234.568,");
   EXPECT_EQ(lines[3], "ELEMENT :2,,0.000000,0.000000,0.000000,,33.123456789012,123.456789,0.000000,0.000000,");
@@ -123,26 +123,26 @@ TEST(ElementDesign, ReaderRules) {
   body += "ELEMENT :3,,0,0,0,,0,10,-50";  // no line break, fields missing
   roadtest::WriteBytes((dir / "M.RE").string(), body);
   CRoadDesign_Element design;
-  ASSERT_EQ(design.LibraryFile_Read(Path(dir, "M.RE")), 1);
+  ASSERT_EQ(design.LibraryFile_Read(ElementDesignPath(dir, "M.RE")), 1);
   EXPECT_EQ(design.StartMileage, 250.5);
   ASSERT_EQ(design.Elements.GetSize(), 1101);
   EXPECT_EQ(design.Elements[1100].Radius, -50);
   EXPECT_EQ(design.Elements[1100].Mileage, 0);
-  ASSERT_EQ(design.LibraryFile_Save(Path(dir, "M2.RE")), 1);
-  EXPECT_EQ(Lines(roadtest::ReadBytes((dir / "M2.RE").string()))[1], "MILEAGE :250.500,");
+  ASSERT_EQ(design.LibraryFile_Save(ElementDesignPath(dir, "M2.RE")), 1);
+  EXPECT_EQ(ElementDesignLines(roadtest::ReadBytes((dir / "M2.RE").string()))[1], "MILEAGE :250.500,");
 }
 
 TEST(ElementDesign, NamesThatWouldSplitTheRecordAreRefused) {
   TempDir dir;
   CRoadDesign_Element design;
   design.RoadName = u"a,b";
-  EXPECT_EQ(design.LibraryFile_Save(Path(dir, "N.RE")), 0);
-  EXPECT_EQ(design.REToTDFE(Path(dir, "N.TDFE")), 0);
+  EXPECT_EQ(design.LibraryFile_Save(ElementDesignPath(dir, "N.RE")), 0);
+  EXPECT_EQ(design.REToTDFE(ElementDesignPath(dir, "N.TDFE")), 0);
   design.RoadName = u"ok";
   Road_Element e = Start(0, 0);
   e.Point.Code = u"x\ny";
   design.Elements.Add(e);
-  EXPECT_EQ(design.LibraryFile_Save(Path(dir, "N.RE")), 0);
+  EXPECT_EQ(design.LibraryFile_Save(ElementDesignPath(dir, "N.RE")), 0);
 }
 
 // The alignment built in memory and the one read back from the computed file
@@ -157,8 +157,8 @@ TEST(ElementDesign, LoadRoadDataMatchesTheComputedFile) {
     design.Elements.Add(e);
   CRoadDesign memory, file;
   ASSERT_EQ(memory.LoadRoadData(&design), 1);
-  ASSERT_EQ(design.REToTDFE(Path(dir, "L.TDFE")), 1);
-  ASSERT_EQ(file.LoadTDFEFile(Path(dir, "L.TDFE")), 1);
+  ASSERT_EQ(design.REToTDFE(ElementDesignPath(dir, "L.TDFE")), 1);
+  ASSERT_EQ(file.LoadTDFEFile(ElementDesignPath(dir, "L.TDFE")), 1);
   EXPECT_EQ(memory.RoadName, u"同");
   ASSERT_EQ(memory.SignPoints.GetSize(), file.SignPoints.GetSize());
   for (INT_PTR i = 0; i < memory.SignPoints.GetSize(); ++i) {

@@ -10,7 +10,7 @@
 #include "cartwell/RoadConvert.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+constexpr double kRoadConvertPi = std::numbers::pi;
 
 void AddPair(CRoadConvert& c, double sx, double sy, double tx, double ty) {
   RoadConvertPair p;
@@ -39,7 +39,7 @@ TEST(RoadConvert, EdgeCases) {
   AddPair(turn, 1, 0, 0, 2);
   AddPair(turn, 0, 1, -2, 0);
   ASSERT_EQ(turn.CalFourParameter(), 1);
-  EXPECT_NEAR(turn.Rotation, kPi / 2, 1e-15);
+  EXPECT_NEAR(turn.Rotation, kRoadConvertPi / 2, 1e-15);
   EXPECT_NEAR(turn.Scale, 2, 1e-15);
 
   CRoadConvert single;

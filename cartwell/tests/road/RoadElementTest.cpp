@@ -7,7 +7,7 @@
 #include "cartwell/RoadElement.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+constexpr double kRoadElementPi = std::numbers::pi;
 
 TEST(RoadElement, AddParStoresTheFileValues) {
   CRoadElement pt;
@@ -18,7 +18,7 @@ TEST(RoadElement, AddParStoresTheFileValues) {
   CRoadElement line;
   EXPECT_EQ(line.AddPar(2, 100, 90), 1);
   EXPECT_EQ(line.Length, 100);
-  EXPECT_DOUBLE_EQ(line.StartAngle, kPi / 2);
+  EXPECT_DOUBLE_EQ(line.StartAngle, kRoadElementPi / 2);
   CRoadElement zero;
   EXPECT_EQ(zero.AddPar(2, 0, 10), 1);
 
@@ -82,7 +82,7 @@ TEST(RoadElement, TangentAzimuthIsReturnedAsStored) {
   line.Compute();
   double x, y, a;
   ASSERT_EQ(line.GetAngleAndXY(10, x, y, a, 0), 1);
-  EXPECT_DOUBLE_EQ(a, -30 * kPi / 180);
+  EXPECT_DOUBLE_EQ(a, -30 * kRoadElementPi / 180);
 }
 
 // A spiral with no radius on either side has no geometry: it is not

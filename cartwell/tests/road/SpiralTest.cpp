@@ -11,7 +11,7 @@
 #include "cartwell/XLuoXuan.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+constexpr double kSpiralPi = std::numbers::pi;
 
 // The reference: a curve whose curvature is k0 + c*s, from the origin along
 // the x axis; x = integral of cos, y = integral of sin of k0*t + c*t^2/2,
@@ -108,7 +108,7 @@ TEST(Spiral, PointsMatchFresnelIntegrals) {
       EXPECT_NEAR(X, s == 0.0 ? 0.0 : refX, 1e-7) << c.name << " s=" << s;
       EXPECT_NEAR(Y, s == 0.0 ? 0.0 : refY, 1e-7) << c.name << " s=" << s;
       const double turn = s * (k0 + (k1 - k0) / c.length * s / 2.0);
-      EXPECT_NEAR(std::remainder(a - (a0 + turn), 2 * kPi), 0.0, 1e-12) << c.name;
+      EXPECT_NEAR(std::remainder(a - (a0 + turn), 2 * kSpiralPi), 0.0, 1e-12) << c.name;
     }
   }
 }

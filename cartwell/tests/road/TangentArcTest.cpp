@@ -8,11 +8,11 @@
 #include "cartwell/XYuan.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+constexpr double kTangentArcPi = std::numbers::pi;
 
 TEST(XLine, PointAtDistanceAndOffset) {
   CXLine line;
-  ASSERT_EQ(line.SetPars(1000.0, 2000.0, kPi / 2.0, 100.0), 1);
+  ASSERT_EQ(line.SetPars(1000.0, 2000.0, kTangentArcPi / 2.0, 100.0), 1);
   double x = 0, y = 0;
   line.GetVXY(50.0, x, y, 3.0);  // eastbound: right is south
   EXPECT_NEAR(x, 997.0, 1e-9);
@@ -54,7 +54,7 @@ TEST(XLine, ComputeTolerancesAndSides) {
 
 TEST(XLine, EastWestTangentTakesFootOnStartNorthing) {
   CXLine line;
-  line.SetPars(10.0, 0.0, 3.0 * kPi / 2.0, 100.0);  // westbound
+  line.SetPars(10.0, 0.0, 3.0 * kTangentArcPi / 2.0, 100.0);  // westbound
   double peg, off;
   ASSERT_EQ(line.Compute(12.0, -40.0, peg, off), 1);
   EXPECT_NEAR(peg, 40.0, 1e-9);
@@ -88,7 +88,7 @@ TEST(XYuan, PointsAgreeWithTheCircle) {
         const double ey = cy - turn * R * std::cos(az) + off * std::cos(az);
         EXPECT_NEAR(x, ex, 1e-9);
         EXPECT_NEAR(y, ey, 1e-9);
-        EXPECT_NEAR(std::remainder(a - az, 2 * kPi), 0.0, 1e-12);
+        EXPECT_NEAR(std::remainder(a - az, 2 * kTangentArcPi), 0.0, 1e-12);
         double peg, o;
         ASSERT_EQ(arc.Compute(x, y, peg, o), 1);
         EXPECT_NEAR(peg, s, 1e-6);
@@ -103,7 +103,7 @@ TEST(XYuan, NorthAzimuthIsTwoPi) {
   arc.SetPars(0, 0, -0.5, 50.0, 100.0);  // reaches north at s = 50
   double a = 0, x = 0, y = 0;
   arc.GetVXY(50.0, a, x, y, 0.0);
-  EXPECT_DOUBLE_EQ(a, 2 * kPi);
+  EXPECT_DOUBLE_EQ(a, 2 * kTangentArcPi);
 }
 
 TEST(XYuan, CentreAndBeyondTheCentre) {
@@ -124,7 +124,7 @@ TEST(XYuan, CentreAndBeyondTheCentre) {
 // A loop sweeping 270 degrees: a point past the half circle keeps its own
 // station instead of being turned back by half a circle.
 TEST(XYuan, LoopBeyondHalfCircleKeepsItsStation) {
-  const double R = 100.0, L = 1.5 * kPi * R;
+  const double R = 100.0, L = 1.5 * kTangentArcPi * R;
   for (double r : {R, -R}) {
     CXYuan arc;
     ASSERT_EQ(arc.SetPars(0, 0, 0, L, r), 1);

@@ -30,7 +30,7 @@ using decodertest::HavePeer;
 using decodertest::RunCommand;
 using decodertest::SharedData;
 
-constexpr double kC = 299792458.0;
+constexpr double kMsmLogsConvbinC = 299792458.0;
 
 // Signal identifier -> signal code, by system (the inverse of the writer's
 // multi-signal table).
@@ -143,7 +143,7 @@ Decoded DecodeMsm7(const std::uint8_t* p, size_t n) {
       o.value = value;
       sat.items.push_back(o);
     };
-    const double ms = kC * 0.001;
+    const double ms = kMsmLogsConvbinC * 0.001;
     add(0, (rough[s] + fineRange[c]) * ms);
     if (!(base == 37 && channel == -100)) {
       add(1, (rough[s] + finePhase[c]) * ms / lambda);

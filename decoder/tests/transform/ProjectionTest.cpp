@@ -13,7 +13,7 @@ namespace {
 
 using decodertest::HavePeer;
 using decodertest::RunCommand;
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kProjectionDeg = 0.017453292519943295;
 
 struct LatLon {
   double lat, lon;  // degrees
@@ -88,7 +88,7 @@ TEST_P(TransverseMercator, WithinSixDegreesOfTheMeridianAgainstCs2cs) {
   double worst = 0.0;
   for (size_t i = 0; i < pts.size(); ++i) {
     double e, n;
-    ASSERT_EQ(decoder::ProjectPoint(p, pts[i].lat * kDeg, pts[i].lon * kDeg, &e, &n), 0);
+    ASSERT_EQ(decoder::ProjectPoint(p, pts[i].lat * kProjectionDeg, pts[i].lon * kProjectionDeg, &e, &n), 0);
     worst = std::max({worst, std::fabs(e - en[i][0]), std::fabs(n - en[i][1])});
   }
   EXPECT_LE(worst, 0.001);
@@ -114,7 +114,7 @@ TEST(TransverseMercator, AgainstGeographicLibExactWithinSixDegrees) {
   double worst = 0.0;
   for (size_t i = 0; i < pts.size(); ++i) {
     double e, n;
-    decoder::ProjectPoint(p, pts[i].lat * kDeg, pts[i].lon * kDeg, &e, &n);
+    decoder::ProjectPoint(p, pts[i].lat * kProjectionDeg, pts[i].lon * kProjectionDeg, &e, &n);
     worst = std::max({worst, std::fabs(e - xy[i][0]), std::fabs(n - xy[i][1])});
   }
   EXPECT_LE(worst, 0.001);
@@ -123,9 +123,9 @@ TEST(TransverseMercator, AgainstGeographicLibExactWithinSixDegrees) {
 TEST(TransverseMercator, SeriesEdgeCases) {
   decoder::EllipsoidDefinition ell = decoder::MakeEllipsoidDefinition(6378137.0, 6356752.314245179, "WGS84");
   EXPECT_NEAR(ell.inverseFlattening, 298.257223563, 1e-6);
-  decoder::ProjectionSetup setup{500000.0, 1000.0, 117 * kDeg, 10 * kDeg, 0.0, 0.0};
+  decoder::ProjectionSetup setup{500000.0, 1000.0, 117 * kProjectionDeg, 10 * kProjectionDeg, 0.0, 0.0};
   double e, n;
-  decoder::ProjectPoints(ell, 0, setup, 10 * kDeg, 117 * kDeg, &e, &n);
+  decoder::ProjectPoints(ell, 0, setup, 10 * kProjectionDeg, 117 * kProjectionDeg, &e, &n);
   EXPECT_DOUBLE_EQ(e, 500000.0);
   EXPECT_DOUBLE_EQ(n, 1000.0);
 
@@ -133,22 +133,22 @@ TEST(TransverseMercator, SeriesEdgeCases) {
   decoder::ProjectionSetup high = setup;
   high.projectionHeight = 1e-6;
   double e1, n1;
-  decoder::ProjectPoints(ell, 0, high, 40 * kDeg, 118 * kDeg, &e, &n);
-  decoder::ProjectPoints(ell, 0, setup, 40 * kDeg, 118 * kDeg, &e1, &n1);
+  decoder::ProjectPoints(ell, 0, high, 40 * kProjectionDeg, 118 * kProjectionDeg, &e, &n);
+  decoder::ProjectPoints(ell, 0, setup, 40 * kProjectionDeg, 118 * kProjectionDeg, &e1, &n1);
   EXPECT_EQ(e, e1);
   EXPECT_EQ(n, n1);
   high.projectionHeight = 1000.0;
-  decoder::ProjectPoints(ell, 0, high, 40 * kDeg, 118 * kDeg, &e, &n);
+  decoder::ProjectPoints(ell, 0, high, 40 * kProjectionDeg, 118 * kProjectionDeg, &e, &n);
   EXPECT_NEAR((e - 500000.0) / (e1 - 500000.0), 1.0 + 1000.0 / 6378137.0, 2e-5);
 
   // Strided arrays: every second input, three results.
-  double lat[6] = {10 * kDeg, 0, 20 * kDeg, 0, 30 * kDeg, 0};
-  double lon[6] = {118 * kDeg, 0, 119 * kDeg, 0, 116 * kDeg, 0};
+  double lat[6] = {10 * kProjectionDeg, 0, 20 * kProjectionDeg, 0, 30 * kProjectionDeg, 0};
+  double lon[6] = {118 * kProjectionDeg, 0, 119 * kProjectionDeg, 0, 116 * kProjectionDeg, 0};
   double x[3] = {}, y[3] = {};
   decoder::PointArray in{3, lat, 16, lon, 16, nullptr, 8};
   decoder::PointArrayOut out{3, x, 8, y, 8, nullptr, 8};
   decoder::TransverseMercatorForward(ell, setup, 1.0, in, out);
-  decoder::ProjectPoints(ell, 0, setup, 30 * kDeg, 116 * kDeg, &e, &n);
+  decoder::ProjectPoints(ell, 0, setup, 30 * kProjectionDeg, 116 * kProjectionDeg, &e, &n);
   EXPECT_EQ(x[2], e);
   EXPECT_EQ(y[2], n);
 }

@@ -16,7 +16,7 @@ namespace {
 
 using decodertest::HavePeer;
 using decodertest::RunCommand;
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kTransformDeg = 0.017453292519943295;
 constexpr double kArcSec = 4.848136811095278e-06;
 
 TransformParameter Beijing54ish() {
@@ -136,14 +136,14 @@ TEST_P(TransformAgainstCct, GeodeticAndEarthCentredInput) {
   auto expect = Parse3(RunCommand("printf -- '" + in.str() + "' | cct -d 12 " + pipeline));
   ASSERT_EQ(expect.size(), pts.size()) << pipeline;
   for (size_t i = 0; i < pts.size(); ++i) {
-    Out o = Transformed(p, pts[i][0] * kDeg, pts[i][1] * kDeg, pts[i][2]);
+    Out o = Transformed(p, pts[i][0] * kTransformDeg, pts[i][1] * kTransformDeg, pts[i][2]);
     ASSERT_EQ(o.code, 0);
     if (v.projection) {
       EXPECT_NEAR(o.v[0], expect[i][0], 0.001) << i;
       EXPECT_NEAR(o.v[1], expect[i][1], 0.001) << i;
     } else {
-      EXPECT_NEAR(o.v[0] / kDeg, expect[i][1], 1e-9) << i;  // about 0.1 mm
-      EXPECT_NEAR(o.v[1] / kDeg, expect[i][0], 1e-9) << i;
+      EXPECT_NEAR(o.v[0] / kTransformDeg, expect[i][1], 1e-9) << i;  // about 0.1 mm
+      EXPECT_NEAR(o.v[1] / kTransformDeg, expect[i][0], 1e-9) << i;
     }
     EXPECT_NEAR(o.v[2], expect[i][2], 1e-4) << i;
     EXPECT_EQ(o.v[3], 6378245.0);
@@ -260,7 +260,7 @@ TEST(Transform, GridCorrectionAndHeightIndicators) {
   TransformParameter p = Beijing54ish();
   p.Grid = RandomGrid(rng);
   p.Helmert.UsedMessages = 1;
-  double B = 36.02 * kDeg, L = 117.03 * kDeg, H = 80.0;
+  double B = 36.02 * kTransformDeg, L = 117.03 * kTransformDeg, H = 80.0;
   TransformParameter plain = p;
   plain.Helmert.UsedMessages = 0;
   Out base = Transformed(plain, B, L, H);
@@ -290,7 +290,7 @@ struct CodeCase {
 };
 
 TEST(Transform, EveryResultCode) {
-  const double B = 36.0 * kDeg, L = 117.0 * kDeg;
+  const double B = 36.0 * kTransformDeg, L = 117.0 * kTransformDeg;
   const CodeCase cases[] = {
       {"done", [](TransformParameter&) {}, B, L, 0, false},
       {"no target axes", [](TransformParameter& p) { p.Helmert.TargetAxisA = p.Helmert.TargetAxisB = 0; }, B, L, 2, true},

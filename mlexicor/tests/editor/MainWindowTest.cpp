@@ -22,7 +22,7 @@ using platform::testing::MessageBoxRecorder;
 
 namespace {
 
-std::string ReadBytes(const fs::path& p) {
+std::string MainWindowReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -112,7 +112,7 @@ TEST(MainWindow, NewFileIsWrittenAndEnablesTheFeatureButtons) {
   e.NewFile(_T("roads"));
   const fs::path file = edtest::DeviceRoot() / "roads.xdic";
   ASSERT_TRUE(fs::exists(file));
-  EXPECT_EQ(ReadBytes(file).find("ENTITY"), std::string::npos);
+  EXPECT_EQ(MainWindowReadBytes(file).find("ENTITY"), std::string::npos);
   for (int id : {IDC_NEW_ENTITY, IDC_EDIT_ENTITY, IDC_DELETE_ENTITY, IDC_NOTE}) EXPECT_TRUE(e.Enabled(id)) << id;
   EXPECT_FALSE(e.Enabled(IDC_MANAGE_ATTRIBUTES));
 
@@ -141,7 +141,7 @@ TEST(MainWindow, EdgeCasesOfTheFeatureCommands) {
   e.NewEntity(_T("road"));
   ASSERT_EQ(e.Rows(), 2);
   EXPECT_EQ(e.Dictionary().GetCount(), 2);
-  EXPECT_NE(ReadBytes(file).find("road"), std::string::npos);
+  EXPECT_NE(MainWindowReadBytes(file).find("road"), std::string::npos);
   EXPECT_TRUE(e.Enabled(IDC_MANAGE_ATTRIBUTES));
 
   // The same name exactly is refused, and nothing is added.
@@ -191,7 +191,7 @@ TEST(MainWindow, EdgeCasesOfTheFeatureCommands) {
     EXPECT_EQ(boxes.Texts()[0], CString(_T("确定删除要素road?")));
     EXPECT_EQ(e.Rows(), 1);
     EXPECT_EQ(e.view->GetSelectedRow(), 0);
-    EXPECT_EQ(ReadBytes(file).find("\"road\""), std::string::npos);
+    EXPECT_EQ(MainWindowReadBytes(file).find("\"road\""), std::string::npos);
   }
 }
 

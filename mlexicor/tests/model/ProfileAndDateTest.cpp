@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& p) {
+std::string ProfileAndDateReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -30,7 +30,7 @@ TEST(EntityDefaultsFile, RoundTripInGbk) {
   e.StylePlane.clrFill = 16776960;
   e.StyleLine.nWidth = 3;
   ASSERT_TRUE(SaveEntityDefaults(e, path));
-  std::string bytes = ReadBytes(dir / "Entity.cfg");
+  std::string bytes = ProfileAndDateReadBytes(dir / "Entity.cfg");
   EXPECT_EQ(bytes.rfind("[strName]\xB5\xE7\xB8\xCB\r\n[strNote]\r\n[nType]2\r\n[StylePoint.strFontName]Plexaro Default Symbol\r\n", 0),
             0u);
   EXPECT_NE(bytes.find("[StylePlane.clrFill]16776960\r\n"), std::string::npos);

@@ -91,7 +91,7 @@ TEST(CameraControls, ListItemsSpreadFromTheMaximumToTheMinimum) {
 }
 
 // Records the driver calls; refuses the properties listed.
-struct RecordingControls : ICameraControls {
+struct CameraRulesRecordingControls : ICameraControls {
   struct Call {
     bool camera;
     int property;
@@ -99,7 +99,7 @@ struct RecordingControls : ICameraControls {
   };
   std::vector<Call>* calls;
   std::vector<int> refused;
-  RecordingControls(std::vector<Call>* c, std::vector<int> r) : calls(c), refused(std::move(r)) {}
+  CameraRulesRecordingControls(std::vector<Call>* c, std::vector<int> r) : calls(c), refused(std::move(r)) {}
   BOOL SetVideoProcAmp(int p, long v, long f) override {
     calls->push_back({false, p, v, f});
     return std::find(refused.begin(), refused.end(), p) == refused.end();
@@ -111,9 +111,9 @@ struct RecordingControls : ICameraControls {
 };
 
 TEST(CameraCapture, PictureValuesGoInTheirOrderAndStopAtTheFirstRefusal) {
-  std::vector<RecordingControls::Call> calls;
+  std::vector<CameraRulesRecordingControls::Call> calls;
   CCameraCapture capture;
-  capture.SetControls(std::make_unique<RecordingControls>(&calls, std::vector<int>{}));
+  capture.SetControls(std::make_unique<CameraRulesRecordingControls>(&calls, std::vector<int>{}));
   EXPECT_TRUE(capture.ApplyPictureSettings());
   ASSERT_EQ(6u, calls.size());
   const int order[] = {4, 104, 1, 0, 3, 7};
@@ -124,7 +124,7 @@ TEST(CameraCapture, PictureValuesGoInTheirOrderAndStopAtTheFirstRefusal) {
     EXPECT_EQ(2, calls[i].flags) << "manual";
   }
   calls.clear();
-  capture.SetControls(std::make_unique<RecordingControls>(&calls, std::vector<int>{1}));
+  capture.SetControls(std::make_unique<CameraRulesRecordingControls>(&calls, std::vector<int>{1}));
   EXPECT_FALSE(capture.ApplyPictureSettings());
   EXPECT_EQ(3u, calls.size()) << "contrast refused: brightness and the rest are not tried";
   EXPECT_FALSE(capture.SnapPicture(u"/tmp/never.jpg")) << "no graph";

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
+std::string TextHelpersReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -114,19 +114,19 @@ using FileHelpers = DeviceRootTest;
 TEST_F(FileHelpers, AppendCopyAndDeleteTree) {
   AppendTextFile(u"Debug_StorePoint.txt", u"第一行\r\n", FALSE);
   AppendTextFile(u"Debug_StorePoint.txt", u"second\r\n", FALSE);
-  EXPECT_EQ(ReadAll(Host("Application Data/Debug_StorePoint.txt")), "\xB5\xDA\xD2\xBB\xD0\xD0\r\nsecond\r\n");
+  EXPECT_EQ(TextHelpersReadAll(Host("Application Data/Debug_StorePoint.txt")), "\xB5\xDA\xD2\xBB\xD0\xD0\r\nsecond\r\n");
   AppendTextFile(u"Debug_StorePoint.txt", u"new", TRUE);
-  EXPECT_EQ(ReadAll(Host("Application Data/Debug_StorePoint.txt")), "new");
+  EXPECT_EQ(TextHelpersReadAll(Host("Application Data/Debug_StorePoint.txt")), "new");
   // Longer than any fixed buffer: written whole.
   CString big;
   for (int i = 0; i < 5000; ++i) big += u"测";
   AppendTextFile(u"big.txt", big, TRUE);
-  EXPECT_EQ(ReadAll(Host("Application Data/big.txt")).size(), 10000u);
+  EXPECT_EQ(TextHelpersReadAll(Host("Application Data/big.txt")).size(), 10000u);
 
   std::string payload(5000, 'x');
   std::ofstream(Host("src.bin"), std::ios::binary) << payload;
   EXPECT_TRUE(CopyFileData(u"\\src.bin", u"\\dst.bin"));
-  EXPECT_EQ(ReadAll(Host("dst.bin")), payload);
+  EXPECT_EQ(TextHelpersReadAll(Host("dst.bin")), payload);
   EXPECT_FALSE(CopyFileData(u"\\missing.bin", u"\\dst2.bin"));
   EXPECT_FALSE(CopyFileData(u"\\src.bin", u"\\no\\such\\folder\\x.bin"));
   // A write that fails (a full device) is a failure, not success.

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Press(CInputDlg& dlg, int id) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), 0); }
+void KeyboardPress(CInputDlg& dlg, int id) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), 0); }
 CString BoxText(CInputDlg& dlg) {
   CString s;
   dlg.activeEdit->GetWindowText(s);
@@ -30,18 +30,18 @@ TEST_F(KeyboardTest, KeysInsertReplaceAndDelete) {
   int s = 0, e = 0;
   uitest::OnNextKeyboard([&](CInputDlg& k) {
     k.activeEdit->SetSel(1, 3);
-    Press(k, 1117);  // "e" replaces the selection "bc"
+    KeyboardPress(k, 1117);  // "e" replaces the selection "bc"
     seen1 = BoxText(k);
     k.activeEdit->GetSel(s, e);
     k.activeEdit->SetSel(0, 0);
-    Press(k, 1127);  // backspace at the start deletes nothing
+    KeyboardPress(k, 1127);  // backspace at the start deletes nothing
     seen2 = BoxText(k);
     k.activeEdit->SetSel(2, 2);
-    Press(k, 1127);
-    Press(k, 1128);  // space
+    KeyboardPress(k, 1127);
+    KeyboardPress(k, 1128);  // space
     seen3 = BoxText(k);
     uitest::Screenshot(k.GetWidget(), "keyboard_letters_480x640");
-    Press(k, IDOK);
+    KeyboardPress(k, IDOK);
   });
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(seen1, CString(u"ae"));
@@ -58,18 +58,18 @@ TEST_F(KeyboardTest, ShiftAndTheNumberPadRelabelKeys) {
   CString abcLabel, letterAfter, typed;
   bool padShown = false, lettersHidden = false;
   uitest::OnNextKeyboard([&](CInputDlg& k) {
-    Press(k, 1111);  // Shift
-    Press(k, 1013);  // "Q"
-    Press(k, 1112);  // "123"
+    KeyboardPress(k, 1111);  // Shift
+    KeyboardPress(k, 1013);  // "Q"
+    KeyboardPress(k, 1112);  // "123"
     padShown = k.GetDlgItem(1014)->IsWindowVisible();
     lettersHidden = !k.GetDlgItem(1013)->IsWindowVisible();
     k.GetDlgItem(1114)->GetWindowText(abcLabel);
-    Press(k, 1014);  // "1"
-    Press(k, 1107);  // "_"
-    Press(k, 1114);  // "abc": back to the (capital) letters
+    KeyboardPress(k, 1014);  // "1"
+    KeyboardPress(k, 1107);  // "_"
+    KeyboardPress(k, 1114);  // "abc": back to the (capital) letters
     k.GetDlgItem(1013)->GetWindowText(letterAfter);
     typed = BoxText(k);
-    Press(k, IDCANCEL);
+    KeyboardPress(k, IDCANCEL);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(padShown);
@@ -87,11 +87,11 @@ TEST_F(KeyboardTest, NumberOnlyOpensOnThePadWithLettersOutOfReach) {
     padShown = k.GetDlgItem(1133)->IsWindowVisible();
     abcEnabled = k.GetDlgItem(1114)->IsWindowEnabled();
     lettersShown = k.GetDlgItem(1013)->IsWindowVisible();
-    Press(k, 1133);
-    Press(k, 1134);
-    Press(k, 1092);
+    KeyboardPress(k, 1133);
+    KeyboardPress(k, 1134);
+    KeyboardPress(k, 1092);
     uitest::Screenshot(k.GetWidget(), "keyboard_pad_480x640");
-    Press(k, IDOK);
+    KeyboardPress(k, IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_TRUE(padShown);
@@ -108,11 +108,11 @@ TEST_F(KeyboardTest, PasswordModeMasksAndReturnsThePasswordBuffer) {
   bool masked = false;
   uitest::OnNextKeyboard([&](CInputDlg& k) {
     textHidden = !k.GetDlgItem(1018)->IsWindowVisible();
-    Press(k, 1091);
-    Press(k, 1105);
+    KeyboardPress(k, 1091);
+    KeyboardPress(k, 1105);
     auto* box = qobject_cast<QLineEdit*>(k.GetDlgItem(1086)->GetWidget());
     masked = box && box->echoMode() == QLineEdit::Password;
-    Press(k, IDOK);
+    KeyboardPress(k, IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_TRUE(textHidden);
@@ -125,15 +125,15 @@ TEST_F(KeyboardTest, ClearThenCancelOrOk) {
   CInputDlg cancel;
   cancel.SetText(u"keep");
   uitest::OnNextKeyboard([](CInputDlg& k) {
-    Press(k, 1130);
-    Press(k, IDCANCEL);
+    KeyboardPress(k, 1130);
+    KeyboardPress(k, IDCANCEL);
   });
   EXPECT_EQ(cancel.DoModal(), IDCANCEL);
   CInputDlg ok;
   ok.SetText(u"gone");
   uitest::OnNextKeyboard([](CInputDlg& k) {
-    Press(k, 1130);
-    Press(k, IDOK);
+    KeyboardPress(k, 1130);
+    KeyboardPress(k, IDOK);
   });
   EXPECT_EQ(ok.DoModal(), IDOK);
   EXPECT_EQ(ok.GetText(), CString(u""));
@@ -168,9 +168,9 @@ TEST_F(KeyboardTest, SmallScreenPicture) {
   dlg.SetText(u"GPS_01");
   uitest::OnNextKeyboard([](CInputDlg& k) {
     uitest::Screenshot(k.GetWidget(), "keyboard_letters_240x320");
-    Press(k, 1112);
+    KeyboardPress(k, 1112);
     uitest::Screenshot(k.GetWidget(), "keyboard_pad_240x320");
-    Press(k, IDCANCEL);
+    KeyboardPress(k, IDCANCEL);
   });
   dlg.DoModal();
   uitest::EnsureApp(480, 640);

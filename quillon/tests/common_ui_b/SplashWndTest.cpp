@@ -20,11 +20,11 @@ using platform::testing::RunCommand;
 using platform::testing::TempDir;
 using Bytes = std::vector<unsigned char>;
 
-Bytes ReadAll(const std::filesystem::path& p) {
+Bytes SplashWndReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-void WriteAll(const std::filesystem::path& p, const Bytes& b) {
+void SplashWndWriteAll(const std::filesystem::path& p, const Bytes& b) {
   std::ofstream out(p, std::ios::binary);
   out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
@@ -80,8 +80,8 @@ class Splash : public ::testing::Test {
 
 TEST_F(Splash, TheToolsTrailerChecksOutAndGivesTheTitle) {
   ASSERT_EQ(Tool(Q(Picture(48, 64)) + " '野外测量 Field 1' " + Q(SplashFile())), 0);
-  const Bytes file = ReadAll(SplashFile());
-  const Bytes picture = ReadAll(dir_ / "picture.bmp");
+  const Bytes file = SplashWndReadAll(SplashFile());
+  const Bytes picture = SplashWndReadAll(dir_ / "picture.bmp");
   ASSERT_EQ(file.size(), picture.size() + 108);
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), file.begin()));
 
@@ -93,7 +93,7 @@ TEST_F(Splash, TheToolsTrailerChecksOutAndGivesTheTitle) {
 
   // Writing again replaces the trailer instead of adding a second one.
   ASSERT_EQ(Tool(Q(SplashFile()) + " 'Second' " + Q(SplashFile())), 0);
-  EXPECT_EQ(ReadAll(SplashFile()).size(), picture.size() + 108);
+  EXPECT_EQ(SplashWndReadAll(SplashFile()).size(), picture.size() + 108);
   EXPECT_TRUE(CSplashWnd::CheckSplashFile(CString::FromUtf8(SplashFile().string())));
   EXPECT_EQ(CSplashWnd::GetTitleText(), CString(u"Second"));
 
@@ -105,9 +105,9 @@ TEST_F(Splash, TheToolsTrailerChecksOutAndGivesTheTitle) {
 
 TEST_F(Splash, DigitsInEitherCaseMatchAndAlteredFilesDoNot) {
   ASSERT_EQ(Tool(Q(Picture(16, 16)) + " 'Case' " + Q(SplashFile())), 0);
-  Bytes file = ReadAll(SplashFile());
+  Bytes file = SplashWndReadAll(SplashFile());
   for (size_t i = file.size() - 8; i < file.size(); ++i) file[i] = static_cast<unsigned char>(std::tolower(file[i]));
-  WriteAll(SplashFile(), file);
+  SplashWndWriteAll(SplashFile(), file);
   ASSERT_TRUE(CSplashWnd::CheckSplashFile(CString::FromUtf8(SplashFile().string())));
   EXPECT_EQ(CSplashWnd::GetTitleText(), CString(u"Case"));
 
@@ -127,7 +127,7 @@ TEST_F(Splash, DigitsInEitherCaseMatchAndAlteredFilesDoNot) {
     c.change(altered);
     const std::filesystem::path p = dir_ / "altered.dll";
     std::filesystem::remove(p);
-    if (!altered.empty()) WriteAll(p, altered);
+    if (!altered.empty()) SplashWndWriteAll(p, altered);
     EXPECT_FALSE(CSplashWnd::CheckSplashFile(CString::FromUtf8(p.string()))) << c.what;
     EXPECT_EQ(CSplashWnd::GetTitleText(), CString(u"Case")) << c.what << " changed the title";
   }
@@ -192,9 +192,9 @@ TEST_F(Splash, SmallScreenPictureAndBrokenPictures) {
   EXPECT_EQ(CSplashWnd::GetSplash(), nullptr);
 
   // A valid trailer on a broken picture: the title is taken, nothing shown.
-  Bytes file = ReadAll(SplashFile());
+  Bytes file = SplashWndReadAll(SplashFile());
   file[15] = 'X';  // the info header's size field
-  WriteAll(dir_ / "broken.bmp", file);
+  SplashWndWriteAll(dir_ / "broken.bmp", file);
   ASSERT_EQ(Tool(Q(dir_ / "broken.bmp") + " 'Only the title' " + Q(SplashFile())), 0);
   CSplashWnd::ShowSplash(nullptr);
   EXPECT_EQ(CSplashWnd::GetSplash(), nullptr);

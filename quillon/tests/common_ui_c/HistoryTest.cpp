@@ -14,14 +14,14 @@
 
 namespace {
 
-std::string U8(const CString& s) { return platform::ToUtf8(std::u16string_view(s.GetString(), s.GetLength())); }
+std::string HistoryU8(const CString& s) { return platform::ToUtf8(std::u16string_view(s.GetString(), s.GetLength())); }
 
 std::vector<std::string> Items(CComboBox& c) {
   std::vector<std::string> out;
   for (int i = 0; i < c.GetCount(); ++i) {
     CString s;
     c.GetLBText(i, s);
-    out.push_back(U8(s));
+    out.push_back(HistoryU8(s));
   }
   return out;
 }
@@ -53,7 +53,7 @@ TEST_F(History, AnEntryMovesToTheTopIgnoringCaseAndIsTrimmed) {
   EXPECT_EQ(combo().AddToHistory(u"  ALPHA  "), 0);
   EXPECT_EQ(Items(combo()), (std::vector<std::string>{"ALPHA", "beta"}));
   EXPECT_EQ(combo().GetCurSel(), 0);
-  EXPECT_EQ(U8([&] {
+  EXPECT_EQ(HistoryU8([&] {
               CString s;
               combo().GetWindowText(s);
               return s;
@@ -74,7 +74,7 @@ TEST_F(History, LoadingStopsAtTheFirstEmptyValue) {
   platform::WriteProfileString(section_, u"HistoryItem", u"v1");
   CString current = combo().LoadFromProfile(section_, u"HistoryItem", TRUE);
   EXPECT_EQ(Items(combo()), (std::vector<std::string>{"v0", "v1", "v2"}));
-  EXPECT_EQ(U8(current), "v1");
+  EXPECT_EQ(HistoryU8(current), "v1");
   EXPECT_EQ(combo().GetCurSel(), 1) << "the remembered text under the prefix itself selects its entry";
 }
 
@@ -88,9 +88,9 @@ TEST_F(History, SavingThreeOverTenDeletesTheRestUpToTheFirstGap) {
   combo().SetWindowText(u"");
   combo().SaveToProfile(TRUE);
   for (int n = 0; n < 3; ++n)
-    EXPECT_EQ(U8(platform::GetProfileString(section_, Key(u"HistoryItem", n))), std::string(1, "abc"[n]));
+    EXPECT_EQ(HistoryU8(platform::GetProfileString(section_, Key(u"HistoryItem", n))), std::string(1, "abc"[n]));
   for (int n = 3; n < 11; ++n) EXPECT_TRUE(platform::GetProfileString(section_, Key(u"HistoryItem", n)).IsEmpty()) << n;
-  EXPECT_EQ(U8(platform::GetProfileString(section_, Key(u"HistoryItem", 11))), "beyond a gap");
+  EXPECT_EQ(HistoryU8(platform::GetProfileString(section_, Key(u"HistoryItem", 11))), "beyond a gap");
 }
 
 TEST_F(History, SavingAddsTheCurrentTextAndRestoresIt) {
@@ -98,9 +98,9 @@ TEST_F(History, SavingAddsTheCurrentTextAndRestoresIt) {
   combo().AddToHistory(u"2101");
   combo().SetWindowText(u"8002");
   combo().SaveToProfile(TRUE);
-  EXPECT_EQ(U8(platform::GetProfileString(section_, u"HistoryItem0")), "8002");
-  EXPECT_EQ(U8(platform::GetProfileString(section_, u"HistoryItem1")), "2101");
-  EXPECT_EQ(U8(platform::GetProfileString(section_, u"HistoryItem")), "8002");
+  EXPECT_EQ(HistoryU8(platform::GetProfileString(section_, u"HistoryItem0")), "8002");
+  EXPECT_EQ(HistoryU8(platform::GetProfileString(section_, u"HistoryItem1")), "2101");
+  EXPECT_EQ(HistoryU8(platform::GetProfileString(section_, u"HistoryItem")), "8002");
 
   uitest::CHostDlg other;
   ASSERT_TRUE(other.Create(uitest::kHostDialog));
@@ -136,7 +136,7 @@ TEST_F(History, TypingTheStartOfAnEntryCompletesAndHighlightsTheRest) {
   auto text = [&] {
     CString s;
     combo().GetWindowText(s);
-    return U8(s);
+    return HistoryU8(s);
   };
   auto selection = [&] {
     DWORD sel = combo().GetEditSel();

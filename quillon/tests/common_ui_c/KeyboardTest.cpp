@@ -21,7 +21,7 @@ CString TextOf(CWnd* w) {
   return s;
 }
 
-std::string U8(const CString& s) { return platform::ToUtf8(std::u16string_view(s.GetString(), s.GetLength())); }
+std::string KeyboardU8(const CString& s) { return platform::ToUtf8(std::u16string_view(s.GetString(), s.GetLength())); }
 
 // Index of a letter key among the 34 keys of the letter group.
 int LetterIndex(char16_t letter) {
@@ -31,7 +31,7 @@ int LetterIndex(char16_t letter) {
   return -1;
 }
 
-void Tap(CWnd& key) {
+void KeyboardTap(CWnd& key) {
   QWidget* w = key.GetWidget();
   uitest::PenDown(w, 4, 4);
   uitest::PenUp(w, 4, 4);
@@ -58,17 +58,17 @@ TEST_F(Keyboard, AKeyReplacesTheSelectionAndLeavesTheCaretAfterIt) {
   KeyboardWatch watch([&](CInputDlg* kb) {
     ASSERT_EQ(kb->activeEdit, &kb->textEdit);
     kb->textEdit.SetSel(0, 5);
-    Tap(kb->letterKeys[LetterIndex(u'j')]);  // the pen moves the focus to the key
+    KeyboardTap(kb->letterKeys[LetterIndex(u'j')]);  // the pen moves the focus to the key
     uitest::Pump();
     during = TextOf(&kb->textEdit);
     kb->textEdit.GetSel(start, end);
     Click(kb, IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(U8(during), "j world");
+  EXPECT_EQ(KeyboardU8(during), "j world");
   EXPECT_EQ(start, 1);
   EXPECT_EQ(end, 1);
-  EXPECT_EQ(U8(dlg.GetText()), "j world");
+  EXPECT_EQ(KeyboardU8(dlg.GetText()), "j world");
   EXPECT_EQ(dlg.activeEdit, nullptr) << "no box is active after OK";
 }
 
@@ -81,7 +81,7 @@ TEST_F(Keyboard, BackspaceDeletesBeforeTheCaretOrTheSelectionAndNothingAtTheStar
     auto back = [&](int s, int e) {
       kb->textEdit.SetSel(s, e);
       Click(kb, 1127);
-      seen.push_back(U8(TextOf(&kb->textEdit)));
+      seen.push_back(KeyboardU8(TextOf(&kb->textEdit)));
       int a = 0, b = 0;
       kb->textEdit.GetSel(a, b);
       carets.push_back(a == b ? a : -1);
@@ -101,18 +101,18 @@ TEST_F(Keyboard, ShiftRelabelsLettersAndThePadSwitchKey) {
   CInputDlg dlg;
   std::string shot;
   KeyboardWatch watch([&](CInputDlg* kb) {
-    EXPECT_EQ(U8(TextOf(&kb->letterKeys[0])), "q");
+    EXPECT_EQ(KeyboardU8(TextOf(&kb->letterKeys[0])), "q");
     Click(kb, 1111);  // Shift
     EXPECT_TRUE(kb->upperCase);
-    EXPECT_EQ(U8(TextOf(&kb->letterKeys[0])), "Q");
-    EXPECT_EQ(U8(TextOf(&kb->letterKeys[19])), "Shift") << "Shift keeps its caption";
+    EXPECT_EQ(KeyboardU8(TextOf(&kb->letterKeys[0])), "Q");
+    EXPECT_EQ(KeyboardU8(TextOf(&kb->letterKeys[19])), "Shift") << "Shift keeps its caption";
     Click(kb, 1013);  // q
     Click(kb, 1112);  // 123
     EXPECT_TRUE(kb->numberPad);
     EXPECT_TRUE(kb->padKeys[0].IsWindowVisible());
     EXPECT_FALSE(kb->letterKeys[0].IsWindowVisible());
     EXPECT_TRUE(kb->letterKeys[31].IsWindowVisible()) << "CE stays";
-    EXPECT_EQ(U8(TextOf(&kb->padKeys[14])), "ABC");
+    EXPECT_EQ(KeyboardU8(TextOf(&kb->padKeys[14])), "ABC");
     EXPECT_TRUE(kb->padKeys[14].IsWindowEnabled());
     Click(kb, 1014);  // 1
     Click(kb, 1113);  // -
@@ -122,14 +122,14 @@ TEST_F(Keyboard, ShiftRelabelsLettersAndThePadSwitchKey) {
     EXPECT_FALSE(kb->numberPad);
     EXPECT_FALSE(kb->padKeys[0].IsWindowVisible());
     EXPECT_TRUE(kb->letterKeys[0].IsWindowVisible());
-    EXPECT_EQ(U8(TextOf(&kb->letterKeys[0])), "Q");
+    EXPECT_EQ(KeyboardU8(TextOf(&kb->letterKeys[0])), "Q");
     Click(kb, 1111);
     Click(kb, 1013);
     Click(kb, 1129);  // .
     Click(kb, IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(U8(dlg.GetText()), "Q1-_ q.");
+  EXPECT_EQ(KeyboardU8(dlg.GetText()), "Q1-_ q.");
 }
 
 TEST_F(Keyboard, NumberOnlyOpensOnThePadWithTheLettersOutOfReach) {
@@ -148,7 +148,7 @@ TEST_F(Keyboard, NumberOnlyOpensOnThePadWithTheLettersOutOfReach) {
   });
   dlg.SetText(u"1");
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(U8(dlg.GetText()), "13.0");
+  EXPECT_EQ(KeyboardU8(dlg.GetText()), "13.0");
 }
 
 TEST_F(Keyboard, PasswordModeTypesIntoTheMaskedBoxOnly) {
@@ -175,8 +175,8 @@ TEST_F(Keyboard, PasswordModeTypesIntoTheMaskedBoxOnly) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_FALSE(textShown);
   EXPECT_TRUE(focusOnKey) << "the key had the focus, as after a tap";
-  EXPECT_EQ(U8(dlg.GetText()), "kwz");
-  EXPECT_EQ(U8(dlg.typedText), "pw") << "the text box was never typed into";
+  EXPECT_EQ(KeyboardU8(dlg.GetText()), "kwz");
+  EXPECT_EQ(KeyboardU8(dlg.typedText), "pw") << "the text box was never typed into";
 }
 
 TEST_F(Keyboard, ClearThenCancelKeepsTheBoxAndClearThenOkEmptiesIt) {
@@ -201,8 +201,8 @@ TEST_F(Keyboard, ClearThenCancelKeepsTheBoxAndClearThenOkEmptiesIt) {
     });
     host.DoModal();
     EXPECT_EQ(openings, 1);
-    EXPECT_EQ(U8(inKeyboardAfterClear), "");
-    EXPECT_EQ(U8(after), ok ? "" : "keep me") << (ok ? "CE then OK" : "CE then Cancel");
+    EXPECT_EQ(KeyboardU8(inKeyboardAfterClear), "");
+    EXPECT_EQ(KeyboardU8(after), ok ? "" : "keep me") << (ok ? "CE then OK" : "CE then Cancel");
   }
 }
 
@@ -224,7 +224,7 @@ TEST_F(Keyboard, HardwareEnterAcceptsOnceAndGoesNoFurther) {
   });
   host.DoModal();
   EXPECT_EQ(watch.Openings(), 1);
-  EXPECT_EQ(U8(after), "1");
+  EXPECT_EQ(KeyboardU8(after), "1");
   EXPECT_EQ(okBeforeClosing, 0) << "the Enter that closed the keyboard did not reach the dialog under it";
 }
 

@@ -16,7 +16,7 @@ namespace {
 using cstest::Text;
 using platform::testing::MessageBoxRecorder;
 
-const std::pair<int, int> kScreens[] = {{480, 640}, {240, 320}};
+const std::pair<int, int> kEllipsoidDlgScreens[] = {{480, 640}, {240, 320}};
 
 struct ProjEllipsoid {
   double a = 0, rf = 0;
@@ -121,10 +121,10 @@ INT_PTR RunDatum(CoordinateSystem_EllipsoidParameter e, const std::function<void
   return r;
 }
 
-bool Enabled(CWnd* d, int id) { return d->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+bool EllipsoidDlgEnabled(CWnd* d, int id) { return d->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
 TEST(DatumDlg, Beijing54OpensOnItsRowWithTheBoxesLockedAtBothScreens) {
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kEllipsoidDlgScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     CoordinateSystem_EllipsoidParameter out;
@@ -134,8 +134,8 @@ TEST(DatumDlg, Beijing54OpensOnItsRowWithTheBoxesLockedAtBothScreens) {
           EXPECT_EQ(uitest::ComboText(&d, 1107), CString(u"北京54"));
           EXPECT_EQ(Text(&d, 1108), CString(u"6378245.0"));
           EXPECT_EQ(Text(&d, 1109), CString(u"298.3"));
-          EXPECT_FALSE(Enabled(&d, 1108));
-          EXPECT_FALSE(Enabled(&d, 1109));
+          EXPECT_FALSE(EllipsoidDlgEnabled(&d, 1108));
+          EXPECT_FALSE(EllipsoidDlgEnabled(&d, 1109));
           EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(1107))->GetCount(), kEllipsoidCount);
           uitest::SaveScreenshot(&d, "datum_" + std::to_string(w));
           uitest::Click(&d, IDOK);
@@ -156,7 +156,7 @@ TEST(DatumDlg, ANamedEllipsoidWithOtherValuesIsUserDefined) {
         EXPECT_EQ(uitest::ComboText(&d, 1107), CString(u"自定义"));
         EXPECT_EQ(Text(&d, 1108), CString(u"6378245.5"));
         EXPECT_EQ(Text(&d, 1109), CString(u"298.25"));
-        EXPECT_TRUE(Enabled(&d, 1108));
+        EXPECT_TRUE(EllipsoidDlgEnabled(&d, 1108));
         EXPECT_TRUE(cstest::TypeOnKeyboard(&d, 1108, u"6378000.125"));
         uitest::Click(&d, IDOK);
       },
@@ -174,7 +174,7 @@ TEST(DatumDlg, ChoosingARowShowsItUntrimmedAndStoresTheTexts) {
         uitest::ChooseCombo(&d, 1107, 18);  // mod_airy
         EXPECT_EQ(Text(&d, 1108), CString(u"6377340.1890"));
         EXPECT_EQ(Text(&d, 1109), CString(u"299.3249373655"));
-        EXPECT_FALSE(Enabled(&d, 1109));
+        EXPECT_FALSE(EllipsoidDlgEnabled(&d, 1109));
         uitest::Click(&d, IDOK);
       },
       &out);
@@ -191,8 +191,8 @@ TEST(DatumDlg, UserDefinedAfterARowKeepsItsNumbersForEditing) {
         uitest::ChooseCombo(&d, 1107, kEllipsoidCount - 1);
         EXPECT_EQ(Text(&d, 1108), CString(u"6378388.0000"));
         EXPECT_EQ(Text(&d, 1109), CString(u"297.0000000000"));
-        EXPECT_TRUE(Enabled(&d, 1108));
-        EXPECT_TRUE(Enabled(&d, 1109));
+        EXPECT_TRUE(EllipsoidDlgEnabled(&d, 1108));
+        EXPECT_TRUE(EllipsoidDlgEnabled(&d, 1109));
         uitest::Click(&d, IDOK);
       },
       &out);
@@ -226,9 +226,9 @@ TEST(DatumDlg, ViewOnlyLocksTheListAndTheBoxes) {
   RunDatum(
       {u"x", 6378000.0, 298.0},
       [&](CCoordinateSystemDatumDlg& d) {
-        EXPECT_FALSE(Enabled(&d, 1107));
-        EXPECT_FALSE(Enabled(&d, 1108));
-        EXPECT_FALSE(Enabled(&d, 1109));
+        EXPECT_FALSE(EllipsoidDlgEnabled(&d, 1107));
+        EXPECT_FALSE(EllipsoidDlgEnabled(&d, 1108));
+        EXPECT_FALSE(EllipsoidDlgEnabled(&d, 1109));
         uitest::Click(&d, IDCANCEL);
       },
       nullptr, TRUE);

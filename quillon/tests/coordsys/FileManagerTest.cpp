@@ -19,7 +19,7 @@ namespace {
 using cstest::DeviceFolder;
 using platform::testing::MessageBoxRecorder;
 
-const std::pair<int, int> kScreens[] = {{480, 640}, {240, 320}};
+const std::pair<int, int> kFileManagerScreens[] = {{480, 640}, {240, 320}};
 
 CoordinateSystem_Parameter Named(const char16_t* name, double tx) {
   CoordinateSystem_Parameter p;
@@ -112,7 +112,7 @@ class FileManager : public ::testing::Test {
 };
 
 TEST_F(FileManager, ListsPlainThenProtectedPerFolderAndRootFilesAtBothScreens) {
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kFileManagerScreens) {
     const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
     uitest::UseScreen(w, h);
     CCoordinateSystemSetDlg dlg;
@@ -165,7 +165,7 @@ TEST_F(FileManager, OpensAPlainRow) {
 }
 
 TEST_F(FileManager, AProtectedRowAsksThePasswordAndTellsTheDate) {
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kFileManagerScreens) {
     const int w = screen.first, h = screen.second;  // plain names: lambdas capture them
     uitest::UseScreen(w, h);
     CCoordinateSystemSetDlg dlg;

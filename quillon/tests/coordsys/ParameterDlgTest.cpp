@@ -21,14 +21,14 @@ namespace {
 
 using cstest::Text;
 
-const std::pair<int, int> kScreens[] = {{480, 640}, {240, 320}};
+const std::pair<int, int> kParameterDlgScreens[] = {{480, 640}, {240, 320}};
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-bool Enabled(CWnd* d, int id) { return d->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+bool ParameterDlgEnabled(CWnd* d, int id) { return d->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 bool Checked(CWnd* d, int id) { return static_cast<CDialog*>(d)->IsDlgButtonChecked(id) == BST_CHECKED; }
 
 TEST(ParameterPages, ShiftShowsFiveDecimalsTrimmedAndStoresTheTexts) {
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kParameterDlgScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     CCoordinateSystemCorrectDlg dlg;
@@ -50,7 +50,7 @@ TEST(ParameterPages, ShiftShowsFiveDecimalsTrimmedAndStoresTheTexts) {
 }
 
 TEST(ParameterPages, FourParameterRotationTypedAsPackedDegreesAtBothScreens) {
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kParameterDlgScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     CCoordinateSystemFourDlg dlg;
@@ -95,8 +95,8 @@ TEST(ParameterPages, HeightFittingKeepsSixteenDecimalsAndViewOnlyLocksAll) {
   CCoordinateSystemHeightFittingDlg view;
   view.m_bReadOnly = TRUE;
   uitest::RunModal(view, [&] {
-    EXPECT_FALSE(Enabled(&view, 1120));
-    for (int id : CCoordinateSystemHeightFittingDlg::kEditIds) EXPECT_FALSE(Enabled(&view, id)) << id;
+    EXPECT_FALSE(ParameterDlgEnabled(&view, 1120));
+    for (int id : CCoordinateSystemHeightFittingDlg::kEditIds) EXPECT_FALSE(ParameterDlgEnabled(&view, id)) << id;
     uitest::Click(&view, IDCANCEL);
   });
 }
@@ -148,7 +148,7 @@ TEST_F(GeoidPage, AGridIsTakenAGarbageFileRefusedAndTheProjectConverterUntouched
     return xyh.h;
   };
   const double before = height();
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kParameterDlgScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     CCoordinateSystemParGeoidDlg dlg;
@@ -194,7 +194,7 @@ TEST_F(GeoidPage, AModeTheListDoesNotOfferSelectsNothingAndIsKept) {
 // ---- Hub
 
 TEST(HeightHub, IconsFollowUseAndCancelLeavesTheCallersRecords) {
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kParameterDlgScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     CCoordinateSystemHgtDlg hub;
@@ -232,12 +232,12 @@ TEST(HeightHub, ViewOnlyReachesTheHeightPagesButNotTheGeoidPage) {
   bool fittingLocked = false, geoidOpen = false;
   uitest::RunModal(hub, [&] {
     uitest::OnNextDialog<CCoordinateSystemHeightFittingDlg>([&](CCoordinateSystemHeightFittingDlg& d) {
-      fittingLocked = !Enabled(&d, 1133);
+      fittingLocked = !ParameterDlgEnabled(&d, 1133);
       uitest::Click(&d, IDCANCEL);
     });
     uitest::Click(&hub, 1000);
     uitest::OnNextDialog<CCoordinateSystemParGeoidDlg>([&](CCoordinateSystemParGeoidDlg& d) {
-      geoidOpen = Enabled(&d, 1120) && Enabled(&d, 1003);
+      geoidOpen = ParameterDlgEnabled(&d, 1120) && ParameterDlgEnabled(&d, 1003);
       uitest::Click(&d, IDCANCEL);
     });
     uitest::Click(&hub, 1013);

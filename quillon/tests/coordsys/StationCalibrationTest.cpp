@@ -32,7 +32,7 @@ namespace {
 using cstest::Text;
 using platform::testing::MessageBoxRecorder;
 
-const std::pair<int, int> kScreens[] = {{480, 640}, {240, 320}};
+const std::pair<int, int> kStationCalibrationScreens[] = {{480, 640}, {240, 320}};
 const char* kProjection = "+proj=tmerc +lon_0=114 +k=1 +x_0=500000 +ellps=WGS84";
 
 class CommandFrame : public CMainFrame {
@@ -178,7 +178,7 @@ TEST_F(Calibration, IdenticalPointsGiveZerosTheWarningTheLogAndTheClose) {
   current.Longitude = blh.L;
   current.Altitude = blh.H;
   ASSERT_TRUE(frame_->m_BaseChangeCorrect.SetCorrectPoint(reference, current));
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kStationCalibrationScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     MessageBoxRecorder boxes;
@@ -314,7 +314,7 @@ TEST_F(Calibration, OkWithoutPointsIsNotOffered) {
 }
 
 TEST_F(Calibration, WizardOffersTheBasePointOnlyWithABaseAndOpensFromTheCommand) {
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kStationCalibrationScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     for (int valid : {0, 1}) {
@@ -339,7 +339,7 @@ TEST_F(Calibration, BaseDialogTakesTheBaseLessItsAntennaHeight) {
   frame_->m_CurrentPosition.Base.Valid = 1;
   frame_->m_CurrentPosition.Base.StationID = u"0007";
   frame_->m_CurrentPosition.Base.BLH = {30.5, 114.25, 20.0};
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kStationCalibrationScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     CConvertBaseChange_BaseDlg dlg;
@@ -404,7 +404,7 @@ TEST_F(Calibration, ANewBaseAntennaIsStoredAndTakenIntoTheCurrentPoint) {
 
 TEST_F(Calibration, ParameterViewStoresItsThreeTextsAndKeepsTheGeodeticDifferences) {
   frame_->m_BaseChangeCorrect.SetCorrectPar(0.001, 0.002, 0.5, 1.23456, -2.5, 0.0);
-  for (const auto& screen : kScreens) {
+  for (const auto& screen : kStationCalibrationScreens) {
     const int w = screen.first, h = screen.second;
     uitest::UseScreen(w, h);
     CConvertBaseChange_ParameterDlg dlg;

@@ -35,7 +35,7 @@ std::string PeerLine(const std::string& command) {
   return out;
 }
 
-CString Text(CWnd& dlg, int id) {
+CString NetworkLinkText(CWnd& dlg, int id) {
   CString s;
   dlg.GetDlgItemText(id, s);
   return s;
@@ -200,18 +200,18 @@ TEST_P(NetworkScreens, LinkPageFollowsTheModeAndKeepsTheRecordUntilOk) {
   const CString exported = folder->File(u"out.CCF");
   ASSERT_EQ(IDOK, uitest::RunModal(dlg, [&] {
               EXPECT_EQ(dlg.IsDlgButtonChecked(1020), BST_CHECKED);
-              EXPECT_EQ(Text(dlg, 1023), CString(u"CORS设置"));
-              EXPECT_EQ(Text(dlg, 1024), CString(u"ENET"));
-              EXPECT_EQ(Text(dlg, 1012), CString(u"0s"));
+              EXPECT_EQ(NetworkLinkText(dlg, 1023), CString(u"CORS设置"));
+              EXPECT_EQ(NetworkLinkText(dlg, 1024), CString(u"ENET"));
+              EXPECT_EQ(NetworkLinkText(dlg, 1012), CString(u"0s"));
               EXPECT_TRUE(dlg.GetDlgItem(1016)->IsWindowEnabled());
               EXPECT_EQ(dlg.m_comboInterval.GetCount(), 14);
               uitest::SaveScreenshot(&dlg, "network_139_" + Screen());
               dlg.CheckRadioButton(1016, 1173, 1165);
               uitest::Click(&dlg, 1165);
-              EXPECT_EQ(Text(dlg, 1023), CString(u"ZHD设置"));
+              EXPECT_EQ(NetworkLinkText(dlg, 1023), CString(u"ZHD设置"));
               dlg.CheckRadioButton(1016, 1173, 1173);
               uitest::Click(&dlg, 1173);
-              EXPECT_EQ(Text(dlg, 1023), CString(u"华测设置"));
+              EXPECT_EQ(NetworkLinkText(dlg, 1023), CString(u"华测设置"));
               // Export takes the shown mode although OK was not pressed.
               dlg.m_ChooseFile = [&](BOOL save) { return save ? exported : CString(); };
               uitest::Click(&dlg, 1083);
@@ -236,7 +236,7 @@ TEST_P(NetworkScreens, ServerAndAccessPointPagesArePictured) {
     page.m_nRadioIndex = 4;
     page.m_bTestAllowed = FALSE;
     ASSERT_EQ(IDOK, uitest::RunModal(page, [&] {
-                EXPECT_EQ(Text(page, 1026), CString(u"R4312345")) << "the receiver's serial for an empty user";
+                EXPECT_EQ(NetworkLinkText(page, 1026), CString(u"R4312345")) << "the receiver's serial for an empty user";
                 EXPECT_FALSE(page.GetDlgItem(1013)->IsWindowEnabled());
                 for (int id : {1025, 1026, 1027}) EXPECT_FALSE(page.GetDlgItem(id)->IsWindowEnabled()) << id;
                 uitest::SaveScreenshot(&page, "network_ntrip_212_" + Screen());
@@ -262,7 +262,7 @@ TEST_P(NetworkScreens, ServerAndAccessPointPagesArePictured) {
     page.m_nWorkingMode = 1;
     page.m_nRecordMode = 4;
     ASSERT_EQ(IDOK, uitest::RunModal(page, [&] {
-                EXPECT_EQ(Text(page, 1088), CString(u"R4312345")) << "the receiver's serial as the base's mount point";
+                EXPECT_EQ(NetworkLinkText(page, 1088), CString(u"R4312345")) << "the receiver's serial as the base's mount point";
                 EXPECT_FALSE(page.GetDlgItem(1027)->IsWindowEnabled()) << "ENET has no password";
                 EXPECT_FALSE(page.GetDlgItem(1013)->IsWindowVisible());
                 uitest::SaveScreenshot(&page, "network_cors_30256_" + Screen());
@@ -278,7 +278,7 @@ TEST_P(NetworkScreens, ServerAndAccessPointPagesArePictured) {
     uitest::RunModal(builtIn, [&] {
       CString machine;
       CEEPROMControl().MachineID_Read(machine);
-      EXPECT_EQ(Text(builtIn, 1088), machine);
+      EXPECT_EQ(NetworkLinkText(builtIn, 1088), machine);
       EXPECT_TRUE(builtIn.GetDlgItem(1027)->IsWindowEnabled());
       uitest::Click(&builtIn, IDCANCEL);
     });
@@ -288,7 +288,7 @@ TEST_P(NetworkScreens, ServerAndAccessPointPagesArePictured) {
     CDeviceDataLinkNetworkPPPDlg page(nullptr);
     page.m_NtripPar.TCPPar = {u"192.0.2.44", 9001};
     ASSERT_EQ(IDOK, uitest::RunModal(page, [&] {
-                EXPECT_EQ(Text(page, 1087), CString(u"9001"));
+                EXPECT_EQ(NetworkLinkText(page, 1087), CString(u"9001"));
                 uitest::SaveScreenshot(&page, "network_tcp_30267_" + Screen());
                 page.m_comboPort.SetWindowText(u"7000x");
                 uitest::Click(&page, IDOK);
@@ -325,8 +325,8 @@ TEST_P(NetworkScreens, ServerAndAccessPointPagesArePictured) {
                 EXPECT_FALSE(page.GetDlgItem(1013)->IsWindowVisible());
                 uitest::SaveScreenshot(&page, "network_apn_211_" + Screen());
                 uitest::ChooseCombo(&page, 1166, 3);
-                EXPECT_EQ(Text(page, 1020), CString(u"3GNET"));
-                EXPECT_EQ(Text(page, 1021), CString(u""));
+                EXPECT_EQ(NetworkLinkText(page, 1020), CString(u"3GNET"));
+                EXPECT_EQ(NetworkLinkText(page, 1021), CString(u""));
                 uitest::Click(&page, IDOK);
               }));
     EXPECT_EQ(page.m_APN.Name, CString(u"3GNET"));
@@ -370,7 +370,7 @@ TEST(NetworkLinkPage, BaseStationRulesStoredCsdAndImport) {
   csd.m_Network.ConnectionMode = 1;
   ASSERT_EQ(IDOK, uitest::RunModal(csd, [&] {
               for (int id : {1016, 1020, 1024, 1165, 1173}) EXPECT_EQ(csd.IsDlgButtonChecked(id), BST_UNCHECKED) << id;
-              EXPECT_EQ(Text(csd, 1023), CString(u"ENET设置"));
+              EXPECT_EQ(NetworkLinkText(csd, 1023), CString(u"ENET设置"));
               csd.SetDlgItemText(1012, u"NO");
               uitest::Click(&csd, IDOK);
             }));
@@ -389,12 +389,12 @@ TEST(NetworkLinkPage, BaseStationRulesStoredCsdAndImport) {
   ASSERT_EQ(IDOK, uitest::RunModal(dlg, [&] {
               dlg.m_ChooseFile = [&](BOOL save) { return save ? CString() : folder.File(u"missing.CCF"); };
               uitest::Click(&dlg, 1019);
-              EXPECT_EQ(Text(dlg, 1023), CString(u"CORS设置")) << "an unreadable file changes nothing";
+              EXPECT_EQ(NetworkLinkText(dlg, 1023), CString(u"CORS设置")) << "an unreadable file changes nothing";
               dlg.m_ChooseFile = [&](BOOL save) { return save ? CString() : folder.File(u"in.CCF"); };
               uitest::Click(&dlg, 1019);
               EXPECT_EQ(dlg.IsDlgButtonChecked(1165), BST_CHECKED);
-              EXPECT_EQ(Text(dlg, 1023), CString(u"ZHD设置"));
-              EXPECT_EQ(Text(dlg, 1012), CString(u"30s"));
+              EXPECT_EQ(NetworkLinkText(dlg, 1023), CString(u"ZHD设置"));
+              EXPECT_EQ(NetworkLinkText(dlg, 1012), CString(u"30s"));
               EXPECT_EQ(dlg.IsDlgButtonChecked(1037), BST_CHECKED);
               uitest::Click(&dlg, IDOK);
             }));

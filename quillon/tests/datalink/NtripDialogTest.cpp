@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::testing::MessageBoxRecorder;
 
-CString Text(CWnd& dlg, int id) {
+CString NtripDialogText(CWnd& dlg, int id) {
   CString s;
   dlg.GetDlgItemText(id, s);
   return s;
@@ -102,9 +102,9 @@ TEST_P(NtripScreens, CasterSettingsSeedTheHistoryAndDeleteAtOnce) {
   ASSERT_EQ(IDOK, uitest::RunModal(dlg, [&] {
               addresses = ComboEntries(dlg.m_comboAddress);
               ports = ComboEntries(dlg.m_comboPort);
-              EXPECT_EQ(CString(u"127.0.0.1"), Text(dlg, 1086));
-              EXPECT_EQ(CString(u"2101"), Text(dlg, 1087));
-              EXPECT_EQ(CString(u"guest"), Text(dlg, 1026));
+              EXPECT_EQ(CString(u"127.0.0.1"), NtripDialogText(dlg, 1086));
+              EXPECT_EQ(CString(u"2101"), NtripDialogText(dlg, 1087));
+              EXPECT_EQ(CString(u"guest"), NtripDialogText(dlg, 1026));
               uitest::SaveScreenshot(&dlg, "ntrip_setting_30291_" + Screen());
               // The delete picture takes the shown entry in any letter case,
               // saved at once.
@@ -162,7 +162,7 @@ TEST_P(NtripScreens, SourceDialogAndStreamBrowserArePictured) {
   dlg.m_NtripPar = Caster(2101);
   uitest::RunModal(dlg, [&] {
     EXPECT_EQ(rig.slot, dlg.GetSafeHwnd());
-    EXPECT_EQ(CString(u"更新接入点"), Text(dlg, 1023));
+    EXPECT_EQ(CString(u"更新接入点"), NtripDialogText(dlg, 1023));
     EXPECT_GT(dlg.m_comboMountPoint.GetCount(), 2);
     uitest::SaveScreenshot(&dlg, "ntrip_30292_" + Screen());
     dlg.m_comboMountPoint.SetCurSel(2);
@@ -225,14 +225,14 @@ TEST(NtripDialog, FetchesTheTableThenStreamsAndShowsARefusal) {
   dlg.m_NtripPar = Caster(caster.port);
   uitest::RunModal(dlg, [&] {
     // No cache, no stored mount point: the first start fetches the table.
-    EXPECT_EQ(CString(u"更新接入点"), Text(dlg, 1023));
+    EXPECT_EQ(CString(u"更新接入点"), NtripDialogText(dlg, 1023));
     EXPECT_EQ(dlg.m_comboMountPoint.GetCount(), 1);
     uitest::Click(&dlg, 1006);
     ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"接入点获取完毕!"); }, 10000));
     EXPECT_TRUE(Shows(dlg, u"开始获取接入点..."));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0], CString(u"获取完毕，接入点总数:1。"));
-    EXPECT_EQ(CString(u"MNT"), Text(dlg, 1023));
+    EXPECT_EQ(CString(u"MNT"), NtripDialogText(dlg, 1023));
     EXPECT_FALSE(rig.manage.GetGPSExtendSource()->IsStart());
     EXPECT_TRUE(dlg.GetDlgItem(1006)->IsWindowEnabled());
 
@@ -242,7 +242,7 @@ TEST(NtripDialog, FetchesTheTableThenStreamsAndShowsARefusal) {
     EXPECT_TRUE(dlg.GetDlgItem(1010)->IsWindowEnabled());
     ASSERT_TRUE(uitest::PumpUntil([&] { return dlg.m_nReceived > 2500; }, 15000)) << dlg.m_nReceived;
     EXPECT_EQ(dlg.m_progress.GetPos(), dlg.m_nReceived % 2000);
-    EXPECT_EQ(Text(dlg, 1019), [&] {
+    EXPECT_EQ(NtripDialogText(dlg, 1019), [&] {
       CString n;
       n.Format(u"%d", dlg.m_nReceived);
       return n;
@@ -366,7 +366,7 @@ TEST(NtripDialog, MixedLineEndsGiveEveryMountPoint) {
     EXPECT_EQ(listed.front(), CString(u"更新接入点"));
     listed.erase(listed.begin());
     EXPECT_EQ(listed, mounts);
-    EXPECT_EQ(Text(dlg, 1023), mounts.front());
+    EXPECT_EQ(NtripDialogText(dlg, 1023), mounts.front());
     uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripStreamDlg>([&](CDeviceDataLinkExtendSourceNtripStreamDlg& b) {
       ASSERT_EQ(b.m_list.GetItemCount(), 19);
       // Coded fields are shown in words (carrier, NMEA, solution,
@@ -390,7 +390,7 @@ TEST(NtripDialog, MixedLineEndsGiveEveryMountPoint) {
     });
     uitest::Click(&dlg, 1030);
     ASSERT_GT(mounts.size(), 1u);
-    EXPECT_EQ(Text(dlg, 1023), mounts[1]);
+    EXPECT_EQ(NtripDialogText(dlg, 1023), mounts[1]);
     EXPECT_EQ(dlg.m_NtripPar.MountPoint, mounts[1]);
     uitest::Click(&dlg, IDCANCEL);
   });

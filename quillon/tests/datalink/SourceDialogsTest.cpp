@@ -25,7 +25,7 @@ namespace {
 
 using platform::testing::MessageBoxRecorder;
 
-CString Text(CWnd& dlg, int id) {
+CString SourceDialogsText(CWnd& dlg, int id) {
   CString s;
   dlg.GetDlgItemText(id, s);
   return s;
@@ -47,12 +47,12 @@ TEST_P(SourceScreens, SerialSettingsShowTheChoiceAndSwapTheIcons) {
   source.m_CommunicatePar.Bluetooth.Port = -1;
   uitest::RunModal(source, [&] {
     EXPECT_EQ(rig.slot, source.GetSafeHwnd());
-    EXPECT_EQ(Text(source, 1011), CString(u"串口连接设置"));
+    EXPECT_EQ(SourceDialogsText(source, 1011), CString(u"串口连接设置"));
     uitest::SaveScreenshot(&source, "serial_30289_" + Screen());
     uitest::OnNextDialog<CDeviceDataLinkExtendSourceSerialPortSettingDlg>(
         [&](CDeviceDataLinkExtendSourceSerialPortSettingDlg& s) {
-          EXPECT_EQ(Text(s, 1019), CString(u"串口(COM3, 9600)"));
-          EXPECT_EQ(Text(s, 1062), CString(u"蓝牙(未选择)"));
+          EXPECT_EQ(SourceDialogsText(s, 1019), CString(u"串口(COM3, 9600)"));
+          EXPECT_EQ(SourceDialogsText(s, 1062), CString(u"蓝牙(未选择)"));
           EXPECT_EQ(s.m_nBluetoothIcon, 169u);
           EXPECT_EQ(s.m_nSerialIcon, 168u);
           EXPECT_NE(s.m_btnSerial.buttonIcon, nullptr);
@@ -63,8 +63,8 @@ TEST_P(SourceScreens, SerialSettingsShowTheChoiceAndSwapTheIcons) {
             uitest::Click(&p, IDOK);
           });
           uitest::Click(&s, 1019);
-          EXPECT_EQ(Text(s, 1019), CString(u"串口(COM5, 115200)"));
-          EXPECT_EQ(Text(s, 1062), CString(u"蓝牙(未选择)")) << "the Bluetooth text stays";
+          EXPECT_EQ(SourceDialogsText(s, 1019), CString(u"串口(COM5, 115200)"));
+          EXPECT_EQ(SourceDialogsText(s, 1062), CString(u"蓝牙(未选择)")) << "the Bluetooth text stays";
           EXPECT_EQ(s.m_nSerialIcon, 169u);
           EXPECT_EQ(s.m_nBluetoothIcon, 168u) << "the Bluetooth choice loses the chosen icon";
           uitest::Click(&s, IDOK);
@@ -84,11 +84,11 @@ TEST_P(SourceScreens, UdpSettingsRefuseAnEmptyAddress) {
   source.m_UDPPar = Config_UDP{u"198.51.100.80", 6060, 9000};
   MessageBoxRecorder boxes;
   uitest::RunModal(source, [&] {
-    EXPECT_EQ(Text(source, 1011), CString(u"UDP连接设置"));
+    EXPECT_EQ(SourceDialogsText(source, 1011), CString(u"UDP连接设置"));
     uitest::SaveScreenshot(&source, "udp_30287_" + Screen());
     uitest::OnNextDialog<CDeviceDataLinkExtendSourceUDPSettingDlg>([&](CDeviceDataLinkExtendSourceUDPSettingDlg& s) {
-      EXPECT_EQ(Text(s, 1040), CString(u"198.51.100.80"));
-      EXPECT_EQ(Text(s, 1088), CString(u"6060"));
+      EXPECT_EQ(SourceDialogsText(s, 1040), CString(u"198.51.100.80"));
+      EXPECT_EQ(SourceDialogsText(s, 1088), CString(u"6060"));
       EXPECT_FALSE(s.GetDlgItem(1039)->IsWindowVisible());
       EXPECT_EQ(s.m_comboAddress.GetCount(), 4);
       EXPECT_EQ(s.m_comboRemotePort.GetCount(), 6);
@@ -126,16 +126,16 @@ TEST(SerialSourceDialog, OpensThePtyAndCountsItsBytes) {
   ASSERT_GE(peer, 0);
   uitest::RunModal(dlg, [&] {
     uitest::Click(&dlg, 1006);
-    EXPECT_EQ(Text(dlg, 1003), CString(u"打开串口成功!"));
+    EXPECT_EQ(SourceDialogsText(dlg, 1003), CString(u"打开串口成功!"));
     EXPECT_FALSE(dlg.GetDlgItem(1006)->IsWindowEnabled());
     EXPECT_TRUE(dlg.GetDlgItem(1010)->IsWindowEnabled());
     const std::string block(2300, 'R');
     ASSERT_EQ(write(peer, block.data(), block.size()), static_cast<ssize_t>(block.size()));
     EXPECT_TRUE(uitest::PumpUntil([&] { return dlg.m_nReceived == 2300; }, 5000)) << dlg.m_nReceived;
-    EXPECT_EQ(Text(dlg, 1019), CString(u"2300"));
+    EXPECT_EQ(SourceDialogsText(dlg, 1019), CString(u"2300"));
     EXPECT_EQ(dlg.m_progress.GetPos(), 300);
     uitest::Click(&dlg, 1010);
-    EXPECT_EQ(Text(dlg, 1003), CString(u"停止!"));
+    EXPECT_EQ(SourceDialogsText(dlg, 1003), CString(u"停止!"));
     uitest::Click(&dlg, IDCANCEL);
   });
   unsetenv("SUITE_PORT_COM8");
@@ -151,7 +151,7 @@ TEST(UdpSourceDialog, StartsOnTheServiceDefaultAndLogsIn) {
   dlg.m_UDPPar = Config_UDP{u"198.51.100.80", 6060, 0};
   uitest::RunModal(dlg, [&] {
     uitest::Click(&dlg, 1006);
-    EXPECT_EQ(Text(dlg, 1003), CString(u"UDP连接成功!"));
+    EXPECT_EQ(SourceDialogsText(dlg, 1003), CString(u"UDP连接成功!"));
     EXPECT_TRUE(uitest::PumpUntil([&] { return service.Logged("req 1 user=guest password=guest len=28"); }, 5000))
         << service.Log();
     uitest::Click(&dlg, IDCANCEL);

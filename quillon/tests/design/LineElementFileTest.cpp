@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& p) {
+std::string LineElementFileReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -71,7 +71,7 @@ TEST_F(LineElementFileTest, StraightRoadFilesAndComputesAsDescribed) {
       "ROADNAME:R1,\r\nMILEAGE :1000.000,\r\n"
       "POINTELEMENT :1,0.0000,0.0000,0.0000,1000.0000,100.0000,90.00000000,\r\n"
       "LINEELEMENT :2,-1,-1.0000,-1.0000,100.0000,\r\n",
-      ReadBytes(Host("R1.LE")));
+      LineElementFileReadBytes(Host("R1.LE")));
 
   CLineElementFile back;
   ASSERT_TRUE(back.Read(u"\\R1.LE"));
@@ -105,7 +105,7 @@ TEST_F(LineElementFileTest, SpiralsTakeTheirRadiiFromShortNeighbours) {
   road.Elements.Add(Element(4, 1, 500, 900, 40));
   road.Elements.Add(Element(3, 0, -300, -300, 20));
   ASSERT_TRUE(road.Write(u"\\S.LE"));
-  EXPECT_NE(std::string::npos, ReadBytes(Host("S.LE")).find("LINEELEMENT :3,0,-300.0000,-300.0000,20.0000,\r\n"));
+  EXPECT_NE(std::string::npos, LineElementFileReadBytes(Host("S.LE")).find("LINEELEMENT :3,0,-300.0000,-300.0000,20.0000,\r\n"));
   ASSERT_TRUE(road.Read(u"\\S.LE"));
   const std::vector<Piece> expected = {{1, 0, 0},   {2, 0, 0},       {2, 50, 0},      {2, 0, 0},   {4, 60, -1},
                                        {3, 1e-5, 500}, {3, 1e-5, 500}, {4, 40, 500},   {3, 1e-5, 900}, {3, 20, -300},

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& p) {
+std::string RoadLibraryReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -35,7 +35,7 @@ TEST_F(RoadLibraryTest, ListRoundTripKeepsPathsWithCommas) {
   lib.Items.Add(RoadLibraryItem());
   for (int i = 0; i < 1001; ++i) lib.Items.Add({u"\\D\\x.RE", u"R", 1.0 * i, 2.0});
   ASSERT_TRUE(lib.SaveFile(u"\\RoadLibrary.SR"));
-  EXPECT_EQ(0u, ReadBytes(Host("RoadLibrary.SR")).find("\xd2\xbb\xba\xc5\xc2\xb7,1234.5000,987.6543,"));
+  EXPECT_EQ(0u, RoadLibraryReadBytes(Host("RoadLibrary.SR")).find("\xd2\xbb\xba\xc5\xc2\xb7,1234.5000,987.6543,"));
   CRoadLibrary back;
   ASSERT_TRUE(back.ReadFile(u"\\RoadLibrary.SR"));
   ASSERT_EQ(1003, back.Items.GetSize());
@@ -60,7 +60,7 @@ TEST_F(RoadLibraryTest, IpListBecomesARoadTheGeometryReloads) {
       CString target;
       ASSERT_TRUE(ConvertPointListToRP(u"\\ROUTE.IP", FALSE, target));
       EXPECT_EQ(CString(u"\\ROUTE.RP"), target);
-      const std::string rp = ReadBytes(Host("ROUTE.RP"));
+      const std::string rp = RoadLibraryReadBytes(Host("ROUTE.RP"));
       EXPECT_EQ(0u, rp.find("ROADNAME:ROUTE.RP,\r\nCROSSPT :"));
       EXPECT_NE(std::string::npos, rp.find("CROSSPT :JD1,500.0000,100.0000,0.0000,,80.0000,300.0000,80.0000,0.0000,\r\n"));
       CRoadDesign_CrossPoint road;

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 
-void Select(CListCtrl& list, int row) {
+void ElementRoadDlgSelect(CListCtrl& list, int row) {
   for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED);
   list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
@@ -192,7 +192,7 @@ TEST_P(ElementRoadDlg, ComputedRowsListModesAndInsertion) {
       static_cast<CButton*>(dlg.GetDlgItem(1212))->SetCheck(mode == 1212 ? BST_CHECKED : BST_UNCHECKED);
       static_cast<CButton*>(dlg.GetDlgItem(1213))->SetCheck(mode == 1213 ? BST_CHECKED : BST_UNCHECKED);
       dui::Click(&dlg, mode);
-      Select(dlg.m_List, 0);
+      ElementRoadDlgSelect(dlg.m_List, 0);
       for (const Refusal& f : refusals) {
         boxes.Clear();
         dui::Click(&dlg, f.button);
@@ -205,7 +205,7 @@ TEST_P(ElementRoadDlg, ComputedRowsListModesAndInsertion) {
     // A save that succeeds shows the computed rows: stations and turn.
     {
       MenuAnswer menu(ID_ROAD_ADD_LINE);
-      Select(dlg.m_List, 0);
+      ElementRoadDlgSelect(dlg.m_List, 0);
       AnswerLine(u"45.3000", u"0");
       dui::Click(&dlg, 1062);
       ASSERT_TRUE(dui::PumpUntil([&] { return dlg.m_List.GetItemCount() == 7; }));
@@ -213,7 +213,7 @@ TEST_P(ElementRoadDlg, ComputedRowsListModesAndInsertion) {
     EXPECT_EQ(CString(u"7"), dlg.m_List.GetItemText(1, 0));  // numbered by the count
     EXPECT_EQ(CString(u"2"), dlg.m_List.GetItemText(2, 0));
     EXPECT_EQ(CString(u"45.3000000000"), dlg.m_List.GetItemText(1, 3));
-    Select(dlg.m_List, 1);
+    ElementRoadDlgSelect(dlg.m_List, 1);
     dui::Click(&dlg, 1045);
     ASSERT_EQ(6, dlg.m_List.GetItemCount());
     boxes.Clear();
@@ -243,7 +243,7 @@ TEST_P(ElementRoadDlg, EditedLineAzimuthIsFiledAsDecimalDegrees) {
   dlg.SetDataPath(u"\\ElementRoads");
   dui::RunModal(dlg, [&] {
     EnterRoad(dlg);
-    Select(dlg.m_List, 1);
+    ElementRoadDlgSelect(dlg.m_List, 1);
     dui::OnNextDialog<CInputRoadLibraryNewElementAddLineDlg>([](CInputRoadLibraryNewElementAddLineDlg& d) {
       EXPECT_EQ(CString(u"90.0000000000"), dui::Text(&d, 1126));
       dui::Type(&d, 1126, u"45.3000");
@@ -252,7 +252,7 @@ TEST_P(ElementRoadDlg, EditedLineAzimuthIsFiledAsDecimalDegrees) {
     dui::Click(&dlg, 1031);
     EXPECT_EQ(CString(u"45.3000000000"), dlg.m_List.GetItemText(1, 3));
     // A curve or spiral shorter than 0.0001 m is refused in its dialog.
-    Select(dlg.m_List, 3);
+    ElementRoadDlgSelect(dlg.m_List, 3);
     dui::OnNextDialog<CInputRoadLibraryNewElementAddCurveDlg>([&](CInputRoadLibraryNewElementAddCurveDlg& d) {
       dui::Type(&d, 1125, u"0.00005");
       dui::Click(&d, IDOK);
@@ -262,7 +262,7 @@ TEST_P(ElementRoadDlg, EditedLineAzimuthIsFiledAsDecimalDegrees) {
     });
     dui::Click(&dlg, 1031);
     // The start point is edited in the point entry, preset with its values.
-    Select(dlg.m_List, 0);
+    ElementRoadDlgSelect(dlg.m_List, 0);
     dui::OnNextDialog<CInputCoordinateDlg>([](CInputCoordinateDlg& d) {
       EXPECT_EQ(CString(u"A"), dui::Text(&d, 1006));
       dui::Type(&d, 1006, u"B");

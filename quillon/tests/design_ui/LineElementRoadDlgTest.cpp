@@ -14,7 +14,7 @@ namespace {
 
 using platform::testing::MessageBoxRecorder;
 
-void LineType(CWnd* dlg, int id) {
+void LineElementRoadDlgLineType(CWnd* dlg, int id) {
   for (int r : {1133, 1134, 1053})
     static_cast<CButton*>(dlg->GetDlgItem(r))->SetCheck(r == id ? BST_CHECKED : BST_UNCHECKED);
   dui::Click(dlg, id);
@@ -37,7 +37,7 @@ void AnswerStart(double length) {
 
 void AnswerArc(const char16_t* radius, int direction, const char16_t* length) {
   dui::OnNextDialog<CInputCurveNewElementDlg>([=](CInputCurveNewElementDlg& d) {
-    LineType(&d, 1134);
+    LineElementRoadDlgLineType(&d, 1134);
     dui::Type(&d, 1180, radius);
     dui::ChooseCombo(&d, 1183, direction);
     dui::Type(&d, 1125, length);
@@ -113,7 +113,7 @@ TEST_P(LineElementRoadDlg, NewRoadIsFiledComputedAndReopened) {
     Select(again.m_List, 0);
     dui::OnNextDialog<CInputCurveNewElementDlg>([](CInputCurveNewElementDlg& d) {
       EXPECT_DOUBLE_EQ(1000.0, _tstof(dui::Text(&d, 1136)));
-      LineType(&d, 1134);
+      LineElementRoadDlgLineType(&d, 1134);
       dui::Type(&d, 1180, u"500");
       dui::ChooseCombo(&d, 1183, 1);
       dui::Click(&d, IDOK);

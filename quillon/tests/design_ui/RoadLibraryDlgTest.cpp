@@ -30,7 +30,7 @@ std::string ReadBytes(const fs::path& p) {
   return s.str();
 }
 
-void Select(CListCtrl& list, int row) {
+void RoadLibraryDlgSelect(CListCtrl& list, int row) {
   for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED);
   if (row >= 0) list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
@@ -90,7 +90,7 @@ TEST_P(RoadLibraryDlg, ListsEditsDeletesAndWritesOnClose) {
     Shot(&dlg, "30196_list");
 
     // Editing the line-element road through its own dialog.
-    Select(dlg.m_List, 0);
+    RoadLibraryDlgSelect(dlg.m_List, 0);
     dui::OnNextDialog<CInputRoadLibraryNewLineElementDlg>([](CInputRoadLibraryNewLineElementDlg& d) {
       EXPECT_EQ(1, d.m_List.GetItemCount());
       dui::Type(&d, 1007, u"2000");
@@ -101,7 +101,7 @@ TEST_P(RoadLibraryDlg, ListsEditsDeletesAndWritesOnClose) {
     EXPECT_EQ(CString(u"100.000m"), dlg.m_List.GetItemText(0, 3));
 
     // One road goes without a question; the design file stays.
-    Select(dlg.m_List, 1);
+    RoadLibraryDlgSelect(dlg.m_List, 1);
     dui::Click(&dlg, 1045);
     EXPECT_EQ(1, dlg.m_List.GetItemCount());
     dui::Click(&dlg, IDCANCEL);
@@ -117,7 +117,7 @@ TEST_P(RoadLibraryDlg, ListsEditsDeletesAndWritesOnClose) {
   boxes.Answer(IDCANCEL);
   boxes.Answer(IDOK);
   dui::RunModal(again, [&] {
-    Select(again.m_List, -1);
+    RoadLibraryDlgSelect(again.m_List, -1);
     dui::Click(&again, 1045);
     EXPECT_EQ(1, again.m_List.GetItemCount());
     dui::Click(&again, 1045);
@@ -188,13 +188,13 @@ TEST_P(RoadLibraryDlg, StakeCommandsReturnTheRoadAndItsKind) {
     Shot(&dlg, "30196_stakeout");
     command = 32969;
     // The chosen command arrives posted, as from a real menu.
-    Select(dlg.m_List, -1);
+    RoadLibraryDlgSelect(dlg.m_List, -1);
     dui::Click(&dlg, 1013);
     ASSERT_TRUE(dui::PumpUntil([&] { return boxes.Texts().size() == 1; }));
-    Select(dlg.m_List, 1);
+    RoadLibraryDlgSelect(dlg.m_List, 1);
     dui::Click(&dlg, 1013);
     ASSERT_TRUE(dui::PumpUntil([&] { return boxes.Texts().size() == 2; }));
-    Select(dlg.m_List, 0);
+    RoadLibraryDlgSelect(dlg.m_List, 0);
     dui::Click(&dlg, 1013);
     dui::PumpUntil([&] { return !dlg.IsWindowVisible(); });
   });
@@ -276,9 +276,9 @@ TEST_P(RoadLibraryDlg, DesignsImportedNewAndFailedEditsThroughTheirDialogs) {
     ASSERT_TRUE(dui::PumpUntil([&] { return opened; }));
     EXPECT_EQ(4, dlg.m_List.GetItemCount());
     // The curve edited to radius 0: the build fails, the entry stays.
-    Select(dlg.m_List, 2);
+    RoadLibraryDlgSelect(dlg.m_List, 2);
     dui::OnNextDialog<CInputRoadLibraryNewElementDlg>([](CInputRoadLibraryNewElementDlg& d) {
-      Select(d.m_List, 2);
+      RoadLibraryDlgSelect(d.m_List, 2);
       dui::OnNextDialog<CInputRoadLibraryNewElementAddCurveDlg>([](CInputRoadLibraryNewElementAddCurveDlg& c) {
         dui::Type(&c, 1010, u"0");
         dui::Click(&c, IDOK);

@@ -12,7 +12,7 @@
 
 namespace {
 
-void AddVertex(CEntity& e, double north, double east) {
+void GeometryAddVertex(CEntity& e, double north, double east) {
   auto* v = new PointGPSData;
   v->North = north;
   v->East = east;
@@ -21,7 +21,7 @@ void AddVertex(CEntity& e, double north, double east) {
 
 void Fill(CEntity& e, const std::vector<std::pair<double, double>>& points, int type) {
   e.m_Head.Type = type;
-  for (auto& p : points) AddVertex(e, p.first, p.second);
+  for (auto& p : points) GeometryAddVertex(e, p.first, p.second);
 }
 
 }  // namespace
@@ -59,11 +59,11 @@ TEST(EntityGeometry, HandCases) {
   CEntity holes;
   holes.m_Head.Type = 2;
   holes.m_Vertices.Add(nullptr);
-  AddVertex(holes, 0, 0);
+  GeometryAddVertex(holes, 0, 0);
   holes.m_Vertices.Add(nullptr);
-  AddVertex(holes, 0, 10);
-  AddVertex(holes, -10, 10);
-  AddVertex(holes, -10, 0);
+  GeometryAddVertex(holes, 0, 10);
+  GeometryAddVertex(holes, -10, 10);
+  GeometryAddVertex(holes, -10, 0);
   holes.m_Vertices.Add(nullptr);
   EXPECT_DOUBLE_EQ(holes.GetLength(), 40.0);
   EXPECT_DOUBLE_EQ(holes.GetArea(), 100.0);

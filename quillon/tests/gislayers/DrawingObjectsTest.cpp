@@ -34,8 +34,8 @@ OGRPolygon Box(double minX, double maxX, double minY, double maxY) {
 
 // World (0,0) at the bottom-left of a 200 x 200 picture, one metre a pixel:
 // client x = east, client y = 200 - north.
-struct Canvas {
-  explicit Canvas(QRgb background = qRgb(255, 255, 255)) : image(200, 200, QImage::Format_RGB32) {
+struct DrawingObjectsCanvas {
+  explicit DrawingObjectsCanvas(QRgb background = qRgb(255, 255, 255)) : image(200, 200, QImage::Format_RGB32) {
     EnsureApp();
     image.fill(background);
     dc.AttachImage(&image);
@@ -190,7 +190,7 @@ TEST(MapPointSymbol, OnePointOrNone) {
 }
 
 TEST(DrawingObjects, LineDrawsThroughItsVerticesAndNeedsTwo) {
-  Canvas canvas;
+  DrawingObjectsCanvas canvas;
   CPen pen(PS_SOLID, 1, RGB(0, 0, 255));
   canvas.dc.SelectObject(&pen);
   CMapPolyline single;
@@ -208,7 +208,7 @@ TEST(DrawingObjects, LineDrawsThroughItsVerticesAndNeedsTwo) {
 
 TEST(DrawingObjects, MaskFillAndsTheTintAndOutlinesOnTop) {
   const QRgb background = qRgb(0x9c, 0x5a, 0xf0);
-  Canvas canvas(background);
+  DrawingObjectsCanvas canvas(background);
   CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
   CBrush brush(RGB(0x3f, 0xcc, 0x96));
   canvas.dc.SelectObject(&pen);
@@ -229,7 +229,7 @@ TEST(DrawingObjects, MaskFillAndsTheTintAndOutlinesOnTop) {
   canvas.dc.LineTo(5, 50);
   EXPECT_EQ(canvas.image.pixel(5, 20), qRgb(255, 255, 255));
 
-  Canvas plain;
+  DrawingObjectsCanvas plain;
   plain.dc.SelectObject(&pen);
   plain.dc.SelectObject(&brush);
   CMapPolygon two;
@@ -245,7 +245,7 @@ TEST(DrawingObjects, MaskFillAndsTheTintAndOutlinesOnTop) {
 
 TEST(DrawingObjects, LabelsStandAtTheTopOfTheirBoxAndOnlyForZeroOrOne) {
   CFont font;
-  auto paint = [&](Canvas& canvas) {
+  auto paint = [&](DrawingObjectsCanvas& canvas) {
     canvas.dc.SelectObject(&font);
     canvas.dc.SetTextColor(RGB(255, 0, 0));
     canvas.dc.SetBkMode(TRANSPARENT);
@@ -257,7 +257,7 @@ TEST(DrawingObjects, LabelsStandAtTheTopOfTheirBoxAndOnlyForZeroOrOne) {
         if (qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 80) return y;
     return -1;
   };
-  Canvas canvas;
+  DrawingObjectsCanvas canvas;
   font.CreatePointFont(90, u"Sans");
   paint(canvas);
   CMapPointSymbol symbol;
@@ -268,7 +268,7 @@ TEST(DrawingObjects, LabelsStandAtTheTopOfTheirBoxAndOnlyForZeroOrOne) {
   EXPECT_EQ(firstRed(canvas.image), -1);
   symbol.DrawLabel(&canvas.dc, &canvas.convert, 0);
 
-  Canvas top, centred;
+  DrawingObjectsCanvas top, centred;
   paint(top);
   paint(centred);
   CRect box(55, 92, 455, 112);
@@ -279,7 +279,7 @@ TEST(DrawingObjects, LabelsStandAtTheTopOfTheirBoxAndOnlyForZeroOrOne) {
   EXPECT_EQ(canvas.image, top.image);
 
   // The line's label is centred on its first segment's middle, top-aligned.
-  Canvas lineCanvas, lineTop;
+  DrawingObjectsCanvas lineCanvas, lineTop;
   paint(lineCanvas);
   paint(lineTop);
   CMapPolyline line;

@@ -19,7 +19,7 @@ class CTextCounter : public CStatic {
   }
 };
 
-CString Text(CWnd* dlg, int id) {
+CString ProgressDlgText(CWnd* dlg, int id) {
   CString s;
   dlg->GetDlgItemText(id, s);
   return s;
@@ -54,7 +54,7 @@ TEST_P(ProgressDlgTest, PositionsShowTheirPercentageOnceAndTheNameAlone) {
   };
   for (const Step& s : {Step{0, u"0%"}, Step{37, u"37%"}, Step{100, u"100%"}, Step{150, u"50%"}, Step{-20, u"-20%"}}) {
     dlg->SendMessage(WM_MAP_PROGRESS, static_cast<WPARAM>(s.pos), 0);
-    EXPECT_EQ(Text(dlg, 1191), CString(s.shown)) << s.pos;
+    EXPECT_EQ(ProgressDlgText(dlg, 1191), CString(s.shown)) << s.pos;
   }
   dlg->SendMessage(WM_MAP_PROGRESS, 37, 0);
   const int sets = percent.sets;
@@ -63,9 +63,9 @@ TEST_P(ProgressDlgTest, PositionsShowTheirPercentageOnceAndTheNameAlone) {
   const int pos = bar->GetPos();
   const std::u16string name = u"\\Storage Card\\地图\\road.shp";
   dlg->SendMessage(WM_MAP_PROGRESS, reinterpret_cast<WPARAM>(name.c_str()), 1);
-  EXPECT_EQ(Text(dlg, 1081), CString(name.c_str()));
+  EXPECT_EQ(ProgressDlgText(dlg, 1081), CString(name.c_str()));
   EXPECT_EQ(bar->GetPos(), pos);
-  EXPECT_EQ(Text(dlg, 1191), CString(u"37%"));
+  EXPECT_EQ(ProgressDlgText(dlg, 1191), CString(u"37%"));
   uitest::SaveScreenshot(dlg, "progress_" + std::to_string(GetParam().first));
   percent.UnsubclassWindow();
   dlg->DestroyWindow();
@@ -85,7 +85,7 @@ TEST_P(ProgressDlgTest, HidingLeavesTheOwnerDisabledUntilTheWindowGoes) {
   dlg->SendMessage(WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
   dlg->SendMessage(WM_MAP_PROGRESS, 50, 0);  // the load goes on
-  EXPECT_EQ(Text(dlg, 1191), CString(u"50%"));
+  EXPECT_EQ(ProgressDlgText(dlg, 1191), CString(u"50%"));
   delete dlg;  // the destructor destroys the window
   EXPECT_TRUE(owner.IsWindowEnabled());
 }

@@ -28,7 +28,7 @@ using maplayers::DeviceFolder;
 using platform::testing::HaveProgram;
 using platform::testing::MessageBoxRecorder;
 
-CString Text(CWnd* d, int id) {
+CString ShapeDlgText(CWnd* d, int id) {
   CString s;
   d->GetDlgItemText(id, s);
   return s;
@@ -99,7 +99,7 @@ TEST_P(ShapeDlgTest, FieldsAndExtentAgreeWithOgrinfo) {
     EXPECT_EQ(uitest::ComboText(&dlg, 1002), CString(u"无"));
     uitest::ChooseCombo(&dlg, 1002, 2);
     uitest::OnNextDialog<CMapShapeRangeDlg>([&](CMapShapeRangeDlg& r) {
-      for (int i = 0; i < 8; ++i) range[i] = Text(&r, 1049 + i);
+      for (int i = 0; i < 8; ++i) range[i] = ShapeDlgText(&r, 1049 + i);
       uitest::SaveScreenshot(&r, "shape_range_" + Screen());
       uitest::Click(&r, IDOK);
     });
@@ -131,7 +131,7 @@ TEST_P(ShapeDlgTest, ExtentOfAFileThatFailsToOpenIsEmpty) {
     bool opened = false;
     uitest::OnNextDialog<CMapShapeRangeDlg>([&](CMapShapeRangeDlg& r) {
       opened = true;
-      for (int i = 0; i < 8; ++i) EXPECT_TRUE(Text(&r, 1049 + i).IsEmpty()) << i;
+      for (int i = 0; i < 8; ++i) EXPECT_TRUE(ShapeDlgText(&r, 1049 + i).IsEmpty()) << i;
       uitest::Click(&r, IDCANCEL);
     });
     uitest::Click(&dlg, 1048);

@@ -16,12 +16,12 @@
 
 namespace {
 
-CString Text(CWnd* dialog, int id) {
+CString ImportDialogsText(CWnd* dialog, int id) {
   CString s;
   dialog->GetDlgItem(id)->GetWindowText(s);
   return s;
 }
-bool Enabled(CWnd* dialog, int id) { return dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+bool ImportDialogsEnabled(CWnd* dialog, int id) { return dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 CListBox* FieldList(CWnd* dialog) { return static_cast<CListBox*>(dialog->GetDlgItem(1027)); }
 
 class ImportDialogs : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -43,10 +43,10 @@ TEST_P(ImportDialogs, LayoutOpensOnTheUsersFieldsAndRedrawsWithTheSeparator) {
                                uitest::SaveScreenshot(&dlg, "pointlib_30167_" + Size());
                                layout = uitest::ComboText(&dlg, 1215);
                                importType = uitest::ComboText(&dlg, 1110);
-                               opened = Text(&dlg, 1003);
-                               listOn = Enabled(&dlg, 1027) && Enabled(&dlg, 1054) && Enabled(&dlg, 1130);
+                               opened = ImportDialogsText(&dlg, 1003);
+                               listOn = ImportDialogsEnabled(&dlg, 1027) && ImportDialogsEnabled(&dlg, 1054) && ImportDialogsEnabled(&dlg, 1130);
                                dlg.GetDlgItem(1035)->SetWindowText(u";");
-                               redrawn = Text(&dlg, 1003);
+                               redrawn = ImportDialogsText(&dlg, 1003);
                                uitest::Click(&dlg, IDOK);
                              }),
             IDOK);
@@ -71,7 +71,7 @@ TEST_P(ImportDialogs, SavedPiecesOutOfRangeOrEmptyAreDropped) {
     dlg.m_Parameter.DefineFormat = c.define;
     CString shown;
     uitest::RunModal(dlg, [&] {
-      shown = Text(&dlg, 1003);
+      shown = ImportDialogsText(&dlg, 1003);
       dlg.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(shown, c.sequence) << CString(c.define).ToUtf8();
@@ -86,8 +86,8 @@ TEST_P(ImportDialogs, FixedLayoutKeepsTheUsersFieldsForTheNextOpening) {
   ASSERT_EQ(uitest::RunModal(dlg,
                              [&] {
                                uitest::ChooseCombo(&dlg, 1215, 3);
-                               fixed = Text(&dlg, 1003);
-                               listOff = !Enabled(&dlg, 1027) && !Enabled(&dlg, 1054) && !Enabled(&dlg, 1130);
+                               fixed = ImportDialogsText(&dlg, 1003);
+                               listOff = !ImportDialogsEnabled(&dlg, 1027) && !ImportDialogsEnabled(&dlg, 1054) && !ImportDialogsEnabled(&dlg, 1130);
                                uitest::ChooseCombo(&dlg, 1217, 3);
                                uitest::Click(&dlg, IDOK);
                              }),
@@ -103,7 +103,7 @@ TEST_P(ImportDialogs, FixedLayoutKeepsTheUsersFieldsForTheNextOpening) {
   CString layout, shown;
   uitest::RunModal(again, [&] {
     layout = uitest::ComboText(&again, 1215);
-    shown = Text(&again, 1003);
+    shown = ImportDialogsText(&again, 1003);
     again.EndDialog(IDCANCEL);
   });
   EXPECT_EQ(layout, u"自定义");
@@ -117,7 +117,7 @@ TEST_P(ImportDialogs, AddAndRemoveBuildTheUsersLayout) {
   ASSERT_EQ(uitest::RunModal(dlg,
                              [&] {
                                uitest::Click(&dlg, 1130);  // nothing chosen: nothing happens
-                               afterEmptyRemove = Text(&dlg, 1003);
+                               afterEmptyRemove = ImportDialogsText(&dlg, 1003);
                                uitest::Click(&dlg, 1054);  // nothing selected: nothing happens
                                FieldList(&dlg)->SetCurSel(0);
                                uitest::Click(&dlg, 1054);
@@ -126,9 +126,9 @@ TEST_P(ImportDialogs, AddAndRemoveBuildTheUsersLayout) {
                                FieldList(&dlg)->SetCurSel(7);
                                uitest::Click(&dlg, 1054);  // the last entry: the selection stays
                                uitest::Click(&dlg, 1054);
-                               afterAdds = Text(&dlg, 1003);
+                               afterAdds = ImportDialogsText(&dlg, 1003);
                                uitest::Click(&dlg, 1130);
-                               afterRemove = Text(&dlg, 1003);
+                               afterRemove = ImportDialogsText(&dlg, 1003);
                                uitest::ChooseCombo(&dlg, 1110, 0);
                                uitest::Click(&dlg, IDOK);
                              }),

@@ -24,13 +24,13 @@ namespace {
 
 using platform::testing::MessageBoxRecorder;
 
-CString Text(CWnd* dialog, int id) {
+CString PointEntryText(CWnd* dialog, int id) {
   CString s;
   dialog->GetDlgItem(id)->GetWindowText(s);
   return s;
 }
-void SetText(CWnd* dialog, int id, const char16_t* text) { dialog->GetDlgItem(id)->SetWindowText(text); }
-bool Enabled(CWnd* dialog, int id) { return dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+void PointEntrySetText(CWnd* dialog, int id, const char16_t* text) { dialog->GetDlgItem(id)->SetWindowText(text); }
+bool PointEntryEnabled(CWnd* dialog, int id) { return dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 bool Visible(CWnd* dialog, int id) { return dialog->GetDlgItem(id)->IsWindowVisible() != FALSE; }
 
 // The three coordinate labels, the y one found as the control before its edit.
@@ -41,7 +41,7 @@ std::vector<CString> Labels(CWnd* dialog) {
     if (c->GetDlgCtrlID() == 1210 && previous) previous->GetWindowText(y);
     previous = c;
   }
-  return {Text(dialog, 1035), y, Text(dialog, 1047)};
+  return {PointEntryText(dialog, 1035), y, PointEntryText(dialog, 1047)};
 }
 
 // Types text on the on-screen keyboard as the user does: "CE", then each
@@ -139,12 +139,12 @@ TEST_P(PointEntry, AnUnknownTypeIsPlaneAndAnEmptyHeightIsZero) {
                 [&] {
                   uitest::SaveScreenshot(&dlg, "pointlib_30168_" + Size());
                   labels = Labels(&dlg);
-                  nameLabel = Text(&dlg, 1044);
-                  anglesOff = !Enabled(&dlg, 1013) && !Enabled(&dlg, 1014);
-                  SetText(&dlg, 1006, u"P1");
-                  SetText(&dlg, 1117, u" 3380001.25 ");
-                  SetText(&dlg, 1210, u"512000.5");
-                  SetText(&dlg, 1036, u"");
+                  nameLabel = PointEntryText(&dlg, 1044);
+                  anglesOff = !PointEntryEnabled(&dlg, 1013) && !PointEntryEnabled(&dlg, 1014);
+                  PointEntrySetText(&dlg, 1006, u"P1");
+                  PointEntrySetText(&dlg, 1117, u" 3380001.25 ");
+                  PointEntrySetText(&dlg, 1210, u"512000.5");
+                  PointEntrySetText(&dlg, 1036, u"");
                   uitest::Click(&dlg, IDOK);
                 }),
             IDOK);
@@ -212,14 +212,14 @@ TEST_P(PointEntry, GeodeticPresetShowsPackedAnglesAndIncompleteEntriesAreRefused
   ASSERT_EQ(Run(dlg,
                 [&] {
                   labels = Labels(&dlg);
-                  anglesOn = Enabled(&dlg, 1013) && Enabled(&dlg, 1014);
-                  x = Text(&dlg, 1117);
-                  y = Text(&dlg, 1210);
-                  h = Text(&dlg, 1036);
-                  SetText(&dlg, 1117, u"  ");
+                  anglesOn = PointEntryEnabled(&dlg, 1013) && PointEntryEnabled(&dlg, 1014);
+                  x = PointEntryText(&dlg, 1117);
+                  y = PointEntryText(&dlg, 1210);
+                  h = PointEntryText(&dlg, 1036);
+                  PointEntrySetText(&dlg, 1117, u"  ");
                   uitest::Click(&dlg, IDOK);  // refused: stays open
-                  afterRefusal = Text(&dlg, 1117);
-                  SetText(&dlg, 1117, u"30.3000");
+                  afterRefusal = PointEntryText(&dlg, 1117);
+                  PointEntrySetText(&dlg, 1117, u"30.3000");
                   uitest::Click(&dlg, 1014);  // the longitude typed in decimal degrees
                   uitest::Click(&dlg, IDOK);
                 }),
@@ -258,13 +258,13 @@ TEST_P(PointEntry, SourcesAreEnabledOnceByTheFixAndItsBase) {
     dlg.ShowBaseButton = c.showBase;
     bool measureOn = false, baseOn = false, measureShown = false, baseShown = false, stillOn = false;
     Run(dlg, [&] {
-      measureOn = Enabled(&dlg, 1255);
-      baseOn = Enabled(&dlg, 1256);
+      measureOn = PointEntryEnabled(&dlg, 1255);
+      baseOn = PointEntryEnabled(&dlg, 1256);
       measureShown = Visible(&dlg, 1255);
       baseShown = Visible(&dlg, 1256);
       frame_.m_CurrentPosition.Valid = 0;  // not looked at again
       uitest::Pump();
-      stillOn = Enabled(&dlg, 1255) == measureOn;
+      stillOn = PointEntryEnabled(&dlg, 1255) == measureOn;
       dlg.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(measureOn, c.measureOn) << c.valid << " " << c.baseB;
@@ -293,10 +293,10 @@ TEST_P(PointEntry, MeasuringNowIsRefusedWithItsReasonAndAsksFirst) {
     dlg.AllowMeasure = c.allow;
     CString name, x;
     Run(dlg, [&] {
-      SetText(&dlg, 1006, u"keep");
+      PointEntrySetText(&dlg, 1006, u"keep");
       uitest::Click(&dlg, 1255);
-      name = Text(&dlg, 1006);
-      x = Text(&dlg, 1117);
+      name = PointEntryText(&dlg, 1006);
+      x = PointEntryText(&dlg, 1117);
       dlg.EndDialog(IDCANCEL);
     });
     ASSERT_EQ(boxes.Shown().size(), 1u) << CString(c.text).ToUtf8();
@@ -366,7 +366,7 @@ TEST_P(PointEntry, AveragedMeasuringGoesThroughTheRecordingDialog) {
   ASSERT_EQ(Run(dlg,
                 [&] {
                   uitest::Click(&dlg, 1255);
-                  name = Text(&dlg, 1006);
+                  name = PointEntryText(&dlg, 1006);
                   dlg.EndDialog(IDCANCEL);  // the antenna record stays stored
                 }),
             IDCANCEL);
@@ -385,10 +385,10 @@ TEST_P(PointEntry, BaseCoordinatesFollowTheBaseAntennaDialog) {
         [](CInputCoordinate_BaseAntennaDlg& a) { uitest::Click(&a, IDCANCEL); });
     CString name, x;
     Run(dlg, [&] {
-      SetText(&dlg, 1006, u"keep");
+      PointEntrySetText(&dlg, 1006, u"keep");
       uitest::Click(&dlg, 1256);
-      name = Text(&dlg, 1006);
-      x = Text(&dlg, 1117);
+      name = PointEntryText(&dlg, 1006);
+      x = PointEntryText(&dlg, 1117);
       dlg.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(name, u"keep");
@@ -405,7 +405,7 @@ TEST_P(PointEntry, BaseCoordinatesFollowTheBaseAntennaDialog) {
   ASSERT_EQ(Run(dlg,
                 [&] {
                   uitest::Click(&dlg, 1256);
-                  x = Text(&dlg, 1117);
+                  x = PointEntryText(&dlg, 1117);
                   uitest::Click(&dlg, IDOK);
                 }),
             IDOK);
@@ -458,9 +458,9 @@ TEST_P(PointEntry, LibraryPickFillsTheTextsOfEitherKind) {
     CString name, x, h;
     Run(dlg, [&] {
       uitest::Click(&dlg, 1254);
-      name = Text(&dlg, 1006);
-      x = Text(&dlg, 1117);
-      h = Text(&dlg, 1036);
+      name = PointEntryText(&dlg, 1006);
+      x = PointEntryText(&dlg, 1117);
+      h = PointEntryText(&dlg, 1036);
       dlg.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(mustPick, 1);

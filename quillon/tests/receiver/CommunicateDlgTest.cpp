@@ -231,7 +231,7 @@ TEST_P(CommunicateDlg, SerialPageTakesTypedPorts) {
   EXPECT_EQ(0, dlg.m_GPSParameter.CommunicatePar.Type);
 }
 
-void SetText(const std::u16string& path, const char16_t* value, const char16_t* text) {
+void CommunicateDlgSetText(const std::u16string& path, const char16_t* value, const char16_t* text) {
   HKEY k = nullptr;
   ASSERT_EQ(ERROR_SUCCESS,
             RegCreateKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr));
@@ -242,9 +242,9 @@ void SetText(const std::u16string& path, const char16_t* value, const char16_t* 
 }
 
 TEST_P(CommunicateDlg, BluetoothPageListsPairedDevicesAndFollowsChanges) {
-  SetText(u"Software\\Microsoft\\Bluetooth\\Device\\a1b2", u"name", u"R4-0001");
-  SetText(u"Software\\Microsoft\\Bluetooth\\Serial\\Ports\\0000a1b2", u"Port", u"COM6");
-  SetText(u"Software\\Microsoft\\Bluetooth\\Device\\c3d4", u"name", u"R4-0002");
+  CommunicateDlgSetText(u"Software\\Microsoft\\Bluetooth\\Device\\a1b2", u"name", u"R4-0001");
+  CommunicateDlgSetText(u"Software\\Microsoft\\Bluetooth\\Serial\\Ports\\0000a1b2", u"Port", u"COM6");
+  CommunicateDlgSetText(u"Software\\Microsoft\\Bluetooth\\Device\\c3d4", u"name", u"R4-0002");
   CGPSManage manage;
   ReceiverContext context;
   context.manage = &manage;
@@ -261,7 +261,7 @@ TEST_P(CommunicateDlg, BluetoothPageListsPairedDevicesAndFollowsChanges) {
       uitest::Click(&page, IDOK);  // nothing chosen: the warning, the page stays
       // Paired meanwhile in the system's manager: the next paint shows it.
       const int fills = page.m_nFills;
-      SetText(u"Software\\Microsoft\\Bluetooth\\Device\\e5f6", u"name", u"Rover-3");
+      CommunicateDlgSetText(u"Software\\Microsoft\\Bluetooth\\Device\\e5f6", u"name", u"Rover-3");
       page.GetDlgItem(1060)->Invalidate();
       uitest::PumpUntil([&] { return page.m_list.GetItemCount() == 3; });
       rowsAfter = page.m_list.GetItemCount();

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace declinationtest;
 
-constexpr double kBiasA = 3.2, kBiasB = -1.7;
+constexpr double kDeclinationCalibrateBiasA = 3.2, kBiasB = -1.7;
 // The receiver's antenna: 0.0773 m to the mount, phase centres 0.0612 and
 // 0.0588 m above it, so a pole of 1.8 m puts the phase centre 1.9373 m up.
 constexpr double kMeasured = 1.8, kPhaseCentre = 1.8 + 0.0773 + 0.06;
@@ -67,7 +67,7 @@ class DeclinationCalibrate : public ::testing::TestWithParam<std::pair<int, int>
 };
 
 TEST_P(DeclinationCalibrate, TheAntennaHeightIsAskedAndBothBiasesAreFound) {
-  const Recording recording = MakeRecording(kPhaseCentre, kBiasA, kBiasB);
+  const Recording recording = MakeRecording(kPhaseCentre, kDeclinationCalibrateBiasA, kBiasB);
   const Config_Antenna stored = frame.m_GPSConfig.GetAntenna();
   platform::testing::MessageBoxRecorder boxes;
   boxes.Answer(IDOK);
@@ -89,7 +89,7 @@ TEST_P(DeclinationCalibrate, TheAntennaHeightIsAskedAndBothBiasesAreFound) {
       uitest::Click(&antenna, IDOK);
     });
     uitest::Click(&dlg, 1006);
-    EXPECT_NEAR(kBiasA, dlg.m_dBiasA, 0.01);
+    EXPECT_NEAR(kDeclinationCalibrateBiasA, dlg.m_dBiasA, 0.01);
     EXPECT_NEAR(kBiasB, dlg.m_dBiasB, 0.01);
     uitest::Click(&dlg, 2);
   });
@@ -101,7 +101,7 @@ TEST_P(DeclinationCalibrate, TheAntennaHeightIsAskedAndBothBiasesAreFound) {
   // dialog said, the phase centre counted once.
   EXPECT_NE(-1, boxes.Texts()[0].Find(u"平均误差为: 0.000, 0.000, 0.000(0.000, 0.000, 0.000),"))
       << boxes.Texts()[0].ToUtf8();
-  EXPECT_NEAR(kBiasA, frame.m_InclineSensor.GetMagneticBiasAngle_A(), 0.01);
+  EXPECT_NEAR(kDeclinationCalibrateBiasA, frame.m_InclineSensor.GetMagneticBiasAngle_A(), 0.01);
   EXPECT_NEAR(kBiasB, frame.m_InclineSensor.GetMagneticBiasAngle_B(), 0.01);
   // The project's file keeps ten decimals.
   CInclineSensor_Position back;
@@ -114,7 +114,7 @@ TEST_P(DeclinationCalibrate, TheAntennaHeightIsAskedAndBothBiasesAreFound) {
 }
 
 TEST_P(DeclinationCalibrate, CancellingTheAntennaDialogRunsNothing) {
-  const Recording recording = MakeRecording(kPhaseCentre, kBiasA, kBiasB);
+  const Recording recording = MakeRecording(kPhaseCentre, kDeclinationCalibrateBiasA, kBiasB);
   platform::testing::MessageBoxRecorder boxes;
   uitest::OnNextDialog<CDeviceMagneticDeclinationDlg>([&](CDeviceMagneticDeclinationDlg& dlg) {
     RecordAll(dlg, recording);

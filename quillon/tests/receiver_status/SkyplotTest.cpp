@@ -47,11 +47,11 @@ void ExpectGolden(const QImage& image, const std::string& name) {
   EXPECT_EQ("0", count.substr(0, count.find_first_of(" \n"))) << name << ": pixels differ from " << golden;
 }
 
-struct Screen {
+struct SkyplotScreen {
   int width, height, s;
 };
 
-class Skyplot : public ::testing::TestWithParam<Screen> {
+class Skyplot : public ::testing::TestWithParam<SkyplotScreen> {
  protected:
   void SetUp() override {
     uitest::EnsureApp();
@@ -228,7 +228,7 @@ TEST_P(Skyplot, RealSkyReportsDrawEachSatelliteInItsColour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Skyplot, ::testing::Values(Screen{480, 640, 2}, Screen{240, 320, 1}),
+INSTANTIATE_TEST_SUITE_P(Screens, Skyplot, ::testing::Values(SkyplotScreen{480, 640, 2}, SkyplotScreen{240, 320, 1}),
                          [](const auto& info) { return std::to_string(info.param.width); });
 
 }  // namespace

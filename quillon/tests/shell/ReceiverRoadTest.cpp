@@ -145,7 +145,7 @@ std::vector<CGPSPositionData> Feed(CMainFrame& frame, const std::string& bytes) 
   return position.fixes;
 }
 
-std::vector<double> Numbers(const std::string& text) {
+std::vector<double> ReceiverRoadNumbers(const std::string& text) {
   std::vector<double> out;
   std::istringstream in(text);
   double v;
@@ -192,7 +192,7 @@ TEST_F(ReceiverRoadTest, BaseChangeAndGridAgreeWithProj) {
                   "+ellps=WGS84 +step +proj=affine +xoff=%.6f +yoff=%.6f +zoff=%.6f +step +inv +proj=tmerc "
                   "+lon_0=%.12f +x_0=500000 +ellps=WGS84",
                   l, b, h, l, dy, dx, dh, l);
-    const auto cct = Numbers(RunCommand(command));
+    const auto cct = ReceiverRoadNumbers(RunCommand(command));
     ASSERT_GE(cct.size(), 3u) << command;
     EXPECT_NEAR(fix.CorrectedPosition.L, cct[0], 1e-9);
     EXPECT_NEAR(fix.CorrectedPosition.B, cct[1], 1e-9);
@@ -203,7 +203,7 @@ TEST_F(ReceiverRoadTest, BaseChangeAndGridAgreeWithProj) {
                   "echo '%.12f %.12f %.6f' | cs2cs -f %%.6f +proj=longlat +ellps=WGS84 +to +proj=tmerc +lon_0=171 "
                   "+k=0.9996 +x_0=500000 +y_0=0 +ellps=WGS84",
                   fix.CorrectedPosition.L, fix.CorrectedPosition.B, fix.CorrectedPosition.H);
-    const auto grid = Numbers(RunCommand(command));
+    const auto grid = ReceiverRoadNumbers(RunCommand(command));
     ASSERT_GE(grid.size(), 3u) << command;
     EXPECT_NEAR(fix.Grid.y, grid[0], 1e-3);
     EXPECT_NEAR(fix.Grid.x, grid[1], 1e-3);

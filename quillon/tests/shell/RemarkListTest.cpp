@@ -11,12 +11,12 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
+std::string RemarkListReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
+void RemarkListWriteAll(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
@@ -25,7 +25,7 @@ class RemarkListTest : public DeviceRootTest {
  protected:
   CString Path(const char* name) { return CString(u"\\") + CString(name); }
   CExtendRemarkList LoadText(const CString& text) {
-    WriteAll(Host("remarks.txt"), text.ToAnsi());
+    RemarkListWriteAll(Host("remarks.txt"), text.ToAnsi());
     CExtendRemarkList list;
     EXPECT_TRUE(list.Load(u"  \\remarks.txt "));
     return list;
@@ -71,7 +71,7 @@ TEST_F(RemarkListTest, SavedLinesAreKeyCommaRemarkCommaCrLfInTheAnsiCodePage) {
   ASSERT_TRUE(list.AddRemark({u"k1", u"电杆"}));
   ASSERT_TRUE(list.AddRemark({u"k2", u"r2"}));
   ASSERT_TRUE(list.SaveFile(u"\\out.txt"));
-  const std::string bytes = ReadAll(Host("out.txt"));
+  const std::string bytes = RemarkListReadAll(Host("out.txt"));
   int status = -1;
   const std::string utf8 =
       shelltest::RunCommand("iconv -f CP936 -t UTF-8 '" + Host("out.txt").string() + "'", &status);
@@ -84,7 +84,7 @@ TEST_F(RemarkListTest, EmptyListTruncatesTheFileSoDeletedPresetsStayGone) {
   CExtendRemarkList list = LoadText(u"k1,r1,\r\nk2,r2,\r\n");
   list.RemoveAll();
   EXPECT_TRUE(list.SaveFile(u"\\remarks.txt"));
-  EXPECT_EQ(ReadAll(Host("remarks.txt")), "");
+  EXPECT_EQ(RemarkListReadAll(Host("remarks.txt")), "");
   CExtendRemarkList again;
   EXPECT_TRUE(again.Load(u"\\remarks.txt"));
   EXPECT_EQ(again.GetCount(), 0);
@@ -112,7 +112,7 @@ TEST_F(RemarkListTest, SeparatorsAndEmptyKeysAreRefused) {
 TEST_F(RemarkListTest, TwentyThousandLinesAreAllRead) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += "K" + std::to_string(i) + ",R" + std::to_string(i) + ",\r\n";
-  WriteAll(Host("big.txt"), text);
+  RemarkListWriteAll(Host("big.txt"), text);
   CExtendRemarkList list;
   ASSERT_TRUE(list.Load(u"\\big.txt"));
   ASSERT_EQ(list.GetCount(), 20000);

@@ -35,7 +35,7 @@ std::string Slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
-CString Text(CWnd* dlg, int id) {
+CString CurveDialogsText(CWnd* dlg, int id) {
   CString s;
   dlg->GetDlgItem(id)->GetWindowText(s);
   return s;
@@ -121,7 +121,7 @@ TEST_P(CurveDialogs, ListOpensFromItsSettingsAndAPegIsKeptInTheCurvesFile) {
     EXPECT_EQ(1, dlg.m_List.GetNextItem(-1, LVNI_SELECTED));  // the last row
     // A mileage 0.001 beyond the end is refused; 1234.5 is named by its mileage.
     uitest::OnNextDialog<CWork_Stakeout_Curve_AddStakeDlg>([&](CWork_Stakeout_Curve_AddStakeDlg& d) {
-      EXPECT_EQ(CString(u"里程范围: 1200.0000-1300.0000."), Text(&d, 1035));
+      EXPECT_EQ(CString(u"里程范围: 1200.0000-1300.0000."), CurveDialogsText(&d, 1035));
       uitest::SaveScreenshot(&d, Shot("30225"));
       d.SetDlgItemText(1136, u"1300.001");
       uitest::Click(&d, IDOK);
@@ -374,7 +374,7 @@ TEST_P(CurveDialogs, OptionsReadUnitsAndRefuseNoRange) {
   option.MileagePromptStep = 20;
   MessageBoxRecorder boxes;
   uitest::OnNextDialog<CWork_Stakeout_Curve_OptionDlg>([&](CWork_Stakeout_Curve_OptionDlg& dlg) {
-    EXPECT_EQ(CString(u"2.00m"), Text(&dlg, 1002));
+    EXPECT_EQ(CString(u"2.00m"), CurveDialogsText(&dlg, 1002));
     EXPECT_EQ(CString(u"编码/里程"), uitest::ComboText(&dlg, 1004));
     uitest::SaveScreenshot(&dlg, Shot("30222"));
     dlg.SetDlgItemText(1002, u"0");

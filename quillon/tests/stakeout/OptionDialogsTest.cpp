@@ -23,7 +23,7 @@ class OptionDialogs : public ::testing::TestWithParam<std::pair<int, int>> {
 void Type(CWnd* dlg, int id, const char16_t* text) { dlg->GetDlgItem(id)->SetWindowText(text); }
 
 // The text an editable combo shows.
-CString Text(CWnd* dlg, int id) {
+CString OptionDialogsText(CWnd* dlg, int id) {
   CString s;
   dlg->GetDlgItem(id)->GetWindowText(s);
   return s;
@@ -37,7 +37,7 @@ TEST_P(OptionDialogs, PointOptionsReadListItemsAndRefuseNoRange) {
   option.MileagePromptStep = 20;
   MessageBoxRecorder boxes;
   uitest::OnNextDialog<CWork_Stakeout_Point_OptionDlg>([&](CWork_Stakeout_Point_OptionDlg& dlg) {
-    EXPECT_EQ(CString(u"2.00m"), Text(&dlg, 1002));
+    EXPECT_EQ(CString(u"2.00m"), OptionDialogsText(&dlg, 1002));
     EXPECT_EQ(CString(u"显示"), uitest::ComboText(&dlg, 1003));
     EXPECT_EQ(CString(u"编码"), uitest::ComboText(&dlg, 1004));
     uitest::SaveScreenshot(&dlg, Shot("30189"));
@@ -81,9 +81,9 @@ TEST_P(OptionDialogs, LineOptionsReadStepsWithAndWithoutUnits) {
   option.ShowInfo = 2;
   MessageBoxRecorder boxes;
   uitest::OnNextDialog<CWork_Stakeout_Line_OptionDlg>([&](CWork_Stakeout_Line_OptionDlg& dlg) {
-    EXPECT_EQ(CString(u"1.00m"), Text(&dlg, 1002));
-    EXPECT_EQ(CString(u"50m"), Text(&dlg, 1065));
-    EXPECT_EQ(CString(u"5.00m"), Text(&dlg, 1073));
+    EXPECT_EQ(CString(u"1.00m"), OptionDialogsText(&dlg, 1002));
+    EXPECT_EQ(CString(u"50m"), OptionDialogsText(&dlg, 1065));
+    EXPECT_EQ(CString(u"5.00m"), OptionDialogsText(&dlg, 1073));
     uitest::SaveScreenshot(&dlg, Shot("591"));
     Type(&dlg, 1002, u"0");
     uitest::Click(&dlg, IDOK);
@@ -103,7 +103,7 @@ TEST_P(OptionDialogs, LineOptionsReadStepsWithAndWithoutUnits) {
   EXPECT_EQ(2, option.ShowInfo);
 
   uitest::OnNextDialog<CWork_Stakeout_Line_OptionDlg>([&](CWork_Stakeout_Line_OptionDlg& dlg) {
-    EXPECT_EQ(CString(u"0m"), Text(&dlg, 1065));
+    EXPECT_EQ(CString(u"0m"), OptionDialogsText(&dlg, 1065));
     uitest::ChooseCombo(&dlg, 1065, 2);  // "100" without a unit
     uitest::ChooseCombo(&dlg, 1073, 2);  // "2m"
     uitest::ChooseCombo(&dlg, 1003, 0);

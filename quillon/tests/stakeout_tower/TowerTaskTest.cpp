@@ -48,7 +48,7 @@ TowerLibraryItem Tower(const char16_t* name, int px, int py, int d, int computed
   return t;
 }
 
-LineLibraryItem Line(double sx, double sy, double ex, double ey, double mileage) {
+LineLibraryItem TowerTaskLine(double sx, double sy, double ex, double ey, double mileage) {
   LineLibraryItem l;
   l.Name = u"TL";
   l.StartMileage = mileage;
@@ -82,8 +82,8 @@ TEST(TowerTask, ForwardsEachOperationBySelectMode) {
   t.m_Towers.Add(Tower(u"T1", 100, 300, 20));
   t.m_Towers.Add(Tower(u"T2", 300, 500, 20));
   t.m_PointPart.SetTarget(Point(u"P", 1.0, 1.0), 0);
-  t.m_LinePart.SetTarget(Line(0, 0, 0, 100, 1000));
-  t.m_LinePart.m_LineList.m_LineArray.Add(Line(-5, -6, 7, 8, 0));
+  t.m_LinePart.SetTarget(TowerTaskLine(0, 0, 0, 100, 1000));
+  t.m_LinePart.m_LineList.m_LineArray.Add(TowerTaskLine(-5, -6, 7, 8, 0));
   const CGPSPositionData fix = Fix(4.0, 5.0, 0, 1, 0, 0);
   CGPSPositionData noFix = fix;
   noFix.PosType = 0;
@@ -112,7 +112,7 @@ TEST(TowerTask, ForwardsEachOperationBySelectMode) {
   EXPECT_EQ(CString(u"5.000m"), t.m_PointPart.m_InfoText[1]);
   EXPECT_TRUE(t.CalcAutoView(xyhCoord{40, 50, 0}, origin, scale));  // far off: the point part moves the view
 
-  // Line mode: the line part's guidance, extent and selection.
+  // TowerTaskLine mode: the line part's guidance, extent and selection.
   t.SetSelectMode(2);
   ASSERT_TRUE(t.UpdatePosition(fix));
   EXPECT_NEAR(1005.0, t.m_LinePart.GetGuidance().Mileage, 1e-9);
@@ -195,7 +195,7 @@ TEST(TowerTask, DrawsNothingWithoutTowersOrMapAndThePartsAfterTheTowers) {
   uitest::EnsureApp();
   TowerView w;
   w.task.m_PointPart.m_PointList.push_back(Point(u"P", At(200, 200).x, At(200, 200).y));
-  w.task.m_LinePart.m_LineList.m_LineArray.Add(Line(At(0, 100).x, 0, At(0, 100).x, 4.8, 0));
+  w.task.m_LinePart.m_LineList.m_LineArray.Add(TowerTaskLine(At(0, 100).x, 0, At(0, 100).x, 4.8, 0));
   for (int mode : {0, 1, 2}) {
     w.task.SetSelectMode(mode);
     Canvas canvas;
@@ -233,7 +233,7 @@ TEST(TowerTask, PromptCirclesOnlyInPointMode) {
   uitest::EnsureApp();
   TowerView w;
   w.task.m_PointPart.SetTarget(Point(u"P", At(240, 320).x, At(240, 320).y), 0);
-  w.task.m_LinePart.SetTarget(Line(0, 0, 0, 4.8, 0));
+  w.task.m_LinePart.SetTarget(TowerTaskLine(0, 0, 0, 4.8, 0));
   for (int mode : {0, 2, 1}) {
     w.task.SetSelectMode(mode);
     Canvas canvas;
@@ -401,7 +401,7 @@ TEST_F(TowerFrame, RunningDistanceIsTheTowerLineMileageInLineMode) {
   CMainFrame frame;
   frame.m_nWorkType = WORK_TOWER_STAKEOUT;
   CStakeoutTask_Tower& tower = frame.m_MapFeatureStakeout;
-  tower.m_LinePart.SetTarget(Line(1000, 2000, 1000, 2100, 350));
+  tower.m_LinePart.SetTarget(TowerTaskLine(1000, 2000, 1000, 2100, 350));
   tower.SetSelectMode(2);
   CGPSPositionData& fix = frame.m_CurrentPosition;
   fix = Fix(1003.0, 2037.25, 11.0, 1, 0, 0);

@@ -17,7 +17,7 @@ namespace {
 
 using platform::testing::MessageBoxRecorder;
 
-CString Text(CWnd* dlg, int id) {
+CString ToolLaserText(CWnd* dlg, int id) {
   CString s;
   dlg->GetDlgItem(id)->GetWindowText(s);
   return s;
@@ -54,30 +54,30 @@ TEST_F(LaserTool, ReadingsFillAngleAndDistance) {
     uitest::RunModal(dlg, [&] {
       EXPECT_EQ(dlg.GetSafeHwnd(), frame_.m_hWndLaserData);
       EXPECT_FALSE(dlg.GetStyle() & WS_CAPTION);
-      EXPECT_EQ(CString(u"不使用测距仪"), Text(&dlg, 1019));
+      EXPECT_EQ(CString(u"不使用测距仪"), ToolLaserText(&dlg, 1019));
       EXPECT_EQ(0, Send(12.3456, 45.5, LASER_READING_HV));  // not in use: dropped
-      EXPECT_EQ(CString(u""), Text(&dlg, 1125));
+      EXPECT_EQ(CString(u""), ToolLaserText(&dlg, 1125));
       UseRanger(1);
       uitest::Click(&dlg, 1050);  // the frame's settings; the port stays closed
-      EXPECT_EQ(CString(u"测距仪断开"), Text(&dlg, 1019));
+      EXPECT_EQ(CString(u"测距仪断开"), ToolLaserText(&dlg, 1019));
       EXPECT_EQ(0, Send(12.3456, 45.5, LASER_READING_HV));
-      EXPECT_EQ(CString(u"12.346m"), Text(&dlg, 1125));
-      EXPECT_EQ(CString(u"45.3000000000"), Text(&dlg, 1345));
-      EXPECT_EQ(CString(u"获取水平向量"), Text(&dlg, 1019));
+      EXPECT_EQ(CString(u"12.346m"), ToolLaserText(&dlg, 1125));
+      EXPECT_EQ(CString(u"45.3000000000"), ToolLaserText(&dlg, 1345));
+      EXPECT_EQ(CString(u"获取水平向量"), ToolLaserText(&dlg, 1019));
       EXPECT_EQ(0, Send(99, 10, LASER_READING_HT));
-      EXPECT_EQ(CString(u"获取高度数据"), Text(&dlg, 1019));
-      EXPECT_EQ(CString(u"12.346m"), Text(&dlg, 1125));
+      EXPECT_EQ(CString(u"获取高度数据"), ToolLaserText(&dlg, 1019));
+      EXPECT_EQ(CString(u"12.346m"), ToolLaserText(&dlg, 1125));
       EXPECT_EQ(0, Send(99, 10, 7));  // another kind changes nothing
-      EXPECT_EQ(CString(u"获取高度数据"), Text(&dlg, 1019));
+      EXPECT_EQ(CString(u"获取高度数据"), ToolLaserText(&dlg, 1019));
       uitest::Click(&dlg, IDOK);  // no A
       tooltest::EnterPoint(&dlg, 1117, u"A", 100, 200, 5);
       dlg.GetDlgItem(1345)->SetWindowText(u"90.0000");
       dlg.GetDlgItem(1125)->SetWindowText(u"10m");  // the unit letter is read past
       boxes.Answer(IDCANCEL);
       uitest::Click(&dlg, IDOK);
-      EXPECT_EQ(CString(u"100.000"), Text(&dlg, 1118));
-      EXPECT_EQ(CString(u"210.000"), Text(&dlg, 1119));
-      EXPECT_EQ(CString(u"5.000"), Text(&dlg, 1120));
+      EXPECT_EQ(CString(u"100.000"), ToolLaserText(&dlg, 1118));
+      EXPECT_EQ(CString(u"210.000"), ToolLaserText(&dlg, 1119));
+      EXPECT_EQ(CString(u"5.000"), ToolLaserText(&dlg, 1120));
       dlg.GetDlgItem(1345)->SetWindowText(u"180");
       uitest::Click(&dlg, IDOK);  // stored
       uitest::SaveScreenshot(&dlg, "30262_" + std::to_string(screen.first));
@@ -112,7 +112,7 @@ TEST_F(LaserTool, UsePointModeTakesTheMeasuredPoint) {
     Send(50, 270, LASER_READING_HV);
     boxes.Answer(IDCANCEL);
     uitest::Click(&dlg, IDOK);
-    EXPECT_EQ(CString(u"1950.000"), Text(&dlg, 1119));  // filled before the question
+    EXPECT_EQ(CString(u"1950.000"), ToolLaserText(&dlg, 1119));  // filled before the question
     uitest::Click(&dlg, IDOK);
   });
   EXPECT_EQ(IDOK, r);

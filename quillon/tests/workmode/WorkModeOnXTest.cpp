@@ -177,7 +177,7 @@ pt::ControlLayout MeasureRover() {
 }
 
 // One value of a settings file as xmllint reads it.
-std::string XPath(const fs::path& file, const std::string& path) {
+std::string WorkModeOnXXPath(const fs::path& file, const std::string& path) {
   std::string value = pt::RunCommand("xmllint --xpath 'string(" + path + ")' '" + file.string() + "' 2>&1");
   while (!value.empty() && value.back() == '\n') value.pop_back();
   return value;
@@ -305,10 +305,10 @@ TEST(WorkModeOnX, NewUserSetsUpANtripRoverWithClicks) {
 
     // GPS.cfg holds the new rover; the receiver's log ends with its steps.
     const fs::path cfg = out / "GPS.cfg";
-    EXPECT_EQ("2", XPath(cfg, "/HEAD/GPSConfig/WorkingMode"));
-    EXPECT_EQ("1", XPath(cfg, "/HEAD/GPSConfig/DataLink/Type"));
-    EXPECT_EQ("3", XPath(cfg, "/HEAD/GPSConfig/DataLink/Network/ConnectionMode"));
-    EXPECT_EQ(firstMount, XPath(cfg, "/HEAD/GPSConfig/DataLink/Network/Ntrip_MountPoint"));
+    EXPECT_EQ("2", WorkModeOnXXPath(cfg, "/HEAD/GPSConfig/WorkingMode"));
+    EXPECT_EQ("1", WorkModeOnXXPath(cfg, "/HEAD/GPSConfig/DataLink/Type"));
+    EXPECT_EQ("3", WorkModeOnXXPath(cfg, "/HEAD/GPSConfig/DataLink/Network/ConnectionMode"));
+    EXPECT_EQ(firstMount, WorkModeOnXXPath(cfg, "/HEAD/GPSConfig/DataLink/Network/Ntrip_MountPoint"));
     CGPSConfig stored;
     ASSERT_TRUE(stored.Read(CString::FromUtf8(cfg.string())));
     CGPSCommand_Norvo norvo;

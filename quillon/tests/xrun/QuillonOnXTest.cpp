@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = platform::testing;
 
-std::string ReadFile(const fs::path& p) {
+std::string QuillonOnXReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -67,9 +67,9 @@ TEST_P(QuillonOnX, TheProjectManagerShowsTheIconFiles) {
   // The main window first, then the project manager over it (xdotool
   // matches no Chinese window name).
   const std::string main = x.WaitWindow("Bellaro", 60000);
-  ASSERT_FALSE(main.empty()) << ReadFile(dir / "quillon.out");
+  ASSERT_FALSE(main.empty()) << QuillonOnXReadFile(dir / "quillon.out");
   const std::string manager = x.WaitOtherWindow(main, 30000);
-  ASSERT_FALSE(manager.empty()) << ReadFile(dir / "quillon.out");
+  ASSERT_FALSE(manager.empty()) << QuillonOnXReadFile(dir / "quillon.out");
   const RECT window = x.Geometry(manager);
   const QRgb face = qRgb(GetRValue(GetSysColor(COLOR_BTNFACE)), GetGValue(GetSysColor(COLOR_BTNFACE)),
                          GetBValue(GetSysColor(COLOR_BTNFACE)));
@@ -100,8 +100,8 @@ TEST_P(QuillonOnX, TheProjectManagerShowsTheIconFiles) {
   }
   // Closing the project manager at start ends the program.
   x.ClickControl(manager, layout, IDCANCEL);
-  EXPECT_EQ(x.WaitProgram(20000), 0) << ReadFile(dir / "quillon.out");
-  EXPECT_EQ(ReadFile(dir / "quillon.out").find("resources:"), std::string::npos) << ReadFile(dir / "quillon.out");
+  EXPECT_EQ(x.WaitProgram(20000), 0) << QuillonOnXReadFile(dir / "quillon.out");
+  EXPECT_EQ(QuillonOnXReadFile(dir / "quillon.out").find("resources:"), std::string::npos) << QuillonOnXReadFile(dir / "quillon.out");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, QuillonOnX, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),

@@ -96,7 +96,7 @@ int Feed(P& p, const std::string& bytes) {
   return p.Process(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-struct Compass : CGPSParse_Compass {
+struct BinaryPeersCompass : CGPSParse_Compass {
   using CGPSParse_Compass::m_Range;
 };
 
@@ -143,7 +143,7 @@ TEST_F(BinaryPeers, RangecmpSignalAndLockTimeAgreeWithConvbin) {
     return std::stod(last);
   };
 
-  Compass c;
+  BinaryPeersCompass c;
   EXPECT_EQ(Feed(c, bytes), 1);
   EXPECT_TRUE(c.IsHaving(140));
   ASSERT_EQ(c.m_Range.ObservationCount, 2);
@@ -360,7 +360,7 @@ TEST(BinaryRecorded, OemvRangecmpAgainstConvbinRinex) {
   };
 
   std::string bytes = ReadAll(file);
-  Compass cmp;
+  BinaryPeersCompass cmp;
   CGPSParse_Novatel nov;
   int positions = 0, compared = 0, epochsSeen = 0;
   for (size_t off = 0; off < bytes.size(); off += 128) {

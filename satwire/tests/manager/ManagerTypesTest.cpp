@@ -8,7 +8,7 @@
 using namespace manager_test;
 
 namespace {
-Config_GPSParameter Par(int type) {
+Config_GPSParameter ManagerTypesPar(int type) {
   Config_GPSParameter p;
   p.InstrumentType = type;
   p.CommunicatePar.SerialPort.Port = 9;
@@ -36,7 +36,7 @@ TEST(ManagerTypes, EachTypeGetsItsParser) {
     auto journal = std::make_shared<Journal>();
     CGPSManage m;
     m.SetObjectFactory(std::make_unique<TestFactory>(journal, CString(c.board)));
-    const int result = m.SetGPSPar(Par(c.type));
+    const int result = m.SetGPSPar(ManagerTypesPar(c.type));
     EXPECT_EQ(m.GetGPSPar().InstrumentType, c.type);  // stored even when it fails
     if (c.parseType < 0) {
       EXPECT_EQ(result, 0) << c.type;
@@ -60,7 +60,7 @@ TEST(ManagerTypes, BoardIdentifierReachesTheCommandSets) {
   auto journal = std::make_shared<Journal>();
   CGPSManage m;
   m.SetObjectFactory(std::make_unique<TestFactory>(journal, CString(_T("1880A1"))));
-  ASSERT_EQ(m.SetGPSPar(Par(2)), 1);
+  ASSERT_EQ(m.SetGPSPar(ManagerTypesPar(2)), 1);
   ASSERT_EQ(journal->boards.size(), 1u);
   EXPECT_EQ(journal->boards[0], CString(_T("1880A1")));
 }
@@ -70,25 +70,25 @@ TEST(ManagerTypes, ReplacingTheTypeDeletesThePreviousObjects) {
   {
     CGPSManage m;
     m.SetObjectFactory(std::make_unique<TestFactory>(journal));
-    ASSERT_EQ(m.SetGPSPar(Par(0)), 1);
-    ASSERT_EQ(m.SetGPSPar(Par(0)), 1);
+    ASSERT_EQ(m.SetGPSPar(ManagerTypesPar(0)), 1);
+    ASSERT_EQ(m.SetGPSPar(ManagerTypesPar(0)), 1);
     EXPECT_EQ(journal->commandsCreated, 2);
     EXPECT_EQ(journal->commandsDeleted, 1);
-    EXPECT_EQ(m.SetGPSPar(Par(9)), 0);
+    EXPECT_EQ(m.SetGPSPar(ManagerTypesPar(9)), 0);
     EXPECT_EQ(journal->commandsDeleted, 2);
-    ASSERT_EQ(m.SetGPSPar(Par(4)), 1);
+    ASSERT_EQ(m.SetGPSPar(ManagerTypesPar(4)), 1);
   }
   EXPECT_EQ(journal->commandsDeleted, 3);  // the destructor deletes the last one
 }
 
 TEST(ManagerTypes, DefaultFactoryCreatesTheMakersCommandSet) {
   CGPSManage m;
-  ASSERT_EQ(m.SetGPSPar(Par(0)), 1);
+  ASSERT_EQ(m.SetGPSPar(ManagerTypesPar(0)), 1);
   ASSERT_NE(m.GetGPSCommand(), nullptr);
   EXPECT_EQ(m.GetGPSCommand()->GetCommandType(), 5);
   EXPECT_NE(dynamic_cast<CGPSCommand_Norvo*>(m.GetGPSCommand()), nullptr);
   EXPECT_EQ(m.GetGPSParse()->GetParseType(), 5);
-  EXPECT_EQ(m.SetGPSPar(Par(12)), 1);
+  EXPECT_EQ(m.SetGPSPar(ManagerTypesPar(12)), 1);
   EXPECT_EQ(m.GetGPSCommand(), nullptr);
 }
 
@@ -114,7 +114,7 @@ TEST(ManagerTypes, DefaultFactoryWholeTable) {
     else
       unsetenv("SATWIRE_GPS_BOARD_ID");
     CGPSManage m;
-    ASSERT_EQ(m.SetGPSPar(Par(c.type)), 1) << c.type;
+    ASSERT_EQ(m.SetGPSPar(ManagerTypesPar(c.type)), 1) << c.type;
     ASSERT_NE(m.GetGPSCommand(), nullptr) << c.type;
     EXPECT_EQ(m.GetGPSCommand()->GetCommandType(), c.commandType) << c.type << " " << c.board;
     EXPECT_EQ(m.GetGPSParse()->GetParseType(), c.parseType) << c.type << " " << c.board;
@@ -232,7 +232,7 @@ TEST(ManagerTypes, ReferenceStationFromTheCorrectionsForType1) {
   auto journal = std::make_shared<Journal>();
   CGPSManage m;
   m.SetObjectFactory(std::make_unique<StationFactory>(journal));
-  ASSERT_EQ(m.SetGPSPar(Par(1)), 1);
+  ASSERT_EQ(m.SetGPSPar(ManagerTypesPar(1)), 1);
   Config_WorkingMode mode = m.GetWorkingMode();
   mode.DataLink.ExtendSource.Type = 1;
   m.SetWorkingMode(mode);

@@ -18,7 +18,7 @@ std::string Nmea(const std::string& body) {
 }
 
 template <class Parser>
-void Feed(Parser& p, const std::string& bytes) {
+void FixTimeFeed(Parser& p, const std::string& bytes) {
   p.Process(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
@@ -61,8 +61,8 @@ TEST(FixTime, NmeaFixKeepsTheGgaTimeAndTakesTheDateFromZda) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     CGPSParse_NMEA p;
-    Feed(p, Zda("GN", c.zdaTime, c.zdaDate));
-    Feed(p, Gga("GN", c.ggaTime));
+    FixTimeFeed(p, Zda("GN", c.zdaTime, c.zdaDate));
+    FixTimeFeed(p, Gga("GN", c.ggaTime));
     ASSERT_TRUE(p.IsHavingPosData());
     CGPSPositionData d;
     ASSERT_EQ(p.GetGPSData(d, 0), 1);
@@ -74,9 +74,9 @@ TEST(FixTime, TrimbleFixKeepsTheGgaTimeAndTakesTheDateFromZda) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     CGPSParse_Trimble p;
-    Feed(p, Zda("GP", c.zdaTime, c.zdaDate));
-    Feed(p, Nmea(std::string("GPGST,") + c.zdaTime + ",1.2,0.8,0.6,45.0,0.012,0.009,0.021"));
-    Feed(p, Gga("GP", c.ggaTime));
+    FixTimeFeed(p, Zda("GP", c.zdaTime, c.zdaDate));
+    FixTimeFeed(p, Nmea(std::string("GPGST,") + c.zdaTime + ",1.2,0.8,0.6,45.0,0.012,0.009,0.021"));
+    FixTimeFeed(p, Gga("GP", c.ggaTime));
     CGPSPositionData d;
     ASSERT_EQ(p.GetGPSData(d, 0), 1);
     EXPECT_EQ(Text(d), c.expected) << "neither ZDA nor GST may restamp the fix";
@@ -86,7 +86,7 @@ TEST(FixTime, TrimbleFixKeepsTheGgaTimeAndTakesTheDateFromZda) {
 // Without a GGA position the ZDA still gives the receiver's clock.
 TEST(FixTime, ZdaAloneStillSetsTheClock) {
   CGPSParse_NMEA p;
-  Feed(p, Zda("GP", "120015.00", "18,03,2020"));
+  FixTimeFeed(p, Zda("GP", "120015.00", "18,03,2020"));
   CGPSPositionData d;
   EXPECT_EQ(p.GetGPSData(d, 0), 0);
   EXPECT_EQ(Text(d), "2020-03-18 12:00:15.00");
@@ -98,13 +98,13 @@ TEST(FixTime, SentenceStartsAtTheLastDollarBeforeItsStar) {
   for (const std::string prefix : {"$", "\x01\xfe\x7f", "xx*yy$", "$$", "@Q"}) {
     SCOPED_TRACE(prefix);
     CGPSParse_NMEA nmea;
-    Feed(nmea, prefix + Gga("GN", "003956.00"));
+    FixTimeFeed(nmea, prefix + Gga("GN", "003956.00"));
     CGPSPositionData d;
     EXPECT_EQ(nmea.GetGPSData(d, 0), 1);
     EXPECT_NEAR(d.Position.B, -(45 + 52.65403 / 60), 1e-12);
 
     CGPSParse_Trimble trimble;
-    Feed(trimble, prefix + Gga("GP", "003956.00"));
+    FixTimeFeed(trimble, prefix + Gga("GP", "003956.00"));
     CGPSPositionData t;
     EXPECT_EQ(trimble.GetGPSData(t, 0), 1);
     EXPECT_NEAR(t.Position.B, -(45 + 52.65403 / 60), 1e-12);
@@ -121,7 +121,7 @@ TEST(FixTime, DoubledDollarLogDeliversEveryFix) {
   }
   CGPSParse_NMEA p;
   int fixes = 0;
-  Feed(p, log);
+  FixTimeFeed(p, log);
   do {
     CGPSPositionData d;
     if (p.IsHavingPosData() && p.GetGPSData(d, 0) == 1) ++fixes;

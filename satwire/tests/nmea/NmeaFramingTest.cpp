@@ -9,7 +9,7 @@
 namespace {
 
 // "$" + body + "*hh" + CR LF, with the right checksum.
-std::string Nmea(const std::string& body, const char* end = "\r\n", char marker = '$') {
+std::string NmeaFramingNmea(const std::string& body, const char* end = "\r\n", char marker = '$') {
   unsigned sum = 0;
   for (unsigned char c : body) sum ^= c;
   char hex[4];
@@ -17,7 +17,7 @@ std::string Nmea(const std::string& body, const char* end = "\r\n", char marker 
   return std::string(1, marker) + body + "*" + hex + end;
 }
 
-int Feed(CGPSParse_NMEA& p, const std::string& bytes) {
+int NmeaFramingFeed(CGPSParse_NMEA& p, const std::string& bytes) {
   return p.Process(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
@@ -28,7 +28,7 @@ const std::string kGsa = "GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1";
 
 TEST(NmeaFraming, GgaStopsTheCallAndTheRestWaits) {
   CGPSParse_NMEA p;
-  EXPECT_EQ(Feed(p, Nmea(kGga) + Nmea(kGsa)), 1);
+  EXPECT_EQ(NmeaFramingFeed(p, NmeaFramingNmea(kGga) + NmeaFramingNmea(kGsa)), 1);
   EXPECT_TRUE(p.IsHaving(1));
   EXPECT_FALSE(p.IsHaving(3));
   EXPECT_TRUE(p.IsHavingPosData());
@@ -49,7 +49,7 @@ TEST(NmeaFraming, EveryGgaTalkerStopsTheCall) {
     first.replace(0, 5, talker);
     second.replace(0, 5, talker);
     second.replace(second.find("3015.1234"), 9, "3016.0000");
-    Feed(p, Nmea(first) + Nmea(kGsa) + Nmea(second));
+    NmeaFramingFeed(p, NmeaFramingNmea(first) + NmeaFramingNmea(kGsa) + NmeaFramingNmea(second));
     EXPECT_TRUE(p.IsHavingPosData());
     EXPECT_FALSE(p.IsHaving(3));
     CGPSPositionData d;
@@ -65,9 +65,9 @@ TEST(NmeaFraming, EveryGgaTalkerStopsTheCall) {
 
 TEST(NmeaFraming, RecognisingNothingClearsTheIdsOfTheCallBefore) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea(kGga));
   EXPECT_TRUE(p.IsHavingPosData());
-  EXPECT_EQ(Feed(p, "no sentence here\r\n"), 0);
+  EXPECT_EQ(NmeaFramingFeed(p, "no sentence here\r\n"), 0);
   EXPECT_FALSE(p.IsHavingPosData());
   EXPECT_FALSE(p.IsHaving(1));
 }
@@ -77,14 +77,14 @@ TEST(NmeaFraming, LineEnds) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"CR LF", Nmea(kGsa) + Nmea(kGga)},
-      {"CR only", Nmea(kGsa, "\r") + Nmea(kGga, "\r")},
-      {"LF only", Nmea(kGsa, "\n") + Nmea(kGga, "\n")},
+      {"CR LF", NmeaFramingNmea(kGsa) + NmeaFramingNmea(kGga)},
+      {"CR only", NmeaFramingNmea(kGsa, "\r") + NmeaFramingNmea(kGga, "\r")},
+      {"LF only", NmeaFramingNmea(kGsa, "\n") + NmeaFramingNmea(kGga, "\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CGPSParse_NMEA p;
-    Feed(p, c.bytes);
+    NmeaFramingFeed(p, c.bytes);
     EXPECT_TRUE(p.IsHaving(3));
     EXPECT_TRUE(p.IsHaving(1));
   }
@@ -92,10 +92,10 @@ TEST(NmeaFraming, LineEnds) {
 
 TEST(NmeaFraming, SentenceSplitAcrossBlocks) {
   CGPSParse_NMEA p;
-  std::string s = Nmea(kGga);
-  EXPECT_EQ(Feed(p, s.substr(0, 20)), 0);
+  std::string s = NmeaFramingNmea(kGga);
+  EXPECT_EQ(NmeaFramingFeed(p, s.substr(0, 20)), 0);
   EXPECT_FALSE(p.IsHavingPosData());
-  EXPECT_EQ(Feed(p, s.substr(20)), 1);
+  EXPECT_EQ(NmeaFramingFeed(p, s.substr(20)), 1);
   EXPECT_TRUE(p.IsHavingPosData());
   CGPSPositionData d;
   EXPECT_EQ(p.GetGPSData(d, 0), 1);
@@ -103,7 +103,7 @@ TEST(NmeaFraming, SentenceSplitAcrossBlocks) {
 }
 
 TEST(NmeaFraming, Checksums) {
-  std::string good = Nmea(kGsa);
+  std::string good = NmeaFramingNmea(kGsa);
   std::string lower = good;
   for (char& c : lower.substr(lower.find('*'))) (void)c;
   size_t star = lower.find('*');
@@ -133,11 +133,11 @@ TEST(NmeaFraming, Checksums) {
 
 TEST(NmeaFraming, CorruptSentenceNeitherEndsNorJoinsARun) {
   CGPSParse_NMEA p;
-  std::string gsv1 = Nmea("GPGSV,2,1,05,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45");
-  std::string gsv2 = Nmea("GPGSV,2,2,05,33,40,100,30");
-  std::string bad = Nmea(kGga);
+  std::string gsv1 = NmeaFramingNmea("GPGSV,2,1,05,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45");
+  std::string gsv2 = NmeaFramingNmea("GPGSV,2,2,05,33,40,100,30");
+  std::string bad = NmeaFramingNmea(kGga);
   bad[12] = 'X';
-  Feed(p, gsv1 + bad + gsv2 + Nmea(kGga));
+  NmeaFramingFeed(p, gsv1 + bad + gsv2 + NmeaFramingNmea(kGga));
   CGPSSatelliteData s;
   ASSERT_EQ(p.GetSatData(s), 1);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 5);
@@ -148,60 +148,60 @@ TEST(NmeaFraming, CorruptSentenceNeitherEndsNorJoinsARun) {
 // a position from it.
 TEST(NmeaFraming, TwoSentencesInOneLineAreRejected) {
   CGPSParse_NMEA p;
-  std::string gsv = Nmea("GPGSV,3,1,11,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45", "");
-  Feed(p, gsv + Nmea(kGga));
+  std::string gsv = NmeaFramingNmea("GPGSV,3,1,11,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45", "");
+  NmeaFramingFeed(p, gsv + NmeaFramingNmea(kGga));
   EXPECT_FALSE(p.IsHavingPosData());
   CGPSPositionData d;
   EXPECT_EQ(p.GetGPSData(d, 0), 0);
   EXPECT_EQ(d.Position.B, 0.0);
   // The next good GGA is read as usual.
-  Feed(p, Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea(kGga));
   EXPECT_TRUE(p.IsHavingPosData());
 }
 
 TEST(NmeaFraming, HeaderDecidesTheIdNotTextFurtherIn) {
   CGPSParse_NMEA p;
   // a checksum-valid sentence of no known kind that mentions a GGA header
-  EXPECT_EQ(p.ProcessSentence(CString::FromAnsi(Nmea("GPTXT,01,01,02,$GPGGA seen", ""))), 0);
+  EXPECT_EQ(p.ProcessSentence(CString::FromAnsi(NmeaFramingNmea("GPTXT,01,01,02,$GPGGA seen", ""))), 0);
 }
 
 TEST(NmeaFraming, ZeroBytesAreDroppedNotTheRestOfTheBlock) {
   CGPSParse_NMEA p;
-  std::string gsa = Nmea(kGsa);
-  std::string gga = Nmea(kGga);
+  std::string gsa = NmeaFramingNmea(kGsa);
+  std::string gga = NmeaFramingNmea(kGga);
   // a NUL inside a sentence and one between two sentences
   std::string block = gsa.substr(0, 8) + std::string(1, '\0') + gsa.substr(8) + std::string(1, '\0') + gga;
-  EXPECT_EQ(Feed(p, block), 1);
+  EXPECT_EQ(NmeaFramingFeed(p, block), 1);
   EXPECT_TRUE(p.IsHaving(3));
   EXPECT_TRUE(p.IsHaving(1));
 }
 
 TEST(NmeaFraming, PartialLineBeforeAZeroByteIsCompletedByTheNextBlock) {
   CGPSParse_NMEA p;
-  std::string gga = Nmea(kGga);
+  std::string gga = NmeaFramingNmea(kGga);
   std::string block1 = gga.substr(0, 30) + std::string(1, '\0');
-  Feed(p, block1);
-  Feed(p, gga.substr(30));
+  NmeaFramingFeed(p, block1);
+  NmeaFramingFeed(p, gga.substr(30));
   EXPECT_TRUE(p.IsHavingPosData());
 }
 
 TEST(NmeaFraming, GarbageBeyond5000CharactersIsDropped) {
   CGPSParse_NMEA p;
-  Feed(p, std::string(5001, 'x'));
+  NmeaFramingFeed(p, std::string(5001, 'x'));
   // The next sentence is read from its own start marker.
-  EXPECT_EQ(Feed(p, Nmea(kGga)), 1);
+  EXPECT_EQ(NmeaFramingFeed(p, NmeaFramingNmea(kGga)), 1);
   EXPECT_TRUE(p.IsHavingPosData());
   // 5000 characters are kept and glued to the next line's start
   CGPSParse_NMEA q;
-  Feed(q, std::string(5000, 'x'));
-  EXPECT_EQ(Feed(q, Nmea(kGga)), 1);
+  NmeaFramingFeed(q, std::string(5000, 'x'));
+  EXPECT_EQ(NmeaFramingFeed(q, NmeaFramingNmea(kGga)), 1);
 }
 
 TEST(NmeaFraming, AtMost1000LinesPerCall) {
   CGPSParse_NMEA p;
   std::string block;
-  for (int i = 0; i < 1005; ++i) block += Nmea(kGsa);
-  Feed(p, block);
+  for (int i = 0; i < 1005; ++i) block += NmeaFramingNmea(kGsa);
+  NmeaFramingFeed(p, block);
   EXPECT_TRUE(p.HasCompleteLine());
   p.Process(nullptr, 0);
   EXPECT_FALSE(p.HasCompleteLine());
@@ -211,12 +211,12 @@ TEST(NmeaFraming, AtMost1000LinesPerCall) {
 
 TEST(NmeaSatellites, GsvGroupsOfTwoConstellationsThenGga) {
   CGPSParse_NMEA p;
-  std::string log = Nmea("GPGSV,3,1,09,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45") +
-                    Nmea("GPGSV,3,2,09,15,40,083,46,17,17,308,41,19,07,344,39,22,22,228,45") +
-                    Nmea("GPGSV,3,3,09,24,10,010,30") +
-                    Nmea("GLGSV,2,1,06,65,40,083,46,66,17,308,41,72,07,344,39,73,22,228,45") +
-                    Nmea("GLGSV,2,2,06,80,40,083,46,81,17,308,41") + Nmea(kGga);
-  Feed(p, log);
+  std::string log = NmeaFramingNmea("GPGSV,3,1,09,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45") +
+                    NmeaFramingNmea("GPGSV,3,2,09,15,40,083,46,17,17,308,41,19,07,344,39,22,22,228,45") +
+                    NmeaFramingNmea("GPGSV,3,3,09,24,10,010,30") +
+                    NmeaFramingNmea("GLGSV,2,1,06,65,40,083,46,66,17,308,41,72,07,344,39,73,22,228,45") +
+                    NmeaFramingNmea("GLGSV,2,2,06,80,40,083,46,81,17,308,41") + NmeaFramingNmea(kGga);
+  NmeaFramingFeed(p, log);
   EXPECT_TRUE(p.IsHavingSatData());
   CGPSSatelliteData s;
   ASSERT_EQ(p.GetSatData(s), 1);
@@ -227,7 +227,7 @@ TEST(NmeaSatellites, GsvGroupsOfTwoConstellationsThenGga) {
 
 TEST(NmeaSatellites, SbasGroupIsRenumbered) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GPGSV,1,1,02,33,40,083,46,35,17,308,41") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGSV,1,1,02,33,40,083,46,35,17,308,41") + NmeaFramingNmea(kGga));
   CGPSSatelliteData s;
   p.GetSatData(s);
   ASSERT_EQ(s.Systems[CGPSSatelliteData::SBAS].Count, 2);
@@ -237,7 +237,7 @@ TEST(NmeaSatellites, SbasGroupIsRenumbered) {
 
 TEST(NmeaSatellites, GngsvIsListedButNotStored) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GNGSV,1,1,02,03,40,083,46,05,17,308,41") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GNGSV,1,1,02,03,40,083,46,05,17,308,41") + NmeaFramingNmea(kGga));
   EXPECT_TRUE(p.IsHaving(14));
   CGPSSatelliteData s;
   EXPECT_EQ(p.GetSatData(s), 0);
@@ -246,14 +246,14 @@ TEST(NmeaSatellites, GngsvIsListedButNotStored) {
 
 TEST(NmeaSatellites, GsaJoinsAndReplaces) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GPGSA,A,3,01,02,,,,,,,,,,,2.0,1.0,1.5") + Nmea("GPGSA,A,3,65,70,,,,,,,,,,,2.0,1.0,1.5") +
-              Nmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGSA,A,3,01,02,,,,,,,,,,,2.0,1.0,1.5") + NmeaFramingNmea("GPGSA,A,3,65,70,,,,,,,,,,,2.0,1.0,1.5") +
+              NmeaFramingNmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + NmeaFramingNmea(kGga));
   CGPSSatelliteData s;
   p.GetSatData(s);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].UsedCount, 2);
   // A third sentence repeating a listed satellite starts a new list.
-  Feed(p, Nmea("GPGSA,A,3,01,02,,,,,,,,,,,2.0,1.0,1.5") + Nmea("GPGSA,A,3,02,,,,,,,,,,,,2.0,1.0,1.5") +
-              Nmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGSA,A,3,01,02,,,,,,,,,,,2.0,1.0,1.5") + NmeaFramingNmea("GPGSA,A,3,02,,,,,,,,,,,,2.0,1.0,1.5") +
+              NmeaFramingNmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + NmeaFramingNmea(kGga));
   p.GetSatData(s);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].UsedCount, 1);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Sat[1].Used, 1);
@@ -261,9 +261,9 @@ TEST(NmeaSatellites, GsaJoinsAndReplaces) {
 
 TEST(NmeaSatellites, GngsaIsRoutedByItsFirstSatellite) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GNGSA,A,3,07,,,,,,,,,,,,2.0,1.0,1.5") + Nmea("GNGSA,A,3,70,,,,,,,,,,,,2.1,1.1,1.6") +
-              Nmea("GNGSA,A,3,205,,,,,,,,,,,,2.2,1.2,1.7") + Nmea("GPGSV,1,1,01,07,40,083,46") +
-              Nmea("GLGSV,1,1,01,70,40,083,46") + Nmea("BDGSV,1,1,01,05,40,083,46") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GNGSA,A,3,07,,,,,,,,,,,,2.0,1.0,1.5") + NmeaFramingNmea("GNGSA,A,3,70,,,,,,,,,,,,2.1,1.1,1.6") +
+              NmeaFramingNmea("GNGSA,A,3,205,,,,,,,,,,,,2.2,1.2,1.7") + NmeaFramingNmea("GPGSV,1,1,01,07,40,083,46") +
+              NmeaFramingNmea("GLGSV,1,1,01,70,40,083,46") + NmeaFramingNmea("BDGSV,1,1,01,05,40,083,46") + NmeaFramingNmea(kGga));
   CGPSSatelliteData s;
   p.GetSatData(s);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Sat[0].Used, 1);
@@ -280,9 +280,9 @@ TEST(NmeaSatellites, GsaOfFortySatelliteFieldsKeeps32) {
   for (int g = 0; g < 8; ++g) {
     std::string b = "GPGSV,8," + std::to_string(g + 1) + ",32";
     for (int k = 1; k <= 4; ++k) b += "," + std::to_string(g * 4 + k) + ",40,083,46";
-    gsv += Nmea(b);
+    gsv += NmeaFramingNmea(b);
   }
-  Feed(p, Nmea(body) + gsv + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea(body) + gsv + NmeaFramingNmea(kGga));
   CGPSSatelliteData s;
   p.GetSatData(s);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 32);
@@ -291,14 +291,14 @@ TEST(NmeaSatellites, GsaOfFortySatelliteFieldsKeeps32) {
 
 TEST(NmeaSatellites, TenGgaEpochsWithoutGsvDropTheSatellites) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + NmeaFramingNmea(kGga));
   CGPSSatelliteData s;
-  for (int i = 0; i < 8; ++i) Feed(p, Nmea(kGga));  // nine GGA in all
+  for (int i = 0; i < 8; ++i) NmeaFramingFeed(p, NmeaFramingNmea(kGga));  // nine GGA in all
   EXPECT_EQ(p.GetSatData(s), 1);
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.SatellitesTracked, 8);  // raised to the 8 used of GGA
-  Feed(p, Nmea(kGga));                // the tenth
+  NmeaFramingFeed(p, NmeaFramingNmea(kGga));                // the tenth
   EXPECT_EQ(p.GetSatData(s), 0);
 }
 
@@ -310,13 +310,13 @@ TEST(NmeaSatellites, StaleGroupsDoNotCountInView) {
   for (int g = 0; g < 3; ++g) {
     std::string b = "GPGSV,3," + std::to_string(g + 1) + ",12";
     for (int k = 1; k <= 4; ++k) b += "," + std::to_string(g * 4 + k) + ",40,083,46";
-    gsv += Nmea(b);
+    gsv += NmeaFramingNmea(b);
   }
-  Feed(p, gsv + Nmea(kGga));
+  NmeaFramingFeed(p, gsv + NmeaFramingNmea(kGga));
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.SatellitesTracked, 12);
-  for (int i = 0; i < 10; ++i) Feed(p, Nmea(kGga));
+  for (int i = 0; i < 10; ++i) NmeaFramingFeed(p, NmeaFramingNmea(kGga));
   CGPSPositionData later;
   p.GetGPSData(later, 0);
   EXPECT_EQ(later.SatellitesTracked, 8) << "only the GGA's used count remains";
@@ -326,7 +326,7 @@ TEST(NmeaSatellites, StaleGroupsDoNotCountInView) {
 
 TEST(NmeaPosition, GgaReading) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea(kGga));
   CGPSPositionData d;
   ASSERT_EQ(p.GetGPSData(d, 0), 1);
   EXPECT_NEAR(d.Position.B, 30 + 15.1234 / 60, 1e-12);
@@ -351,7 +351,7 @@ TEST(NmeaPosition, QualityTexts) {
   for (const Case& c : cases) {
     CGPSParse_NMEA p;
     std::string gga = "GPGGA,123519,3015.1234,S,12030.5,E," + std::to_string(c.q) + ",08,0.9,50.0,M,0,M,,";
-    Feed(p, Nmea(gga));
+    NmeaFramingFeed(p, NmeaFramingNmea(gga));
     CGPSPositionData d;
     d.PosType = 99;
     p.GetGPSData(d, 0);
@@ -363,7 +363,7 @@ TEST(NmeaPosition, QualityTexts) {
 
 TEST(NmeaPosition, ShortTimeFieldReadsAsMidnight) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GPGGA,123,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGGA,123,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
   CGPSPositionData d;
   d.UTCTime.Hour = 5;
   p.GetGPSData(d, 0);
@@ -374,8 +374,8 @@ TEST(NmeaPosition, ShortTimeFieldReadsAsMidnight) {
 
 TEST(NmeaPosition, ZdaShowsAnOldGgaStale) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GPGGA,120000.00,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,") +
-              Nmea("GPZDA,120015.00,18,03,2020,00,00"));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGGA,120000.00,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,") +
+              NmeaFramingNmea("GPZDA,120015.00,18,03,2020,00,00"));
   CGPSPositionData d;
   EXPECT_EQ(p.GetGPSData(d, 0), 1);  // the GGA stopped the call
   p.Process(nullptr, 0);
@@ -397,8 +397,8 @@ TEST(NmeaPosition, StalenessWrapsAtMidnight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.gga) + " / " + c.zda);
     CGPSParse_NMEA p;
-    Feed(p, Nmea(std::string("GPZDA,") + c.zda + ",18,03,2020,00,00") +
-                Nmea(std::string("GPGGA,") + c.gga + ",3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
+    NmeaFramingFeed(p, NmeaFramingNmea(std::string("GPZDA,") + c.zda + ",18,03,2020,00,00") +
+                NmeaFramingNmea(std::string("GPGGA,") + c.gga + ",3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
     CGPSPositionData d;
     EXPECT_EQ(p.GetGPSData(d, 0), c.valid);
   }
@@ -406,8 +406,8 @@ TEST(NmeaPosition, StalenessWrapsAtMidnight) {
 
 TEST(NmeaPosition, GstIsHandedOutOnceAndGnssWins) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GPGST,123519.00,1.0,0.5,0.4,30,0.3,0.4,0.9") + Nmea("GNGST,123519.00,1.0,0.5,0.4,30,0.6,0.8,1.5") +
-              Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGST,123519.00,1.0,0.5,0.4,30,0.3,0.4,0.9") + NmeaFramingNmea("GNGST,123519.00,1.0,0.5,0.4,30,0.6,0.8,1.5") +
+              NmeaFramingNmea(kGga));
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_NEAR(d.HRMS, 1.0, 1e-6);
@@ -419,7 +419,7 @@ TEST(NmeaPosition, GstIsHandedOutOnceAndGnssWins) {
 
 TEST(NmeaPosition, GstWithoutErrorFieldsChangesNothing) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GPGST,123519.00,1.0,0.5,0.4,30,,,") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGST,123519.00,1.0,0.5,0.4,30,,,") + NmeaFramingNmea(kGga));
   CGPSPositionData d;
   d.HRMS = 3.0;
   p.GetGPSData(d, 0);
@@ -428,7 +428,7 @@ TEST(NmeaPosition, GstWithoutErrorFieldsChangesNothing) {
 
 TEST(NmeaPosition, VtgCourseAndSpeed) {
   CGPSParse_NMEA p;
-  Feed(p, Nmea("GPVTG,0.0,T,12.5,M,19.4,N,36.0,K,A") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPVTG,0.0,T,12.5,M,19.4,N,36.0,K,A") + NmeaFramingNmea(kGga));
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_FLOAT_EQ(d.Direction, 12.5f);
@@ -441,8 +441,8 @@ TEST(NmeaPosition, SensorAgesAfterSixEpochs) {
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Sensor.Valid, 0);
   EXPECT_EQ(d.Sensor.Pitch, 0.0);
-  Feed(p, Nmea("SENSOR,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"));
-  for (int i = 0; i < 6; ++i) Feed(p, Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("SENSOR,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"));
+  for (int i = 0; i < 6; ++i) NmeaFramingFeed(p, NmeaFramingNmea(kGga));
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Sensor.Valid, 1);
   EXPECT_EQ(d.Sensor.Age, 6);
@@ -450,7 +450,7 @@ TEST(NmeaPosition, SensorAgesAfterSixEpochs) {
   EXPECT_EQ(d.Sensor.Pitch, 4.0);
   EXPECT_EQ(d.Sensor.Magnetic2Z, 12.0);
   EXPECT_EQ(d.Sensor.Sensor15, 15.0);
-  Feed(p, Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea(kGga));
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Sensor.Valid, 0);
   EXPECT_EQ(d.Sensor.Pitch, 4.0) << "stale values still delivered";
@@ -458,7 +458,7 @@ TEST(NmeaPosition, SensorAgesAfterSixEpochs) {
 
 TEST(NmeaPosition, SensorWithTwelveValues) {
   CGPSParse_NMEA p;
-  EXPECT_EQ(p.ProcessSentence(CString::FromAnsi(Nmea("SENSOR,1,2,3,4,5,6,7,8,9,10,11,12", ""))), 400);
+  EXPECT_EQ(p.ProcessSentence(CString::FromAnsi(NmeaFramingNmea("SENSOR,1,2,3,4,5,6,7,8,9,10,11,12", ""))), 400);
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Sensor.Valid, 1);
@@ -476,7 +476,7 @@ struct SatParser : CGPSParse_NMEA {
   using CGPSParse_NMEA::m_GPGSV;
 };
 CString Line(const std::string& body) {
-  std::string s = Nmea(body, "");
+  std::string s = NmeaFramingNmea(body, "");
   return CString::FromAnsi(s);
 }
 }  // namespace
@@ -518,7 +518,7 @@ TEST(NmeaSatellites, SatelliteNumberZeroNeverReachesTheRecord) {
   CArray<SatInfo, const SatInfo&> sats;
   EXPECT_EQ(p.GetSatInfo(&lines, &sats), 1);
   EXPECT_EQ(sats.GetSize(), 2) << "the empty slot is skipped, number 0 is kept";
-  Feed(p, Nmea("GPGSV,1,1,03,00,40,083,46,,17,308,41,07,07,344,39") + Nmea(kGga));
+  NmeaFramingFeed(p, NmeaFramingNmea("GPGSV,1,1,03,00,40,083,46,,17,308,41,07,07,344,39") + NmeaFramingNmea(kGga));
   CGPSSatelliteData s;
   p.GetSatData(s);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 1);
@@ -531,9 +531,9 @@ TEST(NmeaSatellites, GroupOf36SatellitesGives32) {
   for (int g = 0; g < 9; ++g) {
     std::string b = "GPGSV,9," + std::to_string(g + 1) + ",36";
     for (int k = 1; k <= 4; ++k) b += "," + std::to_string(g * 4 + k) + ",40,083,46";
-    gsv += Nmea(b);
+    gsv += NmeaFramingNmea(b);
   }
-  Feed(p, gsv + Nmea(kGga));
+  NmeaFramingFeed(p, gsv + NmeaFramingNmea(kGga));
   CGPSSatelliteData s;
   p.GetSatData(s);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].Count, 32);
@@ -572,7 +572,7 @@ TEST(NmeaSatellites, LaterSignalsOfARecordedEpochFillTheirOwnLevels) {
       "$GBGSV,3,3,10,21,41,301,,22,82,135,,*4F\r\n"
       "$GNGGA,003956.00,4552.65403,S,17030.00668,E,1,12,0.64,14.2,M,1.8,M,,*56\r\n";
   CGPSParse_NMEA p;
-  Feed(p, epoch);
+  NmeaFramingFeed(p, epoch);
   p.Process(nullptr, 0);
   CGPSSatelliteData s;
   ASSERT_EQ(p.GetSatData(s), 1);

@@ -14,7 +14,7 @@ using namespace nmea_test;
 
 namespace {
 
-std::string Nmea(const std::string& body, char marker = '$') {
+std::string NmeaRidersNmea(const std::string& body, char marker = '$') {
   unsigned sum = 0;
   for (unsigned char c : body) sum ^= c;
   char hex[4];
@@ -30,11 +30,11 @@ std::string Novatel(const std::string& body, bool lower = false) {
   return "#" + body + "*" + hex + "\r\n";
 }
 
-int Feed(CGPSParse_NMEA& p, const std::string& bytes) {
+int NmeaRidersFeed(CGPSParse_NMEA& p, const std::string& bytes) {
   return p.Process(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-const std::string kGga = "GPGGA,123519.00,3015.1234,N,12030.5000,E,4,08,0.9,50.0,M,-2.5,M,1.8,0007";
+const std::string kNmeaRidersGga = "GPGGA,123519.00,3015.1234,N,12030.5000,E,4,08,0.9,50.0,M,-2.5,M,1.8,0007";
 
 std::string BestPos(const std::string& timeStatus, const std::string& type, const std::string& ext = "0",
                     const std::string& week = "2000", const std::string& secs = "100000.000") {
@@ -59,18 +59,18 @@ struct Parser : CGPSParse_NMEA {
 
 TEST(NmeaRiders, RefStationTextsOfZeroMeanNoStation) {
   Parser p;
-  Feed(p, Nmea("QVREF,0,0,0,BASE1", '@') + Nmea(kGga));
+  NmeaRidersFeed(p, NmeaRidersNmea("QVREF,0,0,0,BASE1", '@') + NmeaRidersNmea(kNmeaRidersGga));
   EXPECT_EQ(p.m_RefStation.Valid, 0);
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Base.Valid, 0);
 
-  Feed(p, Nmea("QVREF,0.0,0,0,BASE1", '@'));
+  NmeaRidersFeed(p, NmeaRidersNmea("QVREF,0.0,0,0,BASE1", '@'));
   EXPECT_EQ(p.m_RefStation.Valid, 1);
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Base.Valid, 0) << "zero latitude is no station";
 
-  Feed(p, Nmea("QVREF,30.5,114.25,21.5,BASE7", '@'));
+  NmeaRidersFeed(p, NmeaRidersNmea("QVREF,30.5,114.25,21.5,BASE7", '@'));
   EXPECT_TRUE(p.m_RefStation.StationID == u"BASE7");
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Base.Valid, 1);
@@ -81,20 +81,20 @@ TEST(NmeaRiders, RefStationTextsOfZeroMeanNoStation) {
 
 TEST(NmeaRiders, SnrTable) {
   Parser p;
-  Feed(p, Nmea("QVSNR,3,12,45.5,40.25,38,212,41,39,0", '@'));
+  NmeaRidersFeed(p, NmeaRidersNmea("QVSNR,3,12,45.5,40.25,38,212,41,39,0", '@'));
   ASSERT_EQ(p.m_SnrTable.Valid, 1);
   EXPECT_EQ(p.m_SnrTable.Rows[2].Number, 0) << "third row missing";
-  Feed(p, Nmea("GPGSV,1,1,02,12,40,083,46,33,17,308,41") + Nmea("BDGSV,1,1,01,12,40,083,30") + Nmea(kGga));
+  NmeaRidersFeed(p, NmeaRidersNmea("GPGSV,1,1,02,12,40,083,46,33,17,308,41") + NmeaRidersNmea("BDGSV,1,1,01,12,40,083,30") + NmeaRidersNmea(kNmeaRidersGga));
   CGPSSatelliteData s;
   p.GetSatData(s);
   EXPECT_FLOAT_EQ(s.Systems[CGPSSatelliteData::GPS].Sat[0].SNR1, 45.5f);
   EXPECT_FLOAT_EQ(s.Systems[CGPSSatelliteData::GPS].Sat[0].SNR2, 40.25f);
   EXPECT_FLOAT_EQ(s.Systems[CGPSSatelliteData::BEIDOU].Sat[0].SNR1, 41.0f);
 
-  Feed(p, Nmea("QVSNR,70", '@'));
+  NmeaRidersFeed(p, NmeaRidersNmea("QVSNR,70", '@'));
   EXPECT_EQ(p.m_SnrTable.Count, 70);
   EXPECT_EQ(p.m_SnrTable.Valid, 1);
-  Feed(p, Nmea("QVSNR,0", '@'));
+  NmeaRidersFeed(p, NmeaRidersNmea("QVSNR,0", '@'));
   EXPECT_EQ(p.m_SnrTable.Valid, 1);
   p.GetSatData(s);
   EXPECT_FLOAT_EQ(s.Systems[CGPSSatelliteData::GPS].Sat[0].SNR1, 46.0f) << "count 0: GSV values stay";
@@ -102,17 +102,17 @@ TEST(NmeaRiders, SnrTable) {
 
 TEST(NmeaRiders, CovarianceAgesOutAfterTenEpochs) {
   Parser p;
-  Feed(p, Nmea("QVVCV,1,2,3,4,5,6,7", '@'));
+  NmeaRidersFeed(p, NmeaRidersNmea("QVVCV,1,2,3,4,5,6,7", '@'));
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Covariance.Valid, 1);
   EXPECT_EQ(d.Covariance.Covzx, 7.0);
   EXPECT_EQ(d.Covariance.Covzz, 0.0);
-  for (int i = 0; i < 9; ++i) Feed(p, Nmea(kGga));
+  for (int i = 0; i < 9; ++i) NmeaRidersFeed(p, NmeaRidersNmea(kNmeaRidersGga));
   CGPSPositionData d9;
   p.GetGPSData(d9, 0);
   EXPECT_EQ(d9.Covariance.Valid, 1);
-  Feed(p, Nmea(kGga));
+  NmeaRidersFeed(p, NmeaRidersNmea(kNmeaRidersGga));
   CGPSPositionData d10;
   d10.Covariance.Valid = 0;
   d10.Covariance.Covxx = 0;
@@ -125,7 +125,7 @@ TEST(NmeaRiders, Rtcm1021And1023) {
   std::string f1021 = "QVRTCM1021,5,ITRF0,6,CGCS2,1,513,0,1,0,100,200,300,400,1000,2000,3000,100000,0,0,-12345,7137,0,0,0";
   std::string f1023 = "QVRTCM1023,1,0,1,360,720,60,60,5,-5,-25,1,2,17";
   for (int i = 0; i < 50; ++i) f1023 += ",0";
-  Feed(p, Nmea(f1021, '@') + Nmea(f1023, '@'));
+  NmeaRidersFeed(p, NmeaRidersNmea(f1021, '@') + NmeaRidersNmea(f1023, '@'));
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   ASSERT_EQ(d.Transform.Has1021, 1);
@@ -160,14 +160,14 @@ TEST(NmeaRiders, BestposCrc) {
   } cases[] = {{"upper", good, 42}, {"lower", lower, 42}, {"space before line end", spaced, 0}, {"wrong", wrong, 0}};
   for (const Case& c : cases) {
     Parser q;
-    Feed(q, c.line);
+    NmeaRidersFeed(q, c.line);
     EXPECT_EQ(q.IsHaving(42), c.id == 42) << c.name;
   }
 }
 
 TEST(NmeaRiders, BestposFields) {
   Parser p;
-  Feed(p, Novatel(BestPos("FINESTEERING", "NARROW_INT")));
+  NmeaRidersFeed(p, Novatel(BestPos("FINESTEERING", "NARROW_INT")));
   ASSERT_TRUE(p.IsHavingPosData());
   EXPECT_EQ(p.m_BestPos.PositionType, 50);
   EXPECT_NEAR(p.m_BestPos.Height, 1048.6808, 1e-9);
@@ -192,7 +192,7 @@ TEST(NmeaRiders, BestposFields) {
   EXPECT_TRUE(m.PosState == u"浮点解");
 
   Parser v;
-  Feed(v, Novatel(BestPos("FINESTEERING", "NARROW_INT", "1")));
+  NmeaRidersFeed(v, Novatel(BestPos("FINESTEERING", "NARROW_INT", "1")));
   v.GetGPSData(m, 1);
   EXPECT_EQ(m.PosType, 4);
 }
@@ -209,25 +209,25 @@ TEST(NmeaRiders, BestposTypes) {
 TEST(NmeaRiders, BestposStalenessAgainstGga) {
   Parser p;
   // GGA of 03:47:00 UTC, log of 03:46:22 UTC: 38 s behind
-  Feed(p, Novatel(BestPos("FINESTEERING", "NARROW_INT")));
-  Feed(p, Nmea("GPGGA,034700.00,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
+  NmeaRidersFeed(p, Novatel(BestPos("FINESTEERING", "NARROW_INT")));
+  NmeaRidersFeed(p, NmeaRidersNmea("GPGGA,034700.00,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_EQ(p.m_BestPos.Valid, 0);
   // a GGA of the same second keeps it
   Parser q;
-  Feed(q, Novatel(BestPos("FINESTEERING", "NARROW_INT")));
-  Feed(q, Nmea("GPGGA,034622.00,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
+  NmeaRidersFeed(q, Novatel(BestPos("FINESTEERING", "NARROW_INT")));
+  NmeaRidersFeed(q, NmeaRidersNmea("GPGGA,034622.00,3015.1234,N,12030.5,E,1,08,0.9,50.0,M,0,M,,"));
   q.GetGPSData(d, 0);
   EXPECT_EQ(q.m_BestPos.Valid, 1);
 }
 
 TEST(NmeaRiders, BestposCountsInViewOverConstellations) {
   Parser p;
-  Feed(p, Nmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + Nmea("GLGSV,1,1,01,65,40,083,46") +
+  NmeaRidersFeed(p, NmeaRidersNmea("GPGSV,1,1,02,01,40,083,46,02,17,308,41") + NmeaRidersNmea("GLGSV,1,1,01,65,40,083,46") +
               Novatel(BestPos("FINESTEERING", "NARROW_INT")));
   p.m_BestPos.Valid = 0;
-  Feed(p, Nmea("GPGGA,034622.00,3015.1234,N,12030.5,E,1,01,0.9,50.0,M,0,M,,"));
+  NmeaRidersFeed(p, NmeaRidersNmea("GPGGA,034622.00,3015.1234,N,12030.5,E,1,01,0.9,50.0,M,0,M,,"));
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.SatellitesTracked, 3);
@@ -308,10 +308,10 @@ TEST(NmeaRiders, PtnlBpqAgainstPynmea2) {
   RunCommand(Python() + " -c 'import pynmea2' 2>/dev/null", rc);
   if (rc != 0) FAIL() << "pynmea2 (package python3-nmea2) is not installed";
   const std::string lines[] = {
-      Nmea("PTNL,BPQ,224445.06,021207,3015.6000,N,11420.4000,E,EHT25.500,M,5"),
-      Nmea("PTNL,BPQ,224445.06,021207,3015.6000,S,11420.4000,W,EHT25.500,M,5"),
-      Nmea("PTNL,BPQ,224445.06,021207,3723.09383914,N,12200.32620132,W,EHT-5.923,M,4"),
-      Nmea("PTNL,BPQ,224445.06,021207,0130.1000,S,00045.2500,E,EHT1234.125,M,2"),
+      NmeaRidersNmea("PTNL,BPQ,224445.06,021207,3015.6000,N,11420.4000,E,EHT25.500,M,5"),
+      NmeaRidersNmea("PTNL,BPQ,224445.06,021207,3015.6000,S,11420.4000,W,EHT25.500,M,5"),
+      NmeaRidersNmea("PTNL,BPQ,224445.06,021207,3723.09383914,N,12200.32620132,W,EHT-5.923,M,4"),
+      NmeaRidersNmea("PTNL,BPQ,224445.06,021207,0130.1000,S,00045.2500,E,EHT1234.125,M,2"),
   };
   std::string path = TempFile("bpq.log");
   {
@@ -325,7 +325,7 @@ TEST(NmeaRiders, PtnlBpqAgainstPynmea2) {
   ASSERT_EQ(rows.size(), std::size(lines));
   for (size_t i = 0; i < std::size(lines); ++i) {
     Parser p;
-    Feed(p, lines[i]);
+    NmeaRidersFeed(p, lines[i]);
     EXPECT_TRUE(p.IsHaving(88));
     EXPECT_NEAR(p.m_PtnlBase.Latitude, std::stod(rows[i][1]), 1e-9) << i;
     EXPECT_NEAR(p.m_PtnlBase.Longitude, std::stod(rows[i][2]), 1e-9) << i;
@@ -341,18 +341,18 @@ TEST(NmeaRiders, PtnlBpqAgainstPynmea2) {
 
 TEST(NmeaRiders, PtnlEdgeCases) {
   Parser p;
-  Feed(p, Nmea("PTNL,BPQ,224445.06,021207,3015.6000,s,11420.4000,E,EHT25.500,M,5"));
+  NmeaRidersFeed(p, NmeaRidersNmea("PTNL,BPQ,224445.06,021207,3015.6000,s,11420.4000,E,EHT25.500,M,5"));
   EXPECT_NEAR(p.m_PtnlBase.Latitude, 30.26, 1e-12) << "lower-case s keeps the sign";
-  Feed(p, Nmea("PTNL,GGK,224445.06,021207,1000.0000,N,01000.0000,E,EHT1.000,M,5"));
+  NmeaRidersFeed(p, NmeaRidersNmea("PTNL,GGK,224445.06,021207,1000.0000,N,01000.0000,E,EHT1.000,M,5"));
   EXPECT_NEAR(p.m_PtnlBase.Latitude, 30.26, 1e-12) << "other sub-types ignored";
-  Feed(p, Nmea("PTNL,BPQ,224445.06,021207,3015.6000,N,11420.4000,E,EHT25.500,M,0"));
+  NmeaRidersFeed(p, NmeaRidersNmea("PTNL,BPQ,224445.06,021207,3015.6000,N,11420.4000,E,EHT25.500,M,0"));
   EXPECT_EQ(p.m_PtnlBase.Valid, 0);
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Base.Valid, 0);
   // "@QVREF" wins over a stored BPQ
-  Feed(p, Nmea("PTNL,BPQ,224445.06,021207,3015.6000,N,11420.4000,E,EHT25.500,M,5") +
-              Nmea("QVREF,10.5,20.5,1.5,R1", '@'));
+  NmeaRidersFeed(p, NmeaRidersNmea("PTNL,BPQ,224445.06,021207,3015.6000,N,11420.4000,E,EHT25.500,M,5") +
+              NmeaRidersNmea("QVREF,10.5,20.5,1.5,R1", '@'));
   p.GetGPSData(d, 0);
   EXPECT_EQ(d.Base.BLH.B, 10.5);
 }

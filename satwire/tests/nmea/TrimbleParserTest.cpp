@@ -12,7 +12,7 @@ using namespace nmea_test;
 
 namespace {
 
-std::string Nmea(const std::string& body) {
+std::string TrimbleParserNmea(const std::string& body) {
   unsigned sum = 0;
   for (unsigned char c : body) sum ^= c;
   char hex[4];
@@ -37,13 +37,13 @@ TEST(TrimbleParser, StoresAgreeWithPynmea2) {
   RunCommand(Python() + " -c 'import pynmea2' 2>/dev/null", rc);
   if (rc != 0) FAIL() << "pynmea2 (package python3-nmea2) is not installed";
   const std::string lines[] = {
-      Nmea("GPGGA,101530.00,4807.0381,N,01131.0002,E,4,12,0.8,545.4,M,46.9,M,1.0,0031"),
-      Nmea("GPRMC,101530.00,A,4807.0381,N,01131.0002,E,0.02,84.4,230394,,,R"),
-      Nmea("GPGLL,4807.0381,N,01131.0002,E,101530.00,A,R"),
-      Nmea("PTNL,BPQ,101530.00,230394,4807.1100,N,01130.9000,E,EHT592.300,M,3"),
-      Nmea("GPGGA,101531.00,3352.1250,S,15112.5000,W,5,10,1.1,12.0,M,20.5,M,2.0,0031"),
-      Nmea("GPRMC,101531.00,A,3352.1250,S,15112.5000,W,0.05,270.0,010100,,,F"),
-      Nmea("GPGLL,3352.1250,S,15112.5000,W,101531.00,A,F"),
+      TrimbleParserNmea("GPGGA,101530.00,4807.0381,N,01131.0002,E,4,12,0.8,545.4,M,46.9,M,1.0,0031"),
+      TrimbleParserNmea("GPRMC,101530.00,A,4807.0381,N,01131.0002,E,0.02,84.4,230394,,,R"),
+      TrimbleParserNmea("GPGLL,4807.0381,N,01131.0002,E,101530.00,A,R"),
+      TrimbleParserNmea("PTNL,BPQ,101530.00,230394,4807.1100,N,01130.9000,E,EHT592.300,M,3"),
+      TrimbleParserNmea("GPGGA,101531.00,3352.1250,S,15112.5000,W,5,10,1.1,12.0,M,20.5,M,2.0,0031"),
+      TrimbleParserNmea("GPRMC,101531.00,A,3352.1250,S,15112.5000,W,0.05,270.0,010100,,,F"),
+      TrimbleParserNmea("GPGLL,3352.1250,S,15112.5000,W,101531.00,A,F"),
   };
   std::string path = TempFile("trimble.log");
   {
@@ -93,12 +93,12 @@ TEST(TrimbleParser, StoresAgreeWithPynmea2) {
 TEST(TrimbleParser, DispatchAndGga) {
   Trimble p;
   EXPECT_EQ(p.GetParseType(), 7);
-  p.Feed(Nmea("GNGGA,101530.00,4807.0381,N,01131.0002,E,4,12,0.8,545.4,M,46.9,M,,"));
+  p.Feed(TrimbleParserNmea("GNGGA,101530.00,4807.0381,N,01131.0002,E,4,12,0.8,545.4,M,46.9,M,,"));
   EXPECT_FALSE(p.IsHavingPosData()) << "GN-talker GGA is not recognised";
-  p.Feed(Nmea("GPGGA,101530.00,,N,01131.0002,E,4,12,0.8,545.4,M,46.9,M,,"));
+  p.Feed(TrimbleParserNmea("GPGGA,101530.00,,N,01131.0002,E,4,12,0.8,545.4,M,46.9,M,,"));
   EXPECT_TRUE(p.IsHavingPosData());
   EXPECT_EQ(p.m_GGA.Valid, 0) << "empty latitude changes nothing";
-  p.Feed(Nmea("GPGGA,101530.00,4807.0381,S,01131.0002,E,8,12,0.8,545.4,M,46.9,M,,"));
+  p.Feed(TrimbleParserNmea("GPGGA,101530.00,4807.0381,S,01131.0002,E,8,12,0.8,545.4,M,46.9,M,,"));
   CGPSPositionData d;
   d.PosType = 3;
   EXPECT_EQ(p.GetGPSData(d, 0), 1);
@@ -106,7 +106,7 @@ TEST(TrimbleParser, DispatchAndGga) {
   EXPECT_TRUE(d.PosState == u"8");
   EXPECT_EQ(d.PosType, 3);
   // no more GGA: the last position stays
-  p.Feed(Nmea("GPVTG,0.0,T,12.5,M,19.4,N,36.0,K,A"));
+  p.Feed(TrimbleParserNmea("GPVTG,0.0,T,12.5,M,19.4,N,36.0,K,A"));
   CGPSPositionData again;
   EXPECT_EQ(p.GetGPSData(again, 0), 1);
   EXPECT_EQ(again.Position.B, d.Position.B);
@@ -114,7 +114,7 @@ TEST(TrimbleParser, DispatchAndGga) {
 
 TEST(TrimbleParser, GsaHandling) {
   Trimble p;
-  p.Feed(Nmea("GPGSA,A,3,04,,09,,,,,,,,,,2.5,1.3,2.1") + Nmea("GPGSV,1,1,03,04,40,083,43.7,09,17,308,41,12,07,344,39"));
+  p.Feed(TrimbleParserNmea("GPGSA,A,3,04,,09,,,,,,,,,,2.5,1.3,2.1") + TrimbleParserNmea("GPGSV,1,1,03,04,40,083,43.7,09,17,308,41,12,07,344,39"));
   CGPSSatelliteData s;
   ASSERT_EQ(p.GetSatData(s), 1);
   const SatelliteGroup& g = s.Systems[CGPSSatelliteData::GPS];
@@ -122,14 +122,14 @@ TEST(TrimbleParser, GsaHandling) {
   EXPECT_EQ(g.UsedCount, 2);
   EXPECT_EQ(g.Sat[0].SNR1, 43.0f) << "ratio read as an integer";
   // fix mode 1: valid, no satellites, earlier dilutions kept
-  p.Feed(Nmea("GPGSA,A,1,,,,,,,,,,,,,9.9,9.9,9.9"));
+  p.Feed(TrimbleParserNmea("GPGSA,A,1,,,,,,,,,,,,,9.9,9.9,9.9"));
   CGPSPositionData d;
   p.GetGPSData(d, 0);
   EXPECT_FLOAT_EQ(static_cast<float>(d.PDOP), 2.5f);
   p.GetSatData(s);
   EXPECT_EQ(s.Systems[CGPSSatelliteData::GPS].UsedCount, 0);
   // "$GNGSA" routed by its first satellite
-  p.Feed(Nmea("GNGSA,A,3,70,,,,,,,,,,,,1.5,0.9,1.2") + Nmea("GNGSA,A,3,05,,,,,,,,,,,,1.6,1.0,1.3"));
+  p.Feed(TrimbleParserNmea("GNGSA,A,3,70,,,,,,,,,,,,1.5,0.9,1.2") + TrimbleParserNmea("GNGSA,A,3,05,,,,,,,,,,,,1.6,1.0,1.3"));
   p.GetGPSData(d, 0);
   EXPECT_FLOAT_EQ(static_cast<float>(d.PDOP), 1.5f) << "GLONASS record copied last";
 }
@@ -140,18 +140,18 @@ TEST(TrimbleParser, GsvGroups) {
   for (int n = 1; n <= 3; ++n) {
     std::string b = "GPGSV,5," + std::to_string(n) + ",20";
     for (int k = 1; k <= 4; ++k) b += "," + std::to_string((n - 1) * 4 + k) + ",40,083,40";
-    gps += Nmea(b);
+    gps += TrimbleParserNmea(b);
   }
-  std::string glo = Nmea("GLGSV,5,4,20,65,40,083,40,66,40,083,40,67,40,083,40,68,40,083,40") +
-                    Nmea("GLGSV,5,5,20,69,40,083,40,70,40,083,40,71,40,083,40,72,40,083,40");
+  std::string glo = TrimbleParserNmea("GLGSV,5,4,20,65,40,083,40,66,40,083,40,67,40,083,40,68,40,083,40") +
+                    TrimbleParserNmea("GLGSV,5,5,20,69,40,083,40,70,40,083,40,71,40,083,40,72,40,083,40");
   p.Feed(gps + glo);
   EXPECT_EQ(p.m_GPGSV.InView, 12);
   EXPECT_EQ(p.m_GLGSV.InView, 8);
   p.Feed(gps + glo);
   EXPECT_EQ(p.m_GLGSV.InView, 8) << "cleared at sentence 4";
   // GLONASS numbered on its own: cleared at its sentence 1 too
-  std::string own = Nmea("GLGSV,2,1,08,65,40,083,40,66,40,083,40,67,40,083,40,68,40,083,40") +
-                    Nmea("GLGSV,2,2,08,69,40,083,40,70,40,083,40,71,40,083,40,72,40,083,40");
+  std::string own = TrimbleParserNmea("GLGSV,2,1,08,65,40,083,40,66,40,083,40,67,40,083,40,68,40,083,40") +
+                    TrimbleParserNmea("GLGSV,2,2,08,69,40,083,40,70,40,083,40,71,40,083,40,72,40,083,40");
   for (int epoch = 0; epoch < 6; ++epoch) p.Feed(gps + own);
   EXPECT_EQ(p.m_GLGSV.InView, 8) << "each epoch replaces the group instead of appending to 32";
   CGPSSatelliteData s;
@@ -161,8 +161,8 @@ TEST(TrimbleParser, GsvGroups) {
 
 TEST(TrimbleParser, GsvBlocksAgeWithoutNewSentences) {
   Trimble p;
-  p.Feed(Nmea("GPGSV,1,1,01,04,40,083,43") + Nmea("GLGSV,1,1,01,65,40,083,40"));
-  const std::string gga = Nmea("GPGGA,101530.00,4807.0381,N,01131.0002,E,4,12,0.8,545.4,M,46.9,M,,");
+  p.Feed(TrimbleParserNmea("GPGSV,1,1,01,04,40,083,43") + TrimbleParserNmea("GLGSV,1,1,01,65,40,083,40"));
+  const std::string gga = TrimbleParserNmea("GPGGA,101530.00,4807.0381,N,01131.0002,E,4,12,0.8,545.4,M,46.9,M,,");
   for (int i = 0; i < 9; ++i) p.Feed(gga);
   CGPSSatelliteData s;
   EXPECT_EQ(p.GetSatData(s), 1);
@@ -176,13 +176,13 @@ TEST(TrimbleParser, GpsGsvNeverNumberedOneStopsAt32) {
   Trimble p;
   std::string b = "GPGSV,9,2,36";
   for (int k = 1; k <= 4; ++k) b += "," + std::to_string(k) + ",40,083,40";
-  for (int i = 0; i < 10; ++i) p.Feed(Nmea(b));
+  for (int i = 0; i < 10; ++i) p.Feed(TrimbleParserNmea(b));
   EXPECT_EQ(p.m_GPGSV.InView, 32);
 }
 
 TEST(TrimbleParser, GlonassWithoutGpsGivesNoSatellites) {
   Trimble p;
-  p.Feed(Nmea("GLGSV,1,1,01,65,40,083,40"));
+  p.Feed(TrimbleParserNmea("GLGSV,1,1,01,65,40,083,40"));
   CGPSSatelliteData s;
   EXPECT_EQ(p.GetSatData(s), 0);
 }

@@ -20,7 +20,7 @@ using sources_test::ScriptedPeer;
 
 namespace {
 
-constexpr UINT kSourceMessage = WM_USER + 889;
+constexpr UINT kNtripSourceMessage = WM_USER + 889;
 
 class Probe : public CGPSExtendSource_Ntrip {
  public:
@@ -32,7 +32,7 @@ struct Harness {
   Harness(int port, bool mountPointMode = false, const char16_t* password = u"pass") {
     setenv("SUITE_DEFAULT_ROUTE", "0", 1);  // no cellular pause on the test host
     window = std::make_unique<platform::MessageWindow>([this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-      if (m != kSourceMessage) return 0;
+      if (m != kNtripSourceMessage) return 0;
       const ExtendSourceEvent* e = ExtendSourceEventFromParam(l);
       if (e) {
         kinds.push_back(e->kind);
@@ -50,7 +50,7 @@ struct Harness {
     s.NtripPar.AccountPar.Password = password;
     s.NtripPar.MountPoint = _T("MNT");
     source.SetExtendSource(s);
-    source.SetMessagePar(window->GetSafeHwnd(), kSourceMessage);
+    source.SetMessagePar(window->GetSafeHwnd(), kNtripSourceMessage);
     source.SetMountPointMode(mountPointMode ? 1 : 0);
     source.SetGGA(_T("$GPGGA,120000.00,3000.0000,N,12000.0000,E,1,08,1.0,10.0,M,0.0,M,,*6A\r\n"));
   }
@@ -63,7 +63,7 @@ struct Harness {
   std::string received;
 };
 
-std::string Type3Stream() {
+std::string NtripType3Stream() {
   std::ostringstream j;
   j << "{\"frames\":[";
   for (int i = 0; i < 12; ++i)
@@ -112,7 +112,7 @@ TEST(NtripSource, RequestBytesAreTheProtocolsOwn) {
 
 TEST(NtripSource, LogsInStreamsAndDecodesTheStation) {
   if (!HaveProgram("python3")) FAIL() << "python3 is missing";
-  std::string rtcm = Type3Stream();
+  std::string rtcm = NtripType3Stream();
   ASSERT_FALSE(rtcm.empty());
   ScriptedPeer caster("tcp", "[{\"request\":true},{\"send\":\"ICY 200 OK\\r\\n\"},{\"sleep\":300},{\"send_hex\":\"" +
                                  Hex(rtcm) + "\"},{\"sleep\":4000}]");

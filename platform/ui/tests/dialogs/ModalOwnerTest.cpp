@@ -14,7 +14,7 @@
 
 namespace {
 
-void InModal(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+void ModalOwnerInModal(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
 
 CString TextOf(CWnd* w) {
   CString s;
@@ -57,13 +57,13 @@ struct Seen {
 Seen OverAndBack(CWnd* main) {
   CDialog front(uitest::kDdxDialog);
   Seen seen;
-  InModal([&] {
+  ModalOwnerInModal([&] {
     uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &front; });
     CWnd* edit = front.GetDlgItem(1002);
     edit->SetFocus();
     uitest::PumpUntil([&] { return CWnd::GetFocus() == edit; });
     CDialog over(uitest::kPlainDialog);
-    InModal([&] {
+    ModalOwnerInModal([&] {
       uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &over; });
       seen.frontDisabled = !front.IsWindowEnabled();
       seen.mainDisabled = main && !main->IsWindowEnabled();
@@ -95,7 +95,7 @@ TEST_F(ModalOwner, TheDialogUnderAParentlessOneIsActiveAgainWhenItClosesAndTakes
 TEST_F(ModalOwner, AParentlessDialogOverTheMainWindowGivesTheMainWindowBack) {
   CDialog over(uitest::kPlainDialog);
   bool mainDisabled = false;
-  InModal([&] {
+  ModalOwnerInModal([&] {
     uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &over; });
     mainDisabled = !main_.IsWindowEnabled();
     over.EndDialog(IDOK);
