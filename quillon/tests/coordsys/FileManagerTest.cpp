@@ -13,6 +13,7 @@
 #include "coordsys/CoordinateSystemSetPasswordDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "shell/MainFrame.h"
+#include "support/ProtectedSystem.h"
 
 namespace {
 
@@ -32,21 +33,6 @@ void SavePlain(const CString& path, const CoordinateSystem_Parameter& p) {
   CCoordinateSystem cs;
   cs.SetCoordinateSystemPar(p);
   ASSERT_TRUE(cs.Save_SP(path));
-}
-
-// A protected file: ordinary password "ord", advanced "adv", usable until
-// 2030-05-06.
-void SaveProtected(const CString& path, const CoordinateSystem_Parameter& p) {
-  CCoordinateSystem cs;
-  cs.SetCoordinateSystemPar(p);
-  cs.SetPassword(u"ord");
-  cs.SetPassword_Advance(u"adv");
-  SYSTEMTIME limit{};
-  limit.wYear = 2030;
-  limit.wMonth = 5;
-  limit.wDay = 6;
-  cs.SetLimitDate(limit);
-  ASSERT_TRUE(cs.Save_EP(path));
 }
 
 std::vector<std::string> Column(CWnd* dialog, int column) {
@@ -97,7 +83,7 @@ class FileManager : public ::testing::Test {
     frame_->m_strWorkTotalPath = root_.Device();
     SavePlain(root_.Device("A.sp"), Named(u"A", 1.0));
     std::filesystem::create_directories(root_.Host("B"));
-    SaveProtected(root_.Device("B/B.EP"), Named(u"Bsecret", 2.0));
+    ASSERT_TRUE(uitest::SaveProtectedSystem(root_.Device("B/B.EP"), Named(u"Bsecret", 2.0)));
     SavePlain(root_.Device("B/B.SP"), Named(u"Bplain", 3.0));
     cstest::WriteFile(root_.Host(".SP"), "three characters");
     cstest::WriteFile(root_.Host("notes.txt"), "not listed");

@@ -29,6 +29,7 @@
 #include "res/CoordinateSystemEditDialogs.h"
 #include "stakeout/StakeoutTask_Roadway.h"
 #include "stakeout/StakeoutTask_Tower.h"
+#include "support/ProtectedSystem.h"
 #include "support/UiHarness.h"
 
 namespace {
@@ -214,16 +215,7 @@ TEST_F(CommandTableTest, ALoadedProtectedSystemIsCopiedAsTheProjectsEP) {
   CoordinateSystem_Parameter par = frame_->m_CoordinateSystem.GetCoordinateSystemPar();
   par.Name = u"Site";
   par.SevenPar.DX = 12.5;
-  CCoordinateSystem source;
-  source.SetCoordinateSystemPar(par);
-  source.SetPassword(u"ord");
-  source.SetPassword_Advance(u"adv");
-  SYSTEMTIME limit{};
-  limit.wYear = 2030;
-  limit.wMonth = 5;
-  limit.wDay = 6;
-  source.SetLimitDate(limit);
-  ASSERT_TRUE(source.Save_EP(u"\\Lib\\Site.EP"));
+  ASSERT_TRUE(uitest::SaveProtectedSystem(u"\\Lib\\Site.EP", par));
   auto bytes = [](const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
