@@ -86,9 +86,6 @@ function(_suite_pch_warnings target)
   endif()
 endfunction()
 
-# Test programs still compiled one source at a time.
-set(_suite_single_source_programs quillon_shell4)
-
 function(_suite_test_program name files libs)
   add_executable(${name} ${files})
   # Each object pays about 2 s for the precompiled set's deferred template
@@ -96,9 +93,7 @@ function(_suite_test_program name files libs)
   # few at a time. A source that cannot share an object with others (names
   # that clash in a shared anonymous namespace) is not renamed around: its
   # helpers get names of their own.
-  if(NOT name IN_LIST _suite_single_source_programs)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   # main comes from platform_testing: the tests, or a child (--child=<name>).
   _suite_test_settings(${name} "${libs}")
   _suite_uses_window_layer(qt "${libs}")

@@ -153,7 +153,6 @@ TEST_P(FeatureOnX, NewFeatureIsStoredDrawnAndUpdatedInPlace) {
       30000))
       << "the feature was not stored: " << Now().raw;
   const Screen stored = Now();
-  const std::string storedShot = x_->Screenshot("feature_x_stored_" + size);
 
   // ---- The rows, with the sqlite3 shell.
   const fs::path& data = data_;
@@ -171,6 +170,8 @@ TEST_P(FeatureOnX, NewFeatureIsStoredDrawnAndUpdatedInPlace) {
   // ---- The map: the type's symbol where the view draws the vertex.
   ASSERT_TRUE(stored.point) << stored.raw;
   EXPECT_EQ(std::to_string(stored.point->id), vertex[0]);
+  const std::string storedShot =
+      ScreenshotShowing("feature_x_stored_" + size, stored.point->x, stored.point->y, kSymbolText, 6);
   EXPECT_GE(PixelsAround(storedShot, stored.point->x, stored.point->y, kSymbolText), 6)
       << "no symbol at " << stored.point->x << "," << stored.point->y;
   EXPECT_LT(PixelsAround(pendingShot, stored.point->x, stored.point->y, kSymbolText), 2);

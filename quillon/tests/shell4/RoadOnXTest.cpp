@@ -202,7 +202,6 @@ TEST_P(RoadOnX, OneFixFromTheLogToTheDataFileAndTheMap) {
       30000))
       << "no quick point stored: " << Now().raw;
   const Screen stored = Now();
-  const std::string shotFile = x_->Screenshot("road_x_stored_" + size);
 
   // ---- The rows, with the sqlite3 shell.
   const std::vector<std::string> point =
@@ -278,6 +277,8 @@ TEST_P(RoadOnX, OneFixFromTheLogToTheDataFileAndTheMap) {
   const auto outline = [&](const std::string& png) {
     return PixelsAround(png, stored.point->x, stored.point->y, "#880000");
   };
+  const std::string shotFile =
+      ScreenshotShowing("road_x_stored_" + size, stored.point->x, stored.point->y, "#880000", 6);
   EXPECT_GE(outline(shotFile), 6) << "no symbol at " << stored.point->x << "," << stored.point->y;
   EXPECT_LT(outline(before), 2);
 

@@ -575,4 +575,16 @@ int XProgramTest::PixelsAround(const std::string& png, int x, int y, const std::
   return count;
 }
 
+std::string XProgramTest::ScreenshotShowing(const std::string& name, int x, int y, const std::string& colour,
+                                            int least) {
+  std::string shot;
+  pt::PollUntil(
+      [&] {
+        shot = x_->Screenshot(name);
+        return PixelsAround(shot, x, y, colour) >= least;
+      },
+      15000);
+  return shot;
+}
+
 }  // namespace xprogram

@@ -114,6 +114,11 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   // How many pixels of the colour ("#rrggbb") lie in the 7x7 square about
   // a point of a screenshot, as ImageMagick reads them.
   static int PixelsAround(const std::string& png, int x, int y, const std::string& colour);
+  // Screenshots until at least `least` pixels of `colour` lie in the 7x7 box
+  // at (x, y): a redraw may still be on its way, and the receiver's pointer,
+  // drawn over the map with XOR, may pass over the box for a moment.
+  // Returns the last screenshot's path.
+  std::string ScreenshotShowing(const std::string& name, int x, int y, const std::string& colour, int least);
 
   platform::testing::TempDir dir_;
   fs::path log_;
