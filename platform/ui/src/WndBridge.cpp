@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QVariant>
@@ -27,22 +28,29 @@ namespace {
 
 const char* const kBridgeProperty = "platform.bridge";
 
-// Qt hands a key that a widget left unhandled on to its parents, each of
-// whose windows would pre-translate it again (a frame would run its key
-// actions once per window between it and the focus). A key is
-// pre-translated once, from the window that received it: true when a
-// window below this one on the way from the key's receiver already has.
-bool KeyPassedUpFrom(const QWidget* from) {
-  if (!from) return false;
-  QWidget* origin = QWidget::keyboardGrabber();
-  if (!origin) {
-    QWidget* popup = QApplication::activePopupWidget();
-    origin = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+// Qt hands a key that a widget left unhandled on to its parents, the same
+// event object each time, and each of their windows would pre-translate it
+// again (a frame would run its key actions once per window between it and
+// the focus). A key is pre-translated once, by the first window it reaches:
+// true when this event already reached a window below this one. A key sent
+// straight to a window (not passed up) is that window's own.
+bool KeyPassedUpFrom(const QEvent* event, QWidget* from) {
+  // A few recent keys, since a key's handler may send another key before
+  // the first is passed on.
+  struct Reached {
+    const QEvent* event = nullptr;
+    QPointer<QWidget> first;
+  };
+  static Reached recent[8];
+  static int next = 0;
+  for (Reached& r : recent) {
+    if (r.event != event) continue;
+    if (from && r.first && r.first != from && from->isAncestorOf(r.first)) return true;
+    r.first = from;  // an object reused for a new key
+    return false;
   }
-  if (!origin || origin == from || !from->isAncestorOf(origin)) return false;
-  for (const QWidget* p = origin; p && p != from; p = p->parentWidget()) {
-    if (p->property(kBridgeProperty).isValid() || p->property("platform.watchedBy").isValid()) return true;
-  }
+  recent[next] = Reached{event, from};
+  next = (next + 1) % 8;
   return false;
 }
 
@@ -351,7 +359,7 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
       wParam = VirtualKey(ke);
       lParam = 1 | (event->type() == QEvent::KeyRelease ? (3u << 30) : 0u);
       if (widget) global = widget->mapToGlobal(QPoint(0, 0));
-      passedUp = KeyPassedUpFrom(from);
+      passedUp = KeyPassedUpFrom(event, from);
       break;
     }
     default:
