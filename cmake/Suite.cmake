@@ -13,6 +13,16 @@ function(suite_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# suite_fast_linker() : programs and modules linked by lld where it is
+# installed. A test program carries most of its deliverable's static library
+# with its debug information; lld links one in about a third of ld's time.
+macro(suite_fast_linker)
+  find_program(SUITE_LLD ld.lld)
+  if(SUITE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endmacro()
+
 # suite_add_tests(<prefix> LIBS <libs...>)
 # Each sub-folder of tests/ becomes one test program <prefix>_<folder>;
 # .cpp files directly in tests/ form <prefix>_tests. Sub-folders named
@@ -170,7 +180,10 @@ endfunction()
 # precompiled header") unless it may ignore the header's macros and time
 # stamps, so a launcher that is ccache is given that leave. clang records the
 # headers' time stamps in its sets and refuses a set restored from the cache
-# for a newer checkout, so its sets carry none.
+# for a newer checkout, so its sets carry none. That leave lets ccache key a
+# set by the preprocessed text, which has no #define lines: a header that only
+# gains a macro would get the old set back. In depend mode the key is made from
+# the contents of every header the compiler reported, macros included.
 macro(suite_compiler_cache)
   foreach(lang C CXX)
     set(_launcher "${CMAKE_${lang}_COMPILER_LAUNCHER}")
@@ -178,7 +191,7 @@ macro(suite_compiler_cache)
       list(GET _launcher 0 _first)
       if(_first MATCHES "(^|/)ccache$")
         set(CMAKE_${lang}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
-            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${_launcher})
+            CCACHE_DEPEND=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${_launcher})
       endif()
     endif()
   endforeach()
