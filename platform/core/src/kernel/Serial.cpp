@@ -8,6 +8,8 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -92,6 +94,8 @@ class SerialPort : public KernelObject {
   SerialPort(int fd, std::string device) : fd_(fd), device_(std::move(device)) {
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     kernel::ReadLine(fd_, line_);
+    struct stat st{};
+    pseudo_ = fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
   }
   ~SerialPort() override {
     if (wake_ >= 0) close(wake_);
@@ -159,6 +163,7 @@ class SerialPort : public KernelObject {
   std::condition_variable callsDone_;
   int inCalls_ = 0;
   bool closed_ = false;
+  bool pseudo_ = false;  // a pseudo-terminal's slave end (virtual ports)
   std::atomic<std::uint64_t> generation_{0};  // bumped by SetCommMask, purge-abort and close
 };
 
@@ -392,7 +397,12 @@ BOOL SerialPort::Purge(DWORD flags) {
   }
   bool ok = true;
   if (flags & PURGE_RXCLEAR) ok = tcflush(fd_, TCIFLUSH) == 0 && ok;
-  if (flags & PURGE_TXCLEAR) ok = tcflush(fd_, TCOFLUSH) == 0 && ok;
+  // A pseudo-terminal has no output buffer of its own: a write is handed to
+  // the other end at once, and flushing "output" there throws away what that
+  // end has not read yet, which includes what was written and drained before
+  // the last close. Nothing of this opening is waiting to go out, so there is
+  // nothing to clear.
+  if ((flags & PURGE_TXCLEAR) && !pseudo_) ok = tcflush(fd_, TCOFLUSH) == 0 && ok;
   return Leave(ok);
 }
 

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -309,6 +311,49 @@ TEST_F(SerialTest, PurgeAndQueueCounts) {
   ASSERT_TRUE(ClearCommError(port_, nullptr, &stat));
   EXPECT_EQ(stat.cbInQue, 0u);
   EXPECT_TRUE(SetupComm(port_, 65536, 65536));
+}
+
+// A virtual port (a pseudo-terminal) hands every write to its other end at
+// once. What was written and drained before a close stays there for the other
+// end to read, however late it reads, even when the port is opened again and
+// both queues are purged (every open purges them). 8 KiB unread is more than
+// the other end's line buffer takes, so most of it waits in the kernel's
+// queue between the two ends, where a flush of the port's output reaches.
+TEST_F(SerialTest, PurgeAtTheNextOpenKeepsWhatTheOtherEndHasNotReadYet) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  setenv("SUITE_PORT_COM4", ptsname(master), 1);
+  std::string text;
+  for (int i = 0; i < 8192; ++i) text += static_cast<char>('A' + i % 26);  // no line ends to translate
+  ASSERT_NE(Open(u"COM4:"), INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(PurgeComm(port_, PURGE_TXCLEAR | PURGE_RXCLEAR));
+  DWORD done = 0;
+  ASSERT_TRUE(WriteFile(port_, text.data(), static_cast<DWORD>(text.size()), &done, nullptr));
+  ASSERT_EQ(done, text.size());
+  ASSERT_TRUE(FlushFileBuffers(port_));
+  CloseHandle(port_);
+  port_ = INVALID_HANDLE_VALUE;
+  // The next session of the port opens it and purges both queues.
+  ASSERT_NE(Open(u"COM4:"), INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(PurgeComm(port_, PURGE_TXCLEAR | PURGE_RXCLEAR));
+  std::string got;
+  std::vector<char> buf(65536);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (got.size() < text.size() && Clock::now() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 50) > 0) {
+      const ssize_t n = read(master, buf.data(), buf.size());
+      if (n > 0) got.append(buf.data(), static_cast<size_t>(n));
+    }
+  }
+  EXPECT_EQ(got.size(), text.size());
+  EXPECT_TRUE(got == text) << "the bytes the other end read differ from those written";
+  CloseHandle(port_);
+  port_ = INVALID_HANDLE_VALUE;
+  unsetenv("SUITE_PORT_COM4");
+  close(master);
 }
 
 TEST_F(SerialTest, ModemLinesFailCleanlyOnAPty) {
