@@ -202,6 +202,11 @@ TEST(NtripUpload, RequestIsExactAndTheStreamReachesAClientWholeWithOneGgaASecond
   std::string stream;
   std::string sentences;
   size_t count = 0;
+  // The test's clock gives each GGA its whole second, and a timer tick late
+  // under load can give two sentences the same second: gpsd reports once per
+  // second, so what counts is how often the time changes.
+  size_t newSeconds = 0;
+  std::string lastTime;
   std::sregex_iterator it(relayed.begin(), relayed.end(), gga), end;
   size_t from = 0;
   for (; it != end; ++it) {
@@ -209,6 +214,11 @@ TEST(NtripUpload, RequestIsExactAndTheStreamReachesAClientWholeWithOneGgaASecond
     sentences += it->str();
     from = static_cast<size_t>(it->position() + it->length());
     ++count;
+    const std::string sentence = it->str();
+    const size_t comma = sentence.find(',');
+    const std::string time = sentence.substr(comma + 1, sentence.find(',', comma + 1) - comma - 1);
+    if (count > 1 && time != lastTime) ++newSeconds;
+    lastTime = time;
   }
   stream += relayed.substr(from);
   EXPECT_EQ(stream, Slurp(data));
@@ -228,7 +238,7 @@ TEST(NtripUpload, RequestIsExactAndTheStreamReachesAClientWholeWithOneGgaASecond
     EXPECT_NE(line.find("\"lon\":121.480987"), std::string::npos) << line;
   }
   // gpsd ends a report when the next second's sentence comes.
-  EXPECT_EQ(reports, count - 1) << json;
+  EXPECT_EQ(reports, newSeconds) << json;
 }
 
 class UploadScreens : public ::testing::TestWithParam<std::pair<int, int>> {
