@@ -15,6 +15,9 @@ shared="${SHARED_DIR:-$(cd "$root/.." && pwd)/shared}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/build-time.XXXXXX")" || exit 1
 [ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
+# mktemp makes the folder private; a checkout is readable by all, and a test
+# that runs its program as an unprivileged user needs that.
+chmod 755 "$work"
 git clone --quiet "$root" "$work/src"
 ln -s "$shared" "$work/shared"
 

@@ -3,5 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+# Under CI the objects carry line tables only (backtraces need no more); a
+# developer's build keeps full debug information.
+lines=OFF
+[ -n "${CI:-}" ] && lines=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DSUITE_LINE_TABLES="$lines" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
