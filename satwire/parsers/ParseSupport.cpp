@@ -74,6 +74,9 @@ void ReadTimeField(const CString& field, int& hour, int& minute, double& second)
   hour = ReadInt(field.Left(2));
   minute = ReadInt(field.Mid(2, 2));
   second = ReadReal(field.Mid(4));
+  // The seconds have two whole digits; anything else is a damaged field, and
+  // a value like 4e73 cannot even be turned into whole seconds of the day.
+  if (!(second >= 0.0 && second < 100.0)) second = 0.0;
 }
 
 double ReadDegreesMinutes(const CString& field, int degreeDigits) {

@@ -92,6 +92,26 @@ TEST(FixTime, ZdaAloneStillSetsTheClock) {
   EXPECT_EQ(Text(d), "2020-03-18 12:00:15.00");
 }
 
+// A damaged time field (digits run together, as on a noisy line) gives no
+// seconds beyond what the field can hold, for the fix and for the staleness
+// checks that compare times of day; the sentences after it are read as usual.
+TEST(FixTime, DamagedTimeFieldGivesNoSecondsBeyondTheField) {
+  for (const char* time : {"4444444444444444444444444444444444444444444444444444444444444444444444112258.00",
+                           "1122-5.00", "1122nan", "1122inf", "1122-inf"}) {
+    SCOPED_TRACE(time);
+    CGPSParse_NMEA p;
+    FixTimeFeed(p, Zda("GP", "112258.00", "18,03,2020"));
+    FixTimeFeed(p, Gga("GP", time));
+    CGPSPositionData d;
+    p.GetGPSData(d, 0);
+    EXPECT_GE(d.UTCTime.Second, 0.0);
+    EXPECT_LT(d.UTCTime.Second, 100.0);
+    FixTimeFeed(p, Gga("GP", "112259.00"));
+    p.GetGPSData(d, 0);
+    EXPECT_EQ(Text(d), "2020-03-18 11:22:59.00");
+  }
+}
+
 // Noise in front of a sentence, a doubled "$" and a "*" in the noise are all
 // dropped; the sentence itself is kept.
 TEST(FixTime, SentenceStartsAtTheLastDollarBeforeItsStar) {
