@@ -5,7 +5,6 @@
 #include "cartwell/ConvertDMSAngle.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 
 bool IsGaussType(CoordinateSystem_ProjectType type) {
   // Compared unsigned: negative values land above 11 and project as Gauss-Krueger.

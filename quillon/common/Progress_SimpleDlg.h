@@ -9,7 +9,16 @@
 class CProgress_SimpleDlg : public CDialog {
  public:
   explicit CProgress_SimpleDlg(CWnd* parent = nullptr);
+  // Takes the place of the dialog's template Create (callers pass nullptr,
+  // which a using-declaration would make ambiguous).
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   BOOL Create(CWnd* parent = nullptr);
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
   void SetStatusText(const CString& text);
 
   BOOL OnInitDialog() override;

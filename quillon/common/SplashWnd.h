@@ -27,6 +27,7 @@ class CSplashWnd : public CWnd {
  protected:
   CSplashWnd();
   ~CSplashWnd() override;
+  using CWnd::Create;
   BOOL Create(CWnd* parent);
   void HideSplash();
   void PostNcDestroy() override;

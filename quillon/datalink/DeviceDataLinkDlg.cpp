@@ -8,7 +8,7 @@
 #include "shell/FrameServices.h"
 
 namespace {
-constexpr int kEntryNone = 0;
+[[maybe_unused]] constexpr int kEntryNone = 0;
 constexpr int kEntryNetwork = 1;
 constexpr int kEntryRadio = 2;
 constexpr int kEntryExternal = 3;

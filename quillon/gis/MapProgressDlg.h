@@ -13,7 +13,16 @@ class CMapProgressDlg : public CDialog {
 
   // Creates the window; the owner (the parent's top-level window, else the
   // main window) is disabled until the window is destroyed.
+  // Takes the place of the dialog's template Create (callers pass nullptr,
+  // which a using-declaration would make ambiguous).
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   BOOL Create(CWnd* parent);
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
   void SetRange(int lower, int upper);
   // Runs the waiting messages first, then shows the position.
   void SetPos(int pos);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kUserFormat = 0;
 constexpr int kRawCsv = 6;
-constexpr int kGpx = 10;
+[[maybe_unused]] constexpr int kGpx = 10;
 
 const char16_t* const kTypes[] = {u"自定义文件格式",
                                   u"点名,坐标x,坐标y,坐标h,编码",

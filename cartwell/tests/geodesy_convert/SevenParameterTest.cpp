@@ -31,8 +31,11 @@ std::vector<Calculate_SevenParameter> Pairs(int n, unsigned seed,
   std::vector<std::string> in;
   for (int i = 0; i < n; ++i) {
     Calculate_SevenParameter p;
-    CCoordinateConvert::BLH2XYZ(lat(gen) * kDeg, lon(gen) * kDeg, h(gen), p.Source.X, p.Source.Y,
-                                p.Source.Z, 6378137.0, 298.257223563);
+    // Drawn one by one, height first: as arguments the order was the
+    // compiler's to choose, and each compiler gave other networks.
+    const double height = h(gen), longitude = lon(gen), latitude = lat(gen);
+    CCoordinateConvert::BLH2XYZ(latitude * kDeg, longitude * kDeg, height, p.Source.X, p.Source.Y, p.Source.Z,
+                                6378137.0, 298.257223563);
     v.push_back(p);
     in.push_back(Num(p.Source.X) + " " + Num(p.Source.Y) + " " + Num(p.Source.Z) + " 0");
   }

@@ -103,9 +103,8 @@ TEST_F(Writer, NavigationHeaderLines) {
   EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(VidUzoVavuv20140417 surveyor            \d\d-[A-Z][a-z][a-z]-\d\d \d\d:\d\d     PGM / RUN BY / DATE)")))
       << lines[1];
   double alpha[4] = {1.1176e-8, 0, -1.1176e-8, 0};
-  const char* comments[] = {"first", std::string(70, 'x').c_str(), nullptr};
   std::string longComment(70, 'x');
-  comments[1] = longComment.c_str();
+  const char* comments[] = {"first", longComment.c_str(), nullptr};
   ASSERT_EQ(w->NavigationHeader(4, alpha, alpha, comments, std::string(30, 'r').c_str(), 20140417), 1);
   lines = Lines(Product());
   ASSERT_EQ(lines.size(), 8u);

@@ -47,7 +47,9 @@ TEST(LexicorModel, CreationByKind) {
   EXPECT_EQ(CEntityAttribute::CreateByType(-1), nullptr);
   auto date = CEntityAttribute::CreateByType(ATTRIBUTE_KIND_DATE);
   auto time = CEntityAttribute::CreateByType(ATTRIBUTE_KIND_TIME);
-  EXPECT_EQ(typeid(*date), typeid(*time));
+  const CEntityAttribute& dateKind = *date;
+  const CEntityAttribute& timeKind = *time;
+  EXPECT_EQ(typeid(dateKind), typeid(timeKind));
   auto* n = dynamic_cast<CEntityAttribute_Numeric*>(CEntityAttribute::CreateByType(1).get());
   ASSERT_NE(n, nullptr);
   auto numeric = std::dynamic_pointer_cast<CEntityAttribute_Numeric>(CEntityAttribute::CreateByType(1));

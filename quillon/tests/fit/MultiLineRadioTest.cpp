@@ -23,7 +23,8 @@ namespace pt = platform::testing;
 TEST(MultiLineRadio, BothConversionCaptionsAreWholeInsideTheirControls) {
   pt::EnsureDialogApp();
   platform::RegisterAllResourceTables();
-  for (auto [w, h] : {std::pair{240, 320}, std::pair{480, 640}}) {
+  for (const auto& size : {std::pair{240, 320}, std::pair{480, 640}}) {
+    const int w = size.first, h = size.second;  // named copies: a lambda below takes them
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     platform::SetScreenSize(w, h);
     FillScreenMetrics(w, h);

@@ -129,7 +129,8 @@ TEST(ShapeEllipsoidDlg, StoredEllipsoidMatchesOnNameAndBothValues) {
       {u"krassovsky", 6378245.0, 298.3 + 2e-10, u"自定义", true},
       {u"Beijing54", 6378245.0, 298.3, u"自定义", true},  // the name must be the row's own
   };
-  for (const auto& [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain names: lambdas below take them
     uitest::EnsureApp(w, h);
     for (const Opening& c : cases) {
       CMapShapeCorSysDlg dlg;
@@ -173,7 +174,8 @@ TEST(ShapeEllipsoidDlg, ChoosingRowsAndTypingOwnValues) {
 }
 
 TEST(ShapeProjectionDlg, KindsScaleAndAngleTexts) {
-  for (const auto& [w, h] : kScreens) {
+  for (const auto& screen : kScreens) {
+    const int w = screen.first, h = screen.second;  // plain names: lambdas below take them
     uitest::EnsureApp(w, h);
     CoordinateSystem_ProjectParameter p;
     p.Type = -1;

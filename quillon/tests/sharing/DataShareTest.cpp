@@ -216,7 +216,9 @@ TEST_P(DataShare, AParameterFileThatCannotBeWrittenIsToldAndTheDialogStays) {
 
 TEST_P(DataShare, DefaultNamesTakeMonthDayAndHour) {
   SharingFixture f("Sharing_Names" + Screen());
-  for (auto [kind, tail] : {std::pair{3, u"_参数"}, std::pair{5, u"_点"}, std::pair{1, u"_转换参数"}, std::pair{7, u""}}) {
+  for (const auto& entry : {std::pair{3, u"_参数"}, std::pair{5, u"_点"}, std::pair{1, u"_转换参数"}, std::pair{7, u""}}) {
+    const int kind = entry.first;  // plain names: the lambda below takes them
+    const char16_t* const tail = entry.second;
     CDeviceNetDataShareDlg dlg(f.context, nullptr);
     dlg.m_nShareKind = kind;
     CString name;

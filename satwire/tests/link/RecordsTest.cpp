@@ -51,7 +51,8 @@ TEST(PositionRecord, CopyCarriesPlainBlocksAndIndependentTexts) {
   EXPECT_EQ(b.PosState, CString(_T("FIXED")));
   EXPECT_EQ(c.Base.StationID, CString(_T("0007")));
 
-  c = c;  // self-assignment leaves it whole
+  const CGPSPositionData& same = c;
+  c = same;  // self-assignment leaves it whole
   EXPECT_EQ(c.PosState, CString(_T("FIXED")));
 }
 

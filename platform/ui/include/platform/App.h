@@ -144,6 +144,8 @@ class CView : public CWnd {
 
 class CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
+ protected:
+  using CWnd::Create;  // a frame's own Create takes its place
  public:
   CFrameWnd() = default;
   ~CFrameWnd() override;

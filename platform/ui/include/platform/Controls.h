@@ -8,8 +8,14 @@
 
 class CImageList;
 
+// Each control's Create takes the place of the window's, as in MFC; the
+// window's stays reachable only to the control itself (the using-declarations
+// say the hiding is meant).
+
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(const char16_t* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int GetCheck() const;
@@ -26,6 +32,8 @@ class CButton : public CWnd {
 
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(const char16_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xffff);
   HICON SetIcon(HICON icon);
@@ -37,6 +45,8 @@ class CStatic : public CWnd {
 
 class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetSel(int start, int end, BOOL noScroll = FALSE);
@@ -68,6 +78,8 @@ class CEdit : public CWnd {
 
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int AddString(const char16_t* text);
@@ -107,6 +119,8 @@ class CComboBox : public CWnd {
 
 class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int AddString(const char16_t* text);
@@ -143,6 +157,8 @@ class CListBox : public CWnd {
 
 class CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   // Columns
@@ -213,6 +229,8 @@ class CListCtrl : public CWnd {
 
 class CTreeCtrl : public CWnd {
   DECLARE_DYNAMIC(CTreeCtrl)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   HTREEITEM InsertItem(const char16_t* text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
@@ -248,6 +266,8 @@ class CTreeCtrl : public CWnd {
 
 class CTabCtrl : public CWnd {
   DECLARE_DYNAMIC(CTabCtrl)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   LONG InsertItem(int item, const char16_t* text);
@@ -269,6 +289,8 @@ class CTabCtrl : public CWnd {
 
 class CProgressCtrl : public CWnd {
   DECLARE_DYNAMIC(CProgressCtrl)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetRange(short lower, short upper);
@@ -285,6 +307,8 @@ class CProgressCtrl : public CWnd {
 
 class CSliderCtrl : public CWnd {
   DECLARE_DYNAMIC(CSliderCtrl)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetRange(int minPos, int maxPos, BOOL redraw = FALSE);
@@ -302,6 +326,8 @@ class CSliderCtrl : public CWnd {
 
 class CScrollBar : public CWnd {
   DECLARE_DYNAMIC(CScrollBar)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int GetScrollPos() const;
@@ -317,6 +343,8 @@ class CScrollBar : public CWnd {
 
 class CSpinButtonCtrl : public CWnd {
   DECLARE_DYNAMIC(CSpinButtonCtrl)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetRange(short lower, short upper);
@@ -333,6 +361,8 @@ class CSpinButtonCtrl : public CWnd {
 
 class CDateTimeCtrl : public CWnd {
   DECLARE_DYNAMIC(CDateTimeCtrl)
+ protected:
+  using CWnd::Create;
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   DWORD GetTime(SYSTEMTIME* time) const;

@@ -12,6 +12,8 @@ class QEventLoop;
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
+ protected:
+  using CWnd::Create;  // a dialog is created from its template only
  public:
   CDialog();
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);

@@ -12,6 +12,9 @@ class CSize : public SIZE {
   CSize(int x, int y) : SIZE{x, y} {}
   CSize(SIZE s) : SIZE(s) {}
   bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
+  // Two shells compare through this one: with the base's alone, C++20 finds
+  // the reversed comparison just as good.
+  bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
   bool operator!=(const SIZE& o) const { return !(*this == o); }
 };
 
@@ -30,6 +33,7 @@ class CPoint : public POINT {
     y = y0;
   }
   bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
+  bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
   bool operator!=(const POINT& o) const { return !(*this == o); }
   CPoint operator+(const POINT& o) const { return CPoint(x + o.x, y + o.y); }
   CPoint operator-(const POINT& o) const { return CPoint(x - o.x, y - o.y); }
@@ -142,6 +146,7 @@ class CRect : public RECT {
     return !IsRectEmpty();
   }
   bool operator==(const RECT& r) const { return EqualRect(&r); }
+  bool operator==(const CRect& r) const { return EqualRect(&r); }
   bool operator!=(const RECT& r) const { return !EqualRect(&r); }
   CRect& operator+=(POINT p) {
     OffsetRect(p);
