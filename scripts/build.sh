@@ -3,9 +3,18 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+# A new build folder is compiled with clang where it is installed
+# (install-deps.sh installs it): it compiles the suite in about half of g++'s
+# time. CC/CXX choose otherwise; a folder keeps the compiler it was made with.
+if [ -z "${CXX:-}" ] && [ ! -f "$build/CMakeCache.txt" ] && command -v clang++ >/dev/null; then
+  export CC=clang CXX=clang++
+fi
 # Under CI the objects carry line tables only (backtraces need no more); a
-# developer's build keeps full debug information.
+# developer's build keeps full debug information. The benchmarks are run by
+# hand and built by a developer's build, not by CI's.
 lines=OFF
-[ -n "${CI:-}" ] && lines=ON
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DSUITE_LINE_TABLES="$lines" >/dev/null
+bench=ON
+[ -n "${CI:-}" ] && lines=ON && bench=OFF
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DSUITE_LINE_TABLES="$lines" \
+  -DSUITE_BUILD_BENCH="$bench" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
