@@ -3,10 +3,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-# A new build folder is compiled with clang where it is installed
-# (install-deps.sh installs it): it compiles the suite in about half of g++'s
-# time. CC/CXX choose otherwise; a folder keeps the compiler it was made with.
-if [ -z "${CXX:-}" ] && [ ! -f "$build/CMakeCache.txt" ] && command -v clang++ >/dev/null; then
+# CI compiles a new build folder with clang where it is installed
+# (install-deps.sh installs it): it builds the suite in about half of g++'s
+# time. A developer's build, the one the program runs from and the benchmarks
+# measure, keeps the system's compiler: g++'s code is the faster on the
+# coordinate conversions. CC/CXX choose otherwise; a folder keeps the
+# compiler it was made with.
+if [ -n "${CI:-}" ] && [ -z "${CXX:-}" ] && [ ! -f "$build/CMakeCache.txt" ] && command -v clang++ >/dev/null; then
   export CC=clang CXX=clang++
 fi
 # Under CI the objects carry line tables only (backtraces need no more); a
