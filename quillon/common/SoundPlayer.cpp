@@ -68,6 +68,10 @@ void CSoundPlayer::Finish(const std::shared_ptr<Playback>& playback) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     playback->done = true;
     if (m_pCurrent == playback) m_pCurrent.reset();
+    // An asynchronous sound that ends on its own lets go of its thread: the
+    // player lives as long as the process, and a finished thread nobody
+    // joins would outlive it unjoined. One that is stopped is joined there.
+    if (m_AsyncThread.get_id() == std::this_thread::get_id()) m_AsyncThread.detach();
   }
   m_Ended.notify_all();
 }

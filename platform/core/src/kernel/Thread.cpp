@@ -163,7 +163,12 @@ void RequestStop(DWORD threadId) {
     auto it = LiveThreads().find(threadId);
     if (it != LiveThreads().end()) state = it->second.lock();
   }
-  if (state) state->RequestStop();
+  if (state) {
+    // Under the waiters' lock: a thread that has just found no request and is
+    // about to wait would otherwise miss the notification and sleep on.
+    std::lock_guard<std::mutex> lock(GLock());
+    state->RequestStop();
+  }
   GChanged().notify_all();
 }
 
@@ -240,8 +245,9 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
     // A thread never started will never run.
     if (!object->launched) object->suspendCount = 0;
     object->launched = true;
+    // Under the waiters' lock, as in kernel::RequestStop.
+    object->state->RequestStop();
   }
-  object->state->RequestStop();
   GChanged().notify_all();
   return TRUE;
 }

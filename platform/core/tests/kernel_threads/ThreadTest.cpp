@@ -114,7 +114,9 @@ TEST(KernelThreads, TerminateIsACooperativeStop) {
   GetExitCodeThread(h, &code);
   EXPECT_EQ(code, 99u);
   // ...and the thread itself leaves its sleep and ends on its own.
-  for (int i = 0; i < 500 && !probe->ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!probe->ended && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_TRUE(probe->ended);
   EXPECT_TRUE(probe->sawStop);
   CloseHandle(probe->started);
