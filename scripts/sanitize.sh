@@ -17,8 +17,10 @@ export QT_QPA_PLATFORM=offscreen LC_NUMERIC=C
 # suite, so they are picked by program, not by a name pattern): the platform's
 # threads, messages, ports and sockets; the receiver, correction-source and
 # radio links; the decoder, which the receiver's thread feeds; the map groups
-# that draw on the drawing thread; the programs' runs under X, whose programs
-# are built with the same instrumentation.
+# that draw on the drawing thread; Quillon's groups that connect a receiver
+# (its port's thread), open sockets (NTRIP, UDP, file sharing), speak (the
+# sound thread) or import DXF or JPEG (their reader threads); the programs'
+# runs under X, whose programs are built with the same instrumentation.
 threaded="${TSAN_PROGRAMS:-platform_core_kernel_threads platform_core_kernel_messages platform_core_kernel_serial
   platform_core_kernel_sockets platform_core_kernel_shared platform_ui_controls platform_ui_dialogs platform_ui_gdi
   platform_ui_windows satwire_link satwire_manager satwire_sources satwire_commands satwire_commands_e2e
@@ -26,9 +28,12 @@ threaded="${TSAN_PROGRAMS:-platform_core_kernel_threads platform_core_kernel_mes
   decoder_streams decoder_time decoder_transform decoder_writers
   cartwell_map_view cartwell_map_points cartwell_map_shapes cartwell_raster cartwell_dxf
   quillon_common quillon_common_ui quillon_common_ui_b quillon_common_ui_c quillon_common_ui_d quillon_shell
-  quillon_receiver quillon_sharing quillon_gislayers quillon_maplayers mlexicor_xrun linkdial_port linkdial_dialog linkdial_xrun}"
+  quillon_receiver quillon_sharing quillon_gislayers quillon_maplayers mlexicor_xrun linkdial_port linkdial_dialog linkdial_xrun
+  quillon_shell2 quillon_shell3 quillon_shell4 quillon_xrun quillon_datalink quillon_workmode quillon_receiver_status
+  quillon_record_ui quillon_stakeout quillon_stakeout_road quillon_stakeout_tower quillon_localisation quillon_giscollect
+  quillon_gisfeatures quillon_entityfiles quillon_project quillon_rtkfiles_ui quillon_camera portscrub_xrun}"
 # The programs those tests start themselves (the shell's run-script test starts Quillon).
-started="${TSAN_STARTED_PROGRAMS:-quillon mlexicor linkdial}"
+started="${TSAN_STARTED_PROGRAMS:-quillon mlexicor linkdial portscrub}"
 
 # The ctest numbers of the tests of the given programs, as "-I 0,0,0,n,..." wants them.
 test_numbers() {
