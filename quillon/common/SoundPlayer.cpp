@@ -68,10 +68,11 @@ void CSoundPlayer::Finish(const std::shared_ptr<Playback>& playback) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     playback->done = true;
     if (m_pCurrent == playback) m_pCurrent.reset();
-    // An asynchronous sound that ends on its own lets go of its thread: the
-    // player lives as long as the process, and a finished thread nobody
-    // joins would outlive it unjoined. One that is stopped is joined there.
-    if (m_AsyncThread.get_id() == std::this_thread::get_id()) m_AsyncThread.detach();
+    // An asynchronous sound that ends on its own lets go of its thread (it has
+    // already let go of the output): the player lives as long as the process,
+    // and nobody would join a finished thread. One being stopped is joined by
+    // the stop.
+    if (!playback->stop && m_AsyncThread.get_id() == std::this_thread::get_id()) m_AsyncThread.detach();
   }
   m_Ended.notify_all();
 }
@@ -105,6 +106,9 @@ BOOL CSoundPlayer::Play(LPCTSTR name, DWORD flags) {
     m_AsyncThread = std::thread([this, output, wave, request, playback]() mutable {
       request.pWave = wave.get();
       output->Play(request, playback->stop);
+      request.pWave = nullptr;
+      output.reset();
+      wave.reset();
       Finish(playback);
     });
     return named;
