@@ -4,7 +4,8 @@
 # fuzz harnesses under AddressSanitizer and UndefinedBehaviorSanitizer).
 # SANITIZE=0 leaves the sanitizer part out. Each part ends with a line
 # "== part <name> <seconds> s" (scripts/build-time.sh reads them); the last
-# line is "N passed, N failed", and the exit status is non-zero on any failure.
+# line is "N passed, N failed", after the names of what failed (CI keeps only
+# the end of the output), and the exit status is non-zero on any failure.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -37,5 +38,19 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   part sanitizers
 fi
 
+# The last lines each failed test printed, then ctest's own list of failed
+# tests and the harnesses that failed.
+logs=("$build/ctest.log")
+[ "${SANITIZE:-1}" = 0 ] || logs+=("${SANITIZE_BUILD_DIR:-$root/build-sanitize}"/{ctest,fuzz}.log)
+for log in "${logs[@]}"; do
+  [ "$failed" -gt 0 ] && [ -f "$log" ] || continue
+  awk '/Test +#[0-9]+: .*\*\*\*/ { show = 1; n = 0; print "---- " $0; next }
+       /^ *[0-9]+\/[0-9]+ Test +#|^ +Start +[0-9]+:|^[0-9]+% tests passed/ { show = 0 }
+       show { buf[n++ % 30] = $0 }
+       !show && n { for (i = (n > 30 ? n - 30 : 0); i < n; i++) print buf[i % 30]; n = 0 }' "$log"
+  sed -n '/^The following tests FAILED:/,/^Errors while running/p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' |
+    sed "s|^[[:space:]]*|failed: |"
+  grep -B1 '^   FAILED' "$log" | grep '^== ' | sed 's/^== /failed harness: /;s/: stat.*//'
+done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
