@@ -9,7 +9,7 @@ clients of its mount. It writes to --log:
 
   ready PORT
   source <n> pass=<password> mount=<mount> request=<hex of the request bytes>
-  client <mount>
+  client <mount> at=<size of --got when its relay began>
   closed <n> bytes=<count>           a server connection ended
 and appends every byte a server sent after its request to --got (one file,
 all server connections in order).
@@ -137,7 +137,7 @@ def head(conns, s, st, log, got, args):
         st["role"] = "client"
         st["mount"] = mount
         st["buf"] = b""
-        log.write("client %s\n" % mount)
+        log.write("client %s at=%d\n" % (mount, got.tell()))
         s.sendall(b"ICY 200 OK\r\n")
 
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "cartwell/MapManage.h"
 #include "common/InputDlg.h"
 #include "platform/DialogDriver.h"
 #include "platform/testing/Paths.h"
@@ -52,6 +53,8 @@ const std::filesystem::path& DeviceRoot() {
 }
 
 void UseScreen(int width, int height) {
+  // A drawing pass of a view left from the last screen reads the metrics.
+  auto lock = CMapManage::LockDrawing();
   platform::SetScreenSize(width, height);
   FillScreenMetrics(width, height);
 }
