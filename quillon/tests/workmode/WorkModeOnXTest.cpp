@@ -126,7 +126,9 @@ TEST_CHILD(workmode_xhost) {
     // The project's receiver file as the screen left it, for the test to read.
     fs::copy_file(platform::MapDevicePath(u"\\XW\\P\\GPS.cfg"), out / "GPS.cfg",
                   fs::copy_options::overwrite_existing);
-    std::ofstream(out / "host.out") << "result=" << result << "\n";
+    // Renamed into place whole: the test reads it as soon as it exists.
+    std::ofstream(out / "host.out.part") << "result=" << result << "\n";
+    fs::rename(out / "host.out.part", out / "host.out");
     done = true;
   });
   uitest::PumpUntil([&] { return done; }, 600000);

@@ -66,10 +66,15 @@ class WorkModeSequence : public ::testing::Test {
     unsetenv("SUITE_PORT_COM9");
   }
   // Opens the port and lets the manager send its own start-up commands
-  // first, so that the set-ups' lines follow them undisturbed.
+  // first, so that the set-ups' lines follow them undisturbed. The receiver
+  // logs them when it gets to run, which under load can be late: a marker
+  // line written after them must be in its log before the count may settle
+  // (where the port takes it; the manager's watchdog may be reopening it).
   void OpenSettled(const FakeReceiver& rx) {
     ASSERT_EQ(manage.Open(), 1);
     for (int i = 0; i < 35; ++i) manage.Process_OnTimer();
+    if (manage.m_Port.WritePort(CString(u"#settled")) == 1)
+      ASSERT_TRUE(uitest::PumpUntil([&] { return rx.Marked("#settled"); }, 20000)) << rx.LineLog();
     size_t count = 0;
     uitest::PumpUntil([&] {
       const size_t now = rx.Lines().size();
