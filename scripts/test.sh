@@ -29,7 +29,11 @@ status=${PIPESTATUS[0]}
 read -r passed failed <<<"$(counts "$build/ctest.log" "$status")"
 part tests
 
+sanitize_build="${SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 if [ "${SANITIZE:-1}" != 0 ]; then
+  # A sanitizer build that fails leaves no logs of its own: the last run's
+  # must not be listed as this run's failures.
+  rm -f "$sanitize_build/ctest.log" "$sanitize_build/fuzz.log"
   bash "$root/scripts/ci-sanitize.sh" 2>&1 | tee "$build/sanitize.log"
   status=${PIPESTATUS[0]}
   read -r s_passed s_failed <<<"$(counts "$build/sanitize.log" "$status")"
@@ -41,7 +45,7 @@ fi
 # The last lines each failed test printed, then ctest's own list of failed
 # tests and the harnesses that failed.
 logs=("$build/ctest.log")
-[ "${SANITIZE:-1}" = 0 ] || logs+=("${SANITIZE_BUILD_DIR:-$root/build-sanitize}"/{ctest,fuzz}.log)
+[ "${SANITIZE:-1}" = 0 ] || logs+=("$sanitize_build"/{ctest,fuzz}.log)
 for log in "${logs[@]}"; do
   [ "$failed" -gt 0 ] && [ -f "$log" ] || continue
   awk '/Test +#[0-9]+: .*\*\*\*/ { show = 1; n = 0; print "---- " $0; next }
