@@ -28,6 +28,10 @@ the controller's command queue:
                        them back to back)
   --replay-after CMD   hold the replay until CMD has arrived (a receiver
                        that a controller has just connected to)
+  --step CMD           send the replay's next epoch each time CMD arrives
+                       (not acknowledged) instead of at --rate: a test that
+                       must see every epoch as a fix of its own paces the
+                       receiver by what it has taken
   --loop               start the replay again from its first epoch when it
                        has sent the last one
   --pole P,R,HEADING   put the sensor sentence of a pole standing still in
@@ -121,6 +125,7 @@ def main():
     ap.add_argument("--replay")
     ap.add_argument("--rate", type=float, default=1.0)
     ap.add_argument("--replay-after")
+    ap.add_argument("--step")
     ap.add_argument("--loop", action="store_true")
     ap.add_argument("--pole")
     ap.add_argument("--raw-log")
@@ -173,7 +178,7 @@ def main():
     next_gga = start + args.nmea if args.nmea > 0 else None
     raw_log = open(args.raw_log, "ab", buffering=0) if args.raw_log else None
     all_epochs = list(epochs)
-    next_epoch = start if epochs and not args.replay_after else None
+    next_epoch = start if epochs and not args.replay_after and not args.step else None
     pending = b""
     next_block = start
     eol = "\r" if args.cr_only else "\r\n"
@@ -246,6 +251,10 @@ def main():
             if log:
                 log.write("%.3f %s\n" % (time.monotonic() - start, line))
             seen[line] = seen.get(line, 0) + 1
+            if args.step and line == args.step:
+                if epochs:
+                    os.write(fd, epochs.pop(0))
+                continue
             if line in args.ignore:
                 continue
             if line in ack_after and seen[line] < ack_after[line]:

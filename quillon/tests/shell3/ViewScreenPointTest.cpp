@@ -28,6 +28,15 @@ class ViewScreenPointTest : public ViewTest {
     map.GetMouseListenerManage()->SetMouseListenerKey(MAP_LISTENER_KEY, MAP_OPERATE_PICK);
     view_->m_nPenMode = 13;
   }
+  // The survey points' layer as "PD", searchable and selectable.
+  void SearchablePoints() {
+    MapConfigItem item = view_->m_PointLayer.GetMapItem();
+    item.LayerName = u"PD";
+    item.Search = 1;
+    item.Select = 1;
+    auto lock = CMapManage::LockDrawing();  // the view's drawing thread reads it
+    view_->m_PointLayer.SetMapItem(item);
+  }
   // Taps the view; the candidates the dialog offered, answered with id.
   std::vector<CatchPointData> Tap(CPoint p, int answer) {
     std::vector<CatchPointData> offered;
@@ -86,11 +95,7 @@ TEST_F(ViewScreenPointTest, TapOnAnEmptySpotOffersOnlyTheScreenPoint) {
 
 TEST_F(ViewScreenPointTest, CaughtSurveyPointComesFirstAndCancelChangesNothing) {
   Open(480, 400);
-  MapConfigItem item = view_->m_PointLayer.GetMapItem();
-  item.LayerName = u"PD";
-  item.Search = 1;
-  item.Select = 1;
-  view_->m_PointLayer.SetMapItem(item);
+  SearchablePoints();
   const CPoint tap(120, 90);
   xyhCoord world;
   frame_->m_MapManage.m_MapConvert.ClientToWorld(tap, world);
@@ -117,11 +122,7 @@ TEST_F(ViewScreenPointTest, CaughtSurveyPointComesFirstAndCancelChangesNothing) 
 TEST_F(ViewScreenPointTest, PenUpOpensTheMapQueryAfterSelectAndNothingWhileHeld) {
   Open(480, 400);
   // A survey point inside the rectangle the pen draws.
-  MapConfigItem item = view_->m_PointLayer.GetMapItem();
-  item.LayerName = u"PD";
-  item.Search = 1;
-  item.Select = 1;
-  view_->m_PointLayer.SetMapItem(item);
+  SearchablePoints();
   xyhCoord world;
   frame_->m_MapManage.m_MapConvert.ClientToWorld(CPoint(120, 115), world);
   MapPointItem p;

@@ -122,9 +122,24 @@ TEST_F(RoadReplay, GuidanceThroughTheFrameMatchesTheGeneratingStationsAndOffsets
     ReceiverPortRig rig(*frame_, true);
     const std::string failed = rig.Open();
     ASSERT_TRUE(failed.empty()) << failed;
-    FakeReceiver receiver(rig.PeerDevice(), {"--replay", log.string(), "--rate", "50", "--duration", "30"});
+    // The parser keeps at most a few kilobytes that the frame has not taken
+    // (a receiver's output is not held without bound), and a loaded machine
+    // or the thread checker can keep the frame from taking fixes for a
+    // second: at a fixed rate, epochs were then lost. The receiver sends an
+    // epoch on each request instead, and at most sixteen are asked ahead
+    // of the fixes that came through.
+    FakeReceiver receiver(rig.PeerDevice(), {"--replay", log.string(), "--step", "#next", "--duration", "150"});
     ASSERT_TRUE(receiver.Started()) << receiver.Error();
-    EXPECT_TRUE(uitest::PumpUntil([&] { return fixes.size() >= 2 * stations.size(); }, 20000))
+    const size_t epochs = 2 * stations.size(), ahead = 16;
+    size_t asked = 0;
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] {
+          while (asked < epochs && asked < fixes.size() + ahead &&
+                 frame_->m_GPSManage.m_Port.WritePort(CString(u"#next")) == 1)
+            ++asked;
+          return fixes.size() >= epochs;
+        },
+        120000))
         << "fixes seen: " << fixes.size() << " of " << 2 * stations.size();
   }
   frame_->m_hWndPosition = nullptr;
