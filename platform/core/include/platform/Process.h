@@ -5,7 +5,10 @@
 // program beside it, found case-insensitively (the name itself, else the
 // name without ".exe"). Programs start without waiting; their handles are
 // signalled when they end. A document is opened with xdg-open when the host
-// has it; otherwise the call fails with ERROR_NO_ASSOCIATION. System
+// has it (found on PATH); otherwise the call fails with ERROR_NO_ASSOCIATION,
+// and so it does when xdg-open ends with an error within two seconds (no
+// viewer for the type, no display): the call waits that long for the
+// verdict, less when the opener ends sooner. System
 // programs of the controller that the host does not have (":MSREMNET",
 // "\Windows\ctlpnl.exe") fail with ERROR_FILE_NOT_FOUND.
 #pragma once

@@ -50,6 +50,11 @@ fs::path FindProgram(const fs::path& folder, const std::u16string& fileName) {
   return {};
 }
 
+// How long a document's opener is given to fail before it counts as started,
+// and its exit code for a file it cannot find.
+constexpr DWORD kOpenerVerdictMs = 2000;
+constexpr DWORD kOpenerNoFile = 2;
+
 bool IsProgramName(std::u16string_view name) {
   return name.size() > 4 && SameFileName(name.substr(name.size() - 4), u".exe");
 }
@@ -176,8 +181,29 @@ BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info) {
     SetLastError(error);
     return FALSE;
   }
+  HANDLE handle = AddHandle(process);
+  if (argv.front() == "xdg-open") {
+    // The opener reports a document it has no viewer for (or no display to
+    // show it on) by ending at once with an error; a viewer it started keeps
+    // it running or lets it end with 0.
+    if (WaitForSingleObject(handle, kOpenerVerdictMs) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(handle, &code);
+      if (code != 0) {
+        CloseHandle(handle);
+        const bool missing = code == kOpenerNoFile;
+        info->hInstApp =
+            reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(missing ? SE_ERR_FNF : SE_ERR_NOASSOC));
+        SetLastError(missing ? ERROR_FILE_NOT_FOUND : ERROR_NO_ASSOCIATION);
+        return FALSE;
+      }
+    }
+  }
   info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(42));
-  if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = AddHandle(process);
+  if (info->fMask & SEE_MASK_NOCLOSEPROCESS)
+    info->hProcess = handle;
+  else
+    CloseHandle(handle);
   return TRUE;
 }
 

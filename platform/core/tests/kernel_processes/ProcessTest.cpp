@@ -117,6 +117,51 @@ TEST_F(Processes, DocumentsOpenThroughXdgOpenOnlyWhenTheHostHasIt) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// The opener's verdict: one that ends at once with an error (no viewer for
+// the type, no display, the file gone) fails the call; one that ends with 0
+// or keeps running while its viewer shows the page has opened it.
+TEST_F(Processes, AnOpenerThatFailsAtOnceFailsTheCall) {
+  std::ofstream(root_ / "report.html") << "<html></html>";
+  const fs::path opened = root_ / "opened.txt";
+  struct Case {
+    const char* tail;  // the opener's end, after it noted its argument
+    BOOL result;
+    DWORD error;
+    std::uintptr_t instance;
+  } cases[] = {
+      {"exit 3\n", FALSE, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC},
+      {"exit 4\n", FALSE, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC},
+      {"exit 2\n", FALSE, ERROR_FILE_NOT_FOUND, SE_ERR_FNF},
+      {"exit 0\n", TRUE, 0, 42},
+      {"exec sleep 30\n", TRUE, 0, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    TempDir bin;
+    Script(bin / "xdg-open", "#!/bin/sh\necho \"$1\" > \"" + opened.string() + "\"\n" + c.tail);
+    setenv("PATH", (bin.path().string() + ":" + path_).c_str(), 1);
+    fs::remove(opened);
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = u"\\report.html";
+    info.nShow = SW_SHOWNORMAL;
+    SetLastError(0);
+    EXPECT_EQ(ShellExecuteEx(&info), c.result);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(info.hInstApp), c.instance);
+    EXPECT_EQ(Slurp(opened), (root_ / "report.html").string() + "\n");
+    if (!c.result) {
+      EXPECT_EQ(GetLastError(), c.error);
+      EXPECT_EQ(info.hProcess, nullptr);
+    } else {
+      ASSERT_NE(info.hProcess, nullptr);
+      TerminateProcess(info.hProcess, 1);
+      EXPECT_EQ(WaitForSingleObject(info.hProcess, 5000), WAIT_OBJECT_0);
+      CloseHandle(info.hProcess);
+    }
+  }
+}
+
 TEST(CommandLine, SplitsOnBlanksAndKeepsQuotedWords) {
   EXPECT_EQ(platform::SplitCommandLine(u"  a \"b c\"  d\"\" \"\""), (std::vector<std::string>{"a", "b c", "d", ""}));
   EXPECT_TRUE(platform::SplitCommandLine(u"   ").empty());
