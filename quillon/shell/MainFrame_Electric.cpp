@@ -87,6 +87,58 @@ CString OffsetPointId() {
   return id;
 }
 
+// Decimal digits without leading zeros ("0" for none left).
+std::u16string WithoutLeadingZeros(const std::u16string& digits) {
+  const size_t first = digits.find_first_not_of(u'0');
+  return first == std::u16string::npos ? u"0" : digits.substr(first);
+}
+
+// Compares two digit strings without leading zeros by value.
+int CompareDecimal(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
+}
+
+std::u16string AddDecimal(const std::u16string& a, const std::u16string& b) {
+  std::u16string sum;
+  int carry = 0;
+  for (size_t i = 0; i < a.size() || i < b.size() || carry; ++i) {
+    int d = carry;
+    if (i < a.size()) d += a[a.size() - 1 - i] - u'0';
+    if (i < b.size()) d += b[b.size() - 1 - i] - u'0';
+    sum.insert(sum.begin(), static_cast<char16_t>(u'0' + d % 10));
+    carry = d / 10;
+  }
+  return WithoutLeadingZeros(sum);
+}
+
+// a - b for a >= b.
+std::u16string SubtractDecimal(const std::u16string& a, const std::u16string& b) {
+  std::u16string difference(a.size(), u'0');
+  int borrow = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int d = (a[a.size() - 1 - i] - u'0') - borrow - (i < b.size() ? b[b.size() - 1 - i] - u'0' : 0);
+    borrow = d < 0 ? 1 : 0;
+    difference[a.size() - 1 - i] = static_cast<char16_t>(u'0' + d + 10 * borrow);
+  }
+  return WithoutLeadingZeros(difference);
+}
+
+// The trailing number of a name plus the step, written as "%ld" would:
+// no leading zeros, a minus sign when the step takes it below zero.
+std::u16string StepDecimal(const std::u16string& digits, int step) {
+  const std::u16string number = WithoutLeadingZeros(digits);
+  long long size = step < 0 ? -static_cast<long long>(step) : step;
+  std::u16string by;
+  do {
+    by.insert(by.begin(), static_cast<char16_t>(u'0' + size % 10));
+    size /= 10;
+  } while (size > 0);
+  if (step >= 0) return AddDecimal(number, by);
+  if (CompareDecimal(number, by) >= 0) return SubtractDecimal(number, by);
+  return u"-" + SubtractDecimal(by, number);
+}
+
 }  // namespace
 
 BOOL CMainFrame::AdvancePointName(CString& name, int step) {
@@ -103,10 +155,11 @@ BOOL CMainFrame::AdvancePointName(CString& name, int step) {
     name += text;
     return TRUE;
   }
-  long number = 0;
-  for (int i = length - digits; i < length; ++i) number = number * 10 + (name[i] - u'0');
-  text.Format(u"%ld", number + step);
-  name = name.Left(length - digits) + text;
+  // The number is stepped as text: a name may end in more digits than any
+  // machine word holds.
+  std::u16string number;
+  for (int i = length - digits; i < length; ++i) number += name[i];
+  name = name.Left(length - digits) + CString(StepDecimal(number, step).c_str());
   return TRUE;
 }
 
