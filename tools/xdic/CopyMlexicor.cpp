@@ -1,10 +1,26 @@
 // xdic_copy_mlexicor IN OUT: MLexicor's dictionary loads IN and saves OUT.
-// Exit 0 on success, 1 when the load fails, 2 when the save fails.
+// Relative paths are taken from the current folder.
+// Exit 0 on success, 1 when the load fails, 2 when the save fails, 3 on a
+// wrong command line; every failure says why on stderr.
+#include <cstdio>
+
 #include "EntityDictionary.h"
+#include "ToolPaths.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 3;
+  const char* tool = "xdic_copy_mlexicor";
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s IN OUT\n", tool);
+    return 3;
+  }
   CEntityDictionary dictionary;
-  if (!dictionary.Load(CString::FromUtf8(argv[1]))) return 1;
-  return dictionary.Save(CString::FromUtf8(argv[2])) ? 0 : 2;
+  if (!dictionary.Load(xdictool::ToolPath(argv[1]))) {
+    xdictool::Complain(tool, "read", argv[1], xdictool::ReadFailure(argv[1]));
+    return 1;
+  }
+  if (!dictionary.Save(xdictool::ToolPath(argv[2]))) {
+    xdictool::Complain(tool, "write", argv[2], xdictool::WriteFailure(argv[2], xdictool::kSaveFailure));
+    return 2;
+  }
+  return 0;
 }
