@@ -367,8 +367,8 @@ void CMainFrame::OnUpdateFrameCommand(CCmdUI* ui) {
   if (s.check >= 0) ui->SetCheck(s.check);
 }
 
-// Handlers whose work comes with the frame's command issues: each does what
-// the stand-in port does, which is nothing visible yet.
+// The power levels and the instrument information, shown from what the
+// receiver last reported about itself.
 void CMainFrame::OnBatteryLevel() { RunDeviceBatteryDlg(); }
 void CMainFrame::OnAboutInstrument() { RunInstrumentInfoDlg(); }
 void CMainFrame::OnProjectManage() { RunProjectManageDlg(m_strWorkTotalPath, FALSE); }

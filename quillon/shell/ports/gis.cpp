@@ -1,5 +1,6 @@
-// The map and feature dialogs the frame opens; those not built yet answer
-// as if cancelled.
+// The map and feature dialogs the frame opens, each filled from what the
+// frame hands its port; what a dialog chose (a feature, its vertices, the
+// antenna) goes back only on OK.
 #include "gis/EntityDlg.h"
 #include "gis/Entity_AttributeDlg.h"
 #include "gis/Entity_ExportDlg.h"
@@ -43,7 +44,6 @@ INT_PTR RunEntitySelectDlg(CMapManage& map) {
   dlg.m_pMapManage = &map;
   return dlg.DoModal();
 }
-// Attribute entry is not built yet: update mode answers as if cancelled.
 
 namespace {
 // The dialog's list taken on OK: the old vertices it left out are freed.
@@ -99,4 +99,6 @@ INT_PTR RunEntityPromptDlg(const CStringArray& texts) {
   return dlg.DoModal();
 }
 
+// Updating a stored feature is attribute entry in update mode, with no
+// position to smooth.
 INT_PTR RunEntityAttributeUpdateDlg(CEntity* feature) { return RunEntityAttributeDlg(feature, 1, nullptr); }

@@ -1,5 +1,6 @@
-// The receiver dialogs the frame opens. Those not built yet answer as if
-// cancelled.
+// The receiver dialogs the frame opens. A port handed settings fills its
+// dialog with them and takes back the chosen ones only on OK; the battery
+// and instrument dialogs show what the receiver last reported.
 #include "receiver/DeviceBatteryDlg.h"
 #include "receiver/DeviceBlisterDlg.h"
 #include "receiver/DeviceCalibrateDlg.h"
