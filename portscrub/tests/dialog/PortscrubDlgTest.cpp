@@ -2,11 +2,14 @@
 // bindings go, the device keys stay (a text diff of the registry file), the
 // trace, the restart request, and the failures a user can meet.
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +23,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 namespace pt = platform::testing;
 using pt::MessageBoxRecorder;
 
@@ -167,9 +171,103 @@ TEST_F(Portscrub, RestartRequestEndsTheProgram) {
   EXPECT_EQ(ReadText(marker), "restarted\n");
 }
 
+// A folder that user 65534 can enter, holding a copy of this test program,
+// of the libraries it loaded that 65534 could not read where they lie, and
+// of the program's resources: the checkout may lie in a folder only its
+// owner can enter (a home folder, /root), and the child must not depend on
+// where it lies. The copy finds its resources in bin/ beside it, as the
+// build does, and its libraries there through LD_LIBRARY_PATH.
+class ReadableCopy {
+ public:
+  static constexpr uid_t kUser = 65534;
+
+  // True when a user of no group of the owners can reach `path`: every
+  // folder above it searchable by others, the path readable by others
+  // (and searchable, for a folder).
+  static bool OthersCanReach(const fs::path& path) {
+    const fs::path absolute = fs::absolute(path).lexically_normal();
+    struct stat st {};
+    for (fs::path p = absolute.parent_path();; p = p.parent_path()) {
+      if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+      if (p == p.root_path()) break;
+    }
+    if (stat(absolute.c_str(), &st) != 0 || !(st.st_mode & S_IROTH)) return false;
+    return !S_ISDIR(st.st_mode) || (st.st_mode & S_IXOTH);
+  }
+
+  // Tries the temporary folder, then the system's usual ones.
+  ReadableCopy() {
+    std::vector<fs::path> places = {fs::temp_directory_path(), "/tmp", "/var/tmp", "/dev/shm"};
+    for (const fs::path& place : places) {
+      std::string name = (place / "portscrub-readable-XXXXXX").string();
+      if (!mkdtemp(name.data())) continue;
+      chmod(name.c_str(), 0755);
+      if (OthersCanReach(name)) {
+        folder_ = name;
+        break;
+      }
+      std::error_code error;
+      fs::remove_all(name, error);
+      tried_ += (tried_.empty() ? "" : ", ") + place.string();
+    }
+  }
+  ~ReadableCopy() {
+    std::error_code error;
+    if (!folder_.empty()) fs::remove_all(folder_, error);
+  }
+  ReadableCopy(const ReadableCopy&) = delete;
+  ReadableCopy& operator=(const ReadableCopy&) = delete;
+
+  bool Made() const { return !folder_.empty(); }
+  const std::string& Tried() const { return tried_; }
+  const fs::path& Folder() const { return folder_; }
+  fs::path Program() const { return folder_ / "portscrub_dialog"; }
+  fs::path Libraries() const { return folder_ / "bin"; }
+  // Writable by the child, for its own temporary folders.
+  fs::path Scratch() const { return folder_ / "tmp"; }
+
+  // The copy of the running program and what it needs; "" or what failed.
+  std::string Fill() {
+    std::error_code error;
+    fs::create_directories(Libraries(), error);
+    fs::create_directories(Scratch(), error);
+    chmod(Libraries().c_str(), 0755);
+    chmod(Scratch().c_str(), 01777);
+    if (!fs::copy_file("/proc/self/exe", Program(), error)) return "the program: " + error.message();
+    chmod(Program().c_str(), 0755);
+    std::vector<fs::path> loaded;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+          if (info->dlpi_name && info->dlpi_name[0] == '/')
+            static_cast<std::vector<fs::path>*>(out)->push_back(info->dlpi_name);
+          return 0;
+        },
+        &loaded);
+    for (const fs::path& library : loaded) {
+      if (OthersCanReach(library)) continue;
+      const fs::path copy = Libraries() / library.filename();
+      if (!fs::copy_file(library, copy, fs::copy_options::overwrite_existing, error))
+        return library.string() + ": " + error.message();
+      chmod(copy.c_str(), 0755);
+    }
+    const fs::path resources = pt::BuiltProgramDir() / "portscrub-res";
+    fs::copy(resources, Libraries() / "portscrub-res", fs::copy_options::recursive, error);
+    if (error) return resources.string() + ": " + error.message();
+    for (const auto& entry : fs::recursive_directory_iterator(Libraries() / "portscrub-res"))
+      chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+    chmod((Libraries() / "portscrub-res").c_str(), 0755);
+    return {};
+  }
+
+ private:
+  fs::path folder_;
+  std::string tried_;
+};
+
 // Root ignores file modes, so the child runs as an unprivileged user
 // (setpriv) on a read-only device root: the first delete fails with the
-// system's text, and every binding stays.
+// system's text, and every binding stays. The child runs from a readable
+// copy of the program, wherever the checkout lies.
 TEST_F(Portscrub, ReadOnlyRootKeepsBindings) {
   if (std::getenv("PORTSCRUB_READONLY_CHILD")) {
     setenv("SUITE_DEVICE_ROOT", std::getenv("PORTSCRUB_READONLY_CHILD"), 1);
@@ -184,21 +282,33 @@ TEST_F(Portscrub, ReadOnlyRootKeepsBindings) {
   }
   ASSERT_TRUE(pt::HaveProgram("setpriv")) << "setpriv (util-linux) is needed";
   if (geteuid() != 0) GTEST_SKIP() << "needs root to change to another user";
+  ReadableCopy copy;
+  if (!copy.Made())
+    GTEST_SKIP() << "no temporary folder that user " << ReadableCopy::kUser << " can enter (tried " << copy.Tried()
+                 << ")";
+  const std::string filled = copy.Fill();
+  ASSERT_EQ(filled, "") << "copying the program for the unprivileged child";
+  // The device root lies in the readable folder as well.
+  const fs::path root = copy.Folder() / "device";
+  fs::create_directories(root);
+  setenv("SUITE_DEVICE_ROOT", root.c_str(), 1);
   MakeRegistry(3);
-  const std::string before = ReadText(RegistryFile());
-  chmod(RegistryFile().c_str(), 0444);
-  chmod(root_.path().c_str(), 0555);
-  char self[4096] = {};
-  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const fs::path registry = root / "registry.dat";
+  const std::string before = ReadText(registry);
+  ASSERT_FALSE(before.empty());
+  chmod(registry.c_str(), 0444);
+  chmod(root.c_str(), 0555);
   int status = 0;
+  const std::string id = std::to_string(ReadableCopy::kUser);
   const std::string out = pt::RunCommand(
-      "PORTSCRUB_READONLY_CHILD='" + root_.path().string() + "' XDG_RUNTIME_DIR=/tmp setpriv --reuid=65534 --regid=65534 "
-      "--clear-groups '" + std::string(self) + "' --gtest_filter=Portscrub.ReadOnlyRootKeepsBindings 2>&1",
+      "PORTSCRUB_READONLY_CHILD='" + root.string() + "' XDG_RUNTIME_DIR=/tmp TMPDIR='" + copy.Scratch().string() +
+          "' LD_LIBRARY_PATH='" + copy.Libraries().string() + "' setpriv --reuid=" + id + " --regid=" + id +
+          " --clear-groups '" + copy.Program().string() + "' --gtest_filter=Portscrub.ReadOnlyRootKeepsBindings 2>&1",
       &status);
-  chmod(root_.path().c_str(), 0755);
+  chmod(root.c_str(), 0755);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("shown: 无法写入指定的设备。|Error"), std::string::npos) << out;
-  EXPECT_EQ(ReadText(RegistryFile()), before);
+  EXPECT_EQ(ReadText(registry), before);
 }
 
 }  // namespace
