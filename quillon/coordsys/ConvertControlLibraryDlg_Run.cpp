@@ -118,6 +118,11 @@ CString CConvertControlLibraryDlg::WriteReport() {
   info.lpFile = path.GetString();
   info.lpParameters = u"";
   info.nShow = SW_SHOWNORMAL;
-  ShellExecuteEx(&info);
+  // Without a viewer the page is only written: say where it is.
+  if (!ShellExecuteEx(&info)) {
+    CString text;
+    text.Format(u"没有可以打开报告的程序，报告文件为:\r\n%s", path.GetString());
+    MessageBox(text, u"Prompt", MB_OK | MB_ICONINFORMATION);
+  }
   return path;
 }
