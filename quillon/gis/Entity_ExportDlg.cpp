@@ -48,6 +48,25 @@ CEntityDictionary* FrameDictionary(CWnd* w) {
   return d;
 }
 
+// The Shapefiles' folder chooser, opened on the project's data folder: an OK
+// before any other folder is tapped (the second tap of a double tap on
+// 导出 lands on OK) writes into the project, not beside the device's own files.
+class CShapeFolderDlg : public CSelectFolderDlg {
+ public:
+  CShapeFolderDlg(CWnd* parent, const CString& start) : CSelectFolderDlg(parent), m_strStart(start) {}
+  BOOL OnInitDialog() override {
+    CSelectFolderDlg::OnInitDialog();
+    CString start = m_strStart;
+    start.TrimRight(u"\\");
+    if (!start.IsEmpty() && m_tree.SelectPath(start))
+      if (HTREEITEM item = m_tree.GetSelectedItem()) m_strPath.Format(u"%s\\", m_tree.GetItemPath(item).GetString());
+    return TRUE;
+  }
+
+ private:
+  CString m_strStart;
+};
+
 }  // namespace
 
 CEntity_ExportDlg::CEntity_ExportDlg(CWnd* parent) : CDialog(IDD_ENTITY_EXPORT, parent) { RegisterFeatureDialogs(); }
@@ -267,8 +286,8 @@ void CEntity_ExportDlg::OnOK() {
   }
   CString target;
   if (m_nType == SHP_GRID || m_nType == SHP_GEODETIC) {
-    CSelectFolderDlg chooser(this);
-    if (chooser.DoModal() != IDOK) return;
+    CShapeFolderDlg chooser(this, folder);
+    if (chooser.DoModal() != IDOK || chooser.m_strPath.IsEmpty()) return;
     target = chooser.m_strPath;
   } else {
     CSelectFileDlg chooser(this);
