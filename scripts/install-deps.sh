@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the test oracles need,
-# only those that are missing. Safe to run again.
+# only those that are missing. Safe to run again. With the argument "run" it
+# also installs what the running program hands documents to: the desktop's
+# opener and a small web browser for the reports it writes (the tests use
+# openers of their own).
 set -euo pipefail
 
 packages=(
@@ -18,6 +21,7 @@ packages=(
   xvfb xdotool
   clang libclang-rt-14-dev llvm
 )
+if [ "${1:-}" = run ]; then packages+=(xdg-utils dillo); fi
 
 missing=()
 for p in "${packages[@]}"; do

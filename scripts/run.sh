@@ -20,7 +20,7 @@ case "$prog" in
 esac
 
 if [ -z "${SUITE_SKIP_BUILD:-}" ]; then
-  bash "$root/scripts/install-deps.sh"
+  bash "$root/scripts/install-deps.sh" run
   bash "$root/scripts/build.sh"
 fi
 exe="$build/bin/$prog"
