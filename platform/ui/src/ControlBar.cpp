@@ -46,6 +46,37 @@ class CommandBarItem : public QAbstractButton {
  private:
   int padding_;
 };
+
+// The close button of the bar's standard adornments: a square of the bar's
+// height at its right end, a cross drawn on the face; pressed, the colours
+// of a selected item.
+class CommandBarClose : public QAbstractButton {
+ public:
+  explicit CommandBarClose(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("commandbarclose"));
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const bool down = isDown();
+    p.fillRect(rect(), QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHT : COLOR_BTNFACE))));
+    // A thin line sets the button off from the last item.
+    p.setPen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(COLOR_BTNSHADOW))));
+    p.drawLine(0, 2, 0, height() - 3);
+    const int side = std::min(width(), height());
+    const int arm = std::max(3, side * 3 / 10);
+    const int stroke = std::max(2, side / 12);
+    const QPoint c = rect().center();
+    QPen pen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))));
+    pen.setWidth(stroke);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    p.drawLine(c.x() - arm, c.y() - arm, c.x() + arm, c.y() + arm);
+    p.drawLine(c.x() - arm, c.y() + arm, c.x() + arm, c.y() - arm);
+  }
+};
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CControlBar, CDialog)
@@ -164,15 +195,23 @@ void CCommandBar::OnSize(UINT type, int cx, int cy) {
 
 void CCommandBar::LayoutItems() {
   QWidget* w = GetWidget();
-  if (!w || !menu_) return;
+  if (!w) return;
+  // The close button keeps the right end; the items share what is left.
+  int width = w->width();
+  if (auto* close = w->findChild<CommandBarClose*>(QStringLiteral("commandbarclose"), Qt::FindDirectChildrenOnly)) {
+    const int side = std::min(w->height(), width);
+    close->setGeometry(width - side, 0, side, w->height());
+    width -= side;
+  }
+  if (!menu_) return;
   auto* more = w->findChild<CommandBarItem*>(QStringLiteral("commandbarmore"), Qt::FindDirectChildrenOnly);
   int total = 0;
   for (int i = 0; i < menu_->GetMenuItemCount(); ++i)
     if (auto* item = w->findChild<CommandBarItem*>(QStringLiteral("commandbar%1").arg(i), Qt::FindDirectChildrenOnly))
       total += item->MeasuredWidth();
   // When not all fit, the overflow item keeps its room at the end of the bar.
-  const bool overflow = more && total > w->width();
-  const int room = w->width() - (overflow ? more->MeasuredWidth() : 0);
+  const bool overflow = more && total > width;
+  const int room = width - (overflow ? more->MeasuredWidth() : 0);
   int x = 0, shownEnd = 0;
   bool full = false;
   for (int i = 0; i < menu_->GetMenuItemCount(); ++i) {
@@ -230,7 +269,23 @@ std::vector<CRect> CCommandBar::ItemRects() const {
   return rects;
 }
 
-BOOL CCommandBar::AddAdornments(DWORD) { return TRUE; }
+// The standard adornment is the close button; a tap on it closes the frame
+// as the window system's close does (WM_CLOSE, whose handler decides).
+// Posted: the frame may end with the bar and the button in it.
+BOOL CCommandBar::AddAdornments(DWORD) {
+  QWidget* w = GetWidget();
+  if (!w) return FALSE;
+  if (!w->findChild<CommandBarClose*>(QStringLiteral("commandbarclose"), Qt::FindDirectChildrenOnly)) {
+    auto* close = new CommandBarClose(w);
+    QObject::connect(close, &QAbstractButton::clicked, w, [this] {
+      CWnd* target = m_pDockFrame ? static_cast<CWnd*>(m_pDockFrame) : GetParent();
+      if (target && target->GetSafeHwnd()) target->PostMessage(WM_CLOSE);
+    });
+    close->show();
+  }
+  LayoutItems();
+  return TRUE;
+}
 
 CSize CCommandBar::CalcFixedLayout(BOOL, BOOL) { return CSize(m_sizeDefault.cx, platform::GetMenuBarHeight()); }
 

@@ -90,6 +90,9 @@ class CCommandBar : public CControlBar {
   using CDialog::Create;
   // Loads the menu resource and shows its popups as the bar's items.
   BOOL InsertMenuBar(UINT menuId, int button = 0);
+  // The standard adornments: a close button at the right end of the bar
+  // (our own cross, "commandbarclose") that posts WM_CLOSE to the frame.
+  // The items and the overflow item share the width to its left.
   BOOL AddAdornments(DWORD flags = 0);
   CMenu* GetMenu() const { return menu_.get(); }
   CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
