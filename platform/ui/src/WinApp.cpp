@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <clocale>
@@ -14,6 +15,7 @@
 #include "platform/Termination.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
+#include "platform/StringTable.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -151,39 +153,48 @@ QWidget* CreateMessageBoxWidget(const MessageBoxRequest& req) {
       box->setIcon(QMessageBox::NoIcon);
       break;
   }
+  // The standard buttons read as the device's language does.
+  const bool english = GetResourceLanguage() == LANG_EN_GB;
+  const QString ok = english ? QStringLiteral("OK") : QStringLiteral("确定");
+  const QString cancel = english ? QStringLiteral("Cancel") : QStringLiteral("取消");
+  const QString yes = english ? QStringLiteral("Yes") : QStringLiteral("是");
+  const QString no = english ? QStringLiteral("No") : QStringLiteral("否");
+  const QString retry = english ? QStringLiteral("Retry") : QStringLiteral("重试");
+  const QString abort = english ? QStringLiteral("Abort") : QStringLiteral("中止");
+  const QString ignore = english ? QStringLiteral("Ignore") : QStringLiteral("忽略");
   struct B {
     int id;
-    const char* text;
+    QString text;
     QMessageBox::ButtonRole role;
   };
   std::vector<B> buttons;
   switch (req.type & MB_TYPEMASK) {
     case MB_OKCANCEL:
-      buttons = {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Cancel", QMessageBox::RejectRole}};
+      buttons = {{IDOK, ok, QMessageBox::AcceptRole}, {IDCANCEL, cancel, QMessageBox::RejectRole}};
       break;
     case MB_YESNO:
-      buttons = {{IDYES, "Yes", QMessageBox::YesRole}, {IDNO, "No", QMessageBox::NoRole}};
+      buttons = {{IDYES, yes, QMessageBox::YesRole}, {IDNO, no, QMessageBox::NoRole}};
       break;
     case MB_YESNOCANCEL:
-      buttons = {{IDYES, "Yes", QMessageBox::YesRole},
-                 {IDNO, "No", QMessageBox::NoRole},
-                 {IDCANCEL, "Cancel", QMessageBox::RejectRole}};
+      buttons = {{IDYES, yes, QMessageBox::YesRole},
+                 {IDNO, no, QMessageBox::NoRole},
+                 {IDCANCEL, cancel, QMessageBox::RejectRole}};
       break;
     case MB_RETRYCANCEL:
-      buttons = {{IDRETRY, "Retry", QMessageBox::AcceptRole}, {IDCANCEL, "Cancel", QMessageBox::RejectRole}};
+      buttons = {{IDRETRY, retry, QMessageBox::AcceptRole}, {IDCANCEL, cancel, QMessageBox::RejectRole}};
       break;
     case MB_ABORTRETRYIGNORE:
-      buttons = {{IDABORT, "Abort", QMessageBox::RejectRole},
-                 {IDRETRY, "Retry", QMessageBox::AcceptRole},
-                 {IDIGNORE, "Ignore", QMessageBox::AcceptRole}};
+      buttons = {{IDABORT, abort, QMessageBox::RejectRole},
+                 {IDRETRY, retry, QMessageBox::AcceptRole},
+                 {IDIGNORE, ignore, QMessageBox::AcceptRole}};
       break;
     default:
-      buttons = {{IDOK, "OK", QMessageBox::AcceptRole}};
+      buttons = {{IDOK, ok, QMessageBox::AcceptRole}};
       break;
   }
   size_t def = (req.type & MB_DEFMASK) >> 8;
   for (size_t i = 0; i < buttons.size(); ++i) {
-    QPushButton* b = box->addButton(QString::fromLatin1(buttons[i].text), buttons[i].role);
+    QPushButton* b = box->addButton(buttons[i].text, buttons[i].role);
     b->setProperty("platform.id", buttons[i].id);
     if (i == def) box->setDefaultButton(b);
   }
@@ -191,10 +202,27 @@ QWidget* CreateMessageBoxWidget(const MessageBoxRequest& req) {
 }
 
 namespace {
+// The window that is active again once a box closes, as the window system
+// does for a box that goes, so that the keys typed next have a window: the
+// box's owner; without one the window in front (the active one, or, while
+// the activation of the window a dialog that just closed handed back is
+// still on its way, the modal dialog in front), else the main window.
+QWidget* WindowAfterBox(const MessageBoxRequest& req) {
+  const auto shown = [](QWidget* w) { return w && w->isVisible() ? w->window() : nullptr; };
+  if (CWnd* owner = CWnd::FromHandle(req.owner); owner && shown(owner->GetWidget())) return shown(owner->GetWidget());
+  if (QWidget* w = shown(QApplication::activeWindow())) return w;
+  if (QWidget* w = shown(QApplication::activeModalWidget())) return w;
+  CWnd* main = AfxGetMainWnd();
+  return main ? shown(main->GetWidget()) : nullptr;
+}
+
 int ShowQtBox(const MessageBoxRequest& req) {
+  QPointer<QWidget> before = WindowAfterBox(req);
   std::unique_ptr<QWidget> w(CreateMessageBoxWidget(req));
   auto* box = static_cast<QMessageBox*>(w.get());
   box->exec();
+  w->hide();
+  if (before && before->isVisible()) before->activateWindow();
   QAbstractButton* clicked = box->clickedButton();
   if (!clicked) return (req.type & MB_TYPEMASK) == MB_OK ? IDOK : DefaultMessageBoxAnswer(req.type);
   return clicked->property("platform.id").toInt();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -447,10 +448,97 @@ TEST_F(DialogTest, QtMessageBoxShowsChineseTextUnderEnglishCaption) {
     auto* active = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!active) return;
     for (QAbstractButton* b : active->buttons())
-      if (b->text() == QStringLiteral("No")) b->click();
+      if (b->text() == QStringLiteral("否")) b->click();
   });
   EXPECT_EQ(::MessageBox(nullptr, u"要覆盖文件吗?", u"Warning", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
   platform::SetMessageBoxHandler({});
+}
+
+// The standard buttons read as the device's language does, in the order of
+// their set, each answering with its own id.
+TEST_F(DialogTest, MessageBoxButtonsReadAsTheDeviceLanguage) {
+  struct Case {
+    UINT language;
+    UINT type;
+    std::vector<std::pair<QString, int>> buttons;
+  };
+  const Case cases[] = {
+      {LANG_ZH_CN, MB_OK, {{"确定", IDOK}}},
+      {LANG_ZH_CN, MB_OKCANCEL, {{"确定", IDOK}, {"取消", IDCANCEL}}},
+      {LANG_ZH_CN, MB_YESNO, {{"是", IDYES}, {"否", IDNO}}},
+      {LANG_ZH_CN, MB_YESNOCANCEL, {{"是", IDYES}, {"否", IDNO}, {"取消", IDCANCEL}}},
+      {LANG_ZH_CN, MB_RETRYCANCEL, {{"重试", IDRETRY}, {"取消", IDCANCEL}}},
+      {LANG_ZH_CN, MB_ABORTRETRYIGNORE, {{"中止", IDABORT}, {"重试", IDRETRY}, {"忽略", IDIGNORE}}},
+      {LANG_EN_GB, MB_YESNOCANCEL, {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}}},
+      {LANG_EN_GB, MB_OK, {{"OK", IDOK}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.language << " " << c.type);
+    platform::SetResourceLanguage(c.language);
+    platform::MessageBoxRequest req{nullptr, CString(u"数据已保存"), CString(u"Info"), c.type | MB_ICONINFORMATION};
+    std::unique_ptr<QWidget> w(platform::CreateMessageBoxWidget(req));
+    auto* box = qobject_cast<QMessageBox*>(w.get());
+    ASSERT_NE(box, nullptr);
+    std::vector<std::pair<QString, int>> shown;
+    for (QAbstractButton* b : box->buttons()) shown.emplace_back(b->text(), b->property("platform.id").toInt());
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    auto want = c.buttons;
+    std::sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(shown, want);
+    if (c.type == MB_YESNOCANCEL && c.language == LANG_ZH_CN) {
+      box->show();
+      uitest::Pump(30);
+      uitest::SaveScreenshot(box, "message_box_buttons");
+    }
+  }
+  platform::SetResourceLanguage(LANG_ZH_CN);
+}
+
+// Once a box closes, the window that was in front of it is active again:
+// the box's owner, or, for a box without owner, the window that was active;
+// also when the box comes while the owner's activation is still on its way
+// (a chooser over it just closed): the keys typed next have their window.
+TEST_F(DialogTest, TheWindowInFrontOfAMessageBoxIsActiveAgainOnceItCloses) {
+  CWnd window, chooser;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, u"window", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 640}, nullptr, 0));
+  ASSERT_TRUE(chooser.CreateEx(0, nullptr, u"chooser", WS_POPUP, RECT{40, 40, 400, 500}, nullptr, 0));
+  platform::InstallQtMessageBoxes();
+  struct Case {
+    const char* name;
+    bool owned;
+    bool chooserJustClosed;
+  };
+  for (const Case& c : {Case{"owned", true, false}, Case{"without owner", false, false},
+                        Case{"owned, right after a chooser closed", true, true}}) {
+    SCOPED_TRACE(c.name);
+    window.SetActiveWindow();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &window; }));
+    if (c.chooserJustClosed) {
+      chooser.ShowWindow(SW_SHOW);
+      chooser.SetActiveWindow();
+      ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &chooser; }));
+      // Hidden, and the box at once: nothing is active in between.
+      chooser.ShowWindow(SW_HIDE);
+    }
+    bool shown = false;
+    QTimer::singleShot(20, qApp, [&] {
+      uitest::PumpUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; });
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      shown = uitest::PumpUntil([&] { return QApplication::activeWindow() == box; });
+      for (QAbstractButton* b : box->buttons())
+        if (b->property("platform.id").toInt() == IDOK) b->click();
+    });
+    EXPECT_EQ(::MessageBox(c.owned ? window.GetSafeHwnd() : nullptr, u"输出文件完成!", u"Prompt",
+                           MB_OK | MB_ICONINFORMATION),
+              IDOK);
+    EXPECT_TRUE(shown) << "the box was the active window while it was up";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &window; }, 2000))
+        << "the window in front is not active once the box closed";
+  }
+  platform::SetMessageBoxHandler({});
+  chooser.DestroyWindow();
+  window.DestroyWindow();
 }
 
 }  // namespace
