@@ -121,10 +121,13 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 }
 
 // Qt hands an ignored mouse event on to the parent widgets; a window
-// message goes to one window only.
+// message goes to one window only. The event is told by its address, time
+// and kind: Qt builds each event in the same place, and a pen-down often
+// comes within the millisecond of the move before it.
 const QEvent* g_lastMouse = nullptr;
 FocusCause g_focusCause = FocusCause::Other;
 quint64 g_lastMouseTime = 0;
+QEvent::Type g_lastMouseType = QEvent::None;
 unsigned long g_focusChanges = 0;
 
 }  // namespace
@@ -333,9 +336,10 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
       auto* me = static_cast<QMouseEvent*>(event);
-      if (g_lastMouse == event && g_lastMouseTime == me->timestamp()) return false;
+      if (g_lastMouse == event && g_lastMouseTime == me->timestamp() && g_lastMouseType == event->type()) return false;
       g_lastMouse = event;
       g_lastMouseTime = me->timestamp();
+      g_lastMouseType = event->type();
       bool right = me->button() == Qt::RightButton;
       if (event->type() == QEvent::MouseButtonPress)
         message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
+#include <new>
 #include <thread>
 
 #include "platform/ui.h"
@@ -243,6 +245,31 @@ TEST_F(WindowTest, PenAndKeyMessagesReachTheHandlers) {
   EXPECT_EQ(w.lastKey, static_cast<UINT>(VK_F1));
   QTest::keyClick(w.GetWidget(), Qt::Key_Return);
   EXPECT_EQ(w.lastKey, static_cast<UINT>(VK_RETURN));
+  w.DestroyWindow();
+}
+
+// The window system builds its mouse events in one place, and the pen-down
+// of a tap often carries the millisecond of the move that brought the
+// pointer there: the pen-down still reaches the window.
+TEST_F(WindowTest, APenDownInTheMillisecondOfTheMoveBeforeItReachesTheWindow) {
+  CCanvas w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+  QWidget* q = w.GetWidget();
+  // Tracked as an edit's widget is, so that the move reaches the window.
+  q->setMouseTracking(true);
+  alignas(QMouseEvent) unsigned char place[sizeof(QMouseEvent)];
+  const QPointF at(21, 43);
+  const QPointF global = q->mapToGlobal(at.toPoint());
+  auto* move = new (place) QMouseEvent(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  move->setTimestamp(5000);
+  QApplication::sendEvent(q, move);
+  move->~QMouseEvent();
+  auto* press =
+      new (place) QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  press->setTimestamp(5000);
+  QApplication::sendEvent(q, press);
+  press->~QMouseEvent();
+  EXPECT_EQ(w.down, CPoint(21, 43)) << "the pen-down was taken for the move again";
   w.DestroyWindow();
 }
 
