@@ -8,6 +8,7 @@ class CEditInput_Char : public CEdit {
   DECLARE_DYNAMIC(CEditInput_Char)
  public:
   void OnSetFocus(CWnd* old);
+  void OnLButtonDown(UINT flags, CPoint point);
 
  protected:
   DECLARE_MESSAGE_MAP()

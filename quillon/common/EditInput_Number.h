@@ -7,6 +7,7 @@ class CEditInput_Number : public CEdit {
   DECLARE_DYNAMIC(CEditInput_Number)
  public:
   void OnSetFocus(CWnd* old);
+  void OnLButtonDown(UINT flags, CPoint point);
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -13,6 +13,13 @@ Closed& LastClosed() {
   static Closed closed;
   return closed;
 }
+// The box that the pen gave the focus to, until the pen-down that did it
+// reaches the box (the window system gives the focus before it delivers
+// the pen-down).
+HWND& PenFocused() {
+  static HWND box = nullptr;
+  return box;
+}
 }  // namespace
 
 void NoteKeyboardClosed(CWnd* box) {
@@ -24,11 +31,27 @@ void NoteKeyboardClosed(CWnd* box) {
 bool ShouldOpenKeyboard(CEdit* box) {
   const Closed closed = LastClosed();
   LastClosed() = Closed{};
-  if (!box->GetSafeHwnd() || (box->GetStyle() & ES_READONLY)) return false;
   const platform::FocusCause cause = platform::LastFocusCause();
+  PenFocused() = cause == platform::FocusCause::Pen ? box->GetSafeHwnd() : nullptr;
+  if (!box->GetSafeHwnd() || (box->GetStyle() & ES_READONLY)) return false;
   if (cause == platform::FocusCause::WindowActivated || cause == platform::FocusCause::Popup) return false;
   const bool comingBack = closed.box == box->GetSafeHwnd() && platform::FocusChanges() == closed.focusChanges + 1;
   return !comingBack || cause == platform::FocusCause::Pen || cause == platform::FocusCause::Key;
+}
+
+bool TapOpensKeyboard(CEdit* box) {
+  const HWND penFocused = PenFocused();
+  PenFocused() = nullptr;
+  if (!box->GetSafeHwnd() || penFocused == box->GetSafeHwnd()) return false;
+  return CWnd::GetFocus() == box && !(box->GetStyle() & ES_READONLY);
+}
+
+void RunBoxKeyboard(CEdit* box, KeyboardKind kind) {
+  CString text;
+  box->GetWindowText(text);
+  const bool ok = RunKeyboard(text, kind);
+  NoteKeyboardClosed(box);
+  if (ok && box->GetSafeHwnd()) box->SetWindowText(text);
 }
 
 bool RunKeyboard(CString& text, KeyboardKind kind) {

@@ -12,6 +12,16 @@ enum class KeyboardKind { Letters, Password, NumberOnly };
 // another dialog or pop-up) closed, so the keyboard does not open again.
 bool ShouldOpenKeyboard(CEdit* box);
 
+// Whether a pen-down on a box opens the keyboard: the box had the focus
+// before the pen came down (a tap on a box that gets the focus by it opens
+// the keyboard through the focus), and it is not read-only. A box that has
+// the focus when its dialog opens, or keeps it after its keyboard, would
+// otherwise never open the keyboard again until another box was tapped.
+bool TapOpensKeyboard(CEdit* box);
+
+// Runs a box's keyboard on its text and writes the result back on OK.
+void RunBoxKeyboard(CEdit* box, KeyboardKind kind);
+
 // Runs the keyboard on text; true (and the typed text in text) on OK.
 bool RunKeyboard(CString& text, KeyboardKind kind);
 

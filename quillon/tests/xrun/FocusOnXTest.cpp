@@ -1,6 +1,8 @@
-// The focus after a keyboard edit, on a real X server (Xvfb) with real
-// clicks (xdotool): a name typed on the on-screen keyboard of the new-project
-// dialog, then the next box tapped at once, as a quick user does. That box
+// The focus and the keyboard edits, on a real X server (Xvfb) with real
+// clicks (xdotool), in the new-project dialog: a tap on the name box, which
+// has the focus as the dialog opens, opens its keyboard, and so does the
+// next tap once that keyboard is cancelled; a name typed on the on-screen
+// keyboard, then the next box tapped at once, as a quick user does: that box
 // gets the focus and opens its keyboard.
 //
 // The test program starts itself again with --show-boxes as the program that
@@ -59,7 +61,7 @@ int ShowBoxes(int argc, char** argv) {
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
     if (!ready) {
-      for (int id : {1047, 1046}) {
+      for (int id : {1006, 1047, 1046}) {
         const QPoint c = Centre(dlg.GetDlgItem(id));
         std::printf("BOX %d %d %d\n", id, c.x(), c.y());
       }
@@ -133,6 +135,47 @@ void TapOperatorBox(pt::XSession& x, const std::filesystem::path& log, const std
   x.Click(box[0], box[1]);
   ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 1", &keyboard); }, 10000)) << ReadFile(log);
   ASSERT_EQ(keyboard.size(), 6u);
+}
+
+// The whole line that starts with the words; empty when there is none.
+std::string WholeLine(const std::string& out, const std::string& words) {
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(words, 0) == 0) return line;
+  return {};
+}
+
+// The name box has the focus as the dialog opens; a tap on it opens its
+// keyboard, and after that keyboard was cancelled (the box keeps the focus)
+// the next tap opens it again.
+TEST(FocusOnX, TheFocusedNameBoxOpensItsKeyboardWhenTapped) {
+  pt::TempDir dir;
+  const auto log = dir / "boxes.out";
+  pt::XSession x(480, 640);
+  ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+  x.StartCommand("'" + g_self + "' --show-boxes --main", {"QT_QPA_PLATFORM=xcb"}, log.string());
+  std::vector<long> name;
+  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "READY"); }, 30000)) << ReadFile(log);
+  ASSERT_TRUE(Line(ReadFile(log), "BOX 1006", &name));
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    const std::string keyboard = "KEYBOARD " + std::to_string(n);
+    ASSERT_TRUE(pt::PollUntil([&] { return PrintedAfter(log, "FOCUS 1006", n == 1 ? "READY" : "KEYBOARD 1"); }, 10000))
+        << "the name box does not have the focus:\n"
+        << ReadFile(log);
+    if (n == 1) x.Screenshot("focused_name_box");
+    x.Click(name[0], name[1]);
+    std::vector<long> keys;
+    ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), keyboard, &keys); }, 10000))
+        << "the tap on the focused name box opened no keyboard:\n"
+        << ReadFile(log);
+    ASSERT_EQ(keys.size(), 6u);
+    EXPECT_EQ(WholeLine(ReadFile(log), keyboard).find("text \"\""), std::string::npos)
+        << "the keyboard is not the name box's (which holds the day's name)";
+    if (n == 1) x.Screenshot("focused_name_box_keyboard");
+    x.Click(keys[2], keys[3]);  // Cancel
+  }
+  EXPECT_TRUE(pt::PollUntil([&] { return PrintedAfter(log, "FOCUS 1006", "KEYBOARD 2"); }, 10000)) << ReadFile(log);
 }
 
 TEST(FocusOnX, TheBoxTappedRightAfterAKeyboardEditGetsTheFocus) {
