@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/GnssDecoder.h"
 #include "platform/Numbers.h"
@@ -285,10 +286,13 @@ int CGnssDecoder::DecodeRmc() {
   r.EastWest = CharField(f[6]);
   r.SpeedKnots = FieldToDouble(f[7]);
   r.Course = FieldToDouble(f[8]);
-  if (f[9].size() >= 5) {
+  // A damaged date whose year does not fit once 2000 is added reads as no
+  // date, like one too short.
+  const int year = f[9].size() >= 5 ? FieldToInt(f[9].substr(4)) : 0;
+  if (f[9].size() >= 5 && year <= std::numeric_limits<int>::max() - 2000) {
     r.Day = FieldToInt(f[9].substr(0, 2));
     r.Month = FieldToInt(f[9].substr(2, 2));
-    r.Year = FieldToInt(f[9].substr(4)) + 2000;
+    r.Year = year + 2000;
   } else {
     r.Day = r.Month = r.Year = 0;
   }
