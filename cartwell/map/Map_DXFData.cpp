@@ -1,6 +1,7 @@
 #include "cartwell/Map_DXFData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "cartwell/MapConvert.h"
@@ -82,9 +83,12 @@ void CMap_DXFTextData::Draw(CDC* dc, CMapConvert* convert) const {
   }
   const CRect client = convert->GetClientRect();
   if (p.x < client.left || p.x > client.right || p.y < client.top || p.y > client.bottom) return;
+  // The escapement is in tenths of a degree: the angle is taken as the turn
+  // it makes, so that any number of whole turns fits; no number draws level.
+  const double turn = std::fmod(m_dAngle, 360.0);
+  const int escapement = std::isfinite(turn) ? static_cast<int>(turn * 10) : 0;
   CFont font;
-  font.CreateFont(static_cast<int>(height), 0, static_cast<int>(m_dAngle * 10), 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                  0, 0x20, u"");
+  font.CreateFont(static_cast<int>(height), 0, escapement, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0x20, u"");
   CFont* old = dc->SelectObject(&font);
   dc->SetTextAlign(static_cast<UINT>(m_nHorizontal | m_nVertical));
   dc->ExtTextOut(p.x, p.y, ETO_CLIPPED, nullptr, m_strText.GetString(), static_cast<UINT>(m_strText.GetLength()),
