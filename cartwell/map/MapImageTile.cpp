@@ -1,6 +1,14 @@
 #include "map/MapImageTile.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Far beyond any picture's pixels, and within an int.
+constexpr double kMaxPixel = 1073741824.0;  // 2^30
+
+}  // namespace
 
 CMapImageTile::~CMapImageTile() = default;
 
@@ -22,16 +30,27 @@ bool CMapImageTile::DrawTile(CDC* dc) {
   const double south = std::max(m_Tile.South, bottomX);
   if (west - east > 1e-4 || south - north > 1e-4) return false;
 
+  // The part of the picture in view. A tile whose edges are no numbers or
+  // endless, or that has no extent, cannot be placed.
+  auto unplaced = [this] {
+    m_SourceRect = CRect();
+    m_DestinationRect = CRect();
+    return false;
+  };
+  const double spanY = m_Tile.East - m_Tile.West, spanX = m_Tile.South - m_Tile.North;
+  if (!std::isfinite(spanY) || !std::isfinite(spanX)) return unplaced();
+  const double edges[4] = {(west - m_Tile.West) * m_Tile.Width / spanY, (north - m_Tile.North) * m_Tile.Height / spanX,
+                           (east - m_Tile.West) * m_Tile.Width / spanY, (south - m_Tile.North) * m_Tile.Height / spanX};
+  int source[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::fabs(edges[i]) <= kMaxPixel)) return unplaced();
+    source[i] = static_cast<int>(edges[i] + 0.5);
+  }
+  m_SourceRect = CRect(source[0], source[1], source[2], source[3]);
   long left = 0, top = 0, right = 0, bottom = 0;
   m_pMapConvert->WorldToClient(north, west, left, top);
   m_pMapConvert->WorldToClient(south, east, right, bottom);
   m_DestinationRect = CRect(left, top, right, bottom);
-  auto round = [](double v) { return static_cast<int>(static_cast<long long>(v + 0.5)); };
-  const double spanY = m_Tile.East - m_Tile.West, spanX = m_Tile.South - m_Tile.North;
-  m_SourceRect = CRect(round((west - m_Tile.West) * m_Tile.Width / spanY),
-                       round((north - m_Tile.North) * m_Tile.Height / spanX),
-                       round((east - m_Tile.West) * m_Tile.Width / spanY),
-                       round((south - m_Tile.North) * m_Tile.Height / spanX));
   if (m_DestinationRect.Width() == 0 || m_DestinationRect.Height() == 0 || m_SourceRect.Width() == 0 ||
       m_SourceRect.Height() == 0)
     return false;
