@@ -1,4 +1,10 @@
 // Row operations of the survey database.
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
 #include "project/PointManage.h"
 
 using pointmanage::Int;
@@ -17,14 +23,46 @@ DateData ParseDate(const CString& text) {
   return d;
 }
 
+// Seconds of a time of day, a leap second included. A file from elsewhere
+// may hold any number here; one outside is no time and reads as 0, so that
+// whole seconds taken from it always fit an int.
+double SecondsOfDay(double s) { return s >= 0.0 && s < 61.0 ? s : 0.0; }
+
 TimeData ParseTime(const CString& text) {
   // "hour:minute:seconds"
   TimeData t;
   int pos = 0;
   t.Hour = _ttoi(text.Tokenize(u":", pos));
   if (pos >= 0) t.Minute = _ttoi(text.Tokenize(u":", pos));
-  if (pos >= 0) t.Second = _tstof(text.Tokenize(u":", pos));
+  if (pos >= 0) t.Second = SecondsOfDay(_tstof(text.Tokenize(u":", pos)));
   return t;
+}
+
+// A whole-number column that a file from elsewhere may hold as any number:
+// a stored integer or real beyond an int is clamped, never cast; text is
+// read as the other whole-number columns are.
+int WholeNumber(CppSQLite3Query& q, int column) {
+  if (column < 0 || column >= q.numFields() || q.fieldIsNull(column)) return 0;
+  const int type = q.fieldDataType(column);
+  if (type == SQLITE_INTEGER) {
+    const long long v = q.getInt64Field(column);
+    return static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
+  }
+  if (type == SQLITE_FLOAT) {
+    const double v = q.getFloatField(column);
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
+  }
+  return Int(q, column);
+}
+
+// A float field from a stored double: beyond the float range it is clamped.
+float Single(double v) {
+  if (v > FLT_MAX) return FLT_MAX;
+  if (v < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(v);
 }
 
 void ErrorBox(const char16_t* text) { MessageBox(nullptr, text, u"Error", MB_OK | MB_ICONSTOP); }
@@ -59,7 +97,17 @@ BOOL CPointManage::InsertPoint(PointData& point, CString& statement) {
                 point.EntityID, point.NetConvertType);
   if (!InsertRow(u"Point", values, statement)) return FALSE;
   // ID is the row id: the row just inserted has it, without a query.
-  point.ID = static_cast<int>(m_DB.lastRowId());
+  const long long id = m_DB.lastRowId();
+  if (id < INT_MIN || id > INT_MAX) {
+    // A file from elsewhere holds row ids past an int: a point stored after
+    // them could never be found again by its ID, so it is not stored.
+    CString undo;
+    undo.Format(u"delete from Point where rowid=%lld;", id);
+    Execute(undo);
+    statement.Empty();
+    return FALSE;
+  }
+  point.ID = static_cast<int>(id);
   return TRUE;
 }
 
@@ -249,8 +297,8 @@ void CPointManage::ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g, int firs
   p.LocalTime = ParseTime(Text(q, first + 22));
   p.UTCDate = ParseDate(Text(q, first + 23));
   p.UTCTime = ParseTime(Text(q, first + 24));
-  p.Velocity = static_cast<float>(Real(q, first + 25));
-  p.Direction = static_cast<float>(Real(q, first + 26));
+  p.Velocity = Single(Real(q, first + 25));
+  p.Direction = Single(Real(q, first + 26));
   p.Base.DistancetoBase = Real(q, first + 27);
   g.InstrumentID = Text(q, first + 28);
   g.Antenna.MeasureMode = Int(q, first + 29);
@@ -260,7 +308,7 @@ void CPointManage::ReadGPSRow(CppSQLite3Query& q, GPSCoordinateData& g, int firs
   p.Base.BLH.B = Real(q, first + 33);
   p.Base.BLH.L = Real(q, first + 34);
   p.Base.BLH.H = Real(q, first + 35);
-  p.CompensationType = static_cast<int>(Real(q, first + 36));
+  p.CompensationType = WholeNumber(q, first + 36);
   double* sensor[] = {&s.Pitch,     &s.Roll,      &s.Rot,        &s.GyroX,      &s.GyroY,      &s.GyroZ,
                       &s.MagneticX, &s.MagneticY, &s.MagneticZ,  &s.Magnetic2X, &s.Magnetic2Y, &s.Magnetic2Z,
                       &s.Yaw,       &s.Yaw2,      &s.CorrectX,   &s.CorrectY,   &s.CorrectH};
