@@ -145,10 +145,36 @@ bool IsOwnTable(CString name) {
   return name.GetLength() > 7 && name.Left(7).CompareNoCase(u"Entity_") == 0;
 }
 
-}  // namespace
+// A number as the program writes one: an optional minus, digits, and a
+// fraction of at least one digit.
+bool IsPlainNumber(const std::u16string& s) {
+  size_t i = !s.empty() && s[0] == u'-' ? 1 : 0;
+  const size_t digits = i;
+  while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
+  if (i == digits) return false;
+  if (i < s.size() && s[i] == u'.') {
+    const size_t fraction = ++i;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
+    if (i == fraction) return false;
+  }
+  return i == s.size();
+}
 
-BOOL CPointManage::IsScriptInsert(const CString& text) {
+// One backup-script line taken apart: the table and the text inside
+// "values(...)".
+struct ScriptInsert {
+  std::u16string table;
+  std::u16string values;
+};
+
+// The receiver mirror writes nothing but an INSERT into the program's own
+// tables with quoted text, plain numbers and NULL. Only such a line is
+// taken: anything else SQLite could evaluate (a sub-select, a recursive
+// expression, a function) would run inside the import, and one that never
+// ends would hang it.
+bool ParseScriptInsert(const CString& text, ScriptInsert& out) {
   const std::u16string s = CString(text).Trim().GetString();
+  if (s.find(u'\0') != std::u16string::npos) return false;  // no statement text holds one
   size_t i = 0;
   auto keyword = [&](const char16_t* word) {
     const std::u16string w(word);
@@ -165,19 +191,22 @@ BOOL CPointManage::IsScriptInsert(const CString& text) {
   auto blanks = [&] {
     while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
   };
+  auto spaces = [&] {
+    while (i < s.size() && s[i] == u' ') ++i;
+  };
   blanks();
-  if (!keyword(u"insert")) return FALSE;
+  if (!keyword(u"insert")) return false;
   blanks();
-  if (!keyword(u"into")) return FALSE;
+  if (!keyword(u"into")) return false;
   blanks();
-  if (i >= s.size()) return FALSE;
+  if (i >= s.size()) return false;
   // The table: one name, bracketed, quoted or bare; never another schema's.
   std::u16string table;
   const char16_t open = s[i];
   if (open == u'[' || open == u'"' || open == u'`') {
     const char16_t close = open == u'[' ? u']' : open;
     for (++i;; ++i) {
-      if (i >= s.size()) return FALSE;
+      if (i >= s.size()) return false;
       if (s[i] == close) {
         if (close != u']' && i + 1 < s.size() && s[i + 1] == close) {
           table += close;
@@ -192,37 +221,56 @@ BOOL CPointManage::IsScriptInsert(const CString& text) {
   } else {
     while (i < s.size() && IsWordChar(s[i])) table += s[i++];
   }
-  if (table.empty() || !IsOwnTable(CString(table))) return FALSE;
+  if (table.empty() || !IsOwnTable(CString(table))) return false;
   blanks();
-  if (!keyword(u"values")) return FALSE;
+  if (!keyword(u"values")) return false;
   blanks();
-  if (i >= s.size() || s[i] != u'(') return FALSE;
-  // One statement only: a ";" may only end it, and comments could hide one.
-  for (; i < s.size(); ++i) {
-    const char16_t c = s[i];
-    if (c == u'\'') {
-      // Quoted text, its quotes doubled; the loop steps past the closing one.
+  if (i >= s.size() || s[i] != u'(') return false;
+  const size_t first = ++i;
+  // Literals separated by commas, up to the closing parenthesis.
+  for (;;) {
+    spaces();
+    if (i >= s.size()) return false;
+    if (s[i] == u'\'') {
+      // Quoted text, its quotes doubled.
       for (++i;; ++i) {
-        if (i >= s.size()) return FALSE;
+        if (i >= s.size()) return false;
         if (s[i] != u'\'') continue;
         if (i + 1 < s.size() && s[i + 1] == u'\'') {
           ++i;
           continue;
         }
+        ++i;
         break;
       }
-      continue;
+    } else {
+      const size_t word = i;
+      while (i < s.size() && s[i] != u',' && s[i] != u')' && s[i] != u' ') ++i;
+      const std::u16string value = s.substr(word, i - word);
+      if (value != u"NULL" && !IsPlainNumber(value)) return false;
     }
-    if (c == u';') {
-      size_t j = i + 1;
-      while (j < s.size() && (s[j] == u' ' || s[j] == u'\t')) ++j;
-      return j == s.size() ? TRUE : FALSE;
-    }
-    if ((c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') || (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*'))
-      return FALSE;
-    if (c == u'"' || c == u'[' || c == u'`') return FALSE;  // no names inside the values
+    spaces();
+    if (i >= s.size()) return false;
+    if (s[i] == u')') break;
+    if (s[i] != u',') return false;
+    ++i;
   }
-  return TRUE;
+  const size_t last = i++;
+  // One statement only: a ";" may only end it.
+  blanks();
+  if (i < s.size() && s[i] == u';') ++i;
+  blanks();
+  if (i != s.size()) return false;
+  out.table = std::move(table);
+  out.values = s.substr(first, last - first);
+  return true;
+}
+
+}  // namespace
+
+BOOL CPointManage::IsScriptInsert(const CString& text) {
+  ScriptInsert insert;
+  return ParseScriptInsert(text, insert) ? TRUE : FALSE;
 }
 
 BOOL CPointManage::ImportScript(CString scriptPath, CString dataPath) {
@@ -243,9 +291,13 @@ BOOL CPointManage::ImportScript(CString scriptPath, CString dataPath) {
   for (int n = 0; n < 1000000 && NextLine(rest, line); ++n) {
     size_t cr = line.find(u'\r');
     if (cr != std::u16string::npos) line.resize(cr);
-    CString statement = DecodePercentHex(CString(line));
-    if (statement.IsEmpty() || !IsScriptInsert(statement)) continue;
-    Execute(statement);  // a statement that fails is skipped
+    ScriptInsert insert;
+    if (!ParseScriptInsert(DecodePercentHex(CString(line)), insert)) continue;
+    // The values are bound, never run as SQL; a row that fails is skipped.
+    try {
+      InsertBound(QuoteIdentifier(CString(insert.table)).GetString(), CString(insert.values));
+    } catch (CppSQLite3Exception&) {
+    }
   }
   return Execute(u"commit transaction;");
 }
