@@ -41,6 +41,26 @@ bool IsPlainName(const CString& name) {
   return !name.IsEmpty() && name != _T(".") && name != _T("..") && name.FindOneOf(_T("\\/:*?\"<>|")) < 0;
 }
 
+// The file manager lists "<name>.SP", "<name>.EP" and project folders
+// "<name>" of the projects root by name.
+bool NameTaken(const CString& root, const CString& name) {
+  for (const char16_t* ext : {u"", u".SP", u".EP"})
+    if (GetFileAttributes(root + name + ext) != INVALID_FILE_ATTRIBUTES) return true;
+  return false;
+}
+
+// The name itself when free, else the first free one with a number after it,
+// as a second import of the same stamp gets "1" appended. Empty when none is.
+CString FreeName(const CString& root, const CString& name) {
+  if (!NameTaken(root, name)) return name;
+  for (int n = 1; n < 1000; ++n) {
+    CString candidate;
+    candidate.Format(_T("%s%d"), name.GetString(), n);
+    if (!NameTaken(root, candidate)) return candidate;
+  }
+  return CString();
+}
+
 struct JobRecords {
   CoordinateSystem_Parameter par;
   bool anyRecord = false;
@@ -189,17 +209,20 @@ BOOL CCoordinateSystemSetDlg::ParseJobFile(CString path, CoordinateSystem_Parame
   file.Close();
   // Nothing the file said replaces what the caller holds.
   if (!records.anyRecord) return FALSE;
-  par = records.par;
   if (records.vertical && !projectsRoot.IsEmpty()) {
-    // The imported system is kept where the file manager lists it; a file
-    // of that name is the user's and stays.
+    // The imported system is kept where the file manager lists it, under a
+    // name no entry there has: an entry of that name is the user's (or an
+    // earlier import's) and stays. An import that could not be kept is no
+    // import.
     if (projectsRoot.Right(1) != _T("\\")) projectsRoot += _T("\\");
-    const CString target = projectsRoot + par.Name + _T(".SP");
-    if (GetFileAttributes(target) == INVALID_FILE_ATTRIBUTES && IsPlainName(par.Name)) {
-      CCoordinateSystem copy;
-      copy.SetCoordinateSystemPar(par);
-      copy.Save_SP(target);
-    }
+    if (!IsPlainName(records.par.Name)) return FALSE;
+    const CString name = FreeName(projectsRoot, records.par.Name);
+    if (name.IsEmpty()) return FALSE;
+    records.par.Name = name;
+    CCoordinateSystem copy;
+    copy.SetCoordinateSystemPar(records.par);
+    if (!copy.Save_SP(projectsRoot + name + _T(".SP"))) return FALSE;
   }
+  par = records.par;
   return TRUE;
 }
