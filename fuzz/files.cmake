@@ -37,3 +37,9 @@ files_fuzz(udp_cors LIBS quillon_core)
 # The network file service's reply scanner, block and acknowledgement readers.
 files_fuzz(netfile LIBS satwire quillon_shared_controls platform_markup
   SOURCES "${_q}/datalink/NetFileSession.cpp" "${_q}/project/Project.cpp")
+# Curves of a curve list drawn on the map: the curve computation, its
+# drawing and the smoothing of its screen points, built from their sources.
+files_fuzz(curve_draw LIBS cartwell platform_ui
+  SOURCES "${_q}/design/CurveDesign.cpp" "${_q}/design/CurveDesignDraw.cpp" "${_q}/design/CurveLibrary.cpp"
+          "${_q}/design/CurveArc.cpp" "${_q}/design/DesignText.cpp" "${_q}/common/SettingsFile.cpp"
+          "${_q}/common/SmoothSpline.cpp")

@@ -1,14 +1,15 @@
 #include "common/SmoothSpline.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 CSmoothSpline::CSmoothSpline(const POINT* points, int count) {
   if (points && count > 0) {
     for (int i = 0; i < count; ++i) {
-      if (i > 0 && points[i].x == points[i - 1].x && points[i].y == points[i - 1].y) continue;
-      x.push_back(static_cast<float>(points[i].x));
-      y.push_back(static_cast<float>(points[i].y));
+      const float px = static_cast<float>(points[i].x), py = static_cast<float>(points[i].y);
+      if (!x.empty() && px == x.back() && py == y.back()) continue;
+      x.push_back(px);
+      y.push_back(py);
     }
   }
   n = static_cast<int>(x.size());
@@ -74,25 +75,39 @@ void CSmoothSpline::Compute() {
 }
 
 int CSmoothSpline::Divisions(int i) const {
-  const int ax = std::abs(static_cast<int>(dx[i]));
-  const int ay = std::abs(static_cast<int>(dy[i]));
+  // Whole pixels in single precision: the chords of points anywhere in the
+  // device's range (up to 2^32 pixels) are counted without an int.
+  const double ax = std::fabs(dx[i]), ay = std::fabs(dy[i]);
   const int m = static_cast<int>((ax > ay ? ax : ay) * 0.25);
   return m == 0 ? 1 : m;
 }
 
+namespace {
+
+// A sample as a device point: single precision rounds the last pixels
+// below 2^31 up to 2^31, and a curve may swing beyond its points.
+LONG DevicePixel(float v) {
+  if (!(v > -2147483648.0f)) return std::numeric_limits<LONG>::min();
+  if (!(v < 2147483648.0f)) return std::numeric_limits<LONG>::max();
+  return static_cast<LONG>(v);
+}
+
+}  // namespace
+
 int CSmoothSpline::GetPointCount() const {
   if (n < 2) return 0;
-  int total = 0;
+  // More samples than an int counts have no room anywhere: none.
+  long long total = 0;
   for (int i = 0; i < n - 1; ++i) total += Divisions(i) + 1;
-  return total;
+  return total <= std::numeric_limits<int>::max() ? static_cast<int>(total) : 0;
 }
 
 void CSmoothSpline::GetPoints(POINT* out, int& pos) const {
-  if (n < 2 || !out) return;
+  if (n < 2 || !out || GetPointCount() == 0) return;
   for (int i = 0; i < n - 1; ++i) {
     const int m = Divisions(i);
-    out[pos].x = static_cast<LONG>(x[i]);
-    out[pos].y = static_cast<LONG>(y[i]);
+    out[pos].x = DevicePixel(x[i]);
+    out[pos].y = DevicePixel(y[i]);
     ++pos;
     for (int k = 1; k <= m; ++k) {
       const float t = static_cast<float>(k) / static_cast<float>(m);
@@ -101,8 +116,8 @@ void CSmoothSpline::GetPoints(POINT* out, int& pos) const {
       const float f3 = (t - 1.0f) * t * t;
       const float px = x[i] + dx[i] * f1 + Tx[i] * f2 + Ex[i] * f3;
       const float py = y[i] + dy[i] * f1 + Ty[i] * f2 + Ey[i] * f3;
-      out[pos].x = static_cast<LONG>(px);
-      out[pos].y = static_cast<LONG>(py);
+      out[pos].x = DevicePixel(px);
+      out[pos].y = DevicePixel(py);
       ++pos;
     }
   }

@@ -11,13 +11,15 @@
 class CSmoothSpline {
  public:
   // Consecutive points that coincide are kept once: a zero-length chord
-  // would divide by zero in the chord ratios.
+  // would divide by zero in the chord ratios. Points are compared in single
+  // precision, where beyond 2^24 pixels neighbouring pixels fall together.
   CSmoothSpline(const POINT* points, int count);
   virtual ~CSmoothSpline();
 
   // Solves for the tangents; needs at least two distinct points.
   void Compute();
-  // How many points GetPoints writes (0 for fewer than two points).
+  // How many points GetPoints writes: 0 for fewer than two points, and for
+  // more than an int counts (GetPoints then writes none).
   int GetPointCount() const;
   // Writes the sampled points from pos on and advances pos past them.
   void GetPoints(POINT* out, int& pos) const;
