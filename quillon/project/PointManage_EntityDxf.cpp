@@ -49,14 +49,6 @@ double ChainLength(const std::vector<RingPoint>& ring) {
   return length;
 }
 
-// Area of a closed ring (its last point repeats the first).
-double RingArea(const std::vector<RingPoint>& ring) {
-  if (ring.size() < 3) return 0.0;
-  double twice = 0.0;
-  for (size_t i = 1; i < ring.size(); ++i) twice += ring[i - 1].north * ring[i].east - ring[i].north * ring[i - 1].east;
-  return std::fabs(twice) * 0.5;
-}
-
 // A label is one DXF value line: a line break inside it would end the value.
 CString OneLine(CString text) {
   text.Replace(u"\r", u" ");
@@ -173,7 +165,10 @@ int CPointManage::WriteEntitiesDxf(CString path, bool xy, int flags) {
           labelEast = (e0 + e1) * 0.5;
         }
         const double length = ChainLength(ring);
-        const double area = type == 2 ? RingArea(ring) : 0.0;
+        // The feature's own area routine, as the index and the Shapefile
+        // fields have it: products of whole grid coordinates lose its last
+        // printed digit.
+        const double area = type == 2 ? e->GetArea() : 0.0;
         CString label;
         if (!xy) {
           if ((flags & kLabel1) && !x.LabelValue1.IsEmpty()) label = x.LabelValue1;

@@ -99,20 +99,20 @@ BOOL CPointManage::ExportEntitiesUserFormat(CString path, ExportFileFormat forma
         values[a->GetName().GetString()] = a->GetType() == ATTRIBUTE_TYPE_STEPMENU ? CascadeText(*a) : a->GetValue();
       }
       // Perimeter: a line is measured along its chain, an area round its
-      // closed ring; the area always of the closed ring.
+      // closed ring. The area is always of the closed ring, by the feature's
+      // own routine, as the index and the Shapefile fields have it.
       std::vector<const PointGPSData*> chain;
       for (INT_PTR k = 0; k < e->m_Vertices.GetSize(); ++k)
         if (e->m_Vertices[k]) chain.push_back(e->m_Vertices[k]);
-      double length = 0.0, twice = 0.0;
+      double length = 0.0;
       for (size_t k = 0; k < chain.size(); ++k) {
         const PointGPSData* a = chain[k];
         const bool closing = k + 1 == chain.size();
         const PointGPSData* b = closing ? chain[0] : chain[k + 1];
         if (!closing || e->m_Head.Type == 2) length += std::hypot(b->North - a->North, b->East - a->East);
-        twice += a->North * b->East - b->North * a->East;
       }
       values[u"周长"] = Fixed4(length);
-      values[u"面积"] = Fixed4(chain.size() >= 2 ? std::fabs(twice) * 0.5 : 0.0);
+      values[u"面积"] = Fixed4(e->GetArea());
       bool written = false;
       for (const PointGPSData* v : chain) {
         values[u"坐标x"] = Fixed4(v->North);
