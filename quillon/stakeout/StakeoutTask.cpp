@@ -103,18 +103,79 @@ void CStakeoutTask::DrawCircle(CDC* dc, int cx, int cy, int radius) {
     if (!(ClampPixel(d + 0.5) < radius)) allInside = false;
   }
   if (allInside) return;  // the circle lies wholly off the screen
-  const double circumference = 2.0 * radius * kPi;
-  const int n = ClampPixel(circumference);
-  if (n <= 0) return;
-  std::vector<POINT> vertices(static_cast<size_t>(n) + 1);
-  for (int i = 0; i < n; ++i) {
-    const double a = 2.0 * i * kPi / n;
-    vertices[i].x = ClampPixel(radius * std::cos(a) + cx + 0.5);
-    vertices[i].y = ClampPixel(cy - radius * std::sin(a) + 0.5);
+  const CStakeoutCircle circle(cx, cy, radius);
+  if (circle.Count() <= 0) return;
+  CRect box;
+  dc->GetClipBox(&box);
+  for (const auto& [first, last] : circle.RunsIn(box)) {
+    POINT p = circle.Vertex(first);
+    dc->MoveTo(p.x, p.y);
+    for (int i = first + 1; i <= last; ++i) {
+      p = circle.Vertex(i);
+      dc->LineTo(p.x, p.y);
+    }
   }
-  vertices[n] = vertices[0];
-  dc->MoveTo(vertices[0].x, vertices[0].y);
-  for (int i = 1; i <= n; ++i) dc->LineTo(vertices[i].x, vertices[i].y);
+}
+
+namespace {
+// A run is cut no finer than this many segments.
+constexpr int kRunSegments = 64;
+// Circles of up to this many vertices are drawn whole.
+constexpr int kWholeCircle = 256;
+// How far outside the box a segment may lie and still be drawn: a vertex is
+// up to 1.5 pixels off the true circle, and a pen up to 32 pixels wide.
+constexpr double kRunMargin = 34.0;
+}  // namespace
+
+CStakeoutCircle::CStakeoutCircle(int cx, int cy, int radius)
+    : cx_(cx), cy_(cy), radius_(radius), n_(ClampPixel(2.0 * radius * kPi)) {}
+
+POINT CStakeoutCircle::Vertex(int i) const {
+  if (n_ <= 0) return POINT{cx_, cy_};
+  const int k = i % n_;
+  const double a = 2.0 * k * kPi / n_;
+  return POINT{ClampPixel(radius_ * std::cos(a) + cx_ + 0.5), ClampPixel(cy_ - radius_ * std::sin(a) + 0.5)};
+}
+
+std::vector<std::pair<int, int>> CStakeoutCircle::RunsIn(const RECT& box) const {
+  std::vector<std::pair<int, int>> runs;
+  if (n_ < 1) return runs;
+  if (n_ <= kWholeCircle) {
+    runs.emplace_back(0, n_);
+    return runs;
+  }
+  // Eighths of the circle, halved while they come near the box.
+  for (int k = 0; k < 8; ++k)
+    Collect(static_cast<int>(static_cast<long long>(n_) * k / 8),
+            static_cast<int>(static_cast<long long>(n_) * (k + 1) / 8), box, runs);
+  // A run through vertex 0 goes on round it.
+  if (runs.size() > 1 && runs.front().first == 0 && runs.back().second == n_) {
+    runs.back().second = n_ + runs.front().second;
+    runs.erase(runs.begin());
+  }
+  return runs;
+}
+
+void CStakeoutCircle::Collect(int first, int last, const RECT& box, std::vector<std::pair<int, int>>& runs) const {
+  if (last <= first) return;
+  const double a0 = 2.0 * first * kPi / n_, a1 = 2.0 * last * kPi / n_;
+  const double x0 = cx_ + radius_ * std::cos(a0), y0 = cy_ - radius_ * std::sin(a0);
+  const double x1 = cx_ + radius_ * std::cos(a1), y1 = cy_ - radius_ * std::sin(a1);
+  // The arc lies within its chord's box widened by the arc's height over the chord.
+  const double rise = radius_ * (1.0 - std::cos((a1 - a0) / 2.0)) + kRunMargin;
+  if (std::min(x0, x1) - rise > box.right || std::max(x0, x1) + rise < box.left ||
+      std::min(y0, y1) - rise > box.bottom || std::max(y0, y1) + rise < box.top)
+    return;
+  if (last - first <= kRunSegments) {
+    if (!runs.empty() && runs.back().second == first)
+      runs.back().second = last;
+    else
+      runs.emplace_back(first, last);
+    return;
+  }
+  const int middle = first + (last - first) / 2;
+  Collect(first, middle, box, runs);
+  Collect(middle, last, box, runs);
 }
 
 void CStakeoutTask::DrawTrack(CDC*) {}

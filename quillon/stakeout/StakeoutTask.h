@@ -4,6 +4,7 @@
 // The virtual operations keep this order: callers of every task rely on it.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "cartwell/CoordinateRecord.h"
@@ -144,6 +145,30 @@ class CStakeoutTask : public CObject {
   // one side or the other of the way back along `azimuth` (degrees, from the
   // target to the snapshot, as the guidance keeps it); else 0.
   static int TurnPrompt(double dn, double de, double azimuth);
+};
+
+// A circle of `radius` pixels about (cx, cy) as the tasks draw it: the closed
+// polygon of n = (int)(2 pi radius) vertices, one per pixel of circumference.
+// A prompt circle at a close scale is a hundred thousand pixels round with a
+// few hundred of them on the screen, so it is drawn in the runs of segments
+// that can reach the clip box only; those are the segments the whole polygon
+// has there, so the pixels drawn are the same.
+class CStakeoutCircle {
+ public:
+  CStakeoutCircle(int cx, int cy, int radius);
+  // n; below 1 the circle draws nothing.
+  int Count() const { return n_; }
+  // Vertex i; indices from n on wrap round to vertex 0 again.
+  POINT Vertex(int i) const;
+  // Runs of vertices, each as [first, last] with first < last <= first + n
+  // (from vertex first to vertex last, indices past n wrapping), in order
+  // round the circle: every segment with a pixel in the box, drawn with a
+  // pen up to 32 pixels wide, lies in one of them.
+  std::vector<std::pair<int, int>> RunsIn(const RECT& box) const;
+
+ private:
+  void Collect(int first, int last, const RECT& box, std::vector<std::pair<int, int>>& runs) const;
+  int cx_, cy_, radius_, n_;
 };
 
 // Pixel of a grid point, saturated to the int range.

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kDegrees = 57.29577951308232;
-constexpr double kPi = 3.141592653589793;
 constexpr COLORREF kPromptColor = RGB(255, 0, 255);
 constexpr UINT kTargetIcon = 203;
 // Far pixels are kept inside a range the painter can draw.
@@ -187,18 +186,19 @@ void CStakeoutTask_Curve::DrawPromptRange(CDC* dc, xyhCoord centre) {
 }
 
 void CStakeoutTask_Curve::DrawCircle(CDC* dc, int cx, int cy, int radius) {
-  const int n = ClampPixel(2.0 * radius * kPi);
-  if (n < 1) return;
-  // One polyline through the vertices and back to the first: the pixels of
-  // a line to each vertex in turn, drawn as one shape.
-  std::vector<POINT> vertices(static_cast<size_t>(n) + 1);
-  for (int i = 0; i < n; ++i) {
-    const double a = 2.0 * i * kPi / n;
-    vertices[i] = POINT{ClampPixel(radius * std::cos(a) + cx + 0.5), ClampPixel(cy - radius * std::sin(a) + 0.5)};
+  const CStakeoutCircle circle(cx, cy, radius);
+  if (circle.Count() < 1) return;
+  CRect box;
+  dc->GetClipBox(&box);
+  // One polyline through each run's vertices: the pixels of a line to each
+  // vertex in turn, drawn as one shape.
+  std::vector<POINT> vertices;
+  for (const auto& [first, last] : circle.RunsIn(box)) {
+    vertices.clear();
+    for (int i = first; i <= last; ++i) vertices.push_back(circle.Vertex(i));
+    dc->MoveTo(vertices[0].x, vertices[0].y);
+    dc->Polyline(vertices.data(), static_cast<int>(vertices.size()));
   }
-  vertices[n] = vertices[0];
-  dc->MoveTo(vertices[0].x, vertices[0].y);
-  dc->Polyline(vertices.data(), n + 1);
 }
 
 void CStakeoutTask_Curve::DrawTrack(CDC* dc) {

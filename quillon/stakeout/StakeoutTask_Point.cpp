@@ -195,7 +195,8 @@ void CStakeoutTask_Point::DrawPromptRange(CDC* dc, xyhCoord centre) {
   const CPoint c = StakeoutWorldToClient(*m_pMapConvert, centre.x, centre.y);
   const double scale = m_pMapConvert->GetScale();
   const double radius = scale > 0 ? m_Option.PromptRange / scale + 0.5 : 0.0;
-  const int r = radius < (1 << 24) ? static_cast<int>(radius) : (1 << 24);
+  // A range below half a pixel (or of no number, from a settings file) draws no circle.
+  const int r = !(radius >= 1.0) ? 0 : radius < (1 << 24) ? static_cast<int>(radius) : (1 << 24);
   DrawCircle(dc, c.x, c.y, r);
   DrawCircle(dc, c.x, c.y, 2 * r);
   DrawCircle(dc, c.x, c.y, 3 * r);
