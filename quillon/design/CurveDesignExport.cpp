@@ -5,6 +5,7 @@
 
 #include "design/CurveDesign.h"
 #include "design/DesignText.h"
+#include "design/StationSteps.h"
 
 namespace {
 
@@ -76,15 +77,8 @@ int CCurveDesign::Export(CString path, double interval, int mileageType) {
   if (!std::isfinite(S) || !std::isfinite(L)) return 0;
   if (L / interval + 8.0 > kMaxRows) return 0;
 
-  double first = S + interval;
-  if (mileageType == 1) {
-    // The smallest multiple of the interval beyond the start.
-    first = (std::floor(S / interval) + 1.0) * interval;
-    for (int i = 0; i < 4 && first <= S; ++i) first += interval;
-    // So far out that the interval is lost in the station's rounding: no
-    // two stations of the list could be told apart.
-    if (first <= S) return 0;
-  }
+  double first = 0.0;
+  if (!FirstStationBeyond(S, S + L, interval, mileageType == 1, first)) return 0;
   StationWriter w(*this, first, interval);
   switch (Curve.Type) {
     case 1: {

@@ -9,6 +9,7 @@
 #include "common/GeometryHelpers.h"
 #include "design/LineLibrary.h"
 #include "design/RoadLibrary.h"
+#include "design/StationSteps.h"
 #include "design/TowerLibrary.h"
 #include "platform/TextFiles.h"
 #include "platform/CodePage.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr double kMileageTolerance = 1e-4;
-// More pegs than this are a mistyped interval, not a survey.
-constexpr double kMaxPegs = 1e6;
 const char16_t* const kBadInterval = u"间隔输入错误，请重新输入！";
 const char16_t* const kOutOfRange = u"加桩计算错误，不在里程范围内！";
 
@@ -44,22 +43,6 @@ int Ask(CWnd* view, const CString& text) {
 void Redraw() {
   CMapConvert& convert = g_pMainFrame->m_MapManage.m_MapConvert;
   g_pMainFrame->m_MapManage.SetStartCorAndScale(convert.GetStartCor(), convert.GetScale(), 1);
-}
-
-// The mileages of pegs from start to end: the start, every whole interval
-// (counted from the start, or whole multiples of the interval), the end.
-// FALSE for an interval that is not positive or gives too many pegs.
-BOOL PegMileages(double start, double end, double interval, int fromStart, std::vector<double>& out) {
-  out.clear();
-  if (!(interval > 0.0) || !((end - start) / interval < kMaxPegs)) return FALSE;
-  out.push_back(start);
-  double m = fromStart ? start + interval : interval * (std::floor(start / interval + 1e-9) + 1.0);
-  for (long k = 1; m < end - kMileageTolerance; ++k) {
-    if (m > start + kMileageTolerance) out.push_back(m);
-    m = fromStart ? start + (k + 1) * interval : m + interval;
-  }
-  if (end > start + kMileageTolerance) out.push_back(end);
-  return TRUE;
 }
 
 // The first peg at or past the mileage; 0 when none.
