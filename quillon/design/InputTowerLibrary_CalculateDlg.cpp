@@ -54,17 +54,20 @@ BOOL CInputTowerLibrary_CalculateDlg::OnInitDialog() {
 
 void CInputTowerLibrary_CalculateDlg::OnCalculate() {
   if (!UpdateData(TRUE)) return;
-  if (m_dLength < 1e-6) {
-    design::Warn(this, u"长度必须大于0，请重新输入!");
-    return;
-  }
-  if (!(m_dLength - m_dWidth > 0.0001)) {
+  const TowerFooting footing = CheckTowerFooting(m_dLength, m_dWidth);
+  if (footing == TowerFooting::WiderThanLong) {
     design::Warn(this, u"长度必须大于宽度，请重新输入!");
     return;
   }
-  m_Tower.Length = m_dLength;
-  m_Tower.Width = m_dWidth;
-  ComputeTowerCorners(m_Tower);
+  TowerLibraryItem computed = m_Tower;
+  computed.Length = m_dLength;
+  computed.Width = m_dWidth;
+  // A length too large to compute with is refused as one that is too small.
+  if (footing == TowerFooting::BadLength || !ComputeTowerCorners(computed)) {
+    design::Warn(this, u"长度必须大于0，请重新输入!");
+    return;
+  }
+  m_Tower = computed;
   m_List.DeleteAllItems();
   CString t;
   for (int i = 0; i < 4; ++i) {

@@ -79,7 +79,26 @@ double TowerAzimuth(const CArray<TowerLibraryItem, TowerLibraryItem>& towers, in
   return a1 + d / 2.0 - kPi / 2.0;
 }
 
-void ComputeTowerCorners(TowerLibraryItem& t) {
+TowerFooting CheckTowerFooting(double length, double width) {
+  // The corners' angle is worked out from the squares of the sizes.
+  if (!(length >= 1e-6) || !std::isfinite(length * length)) return TowerFooting::BadLength;
+  if (!(length - width > 0.0001)) return TowerFooting::WiderThanLong;
+  return TowerFooting::Sound;
+}
+
+namespace {
+bool Finite(const xyhCoord& c) { return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.h); }
+}  // namespace
+
+bool HasSoundFooting(const TowerLibraryItem& t) {
+  if (!t.Computed || CheckTowerFooting(t.Length, t.Width) != TowerFooting::Sound || !Finite(t.Centre.Coord))
+    return false;
+  for (const SurveyCoord& c : t.Corner)
+    if (!Finite(c.Coord)) return false;
+  return true;
+}
+
+BOOL ComputeTowerCorners(TowerLibraryItem& t) {
   const double L = t.Length;
   double W = t.Width, v;
   if (W < 1e-6) {
@@ -98,12 +117,18 @@ void ComputeTowerCorners(TowerLibraryItem& t) {
   const double a = t.Azimuth;
   const double directions[4] = {a + kPi / 2 - angle, a + angle + kPi / 2, a + 3 * kPi / 2 - angle,
                                 a + angle + 3 * kPi / 2};
+  xyhCoord corners[4];
+  for (int i = 0; i < 4; ++i) {
+    corners[i] = {t.Centre.Coord.x + L * std::cos(directions[i]), t.Centre.Coord.y + L * std::sin(directions[i]), 0.0};
+    // Wider than long, the footing has no corners (the root of a negative).
+    if (!Finite(corners[i])) return FALSE;
+  }
   const char16_t* names[4] = {u"A", u"B", u"C", u"D"};
   for (int i = 0; i < 4; ++i) {
     t.Corner[i].Name = names[i];
-    t.Corner[i].Coord = {t.Centre.Coord.x + L * std::cos(directions[i]), t.Centre.Coord.y + L * std::sin(directions[i]),
-                         0.0};
+    t.Corner[i].Coord = corners[i];
     t.Corner[i].Code = t.Centre.Code;
   }
   t.Computed = 1;
+  return TRUE;
 }

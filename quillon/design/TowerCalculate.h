@@ -22,5 +22,20 @@ void MergeTowers(const std::vector<SurveyCoord>& stakes, const CArray<TowerLibra
 // towers on the bisector less a quarter turn. Needs two towers at least.
 double TowerAzimuth(const CArray<TowerLibraryItem, TowerLibraryItem>& towers, int k);
 
-// The four corners from the centre, orientation, length and width.
-void ComputeTowerCorners(TowerLibraryItem& tower);
+// What keeps a footing of this length and width from being computed: a
+// length below 1e-6 m or too large to square (BadLength), or a length that
+// does not exceed the width by more than 0.1 mm (WiderThanLong; a width
+// below 1e-6 m is a square footing, whose length only has to exceed 0.1 mm).
+enum class TowerFooting { Sound, BadLength, WiderThanLong };
+TowerFooting CheckTowerFooting(double length, double width);
+
+// Whether a tower's corners can be used as they stand: computed, of a
+// footing CheckTowerFooting passes, with finite centre and corners. A tower
+// file from elsewhere may hold a footing wider than long, whose corners are
+// no numbers.
+bool HasSoundFooting(const TowerLibraryItem& tower);
+
+// The four corners from the centre, orientation, length and width. FALSE,
+// and the tower untouched, when they would not be finite numbers (a footing
+// wider than long, or one too large to compute with).
+BOOL ComputeTowerCorners(TowerLibraryItem& tower);

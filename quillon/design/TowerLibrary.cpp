@@ -2,6 +2,7 @@
 
 #include "common/SettingsFile.h"
 #include "design/DesignText.h"
+#include "design/TowerCalculate.h"
 #include "platform/Numbers.h"
 
 CTowerLibrary::CTowerLibrary() { LoadConfig(); }
@@ -65,6 +66,9 @@ BOOL CTowerLibrary::ReadFile(CString path) {
     t.Azimuth = _tstof(f[8]);
     t.Computed = _ttoi(f[9]);
     for (int c = 0; c < 4; ++c) point(t.Corner[c], 10 + 5 * c);
+    // A footing wider than long (or corners that are no numbers) cannot be
+    // staked: the tower comes in uncomputed, its footing to be computed again.
+    if (t.Computed && !HasSoundFooting(t)) t.Computed = 0;
     m_TowerArray.Add(t);
   }
   return TRUE;

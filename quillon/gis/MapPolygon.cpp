@@ -2,6 +2,7 @@
 
 #include <ogr_geometry.h>
 
+#include <cmath>
 #include <memory>
 
 CMapPolygon::CMapPolygon() = default;
@@ -10,6 +11,9 @@ CMapPolygon::~CMapPolygon() = default;
 BOOL CMapPolygon::IntersectsGeometry(OGRGeometry* geometry) {
   const INT_PTR n = m_arPoint.GetSize();
   if (n <= 2 || geometry == nullptr) return FALSE;
+  // GEOS, which computes the intersection, can crash on a vertex that is no number.
+  for (INT_PTR i = 0; i < n; ++i)
+    if (!std::isfinite(m_arPoint[i].x) || !std::isfinite(m_arPoint[i].y)) return FALSE;
   OGRLineString outline;
   for (INT_PTR i = 0; i < n; ++i) outline.addPoint(m_arPoint[i].x, m_arPoint[i].y);
   outline.addPoint(m_arPoint[0].x, m_arPoint[0].y);

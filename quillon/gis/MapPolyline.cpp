@@ -2,6 +2,7 @@
 
 #include <ogr_geometry.h>
 
+#include <cmath>
 #include <memory>
 
 #include "gis/MapRange.h"
@@ -49,8 +50,18 @@ BOOL IsLinearIntersection(const OGRGeometry* intersection) {
   return type == wkbLineString || type == wkbMultiLineString;
 }
 
+namespace {
+bool FiniteVertices(const CArray<xyhCoord, xyhCoord>& points) {
+  for (INT_PTR i = 0; i < points.GetSize(); ++i)
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
+  return true;
+}
+}  // namespace
+
 BOOL CMapPolyline::IntersectsGeometry(OGRGeometry* geometry) {
-  if (geometry == nullptr) return FALSE;
+  // GEOS, which computes the intersection, can crash on a vertex that is no
+  // number (a tower's corners of a footing wider than long).
+  if (geometry == nullptr || !FiniteVertices(m_arPoint)) return FALSE;
   OGRLineString line;
   for (INT_PTR i = 0; i < m_arPoint.GetSize(); ++i) line.addPoint(m_arPoint[i].x, m_arPoint[i].y);
   std::unique_ptr<OGRGeometry> cut(line.Intersection(geometry));
