@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "common/AngleText.h"
-#include "common/BuildPoseSensorData.h"
 #include "common/ExtendRemarkList.h"
 #include "common/GeometryHelpers.h"
-#include "coordsys/BaseChangeCorrect.h"
-#include "coordsys/BaseChangeRule.h"
 #include "project/Project.h"
+#include "record/AntennaReduction.h"
 #include "record/RecordRemarkDlg.h"
 #include "res/RecordDialogs.h"
 #include "shell/FixFields.h"
@@ -389,32 +387,14 @@ void CRecordPositionDlg::RefreshAntenna() {
 void CRecordPositionDlg::ApplyAntennaToAverage() {
   CGPSPositionData& avg = m_Smooth.AverageRef();
   if (!avg.Valid) return;
-  const double d = FixAntennaHeight(avg) - m_Antenna.AntennaHeight;
-  avg.Grid.h += d;
-  avg.CorrectedPosition.H += d;
-  FixAntennaHeight(avg) = m_Antenna.AntennaHeight;
+  ShiftToAntennaHeight(avg, m_Antenna.AntennaHeight);
 }
 
 BOOL CRecordPositionDlg::RecomputeTilt() {
-  CMainFrame* frame = g_pMainFrame;
-  CGPSPositionData& avg = m_Smooth.AverageRef();
-  PoseSensorData sample = BuildPoseSensorData(avg.Sensor);
-  CInclineSensor_Position positioning;
-  xyhCoordinate tip;
-  if (!positioning.Position_Geometry_A(xyhCoordinate(0.0, 0.0, 0.0), sample, m_Antenna.AntennaHeight, tip)) {
+  if (!RetiltToAntennaHeight(*g_pMainFrame, m_Smooth.AverageRef(), m_Antenna.AntennaHeight)) {
     MessageBox(u"计算倾斜改正错误！", u"Warning", MB_OK | MB_ICONSTOP);
     return FALSE;
   }
-  const xyhCoord pole{tip.x, tip.y, 0.0};
-  BLHCoord corrected =
-      ApplyBaseChangeRule(frame->m_ConvertWGS84, frame->m_BaseChangeCorrect.GetCorrectPar(), avg.Position, &pole);
-  corrected.H += tip.h;
-  avg.CorrectedPosition = corrected;
-  frame->m_CoordinateConvert.BLHToxyh(corrected.B * kDegToRad, corrected.L * kDegToRad, corrected.H, avg.Grid.x,
-                                      avg.Grid.y, avg.Grid.h);
-  FixTiltOffsetX(avg) = tip.x;
-  FixTiltOffsetY(avg) = tip.y;
-  FixTiltOffsetH(avg) = tip.h;
   return TRUE;
 }
 

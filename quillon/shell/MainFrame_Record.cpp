@@ -22,6 +22,7 @@
 #include "project/PointManage.h"
 #include "project/Project.h"
 #include "receiver/GPSConfig.h"
+#include "record/AntennaReduction.h"
 #include "record/PositionSmooth.h"
 #include "record/RecordConfig.h"
 #include "satwire/GPSCommand.h"
@@ -584,6 +585,12 @@ BOOL CMainFrame::RecordPoint(int kind) {
     m_bHotkeyEnable = FALSE;
     if (result != IDOK) return FALSE;
   }
+  // The fix was reduced by the antenna height of its moment, which a store
+  // just before may have changed since; the rows record the antenna of this
+  // store and hold heights reduced by it.
+  ReduceToAntennaHeight(*this, request.Average, request.Antenna.AntennaHeight);
+  for (INT_PTR i = 0; i < request.Epochs.GetSize(); ++i)
+    ReduceToAntennaHeight(*this, request.Epochs[i], request.Antenna.AntennaHeight);
   const CGPSPositionData stored = request.Average;
 
   PointData point;
@@ -684,13 +691,17 @@ BOOL CMainFrame::AutoRecordPoint(CGPSPositionData fix) {
   if (!smooth.CheckLimit(fix, reason)) return TRUE;
   if (!smooth.AddPosition(fix, 0)) return TRUE;
   if (!smooth.IsEnough() || !smooth.ComputeAverage()) return TRUE;
-  const CGPSPositionData average = smooth.GetAveragePosition();
+  // The epochs may have been reduced by different antenna heights; the
+  // point is reduced by the one its row records.
+  const Config_Antenna antenna = m_GPSConfig.GetAntenna();
+  CGPSPositionData average = smooth.GetAveragePosition();
+  ReduceToAntennaHeight(*this, average, antenna.AntennaHeight);
   ResetContinuousSmooth();
 
   PointData point;
   GPSCoordinateData gps;
   StakeoutData stakeout;
-  FillRecordRows(average, 3, m_GPSConfig.GetAntenna(), point, gps, stakeout);
+  FillRecordRows(average, 3, antenna, point, gps, stakeout);
   point.CoordinateType = 0;
   PointData last;
   if (m_PointManage.GetLastPoint(last, POINTTYPE_SURVEY) && last.ID > 0) {
@@ -760,9 +771,11 @@ BOOL CMainFrame::SmoothRecordPoint(CGPSPositionData fix) {
   };
   if (smooth.AddPosition(fix, 1)) {
     if (smooth.IsEnough()) {
-      const CGPSPositionData average = smooth.GetAveragePosition();
+      CGPSPositionData average = smooth.GetAveragePosition();
       if (average.Valid) {
-        feature.m_Vertices.Add(entitypos::MakeAveragedVertex(average, m_GPSConfig.GetAntenna()));
+        const Config_Antenna antenna = m_GPSConfig.GetAntenna();
+        ReduceToAntennaHeight(*this, average, antenna.AntennaHeight);
+        feature.m_Vertices.Add(entitypos::MakeAveragedVertex(average, antenna));
         CVoicePrompt().Play(1, SND_ASYNC);
         if (feature.m_Head.Type == 1 || feature.m_Head.Type == 2) smooth.Start(1);
         tellBar(fix.PosState);

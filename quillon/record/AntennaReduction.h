@@ -1,0 +1,24 @@
+// A fix's corrected and grid heights are the receiver's less the antenna
+// height of the moment the fix was corrected, which the fix keeps
+// (FixAntennaHeight). A stored point carries its own antenna record: these
+// bring a fix to that record's height, whatever height was in force when
+// the fix arrived.
+#pragma once
+
+#include "platform/afx.h"
+#include "satwire/GPSPositionData.h"
+
+class CMainFrame;
+
+// A plain pole: the heights move by the difference of the two antenna heights.
+void ShiftToAntennaHeight(CGPSPositionData& fix, double antennaHeight);
+
+// A tilted pole: the pole tip is computed again from the fix's pose with the
+// new pole length, from the receiver's position through the frame's
+// corrections. The height the fix was first reduced by stays recorded on it.
+// FALSE when the pose gives no tip.
+BOOL RetiltToAntennaHeight(CMainFrame& frame, CGPSPositionData& fix, double antennaHeight);
+
+// Either, as the fix was corrected: a fix with a tilt result is tilted again,
+// any other shifted. A fix already reduced by that height is left as it is.
+BOOL ReduceToAntennaHeight(CMainFrame& frame, CGPSPositionData& fix, double antennaHeight);
