@@ -154,8 +154,9 @@ TEST_F(FrameWindowTest, CommandBarShowsEachItemWholeAndTapOpensItsPopup) {
       }
       EXPECT_EQ(shot.copy(r), alone) << "item " << i << " is not shown whole";
     }
-    // Four two-character items at least fit even the small screen.
-    EXPECT_GE(shown.size(), size.first > 240 ? 8u : 4u);
+    // Beside the close button at the bar's right end, three two-character
+    // items at least fit even the small screen.
+    EXPECT_GE(shown.size(), size.first > 240 ? 7u : 3u);
     const std::vector<CRect> listed = bar.ItemRects();
     ASSERT_EQ(listed.size(), 12u);
 
