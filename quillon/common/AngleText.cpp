@@ -1,5 +1,6 @@
 #include "common/AngleText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,33 +33,60 @@ CString PaddedFixed(double value, int decimals) {
   return out;
 }
 
-// Splits |angle| into degrees, minutes and seconds rounded to n decimals,
-// carrying a rounded 60 into the minutes and degrees so that the text never
-// shows 60 seconds or 60 minutes.
-void SplitDms(double magnitude, int decimals, long long& d, int& m, CString& secondsText) {
-  d = static_cast<long long>(magnitude);
-  double minutes = (magnitude - static_cast<double>(d)) * 60.0;
-  m = static_cast<int>(minutes);
-  double s = (minutes - m) * 60.0;
-  secondsText = PaddedFixed(s, decimals);
-  if (_tstof(secondsText) >= 60.0) {
-    secondsText = PaddedFixed(0.0, decimals);
-    if (++m >= 60) {
-      m = 0;
-      ++d;
-    }
+// Beyond this no value is an angle; it keeps every whole part of the texts
+// well within a 64-bit integer.
+constexpr double kLargestAngle = 1e9;
+// Decimals of the seconds are written only down to a step of this many
+// units in the last place of the angle: those below are noise of the
+// binary value (of the text read, and of the arithmetic since).
+constexpr double kNoiseUlps = 16.0;
+// And never more than this many, so that the angle in units of the last
+// decimal stays a whole number a double holds exactly.
+constexpr int kMostDecimals = 15;
+
+bool IsWritable(double angle) { return std::isfinite(angle) && std::fabs(angle) <= kLargestAngle; }
+
+// |angle| as whole degrees, minutes and the seconds text with n decimals,
+// zero-padded to two integer digits. The angle is rounded once, in units
+// of the last digit written, so that a rounded 60 seconds or 60 minutes
+// has already carried into the minutes and degrees; decimals beyond what
+// the double holds are written as zeros. zero tells that all of it
+// rounded to nothing.
+void SplitDms(double magnitude, int decimals, long long& d, int& m, CString& secondsText, bool& zero) {
+  const double seconds = magnitude * 3600.0;
+  const double noise = kNoiseUlps * 3600.0 * (std::nextafter(magnitude, kLargestAngle * 2) - magnitude);
+  int kept = 0;
+  long long perSecond = 1;
+  while (kept < decimals && kept < kMostDecimals && 1.0 / static_cast<double>(perSecond * 10) >= noise) {
+    ++kept;
+    perSecond *= 10;
   }
+  const long long units = static_cast<long long>(std::nearbyint(seconds * static_cast<double>(perSecond)));
+  const long long perMinute = 60 * perSecond, perDegree = 3600 * perSecond;
+  d = units / perDegree;
+  m = static_cast<int>(units % perDegree / perMinute);
+  const long long s = units % perMinute;
+  zero = units == 0;
+  secondsText.Format(_T("%02lld"), s / perSecond);
+  if (decimals == 0) return;
+  CString fraction;
+  if (kept > 0) fraction.Format(_T("%0*lld"), kept, s % perSecond);
+  secondsText += _T(".") + fraction + CString(std::u16string(static_cast<size_t>(decimals - kept), u'0').c_str());
 }
 
 // The decomposition shared by the packed-number readers: whole degrees,
-// minutes, seconds and hundredths, each nudged by 1e-12 against binary
-// representation just below the digit.
+// minutes, seconds and hundredths, each nudged against a binary value just
+// below the digit. The nudge grows with the error the double carries at
+// each digit: a fixed 1e-12 read 359.58 as 359°57′ and "100″". A larger
+// nudge only moves a part of a valid value into the next digit and leaves
+// a small negative remainder, so the angle stays the same.
 double PackedToDegrees(double magnitude) {
-  double d = std::floor(magnitude + 1e-12);
+  const double error = magnitude * 1e-15;
+  double d = std::floor(magnitude + std::max(1e-12, error));
   double frac = (magnitude - d) * 100.0;
-  double m = std::floor(frac + 1e-12);
+  double m = std::floor(frac + std::max(1e-12, error * 1e2));
   frac = (frac - m) * 100.0;
-  double s = std::floor(frac + 1e-12);
+  double s = std::floor(frac + std::max(1e-12, error * 1e4));
   double f = (frac - s) * 100.0;
   return s * 0.0002777777777777778 + f * 2.777777777777778e-06 + m * 0.016666666666666666 + d;
 }
@@ -67,6 +95,8 @@ double PackedToDegrees(double magnitude) {
 
 CString AngleToString(double angle, int format, int decimals) {
   CString out;
+  // No number, or none an angle text can hold: nothing to show.
+  if (!IsWritable(angle)) return out;
   if (decimals < 0) decimals = 0;
   switch (format) {
     case ANGLE_FORMAT_DEGREES:
@@ -89,7 +119,8 @@ CString AngleToString(double angle, int format, int decimals) {
   long long d;
   int m;
   CString seconds;
-  SplitDms(std::fabs(angle), decimals, d, m, seconds);
+  bool zero;
+  SplitDms(std::fabs(angle), decimals, d, m, seconds, zero);
   if (format == ANGLE_FORMAT_COLON_DMS) {
     out.Format(_T("%lld:%02d:%s"), d, m, seconds);
   } else if (format == ANGLE_FORMAT_SYMBOL_DMS) {
@@ -99,8 +130,9 @@ CString AngleToString(double angle, int format, int decimals) {
     seconds.Remove(u'.');
     out.Format(_T("%lld.%02d%s"), d, m, seconds);
   }
-  // The DMS texts carry the sign in front of the whole text.
-  if (angle < -0.000001) out = _T("-") + out;
+  // The DMS texts carry the sign in front of the whole text, and only when
+  // what is written is not zero.
+  if (angle < 0 && !zero) out = _T("-") + out;
   return out;
 }
 
@@ -203,6 +235,10 @@ double ConvertAngleDMS(double x, BOOL toRadians) {
     result = _tstof(t);
   }
   return negative ? -result : result;
+}
+
+BOOL IsAngleWithin(double degrees, double largest) {
+  return std::isfinite(degrees) && std::fabs(degrees) <= largest ? TRUE : FALSE;
 }
 
 CString TrimTrailingZeros(CString text) {

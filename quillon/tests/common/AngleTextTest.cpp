@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 #include "common/AngleText.h"
 #include "platform/StringTable.h"
@@ -60,6 +62,98 @@ TEST_F(AngleText, AngleToStringTable) {
     EXPECT_EQ(AngleToString(c.angle, c.format, c.decimals), CString(c.expected))
         << c.angle << " format " << c.format << " decimals " << c.decimals;
   }
+}
+
+// The packed text rounds the seconds once, to the digits it writes, and
+// carries a rounded 60″ into the minute and 60′ into the degree; digits a
+// double does not hold of the angle are written as zeros, not as noise.
+TEST_F(AngleText, PackedTextRoundsToItsDigitsAndCarries) {
+  const ToStringCase cases[] = {
+      // Typed as 43.58 and -121.17 (packed) and written with 12 decimals.
+      {43.0 + 58.0 / 60, 0, 12, u"43.5800000000000000"},
+      {-(121.0 + 17.0 / 60), 0, 12, u"-121.1700000000000000"},
+      {-(121.0 + 10.0 / 60 + 12.0 / 3600), 0, 12, u"-121.1012000000000000"},
+      {0.0, 0, 12, u"0.0000000000000000"},
+      {180.0, 0, 12, u"180.0000000000000000"},
+      {-180.0, 0, 12, u"-180.0000000000000000"},
+      {-180.0, 2, 6, u"-180°00′00.000000″"},
+      {-180.0, 1, 12, u"-180:00:00.000000000000"},
+      // x°59′59.99995″ is kept with 5 decimals; with 4, 59.99996″ carries
+      // into the minute and the degree and 59.99994″ does not.
+      {10.0 + 59.0 / 60 + 59.99995 / 3600, 0, 5, u"10.595999995"},
+      {10.0 + 59.0 / 60 + 59.99996 / 3600, 0, 4, u"11.00000000"},
+      {10.0 + 59.0 / 60 + 59.99994 / 3600, 0, 4, u"10.59599999"},
+      {-(10.0 + 59.0 / 60 + 59.99996 / 3600), 0, 4, u"-11.00000000"},
+      {359.0 + 59.0 / 60 + 59.99996 / 3600, 0, 4, u"360.00000000"},
+      {10.0 + 59.0 / 60 + 59.99996 / 3600, 2, 4, u"011°00′00.0000″"},
+      {10.0 + 59.0 / 60 + 59.99996 / 3600, 1, 0, u"11:00:00"},
+      {43.0 + 59.0 / 60 + 59.999999999999 / 3600, 0, 12, u"44.0000000000000000"},
+      // The sign goes with what is written: none when it rounds to zero.
+      {-0.000002, 0, 0, u"0.0000"},
+      {-0.000002, 0, 2, u"-0.000001"},
+      {-0.0000005, 0, 6, u"-0.0000001800"},
+      {-0.0000005, 1, 2, u"0:00:00.00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AngleToString(c.angle, c.format, c.decimals), CString(c.expected))
+        << c.angle << " format " << c.format << " decimals " << c.decimals;
+  }
+  // Typed with more digits than kept: rounded to the kept ones.
+  EXPECT_EQ(AngleToString(StringToAngle(u"43.58123456789", 0), 0, 6), CString(u"43.5812345679"));
+  EXPECT_EQ(AngleToString(StringToAngle(u"-0.000000004999", 0), 0, 6), CString(u"-0.0000000050"));
+  EXPECT_EQ(AngleToString(StringToAngle(u"-0.000000004999", 0), 0, 5), CString(u"-0.000000005"));
+  EXPECT_EQ(AngleToString(StringToAngle(u"-0.000000004999", 0), 0, 4), CString(u"0.00000000"));
+  // A packed number whose binary value lies just below its minutes digit
+  // still reads as those minutes, not as the minute before and 100″.
+  for (double deg : {359.0, 300.0, 123.0, 43.0}) {
+    for (double minutes : {58.0, 59.0, 1.0}) {
+      const double packed = deg + minutes / 100, angle = deg + minutes / 60;
+      EXPECT_NEAR(StringToAngle(CString::FromUtf8(std::to_string(packed)), 0), angle, 1e-12) << packed;
+      EXPECT_NEAR(ConvertAngleDMS(packed, TRUE) / 0.017453292519943295, angle, 1e-12) << packed;
+      EXPECT_NEAR(ConvertAngleDMS(-packed, TRUE) / 0.017453292519943295, -angle, 1e-12) << packed;
+    }
+  }
+  // Packed texts within the kept digits read back to the same angle and
+  // are written again as they were.
+  for (const char16_t* text :
+       {u"43.5800000000000000", u"-121.1700000000000000", u"0.0000000000000000", u"180.0000000000000000",
+        u"-180.0000000000000000", u"89.5959999999000000", u"359.5959999999000000", u"0.0000000100000000",
+        u"12.3456789012340000", u"-0.0030000000000000", u"1.0000000000000000"}) {
+    EXPECT_EQ(AngleToString(StringToAngle(text, 0), 0, 12), CString(text)) << CString(text).ToUtf8();
+  }
+  // Whole seconds over the range, minutes and degrees at their ends
+  // included, are written exactly and read back to the same text.
+  for (int d : {0, 1, 43, 89, 90, 121, 179, 180, 359}) {
+    for (int m : {0, 1, 30, 58, 59}) {
+      for (int s : {0, 1, 29, 59}) {
+        for (double sign : {1.0, -1.0}) {
+          const double angle = sign * (d + m / 60.0 + s / 3600.0);
+          CString packed;
+          packed.Format(u"%s%d.%02d%02d000000000000", sign < 0 && (d || m || s) ? u"-" : u"", d, m, s);
+          EXPECT_EQ(AngleToString(angle, 0, 12), packed);
+          EXPECT_EQ(AngleToString(StringToAngle(packed, 0), 0, 12), packed);
+        }
+      }
+    }
+  }
+}
+
+// An angle that is no number or too large for any angle text gives an
+// empty text in every format.
+TEST_F(AngleText, NonFiniteAndHugeAnglesGiveAnEmptyText) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (double a : {inf, -inf, nan, 1e20, -1e30, 1e300, 9.3e15}) {
+    for (int format = 0; format <= 6; ++format) {
+      for (int decimals : {0, 6, 12}) {
+        EXPECT_EQ(AngleToString(a, format, decimals), CString()) << a << " format " << format;
+      }
+    }
+  }
+  EXPECT_EQ(AngleToString(1e9, 0, 2), CString(u"1000000000.000000"));
+  EXPECT_EQ(AngleToString(-1e9, 4, 0), CString(u"-3600000000000"));
+  EXPECT_TRUE(IsAngleWithin(360.0, 360.0));
+  EXPECT_TRUE(IsAngleWithin(-90.0, 90.0));
+  for (double a : {360.0000001, -1e20, inf, nan}) EXPECT_FALSE(IsAngleWithin(a, 360.0)) << a;
 }
 
 TEST_F(AngleText, EnglishSymbols) {
