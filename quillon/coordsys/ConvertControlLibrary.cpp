@@ -1,7 +1,9 @@
 #include "coordsys/ConvertControlLibrary.h"
 
+#include <cmath>
 #include <string>
 
+#include "common/AngleText.h"
 #include "platform/Markup.h"
 #include "platform/Numbers.h"
 #include "platform/TextFiles.h"
@@ -57,6 +59,15 @@ std::vector<CString> ControlLineFields(const CString& line) {
   }
   fields.push_back(line.Mid(start));
   return fields;
+}
+
+BOOL IsControlPairSound(const ControlCoordinateLibraryData& d) {
+  for (const CString* number : {&d.North, &d.East, &d.Height, &d.Altitude})
+    if (!std::isfinite(_tstof(*number))) return FALSE;
+  return IsAngleWithin(StringToAngle(d.Latitude, ANGLE_FORMAT_PACKED_DMS), 90.0) &&
+                 IsAngleWithin(StringToAngle(d.Longitude, ANGLE_FORMAT_PACKED_DMS), 360.0)
+             ? TRUE
+             : FALSE;
 }
 
 CString CConvertControlLibrary::FilePath(const char16_t* name) const {
@@ -135,7 +146,7 @@ int CConvertControlLibrary::ParseControlLine(const CString& line, ControlCoordin
   if (count > 8) out.ResidualV = _tstof(fields[8]);
   out.UseH = count > 9 && fields[9] == u"Y" ? 1 : 0;
   out.UseV = count > 10 && fields[10] == u"Y" ? 1 : 0;
-  return 1;
+  return IsControlPairSound(out) ? 1 : 0;
 }
 
 int CConvertControlLibrary::ReadControlFile(CString path) {

@@ -37,7 +37,8 @@ class CConvertControlLibrary : public CObject {
   int ReadControlFile(CString path);
   // Writes the whole list; 1 when the file was written.
   int WriteControlFile(CString path);
-  // One line into a record; 0 when one of the first seven fields is missing.
+  // One line into a record; 0 when one of the first seven fields is missing
+  // or the pair's values cannot be coordinates (IsControlPairSound).
   static int ParseControlLine(const CString& line, ControlCoordinateLibraryData& out);
   // The line a record is written as, CR LF included.
   static CString FormatControlLine(const ControlCoordinateLibraryData& data);
@@ -54,6 +55,11 @@ class CConvertControlLibrary : public CObject {
 // first CR when no LF is left; the text after the last line end is a line
 // too. At most maxLines lines; a CR left at a line's end is dropped.
 std::vector<CString> ControlFileLines(const CString& text, int maxLines);
+
+// TRUE when the pair's latitude and longitude texts read as angles of at
+// most 90 and 360 degrees and its x, y, h and H texts as finite numbers. A
+// text that holds no number reads as 0, as everywhere else.
+BOOL IsControlPairSound(const ControlCoordinateLibraryData& pair);
 
 // The fields of a line split at every comma (a line without one is one field).
 std::vector<CString> ControlLineFields(const CString& line);

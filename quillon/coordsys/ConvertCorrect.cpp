@@ -44,7 +44,7 @@ int CConvertCorrect::Read() {
   if (count > 9) m_Data.ResidualV = _tstof(fields[9]);
   if (count > 10) m_Data.UseH = fields[10] == u"Y" ? 1 : 0;
   if (count > 11) m_Data.UseV = fields[11] == u"Y" ? 1 : 0;
-  if (count < kFieldCount) return 0;
+  if (count < kFieldCount || !IsControlPairSound(m_Data)) return 0;
   m_bValid = 1;
   return 1;
 }

@@ -16,7 +16,8 @@ class CConvertCorrect : public CObject {
 
   // Stores the configuration folder and reads the file from it.
   void SetPath(CString path);
-  // 1 when all twelve fields were read; the file missing changes nothing.
+  // 1 when all twelve fields were read and they can be a pair's
+  // (IsControlPairSound); the file missing changes nothing.
   int Read();
   // 1 when the file was written.
   int Save();

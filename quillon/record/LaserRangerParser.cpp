@@ -3,13 +3,24 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/AngleText.h"
+
 namespace {
 
 constexpr double kFeet = 0.3048;
 constexpr double kYards = 0.9144;
 constexpr double kDegree = 0.017453292519943295;
+// The largest azimuth or inclination a reading may carry, in degrees.
+constexpr double kLargestAngle = 360.0;
 
 double Number(const CStringArray& fields, int i) { return i < fields.GetSize() ? _tstof(fields[i]) : 0.0; }
+
+// A reading whose angles are no angles or whose distances are no numbers
+// (a damaged or foreign sentence with a good checksum) is not taken.
+bool IsReading(double distance1, double distance2, double azimuth, double inclination) {
+  return std::isfinite(distance1) && std::isfinite(distance2) && IsAngleWithin(azimuth, kLargestAngle) &&
+         IsAngleWithin(inclination, kLargestAngle);
+}
 CString Field(const CStringArray& fields, int i) { return i < fields.GetSize() ? fields[i] : CString(); }
 
 // The block as 8-bit text, one character per byte, so that lengths count bytes.
@@ -139,19 +150,32 @@ int CLaserRangerParser_PLTIT::ParseSentence(CString sentence, int* kind) {
       m_Data.IdType = Field(f, 2);
       m_Data.IdVersion = Field(f, 3);
       break;
-    case LASER_SENTENCE_HV:
+    case LASER_SENTENCE_HV: {
+      const double hd = ToMetres(Number(f, 2), unit(3)), sd = ToMetres(Number(f, 8), unit(9));
+      const double azimuth = Number(f, 4), inclination = Number(f, 6);
+      if (!IsReading(hd, sd, azimuth, inclination)) {
+        found = 0;
+        break;
+      }
       m_Data.HvValid = 1;
       m_Data.HvReserved = 0;
-      m_Data.HorizontalDistance = ToMetres(Number(f, 2), unit(3));
-      m_Data.Azimuth = Number(f, 4);
-      m_Data.Inclination = Number(f, 6);
-      m_Data.SlopeDistance = ToMetres(Number(f, 8), unit(9));
+      m_Data.HorizontalDistance = hd;
+      m_Data.Azimuth = azimuth;
+      m_Data.Inclination = inclination;
+      m_Data.SlopeDistance = sd;
       break;
-    case LASER_SENTENCE_HT:
+    }
+    case LASER_SENTENCE_HT: {
+      const double height = ToMetres(Number(f, 2), unit(3));
+      if (!std::isfinite(height)) {
+        found = 0;
+        break;
+      }
       m_Data.HtValid = 1;
       m_Data.HtReserved = 0;
-      m_Data.Height = ToMetres(Number(f, 2), unit(3));
+      m_Data.Height = height;
       break;
+    }
     default:
       break;
   }
@@ -170,12 +194,16 @@ int CLaserRangerParser_LA1KA::ParseSentence(CString sentence, int* kind) {
   if (Field(f, 1).IsEmpty() || Field(f, 3).IsEmpty() || Field(f, 6).IsEmpty()) return 0;
   CString unit = Field(f, 2).Left(1);
   unit.MakeUpper();
+  const double sd = ToMetres(Number(f, 1), unit);
+  const double azimuth = Number(f, 3), inclination = Number(f, 6);
+  const double hd = sd * std::fabs(std::cos((inclination - 90.0) * kDegree));
+  if (!IsReading(sd, hd, azimuth, inclination)) return 0;
   m_Data.HvValid = 1;
   m_Data.HvReserved = 0;
-  m_Data.SlopeDistance = ToMetres(Number(f, 1), unit);
-  m_Data.Azimuth = Number(f, 3);
-  m_Data.Inclination = Number(f, 6);
-  m_Data.HorizontalDistance = m_Data.SlopeDistance * std::fabs(std::cos((m_Data.Inclination - 90.0) * kDegree));
+  m_Data.SlopeDistance = sd;
+  m_Data.Azimuth = azimuth;
+  m_Data.Inclination = inclination;
+  m_Data.HorizontalDistance = hd;
   if (kind) *kind = LASER_SENTENCE_HV;
   return LASER_SENTENCE_HV;
 }

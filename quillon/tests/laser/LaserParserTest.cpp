@@ -141,6 +141,42 @@ TEST(LaserParser, La1kaNeedsItsWordAndFieldsOneThreeAndSix) {
   EXPECT_TRUE(Feed(p, "noise" + Generate({"la1ka:5:M:1:90"}).wire));
 }
 
+// A sentence with a good checksum whose angles are no angles, or whose
+// distances are no numbers, is not a reading: nothing changes.
+TEST(LaserParser, ValuesThatCannotBeReadingsChangeNothing) {
+  const auto good = Generate({"pltit-hv:10:M:20:30:40:M", "pltit-ht:2:M"});
+  // (A number too large for a double reads as infinite.)
+  for (const char* bad : {"pltit-hv:10:M:1e20:30:40:M", "pltit-hv:10:M:1e400:30:40:M", "pltit-hv:10:M:-360.5:30:40:M",
+                          "pltit-hv:10:M:20:1e30:40:M", "pltit-hv:10:M:20:-1e999:40:M", "pltit-hv:1e400:M:20:30:40:M",
+                          "pltit-hv:10:M:20:30:1e400:F", "pltit-ht:1e999:M", "pltit-ht:-1e400:Y"}) {
+    SCOPED_TRACE(bad);
+    CLaserRangerParser_PLTIT p;
+    ASSERT_TRUE(Feed(p, good.wire));
+    EXPECT_FALSE(Feed(p, Generate({bad}).wire));
+    ExpectHv(p.GetData(), good.hv);
+    EXPECT_DOUBLE_EQ(good.ht.at(0), p.GetData().Height);
+  }
+  const auto goodLa = Generate({"la1ka:100:M:10:90"});
+  for (const char* bad :
+       {"la1ka:100:M:1e20:90", "la1ka:100:M:-1e400:90", "la1ka:100:M:10:1e30", "la1ka:100:M:10:-1e300",
+        "la1ka:1e400:F:10:90", "la1ka:100:M:361:90"}) {
+    SCOPED_TRACE(bad);
+    CLaserRangerParser_LA1KA p;
+    ASSERT_TRUE(Feed(p, goodLa.wire));
+    EXPECT_FALSE(Feed(p, Generate({bad}).wire));
+    ExpectHv(p.GetData(), goodLa.hv);
+  }
+  // The ends of the range are readings.
+  const auto edge = Generate({"pltit-hv:10:M:360:-90:40:M"});
+  CLaserRangerParser_PLTIT p;
+  EXPECT_TRUE(Feed(p, edge.wire));
+  ExpectHv(p.GetData(), edge.hv);
+  const auto edgeLa = Generate({"la1ka:100:M:-360:360"});
+  CLaserRangerParser_LA1KA la;
+  EXPECT_TRUE(Feed(la, edgeLa.wire));
+  ExpectHv(la.GetData(), edgeLa.hv);
+}
+
 TEST(LaserParser, SentenceCheck) {
   EXPECT_FALSE(CLaserRangerParser::CheckSentence(u"$"));
   EXPECT_FALSE(CLaserRangerParser::CheckSentence(u"$AB"));

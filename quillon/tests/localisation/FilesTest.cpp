@@ -111,6 +111,29 @@ TEST_F(ControlFiles, ReadingFollowsTheLineAndFieldRules) {
   EXPECT_EQ(read[0].UseV, 1);
 }
 
+// A pair's latitude and longitude must be angles (at most 90° and 360°),
+// its coordinates numbers: a line with anything else is skipped.
+TEST_F(ControlFiles, LinesWhoseValuesCannotBeCoordinatesAreSkipped) {
+  const auto pairs = ReadAs(
+      "A,1,2,3,36.1,117.1,10,0,0,Y,Y,\r\n"
+      "B,1,2,3,1e30,117.1,10,0,0,Y,Y,\r\n"
+      "C,1,2,3,36.1,1e400,10,0,0,Y,Y,\r\n"
+      "D,1,2,3,-1e999,117.1,10\r\n"
+      "E,1,2,3,90.0001,117.1,10\r\n"
+      "F,1,2,3,-36.1,-360.0001,10\r\n"
+      "G,1e400,2,3,36.1,117.1,10\r\n"
+      "H,1,2,3,36.1,117.1,-1e400\r\n"
+      "I,1,2,3,-90,-360,10\r\n"
+      "J,1,2,3,90,359.5959999,10\r\n"
+      "K,1,2,1e400,36.1,117.1,10\r\n"
+      "L,x,y,z,inf,nan,h\r\n");
+  std::vector<CString> names;
+  for (const auto& p : pairs) names.push_back(p.Name);
+  // A text that is no number at all reads as 0, as ever; one too large for
+  // a double reads as infinite.
+  EXPECT_EQ(names, (std::vector<CString>{u"A", u"I", u"J", u"L"}));
+}
+
 TEST_F(ControlFiles, SevenFieldsAndLowerCaseFlagsReadAsClear) {
   const auto seven = ReadAs("S,1,2,3,36.1,117.1,10\r\nL,1,2,3,36.1,117.1,10,1.5,2.5,y,n,\r\n");
   ASSERT_EQ(seven.size(), 2u);
@@ -186,6 +209,8 @@ TEST_F(ControlFiles, CorrectionFileNeedsAllTwelveFields) {
       {"eleven fields", "[CORRECT]K,1,2,3,G,36.1,117.1,10,0,0,Y\r\n", 0},
       {"no marker", "K,1,2,3,G,36.1,117.1,10,0,0,Y,Y,\r\n", 0},
       {"too short", "[C]\r\n", 0},
+      {"latitude no angle", "[CORRECT]K,1,2,3,G,1e30,117.1,10,0,0,Y,Y,\r\n", 0},
+      {"height not finite", "[CORRECT]K,1,2,3,G,36.1,117.1,1e400,0,0,Y,Y,\r\n", 0},
   };
   for (const Case& c : cases) {
     WriteBytes(Config("CorrectPoint.CP"), c.bytes);
