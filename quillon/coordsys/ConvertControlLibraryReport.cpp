@@ -15,7 +15,8 @@ CString SymbolAngle(double degrees) { return AngleToString(degrees, ANGLE_FORMAT
 CString PackedTextAngle(const CString& packed) {
   return SymbolAngle(ConvertAngleDMS(_tstof(packed), TRUE) * kRadToDeg);
 }
-double Packed(double radians) { return ConvertAngleDMS(radians, FALSE); }
+// Packed degrees with six decimals of seconds.
+CString Packed(double radians) { return AngleToString(radians * kRadToDeg, ANGLE_FORMAT_PACKED_DMS, 6); }
 
 const char16_t* ProjectionName(int type) {
   switch (type) {
@@ -117,14 +118,14 @@ CString ProjectionTable(const CoordinateSystem_ProjectParameter& pr) {
   Piece p;
   p << u"<FONT SIZE = +2><b>投影参数</b></font><br><br>\r\n" << kWideTable;
   p.Row(u"<TR><TD><B>投影方式</B></TD>    <TD ALIGN=RIGHT>%s</TD>   </TR>\r\n", ProjectionName(pr.Type));
-  p.Row(u"<TR><TD><B>中央子午线</B></TD>    <TD ALIGN=RIGHT>%.10f</TD>   </TR>\r\n", Packed(pr.CentralMeridian));
+  p.Row(u"<TR><TD><B>中央子午线</B></TD>    <TD ALIGN=RIGHT>%s</TD>   </TR>\r\n", Packed(pr.CentralMeridian).GetString());
   p.Row(u"<TR><TD><B>北加常数</B></TD>    <TD ALIGN=RIGHT>%f</TD>   </TR>\r\n", pr.Tx);
   p.Row(u"<TR><TD><B>东加常数</B></TD>    <TD ALIGN=RIGHT>%f</TD>   </TR>\r\n", pr.Ty);
   p.Row(u"<TR><TD><B>投影比例尺</B></TD> <TD ALIGN=RIGHT>%f</TD>      </TR>\r\n", pr.TK);
   p.Row(u"<TR><TD><B>投影高</B></TD> <TD ALIGN=RIGHT>%f</TD>      </TR>\r\n", pr.ProjectionHeight);
-  p.Row(u"<TR><TD><B>基准纬度</B></TD>       <TD ALIGN=RIGHT>%.10f</TD> </TR>\r\n", Packed(pr.ReferenceLatitude));
-  p.Row(u"<TR><TD><B>平行圈纬度1</B></TD> <TD ALIGN=RIGHT>%.10f</TD>      </TR>\r\n", Packed(pr.Parallel1));
-  p.Row(u"<TR><TD><B>平行圈纬度2</B></TD>       <TD ALIGN=RIGHT>%.10f</TD> </TR>\r\n", Packed(pr.Parallel2));
+  p.Row(u"<TR><TD><B>基准纬度</B></TD>       <TD ALIGN=RIGHT>%s</TD> </TR>\r\n", Packed(pr.ReferenceLatitude).GetString());
+  p.Row(u"<TR><TD><B>平行圈纬度1</B></TD> <TD ALIGN=RIGHT>%s</TD>      </TR>\r\n", Packed(pr.Parallel1).GetString());
+  p.Row(u"<TR><TD><B>平行圈纬度2</B></TD>       <TD ALIGN=RIGHT>%s</TD> </TR>\r\n", Packed(pr.Parallel2).GetString());
   p << u"</TABLE> <P>\r\n" << kRule;
   return p.Take();
 }

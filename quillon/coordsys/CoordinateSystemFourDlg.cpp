@@ -20,11 +20,10 @@ BOOL CCoordinateSystemFourDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetUpCoordinateSystemDialog(*this, m_btnOK, m_btnCancel);
   const CoordinateSystem_FourParameter& p = m_Parameter;
-  // + 0.0: a zero rotation shows as "0.0", never with the sign the
-  // conversion may give it.
+  // The rotation as packed degrees with eleven decimals of seconds.
   const CString texts[6] = {PageNumberText(u"%.6f", p.Cx),
                             PageNumberText(u"%.6f", p.Cy),
-                            PageNumberText(u"%.15f", ConvertAngleDMS(p.Ca, FALSE) + 0.0),
+                            TrimTrailingZeros(AngleToString(p.Ca * 57.29577951308232, ANGLE_FORMAT_PACKED_DMS, 11)),
                             PageNumberText(u"%.15f", p.Ck),
                             PageNumberText(u"%.6f", p.Orgx),
                             PageNumberText(u"%.6f", p.Orgy)};

@@ -14,11 +14,15 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr double kRadToDeg = 57.29577951308232;
+
 const char16_t* const kKindNames[CCoordinateSystemProjectDlg::kListedKinds] = {
     u"高斯投影", u"UTM投影", u"横轴墨卡托投影", u"倾斜赤平投影", u"双赤平投影", u"正轴墨卡托投影"};
 
-// A zero angle shows as "0.0", never with the sign the conversion may give it.
-CString AngleText(double radians) { return PageNumberText(u"%.10f", ConvertAngleDMS(radians, FALSE) + 0.0); }
+// The packed degrees with six decimals of seconds, rounded to them.
+CString AngleText(double radians) {
+  return TrimTrailingZeros(AngleToString(radians * kRadToDeg, ANGLE_FORMAT_PACKED_DMS, 6));
+}
 double AngleValue(const CString& text) { return ConvertAngleDMS(_tstof(text), TRUE); }
 
 }  // namespace

@@ -138,6 +138,49 @@ TEST_F(Pages, ProjectionShowsItsFormatsAndDegreeTextsAgreeWithGeoConvert) {
   });
 }
 
+// The page's packed texts round the seconds to the six decimals they show
+// and carry 60″ and 60′; what OK reads back shows again as it was.
+TEST_F(Pages, ProjectionAnglesRoundToTheirDigitsAndReadBackUnchanged) {
+  struct Case {
+    double degrees;
+    const char16_t* shown;
+  } cases[] = {
+      {117.0 + 59.0 / 60 + 59.99995 / 3600, u"117.595999995"},
+      {12.0 + 0.99991 / 3600, u"12.000099991"},
+      {-(33.0 + 5.0 / 60 + 59.9999996 / 3600), u"-33.06"},
+      {45.0 + 59.0 / 60 + 59.9999994 / 3600, u"45.5959999999"},
+      {45.0 + 59.0 / 60 + 59.9999997 / 3600, u"46.0"},
+      {43.0 + 58.0 / 60, u"43.58"},
+      {-(121.0 + 17.0 / 60), u"-121.17"},
+      {22.0 + 30.0 / 60 + 15.2500004 / 3600, u"22.301525"},
+      {-0.5 / 3600, u"-0.00005"},
+      {0.0, u"0.0"},
+      {180.0, u"180.0"},
+      {-180.0, u"-180.0"},
+  };
+  const int ids[] = {1111, 1116, 1117, 1118};
+  for (const Case& c : cases) {
+    CCoordinateSystemProjectDlg dlg;
+    dlg.m_Parameter = Gauss114();
+    dlg.m_Parameter.Type = 3;
+    dlg.m_Parameter.CentralMeridian = dlg.m_Parameter.ReferenceLatitude = dlg.m_Parameter.Parallel1 =
+        dlg.m_Parameter.Parallel2 = c.degrees * std::numbers::pi / 180.0;
+    std::vector<CString> first, again;
+    uitest::RunModal(dlg, [&] {
+      for (int id : ids) first.push_back(Text(&dlg, id));
+      uitest::Click(&dlg, IDOK);
+    });
+    CCoordinateSystemProjectDlg back;
+    back.m_Parameter = dlg.m_Parameter;
+    uitest::RunModal(back, [&] {
+      for (int id : ids) again.push_back(Text(&back, id));
+      uitest::Click(&back, IDCANCEL);
+    });
+    EXPECT_EQ(first, std::vector<CString>(4, c.shown)) << CString(c.shown).ToUtf8();
+    EXPECT_EQ(again, first) << CString(c.shown).ToUtf8();
+  }
+}
+
 TEST_F(Pages, ProjectionKindChangeRewritesTheScaleAndTheLabelAtBothScreens) {
   for (const auto& screen : kScreens) {
     const int w = screen.first, h = screen.second;  // plain names: lambdas capture them

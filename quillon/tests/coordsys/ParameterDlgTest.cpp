@@ -77,6 +77,39 @@ TEST(ParameterPages, FourParameterRotationTypedAsPackedDegreesAtBothScreens) {
   uitest::UseScreen(480, 640);
 }
 
+// The rotation's packed text rounds the seconds to the eleven decimals it
+// shows, carrying a rounded 60″, and reads back to the same text.
+TEST(ParameterPages, FourParameterRotationRoundsToItsDigits) {
+  struct Case {
+    double seconds;
+    const char16_t* shown;
+  } cases[] = {
+      {0.99995, u"0.000099995"},  // no carry into the next second
+      {59.999999999996, u"0.01"},
+      {1.23456789012345, u"0.000123456789012"},
+      {-3.5, u"-0.00035"},
+      {-0.0000000000004, u"0.0"},
+      {0.0, u"0.0"},
+  };
+  for (const Case& c : cases) {
+    CCoordinateSystemFourDlg dlg;
+    dlg.m_Parameter.Ca = c.seconds / 3600.0 * kDeg;
+    CString first, again;
+    uitest::RunModal(dlg, [&] {
+      first = Text(&dlg, 1126);
+      uitest::Click(&dlg, IDOK);
+    });
+    CCoordinateSystemFourDlg back;
+    back.m_Parameter = dlg.m_Parameter;
+    uitest::RunModal(back, [&] {
+      again = Text(&back, 1126);
+      uitest::Click(&back, IDCANCEL);
+    });
+    EXPECT_EQ(first, CString(c.shown)) << c.seconds;
+    EXPECT_EQ(again, first) << c.seconds;
+  }
+}
+
 TEST(ParameterPages, HeightFittingKeepsSixteenDecimalsAndViewOnlyLocksAll) {
   CCoordinateSystemHeightFittingDlg dlg;
   dlg.m_Parameter.Use = 1;

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "LocalisationFixture.h"
+#include "common/InputDlg.h"
 #include "common/SelectFileDlg.h"
 #include "coordsys/ConvertControlLibraryDlg.h"
 #include "coordsys/ConvertControlLibraryNewDlg.h"
+#include "coordsys/ConvertControlLibraryReport.h"
 #include "coordsys/ConvertControlLibraryOptionDlg.h"
 #include "coordsys/InputCoordinateDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -268,6 +270,59 @@ TEST_P(ListDlg, ImportAppendsAndRenumbersExportReportsItsResult) {
   EXPECT_EQ(boxes.Shown()[0].caption, CString(u"Info"));
   EXPECT_EQ(boxes.Texts()[1], CString(u"COT文件保存错误，请检查！"));
   EXPECT_EQ(boxes.Shown()[1].caption, CString(u"Warning"));
+}
+
+// A WGS 84 point typed as 43.58 and -121.17 (d.mmss) is kept as exactly
+// those angles: the list, the exported ".COT" file and the report show them
+// without rounding noise.
+TEST_P(ListDlg, TypedPackedAnglesShowWithoutNoiseInTheListTheFileAndTheReport) {
+  auto enter = [](const char16_t* name, const char16_t* a, const char16_t* b, const char16_t* c) {
+    uitest::OnNextDialog<CInputCoordinateDlg>([=](CInputCoordinateDlg& entry) {
+      entry.GetDlgItem(1006)->SetWindowText(name);
+      entry.GetDlgItem(1117)->SetWindowText(a);
+      entry.GetDlgItem(1210)->SetWindowText(b);
+      entry.GetDlgItem(1036)->SetWindowText(c);
+      uitest::Click(&entry, IDOK);
+    });
+  };
+  MessageBoxRecorder boxes;
+  // A keyboard that a point box's focus opens is closed: the texts are set.
+  uitest::KeyboardWatch keyboards{[](CInputDlg* kb) { uitest::Click(kb, IDCANCEL); }};
+  CConvertControlLibraryDlg dlg;
+  std::vector<CString> latitudes, longitudes;
+  ControlCoordinateLibraryData pair;
+  uitest::RunModal(dlg, [&] {
+    uitest::OnNextDialog<CConvertControlLibraryNewDlg>([&](CConvertControlLibraryNewDlg& entry) {
+      enter(u"K1", u"4867000.1", u"612000.2", u"200.3");
+      uitest::Click(&entry, 1063);
+      enter(u"G1", u"43.58", u"-121.17", u"180.25");
+      uitest::Click(&entry, 1064);
+      uitest::Click(&entry, IDOK);
+    });
+    uitest::Click(&dlg, 1062);
+    latitudes = Column(dlg, 5);
+    longitudes = Column(dlg, 6);
+    if (dlg.m_ConvertControlLibrary.m_ControlList.GetSize() == 1) pair = dlg.m_ConvertControlLibrary.m_ControlList[0];
+    uitest::OnNextDialog<CSelectFileDlg>([&](CSelectFileDlg& chooser) {
+      chooser.m_tree.SelectPath(Device("Site"));
+      chooser.m_editName.SetWindowText(u"typed");
+      uitest::Click(&chooser, IDOK);
+    });
+    dlg.SendMessage(WM_COMMAND, ID_CONVERT_EXPORT_LOCAL, 0);
+    dlg.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(latitudes, std::vector<CString>{u"43.5800000000000000"});
+  EXPECT_EQ(longitudes, std::vector<CString>{u"-121.1700000000000000"});
+  EXPECT_EQ(loctest::ReadBytes(Project("typed.COT")),
+            "K1,4867000.1000,612000.2000,200.3000,43.5800000000000000,-121.1700000000000000,180.2500,0.0000,0.0000,"
+            "Y,Y,\r\n");
+  LocalisationReportInput report;
+  report.System = loctest::SiteSystem();
+  report.Pairs = {pair};
+  std::string page;
+  for (const CString& piece : LocalisationReportPieces(report)) page += piece.ToUtf8();
+  EXPECT_NE(page.find("<TD ALIGN=RIGHT>043°58′00.000000″</TD>"), std::string::npos);
+  EXPECT_NE(page.find("<TD ALIGN=RIGHT>-121°17′00.000000″</TD>"), std::string::npos);
 }
 
 TEST_P(ListDlg, ImportAndExportButtonsShowTheirMenusBesideThem) {
