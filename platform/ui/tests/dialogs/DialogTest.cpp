@@ -529,9 +529,9 @@ TEST_F(DialogTest, TheWindowInFrontOfAMessageBoxIsActiveAgainOnceItCloses) {
       for (QAbstractButton* b : box->buttons())
         if (b->property("platform.id").toInt() == IDOK) b->click();
     });
-    EXPECT_EQ(::MessageBox(c.owned ? window.GetSafeHwnd() : nullptr, u"输出文件完成!", u"Prompt",
-                           MB_OK | MB_ICONINFORMATION),
-              IDOK);
+    EXPECT_EQ(
+        ::MessageBox(c.owned ? window.GetSafeHwnd() : nullptr, u"输出文件完成!", u"Prompt", MB_OK | MB_ICONINFORMATION),
+        IDOK);
     EXPECT_TRUE(shown) << "the box was the active window while it was up";
     EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &window; }, 2000))
         << "the window in front is not active once the box closed";
