@@ -204,12 +204,15 @@ QWidget* CreateMessageBoxWidget(const MessageBoxRequest& req) {
 namespace {
 // The window that is active again once a box closes, as the window system
 // does for a box that goes, so that the keys typed next have a window: the
-// box's owner; without one the window in front (the active one, or, while
-// the activation of the window a dialog that just closed handed back is
-// still on its way, the modal dialog in front), else the main window.
+// box's owner (unless a modal dialog over it keeps it disabled); else the
+// window in front (the active one, or, while the activation of the window a
+// dialog that just closed handed back is still on its way, the modal dialog
+// in front), else the main window.
 QWidget* WindowAfterBox(const MessageBoxRequest& req) {
   const auto shown = [](QWidget* w) { return w && w->isVisible() ? w->window() : nullptr; };
-  if (CWnd* owner = CWnd::FromHandle(req.owner); owner && shown(owner->GetWidget())) return shown(owner->GetWidget());
+  if (CWnd* owner = CWnd::FromHandle(req.owner)) {
+    if (QWidget* w = shown(owner->GetWidget()); w && w->isEnabled()) return w;
+  }
   if (QWidget* w = shown(QApplication::activeWindow())) return w;
   if (QWidget* w = shown(QApplication::activeModalWidget())) return w;
   CWnd* main = AfxGetMainWnd();

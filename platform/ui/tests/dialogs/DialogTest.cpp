@@ -498,6 +498,7 @@ TEST_F(DialogTest, MessageBoxButtonsReadAsTheDeviceLanguage) {
 // the box's owner, or, for a box without owner, the window that was active;
 // also when the box comes while the owner's activation is still on its way
 // (a chooser over it just closed): the keys typed next have their window.
+// An owner that a dialog over it keeps disabled leaves it to that dialog.
 TEST_F(DialogTest, TheWindowInFrontOfAMessageBoxIsActiveAgainOnceItCloses) {
   CWnd window, chooser;
   ASSERT_TRUE(window.CreateEx(0, nullptr, u"window", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 640}, nullptr, 0));
@@ -507,19 +508,23 @@ TEST_F(DialogTest, TheWindowInFrontOfAMessageBoxIsActiveAgainOnceItCloses) {
     const char* name;
     bool owned;
     bool chooserJustClosed;
+    bool chooserKeepsOwnerDisabled;
   };
-  for (const Case& c : {Case{"owned", true, false}, Case{"without owner", false, false},
-                        Case{"owned, right after a chooser closed", true, true}}) {
+  for (const Case& c : {Case{"owned", true, false, false}, Case{"without owner", false, false, false},
+                        Case{"owned, right after a chooser closed", true, true, false},
+                        Case{"owned by a window a dialog keeps disabled", true, false, true}}) {
     SCOPED_TRACE(c.name);
     window.SetActiveWindow();
     ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &window; }));
-    if (c.chooserJustClosed) {
+    if (c.chooserJustClosed || c.chooserKeepsOwnerDisabled) {
       chooser.ShowWindow(SW_SHOW);
       chooser.SetActiveWindow();
       ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &chooser; }));
       // Hidden, and the box at once: nothing is active in between.
-      chooser.ShowWindow(SW_HIDE);
+      if (c.chooserJustClosed) chooser.ShowWindow(SW_HIDE);
+      if (c.chooserKeepsOwnerDisabled) window.EnableWindow(FALSE);
     }
+    CWnd* front = c.chooserKeepsOwnerDisabled ? &chooser : &window;
     bool shown = false;
     QTimer::singleShot(20, qApp, [&] {
       uitest::PumpUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; });
@@ -533,8 +538,10 @@ TEST_F(DialogTest, TheWindowInFrontOfAMessageBoxIsActiveAgainOnceItCloses) {
         ::MessageBox(c.owned ? window.GetSafeHwnd() : nullptr, u"输出文件完成!", u"Prompt", MB_OK | MB_ICONINFORMATION),
         IDOK);
     EXPECT_TRUE(shown) << "the box was the active window while it was up";
-    EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &window; }, 2000))
+    EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == front; }, 2000))
         << "the window in front is not active once the box closed";
+    window.EnableWindow(TRUE);
+    chooser.ShowWindow(SW_HIDE);
   }
   platform::SetMessageBoxHandler({});
   chooser.DestroyWindow();
