@@ -1,9 +1,13 @@
 #include "platform/testing/Paths.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 namespace platform::testing {
 
@@ -48,14 +52,20 @@ std::filesystem::path SharedData() {
 }
 
 TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "suite-test-XXXXXX").string();
-  char* made = ::mkdtemp(tmpl.data());
-  path_ = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+  const std::filesystem::path parent = std::filesystem::temp_directory_path();
+  std::string tmpl = (parent / "suite-test-XXXXXX").string();
+  // The folder is removed with all it holds when the object dies, so it
+  // must be one of our own: without it the test stops, deleting nothing.
+  if (!::mkdtemp(tmpl.data())) {
+    const int error = errno;
+    throw std::runtime_error("no temporary folder could be made in " + parent.string() + ": " + std::strerror(error));
+  }
+  path_ = tmpl;
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace platform::testing
