@@ -67,15 +67,9 @@ QWidget* MakeButton(DWORD style, QWidget* parent) {
     case BS_AUTO3STATE: {
       auto* c = new CheckBoxWidget(parent);
       c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
-      QObject::connect(c, &QCheckBox::clicked, c, [c, type](bool) {
-        WndBridge* b = B(c);
-        if (!b) return;
-        if (type == BS_CHECKBOX || type == BS_3STATE) {
-          // A plain check box only reports the click; the owner sets it.
-          Silence quiet(b);
-          c->setCheckState(c->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        }
-        b->NotifyCommand(BN_CLICKED);
+      // The widget turns the state as the kind asks (a plain box not at all).
+      QObject::connect(c, &QCheckBox::clicked, c, [c](bool) {
+        if (WndBridge* b = B(c)) b->NotifyCommand(BN_CLICKED);
       });
       return c;
     }

@@ -247,8 +247,29 @@ void CheckBoxWidget::paintEvent(QPaintEvent* e) {
   PaintMultiLineToggle(this, false);
 }
 
-bool CheckBoxWidget::hitButton(const QPoint& pos) const {
-  return IsMultiLineButton(this) ? rect().contains(pos) : QCheckBox::hitButton(pos);
+// The whole rectangle answers a tap, not only the box and its caption: the
+// pen of a field user lands anywhere on a wide set-up row.
+bool CheckBoxWidget::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+// A plain box only reports the click (its owner sets it); an automatic
+// three-state box goes unchecked, checked, indeterminate, as the window
+// system turns it, not Qt's unchecked, indeterminate, checked.
+void CheckBoxWidget::nextCheckState() {
+  const WndBridge* b = WndBridge::FromWidget(this);
+  const DWORD type = b ? (b->style & BS_TYPEMASK) : DWORD(BS_AUTOCHECKBOX);
+  if (type == BS_CHECKBOX || type == BS_3STATE) return;
+  if (type != BS_AUTO3STATE) return QCheckBox::nextCheckState();
+  switch (checkState()) {
+    case Qt::Unchecked:
+      setCheckState(Qt::Checked);
+      break;
+    case Qt::Checked:
+      setCheckState(Qt::PartiallyChecked);
+      break;
+    default:
+      setCheckState(Qt::Unchecked);
+      break;
+  }
 }
 
 void RadioButtonWidget::paintEvent(QPaintEvent* e) {
@@ -256,9 +277,7 @@ void RadioButtonWidget::paintEvent(QPaintEvent* e) {
   PaintMultiLineToggle(this, true);
 }
 
-bool RadioButtonWidget::hitButton(const QPoint& pos) const {
-  return IsMultiLineButton(this) ? rect().contains(pos) : QRadioButton::hitButton(pos);
-}
+bool RadioButtonWidget::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 // ---------------------------------------------------------------- push button
 

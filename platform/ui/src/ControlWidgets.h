@@ -59,7 +59,8 @@ class PushButtonWidget : public QAbstractButton {
 
 // Check boxes and radio buttons: Qt's, except that with BS_MULTILINE the
 // caption wraps at word and CJK character boundaries inside the control,
-// vertically centred beside the indicator, as the platform draws them.
+// vertically centred beside the indicator, as the platform draws them, and
+// that a tap anywhere in the control's rectangle is a click on it.
 class CheckBoxWidget : public QCheckBox {
  public:
   explicit CheckBoxWidget(QWidget* parent) : QCheckBox(parent) {}
@@ -67,6 +68,7 @@ class CheckBoxWidget : public QCheckBox {
  protected:
   void paintEvent(QPaintEvent* e) override;
   bool hitButton(const QPoint& pos) const override;
+  void nextCheckState() override;
 };
 
 class RadioButtonWidget : public QRadioButton {
