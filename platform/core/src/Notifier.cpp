@@ -1,8 +1,10 @@
 #include "platform/Notifier.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
+#include "platform/AppTitle.h"
 #include "platform/StringTable.h"
 
 namespace platform {
@@ -12,7 +14,10 @@ MessageBoxHandler& Handler() {
   static MessageBoxHandler h;
   return h;
 }
+std::atomic<AppTitleSource> g_titleSource{nullptr};
 }  // namespace
+
+void SetAppTitleSource(AppTitleSource source) { g_titleSource = source; }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   std::lock_guard<std::mutex> g(g_lock);
@@ -55,7 +60,11 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
   return platform::DefaultMessageBoxAnswer(type);
 }
 
-int AfxMessageBox(const char16_t* text, UINT type, UINT) { return MessageBox(nullptr, text, nullptr, type); }
+// The framework's box: the application's title is its caption.
+int AfxMessageBox(const char16_t* text, UINT type, UINT) {
+  const platform::AppTitleSource source = platform::g_titleSource;
+  return MessageBox(nullptr, text, source ? source() : nullptr, type);
+}
 
 int AfxMessageBox(UINT textId, UINT type, UINT helpId) {
   const char16_t* text = platform::FindResourceString(textId);

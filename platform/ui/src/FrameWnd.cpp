@@ -30,8 +30,13 @@ BOOL CFrameWnd::Create(const char16_t* className, const char16_t* title, DWORD s
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
-  const char16_t* title = platform::FindResourceString(resourceId);
-  return Create(nullptr, title ? title : u"", style, RECT{0, 0, 0, 0}, parent, nullptr, 0, context);
+  // The resource string is a document template's: the title, then the
+  // document name and file types, parted by line ends. The window shows the
+  // title only.
+  CString title = platform::FindResourceString(resourceId);
+  const int end = title.Find(u'\n');
+  if (end >= 0) title = title.Left(end);
+  return Create(nullptr, title, style, RECT{0, 0, 0, 0}, parent, nullptr, 0, context);
 }
 
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {

@@ -10,6 +10,7 @@
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
+#include "platform/AppTitle.h"
 #include "platform/ControlBar.h"
 #include "platform/ScreenEnvironment.h"
 #include "platform/Termination.h"
@@ -27,6 +28,8 @@ CWinApp::CWinApp(const char16_t* appName) {
     m_pszAppName = appName_.GetString();
   }
   g_app = this;
+  // The framework's boxes read the title whenever they open.
+  platform::SetAppTitleSource(&AfxGetAppName);
 }
 
 CWinApp::~CWinApp() {

@@ -17,6 +17,7 @@
 
 #include "UiInternal.h"
 #include "WndBridge.h"
+#include "platform/App.h"
 #include "platform/Notifier.h"
 #include "platform/Screen.h"
 
@@ -337,7 +338,8 @@ void CWnd::ShowScrollBar(UINT, BOOL) {}
 // ---------------------------------------------------------------- menus and boxes
 
 int CWnd::MessageBox(const char16_t* text, const char16_t* caption, UINT type) {
-  return ::MessageBox(GetSafeHwnd(), text, caption, type);
+  // Without a caption the window's box says the application's title.
+  return ::MessageBox(GetSafeHwnd(), text, caption ? caption : AfxGetAppName(), type);
 }
 
 CMenu* CWnd::GetMenu() const { return bridge_ ? bridge_->menu : nullptr; }
