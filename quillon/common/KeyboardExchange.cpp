@@ -1,6 +1,7 @@
 #include "common/KeyboardExchange.h"
 
 #include "common/InputDlg.h"
+#include "platform/FocusOpening.h"
 
 namespace {
 // The box whose keyboard closed last, and the focus count then: the next
@@ -20,6 +21,30 @@ HWND& PenFocused() {
   static HWND box = nullptr;
   return box;
 }
+// The box whose keyboard opens for its dialog's first focus, from the focus
+// to the keyboard's start.
+HWND& OpeningBox() {
+  static HWND box = nullptr;
+  return box;
+}
+CInputDlg*& RunningOpeningKeyboard() {
+  static CInputDlg* keyboard = nullptr;
+  return keyboard;
+}
+
+bool RunKeyboardDialog(CString& text, KeyboardKind kind, bool opening) {
+  CInputDlg dlg(nullptr);
+  if (kind == KeyboardKind::Password) dlg.inputMode = 1;
+  if (kind == KeyboardKind::NumberOnly) dlg.numberOnly = TRUE;
+  dlg.SetText(text);
+  CInputDlg* const outer = RunningOpeningKeyboard();
+  if (opening) RunningOpeningKeyboard() = &dlg;
+  const INT_PTR result = dlg.DoModal();
+  if (opening) RunningOpeningKeyboard() = outer;
+  if (result != IDOK) return false;
+  text = dlg.GetText();
+  return true;
+}
 }  // namespace
 
 void NoteKeyboardClosed(CWnd* box) {
@@ -33,10 +58,13 @@ bool ShouldOpenKeyboard(CEdit* box) {
   LastClosed() = Closed{};
   const platform::FocusCause cause = platform::LastFocusCause();
   PenFocused() = cause == platform::FocusCause::Pen ? box->GetSafeHwnd() : nullptr;
+  OpeningBox() = nullptr;
   if (!box->GetSafeHwnd() || (box->GetStyle() & ES_READONLY)) return false;
   if (cause == platform::FocusCause::WindowActivated || cause == platform::FocusCause::Popup) return false;
   const bool comingBack = closed.box == box->GetSafeHwnd() && platform::FocusChanges() == closed.focusChanges + 1;
-  return !comingBack || cause == platform::FocusCause::Pen || cause == platform::FocusCause::Key;
+  if (comingBack && cause != platform::FocusCause::Pen && cause != platform::FocusCause::Key) return false;
+  if (platform::FocusOnOpening()) OpeningBox() = box->GetSafeHwnd();
+  return true;
 }
 
 bool TapOpensKeyboard(CEdit* box) {
@@ -47,19 +75,15 @@ bool TapOpensKeyboard(CEdit* box) {
 }
 
 void RunBoxKeyboard(CEdit* box, KeyboardKind kind) {
+  const bool opening = box->GetSafeHwnd() && OpeningBox() == box->GetSafeHwnd();
+  OpeningBox() = nullptr;
   CString text;
   box->GetWindowText(text);
-  const bool ok = RunKeyboard(text, kind);
+  const bool ok = RunKeyboardDialog(text, kind, opening);
   NoteKeyboardClosed(box);
   if (ok && box->GetSafeHwnd()) box->SetWindowText(text);
 }
 
-bool RunKeyboard(CString& text, KeyboardKind kind) {
-  CInputDlg dlg(nullptr);
-  if (kind == KeyboardKind::Password) dlg.inputMode = 1;
-  if (kind == KeyboardKind::NumberOnly) dlg.numberOnly = TRUE;
-  dlg.SetText(text);
-  if (dlg.DoModal() != IDOK) return false;
-  text = dlg.GetText();
-  return true;
-}
+bool RunKeyboard(CString& text, KeyboardKind kind) { return RunKeyboardDialog(text, kind, false); }
+
+CInputDlg* OpeningKeyboard() { return RunningOpeningKeyboard(); }

@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "UiInternal.h"
-#include "platform/KeyHook.h"
 #include "WndSurface.h"
+#include "platform/FocusOpening.h"
+#include "platform/KeyHook.h"
 
 namespace platform {
 namespace {
@@ -129,6 +130,9 @@ FocusCause g_focusCause = FocusCause::Other;
 quint64 g_lastMouseTime = 0;
 QEvent::Type g_lastMouseType = QEvent::None;
 unsigned long g_focusChanges = 0;
+// The control a window had focused when it was shown, until its first focus.
+const char* const kOpeningFocusProperty = "platform.openingFocus";
+bool g_focusOnOpening = false;
 
 }  // namespace
 
@@ -267,12 +271,15 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
       if (watched != widget) return false;
       QSize s = static_cast<QResizeEvent*>(event)->size();
       pendingInvalid = QRect(QPoint(0, 0), s);
+      s.rheight() -= CaptionTop(widget);  // the client area's size
       ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                     MAKELPARAM(static_cast<WORD>(s.width()), static_cast<WORD>(s.height())));
       return false;
     }
     case QEvent::Show:
       if (watched == widget) pendingInvalid = widget->rect();
+      if (watched == widget && widget->isWindow() && !event->spontaneous())
+        widget->setProperty(kOpeningFocusProperty, QVariant::fromValue(static_cast<void*>(widget->focusWidget())));
       return false;
     case QEvent::Paint:
       if (watched == widget) ApplyCtlColors();
@@ -283,7 +290,17 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
       ::SendMessage(hwnd, WM_CLOSE, 0, 0);
       return true;
     case QEvent::FocusIn: {
-      switch (static_cast<QFocusEvent*>(event)->reason()) {
+      // The window's first focus, to the control the program focused before
+      // the window was shown, is the program's even though it arrives with
+      // the window's activation.
+      QWidget* top = static_cast<QWidget*>(watched)->window();
+      const QVariant opening = top->property(kOpeningFocusProperty);
+      if (opening.isValid()) top->setProperty(kOpeningFocusProperty, QVariant());
+      const void* openingFocus = opening.isValid() ? opening.value<void*>() : nullptr;
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      g_focusOnOpening = reason == Qt::ActiveWindowFocusReason && openingFocus &&
+                         openingFocus == static_cast<void*>(top->focusWidget());
+      switch (reason) {
         case Qt::MouseFocusReason:
           g_focusCause = FocusCause::Pen;
           break;
@@ -293,7 +310,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
           g_focusCause = FocusCause::Key;
           break;
         case Qt::ActiveWindowFocusReason:
-          g_focusCause = FocusCause::WindowActivated;
+          g_focusCause = g_focusOnOpening ? FocusCause::Program : FocusCause::WindowActivated;
           break;
         case Qt::PopupFocusReason:
           g_focusCause = FocusCause::Popup;
@@ -352,6 +369,7 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
       global = me->globalPosition().toPoint();
       QPoint local =
           from && widget && from != widget ? from->mapTo(widget, me->position().toPoint()) : me->position().toPoint();
+      local.ry() -= CaptionTop(widget);  // in client coordinates
       wParam = MouseKeys(me->buttons(), me->modifiers());
       lParam = MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y()));
       break;
@@ -392,6 +410,8 @@ UINT VirtualKeyOfEvent(const QKeyEvent* e) { return VirtualKey(e); }
 FocusCause LastFocusCause() { return g_focusCause; }
 
 unsigned long FocusChanges() { return g_focusChanges; }
+
+bool FocusOnOpening() { return g_focusOnOpening; }
 
 // Qt's own controls (check boxes, radio buttons, edits, combos, lists) ask
 // their parent for colours before they paint, as Windows controls do with

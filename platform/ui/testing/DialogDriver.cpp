@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "platform/testing/Paths.h"
 
@@ -38,6 +39,45 @@ void UseProgramResources(const std::string& program) {
 
 void UseScreen(int width, int height) { platform::SetScreenSize(width, height); }
 
+namespace {
+struct OpeningAnswer {
+  std::function<CWnd*()> standing;
+  std::function<void(CWnd*)> answer;
+  int kept = 0;
+  QTimer* timer = nullptr;
+};
+OpeningAnswer& Opening() {
+  static OpeningAnswer opening;
+  return opening;
+}
+}  // namespace
+
+void AnswerOpeningWindows(std::function<CWnd*()> standing, std::function<void(CWnd*)> answer) {
+  OpeningAnswer& o = Opening();
+  o.standing = std::move(standing);
+  o.answer = std::move(answer);
+  if (o.timer) return;
+  // Wait for the window to be in front, then answer it as the user would.
+  o.timer = new QTimer(qApp);
+  o.timer->setInterval(5);
+  QObject::connect(o.timer, &QTimer::timeout, [] {
+    CWnd* w = OpeningWindowToAnswer();
+    if (!w || CWnd::GetActiveWindow() != w || !w->IsWindowVisible()) return;
+    Opening().answer(w);
+  });
+  o.timer->start();
+}
+
+CWnd* OpeningWindowToAnswer() {
+  const OpeningAnswer& o = Opening();
+  if (!o.standing || o.kept > 0) return nullptr;
+  CWnd* w = o.standing();
+  return w && w->GetSafeHwnd() ? w : nullptr;
+}
+
+KeepOpeningWindows::KeepOpeningWindows() { ++Opening().kept; }
+KeepOpeningWindows::~KeepOpeningWindows() { --Opening().kept; }
+
 bool PumpUiUntil(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer t;
   t.start();
@@ -53,7 +93,7 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
   QTimer timer;
   timer.setInterval(10);
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (ran || !dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
+    if (ran || !dlg.GetSafeHwnd() || !dlg.IsWindowVisible() || OpeningWindowToAnswer()) return;
     timer.stop();
     ran = true;
     act();
@@ -69,7 +109,7 @@ void OnNextActive(const std::function<bool(CWnd*)>& act) {
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
     CWnd* active = CWnd::GetActiveWindow();
-    if (!active || !active->GetSafeHwnd() || !active->IsWindowVisible()) return;
+    if (!active || !active->GetSafeHwnd() || !active->IsWindowVisible() || OpeningWindowToAnswer()) return;
     timer->stop();
     if (!act(active)) {
       timer->start();

@@ -1,5 +1,7 @@
 #include "XProgramSupport.h"
 
+#include <signal.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -7,18 +9,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
-#include <QTreeView>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
-#include <signal.h>
-
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "cartwell/MapManage.h"
+#include "common/KeyboardExchange.h"
+#include "gis/Entity.h"
 #include "platform/Resource.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/Missing.h"
@@ -26,7 +30,6 @@
 #include "project/PointManage.h"
 #include "project/Project.h"
 #include "receiver/GPSConfig.h"
-#include "gis/Entity.h"
 #include "shell/FixFields.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonApp.h"
@@ -88,6 +91,7 @@ void Rows(std::ostream& out, int n, int id, QAbstractItemView* view, const QMode
 //   F valid tiltValid stationary workType compensation antennaHeight   the fix and the work
 //   K id cause changes                the control with the focus, why it got it, focus changes so far
 //   E vertices                        the feature waiting on the map, its vertex count
+//   O keyboard                        the keyboard a dialog's first box opened as the dialog came up
 //   P x y id name                     the newest survey point where the view draws it
 void Report(std::ostream& out) {
   int n = 0;
@@ -145,6 +149,8 @@ void Report(std::ostream& out) {
   if (CWnd* focus = CWnd::GetFocus())
     out << "K " << focus->GetDlgCtrlID() << ' ' << static_cast<int>(platform::LastFocusCause()) << ' '
         << platform::FocusChanges() << '\n';
+  if (CWnd* opening = OpeningKeyboard(); opening && opening->GetSafeHwnd())
+    out << "O " << reinterpret_cast<std::uintptr_t>(opening->GetSafeHwnd()) << '\n';
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !frame->GetSafeHwnd()) return;
   CGPSPositionData& fix = frame->m_CurrentPosition;
@@ -203,6 +209,9 @@ int Screen::Window(const std::string& title) const {
 }
 
 bool Screen::Active(const std::string& title) const {
+  // The keyboard in front of a dialog that just opened is reported a moment
+  // before it is the active window.
+  if (opening && title != "Help") return false;
   const int window = Window(title);
   return window && Find([&](const Item& i) { return i.kind == 'W' && i.window == window; })->enabled;
 }
@@ -252,6 +261,11 @@ Screen Parse(const std::string& text) {
       case 'E': {
         int vertices = 0;
         if (l >> vertices) s.pending = vertices;
+        continue;
+      }
+      case 'O': {
+        unsigned long keyboard = 0;
+        if (l >> keyboard) s.opening = keyboard;
         continue;
       }
       case 'P':
@@ -335,8 +349,8 @@ void XProgramTest::StartProgram(const std::optional<std::vector<double>>& pole) 
   }
   pair_ = std::make_unique<pt::PtyPair>();
   ASSERT_TRUE(pair_->ok()) << pair_->error();
-  std::vector<std::string> args{"--duration", "600",     "--checksum",     "--getall", getall.string(),
-                                "--replay",   log_.string(), "--replay-after", "GETALL", "--loop"};
+  std::vector<std::string> args{"--duration", "600",         "--checksum",     "--getall", getall.string(),
+                                "--replay",   log_.string(), "--replay-after", "GETALL",   "--loop"};
   if (pole) {
     char pose[64];
     std::snprintf(pose, sizeof pose, "%g,%g,%g", (*pole)[0], (*pole)[1], (*pole)[2]);
@@ -352,12 +366,11 @@ void XProgramTest::StartProgram(const std::optional<std::vector<double>>& pole) 
   const fs::path programDir = dir_ / "program";
   fs::create_directories(programDir);
   fs::create_symlink(pt::BuiltProgramDir() / "libdecoder.so", programDir / "libdecoder.so");
-  program_ = x_->StartCommand(
-      pt::ChildCommand("x_program") + " '" + report_.string() + "'",
-      {"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "LC_NUMERIC=C", "HOME=" + dir_.path().string(),
-       "SUITE_DEVICE_ROOT=" + device_.string(), "SUITE_PROGRAM_DIR=" + programDir.string(),
-       "SUITE_PORT_COM5=" + pair_->PortDevice()},
-      (dir_ / "program.log").string());
+  program_ = x_->StartCommand(pt::ChildCommand("x_program") + " '" + report_.string() + "'",
+                              {"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "LC_NUMERIC=C", "HOME=" + dir_.path().string(),
+                               "SUITE_DEVICE_ROOT=" + device_.string(), "SUITE_PROGRAM_DIR=" + programDir.string(),
+                               "SUITE_PORT_COM5=" + pair_->PortDevice()},
+                              (dir_ / "program.log").string());
 }
 
 void XProgramTest::NewProjectAndConnect(int dataMode, const fs::path& dictionary) {
@@ -441,6 +454,26 @@ void XProgramTest::NewProjectAndConnect(int dataMode, const fs::path& dictionary
   ASSERT_FALSE(data_.empty()) << "no data file under " << device_;
   system_ = FindFile(device_, ".SP");
   ASSERT_FALSE(system_.empty()) << "no coordinate-system file under " << device_;
+}
+
+Screen XProgramTest::Now() const {
+  Screen s = Parse(ReadText(report_));
+  if (!s.opening || keepOpeningKeyboard_ || !s.Active("Help")) return s;
+  const auto now = std::chrono::steady_clock::now();
+  auto answered = std::find_if(answeredKeyboards_.begin(), answeredKeyboards_.end(),
+                               [&](const auto& a) { return a.first == *s.opening; });
+  if (answered != answeredKeyboards_.end() && now - answered->second < std::chrono::seconds(3)) return s;
+  const int window = s.Window("Help");
+  const Item* cancel = s.Find([&](const Item& i) {
+    return i.kind == 'C' && i.window == window && i.parent == 0 && i.id == IDCANCEL && i.shown;
+  });
+  if (!cancel) return s;
+  if (answered != answeredKeyboards_.end())
+    answered->second = now;
+  else
+    answeredKeyboards_.emplace_back(*s.opening, now);
+  x_->Click(cancel->cx(), cancel->cy());
+  return s;
 }
 
 std::optional<Item> XProgramTest::Wait(const std::function<bool(const Item&)>& pred, int timeoutMs) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,6 +46,9 @@ struct Screen {
   std::vector<double> fix;  // valid tiltValid stationary workType compensation antennaHeight
   std::optional<Item> point;
   std::optional<int> pending;  // the vertices of the feature waiting on the map
+  // The keyboard that a dialog's first box opened as the dialog came up,
+  // while it stands (its window handle, one per keyboard).
+  std::optional<unsigned long> opening;
   std::string raw;
 
   const Item* Find(const std::function<bool(const Item&)>& pred) const;
@@ -84,8 +88,11 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   // device root).
   void NewProjectAndConnect(int dataMode = 0, const fs::path& dictionary = {});
 
-  // The screen as the program last reported it.
-  Screen Now() const { return Parse(ReadText(report_)); }
+  // The screen as the program last reported it. A keyboard that a dialog's
+  // first box opened as the dialog came up is answered with its Cancel once
+  // it is in front, as a user who does not mean to type there does, unless
+  // keepOpeningKeyboard_ is set; until it is gone no other window is active.
+  Screen Now() const;
   // Waits until the program reports an item that matches; its last state.
   std::optional<Item> Wait(const std::function<bool(const Item&)>& pred, int timeoutMs = 30000);
   // A control of the newest window with that title; with no title, a
@@ -120,6 +127,10 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   // Returns the last screenshot's path.
   std::string ScreenshotShowing(const std::string& name, int x, int y, const std::string& colour, int least);
 
+  bool keepOpeningKeyboard_ = false;
+  // The opening keyboards answered and when: a tap the busy machine lost is
+  // given again after a while, never one that may reach the dialog behind.
+  mutable std::vector<std::pair<unsigned long, std::chrono::steady_clock::time_point>> answeredKeyboards_;
   platform::testing::TempDir dir_;
   fs::path log_;
   fs::path report_ = dir_ / "screen.txt";

@@ -15,6 +15,7 @@
 
 #include "cartwell/MapManage.h"
 #include "common/InputDlg.h"
+#include "common/KeyboardExchange.h"
 #include "platform/DialogDriver.h"
 #include "platform/testing/Paths.h"
 #include "res/CommonDialogs.h"
@@ -37,6 +38,10 @@ void EnsureApp() {
     platform::AddProgramResources("quillon", platform::testing::BuiltProgramDir().string());
     RegisterCommonDialogs();
     UseScreen(480, 640);
+    // The keyboard of a dialog's first box, answered as a user who does not
+    // mean to type there: Cancel, which leaves the box as it was.
+    platform::testing::AnswerOpeningWindows([]() -> CWnd* { return OpeningKeyboard(); },
+                                            [](CWnd* keyboard) { Click(keyboard, IDCANCEL); });
     return true;
   }();
   (void)once;
@@ -139,7 +144,7 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
   auto* timer = new QTimer;
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, &dlg, &ran, &ticks, act] {
-    if (!dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
+    if (!dlg.GetSafeHwnd() || !dlg.IsWindowVisible() || platform::testing::OpeningWindowToAnswer()) return;
     // Focus moves only inside the active window: act once the dialog is
     // active (activation arrives after the show), or after 5 s without it.
     if (CWnd::GetActiveWindow() != &dlg && ++ticks < 500) return;
@@ -159,9 +164,14 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act) {
   return r;
 }
 
+namespace {
+// A keyboard that the harness answers itself is no test's.
+bool AnsweredByHarness(CInputDlg* kb) { return kb && platform::testing::OpeningWindowToAnswer() == kb; }
+}  // namespace
+
 CInputDlg* ActiveKeyboard() {
   auto* kb = dynamic_cast<CInputDlg*>(CWnd::GetActiveWindow());
-  if (kb && kb->GetSafeHwnd() && kb->IsWindowVisible()) return kb;
+  if (kb && kb->GetSafeHwnd() && kb->IsWindowVisible() && !AnsweredByHarness(kb)) return kb;
   return nullptr;
 }
 
@@ -172,7 +182,7 @@ void OnNextKeyboard(std::function<void(CInputDlg&)> f) {
     CInputDlg* dlg = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible())
-        if (auto* k = dynamic_cast<CInputDlg*>(CWnd::FromWidget(w))) dlg = k;
+        if (auto* k = dynamic_cast<CInputDlg*>(CWnd::FromWidget(w)); k && !AnsweredByHarness(k)) dlg = k;
     if (!dlg && ++*tries < 1000) return;
     timer->stop();
     timer->deleteLater();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/DialogDriver.h"
 #include "platform/ui.h"
 
 class CInputDlg;
@@ -65,6 +66,13 @@ void OnNextDialog(const std::function<void(T&)>& act) {
     return true;
   });
 }
+
+// A dialog whose first focus lands on a keyboard box opens with the keyboard
+// in front. The harness answers that keyboard with Cancel as soon as it is
+// in front, before RunModal's and OnNextActive's actions run and unseen by
+// the keyboard helpers below; while a KeepOpeningKeyboard lives it is left
+// to the test like any other keyboard.
+using KeepOpeningKeyboard = platform::testing::KeepOpeningWindows;
 
 // The keyboard in front, or null.
 CInputDlg* ActiveKeyboard();

@@ -23,7 +23,9 @@
 #include <sstream>
 
 #include "common/InputDlg.h"
+#include "platform/DialogDriver.h"
 #include "platform/XSession.h"
+#include "platform/testing/Child.h"
 #include "platform/testing/Paths.h"
 #include "project/ProjectNewDlg.h"
 #include "support/UiHarness.h"
@@ -60,6 +62,10 @@ int ShowBoxes(int argc, char** argv) {
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!dlg.GetSafeHwnd() || !dlg.IsWindowVisible()) return;
+    // The keyboard that the name box opens as the dialog comes up is the
+    // harness's to answer: the taps begin once it is gone.
+    CWnd* const opening = pt::OpeningWindowToAnswer();
+    if (!ready && (opening || CWnd::GetActiveWindow() != &dlg)) return;
     if (!ready) {
       for (int id : {1006, 1047, 1046}) {
         const QPoint c = Centre(dlg.GetDlgItem(id));
@@ -67,10 +73,11 @@ int ShowBoxes(int argc, char** argv) {
       }
       std::printf("READY\n");
       ready = true;
+      focused = -1;
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* kb = w->isVisible() ? dynamic_cast<CInputDlg*>(CWnd::FromWidget(w)) : nullptr;
-      if (!kb || !keyboards.insert(kb->GetSafeHwnd()).second) continue;
+      if (!kb || kb == opening || !keyboards.insert(kb->GetSafeHwnd()).second) continue;
       const QPoint ok = Centre(kb->GetDlgItem(IDOK)), cancel = Centre(kb->GetDlgItem(IDCANCEL)),
                    a = Centre(kb->GetDlgItem(1105));
       std::printf("KEYBOARD %zu %d %d %d %d %d %d text \"%s\"\n", keyboards.size(), ok.x(), ok.y(), cancel.x(),
@@ -196,9 +203,8 @@ TEST(FocusOnX, TheBoxTappedRightAfterAKeyboardEditGetsTheFocus) {
   ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 2", &second); }, 10000))
       << "no keyboard after the tap on the instrument box:\n"
       << ReadFile(log);
-  EXPECT_TRUE(PrintedAfter(log, "text \"\"", "KEYBOARD 2"))
-      << "the keyboard is not the instrument box's:\n"
-      << ReadFile(log);
+  EXPECT_TRUE(PrintedAfter(log, "text \"\"", "KEYBOARD 2")) << "the keyboard is not the instrument box's:\n"
+                                                            << ReadFile(log);
   // Its Cancel leaves the focus on the instrument box.
   x.Click(second[2], second[3]);
   EXPECT_TRUE(pt::PollUntil([&] { return PrintedAfter(log, "FOCUS 1046", "KEYBOARD 2"); }, 10000))
@@ -234,6 +240,7 @@ TEST(FocusOnX, TheDialogUnderTheKeyboardTakesTheKeysTypedNext) {
 
 int main(int argc, char** argv) {
   g_self = std::filesystem::canonical("/proc/self/exe").string();
+  if (int code = 0; pt::RunChildIfAsked(argc, argv, &code)) return code;
   if (argc > 1 && std::strcmp(argv[1], "--show-boxes") == 0) return ShowBoxes(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

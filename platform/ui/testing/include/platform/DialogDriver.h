@@ -23,6 +23,24 @@ void UseScreen(int width, int height);
 // done() holds or the time is up; done()'s last answer.
 bool PumpUiUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
+// Windows that the program puts in front of a dialog as it opens, which a
+// test answers unless it means to use them (the on-screen keyboard that the
+// box a dialog focuses first opens): `standing` names the one up now, or
+// null; `answer` closes it. From then on each is answered as soon as it is
+// the active window, and RunModal and OnNextActive act only when none stands.
+void AnswerOpeningWindows(std::function<CWnd*()> standing, std::function<void(CWnd*)> answer);
+// The opening window that stands and will be answered, or null (none, or a
+// KeepOpeningWindows lives).
+CWnd* OpeningWindowToAnswer();
+// While one lives, opening windows are left to the test, which uses them.
+class KeepOpeningWindows {
+ public:
+  KeepOpeningWindows();
+  ~KeepOpeningWindows();
+  KeepOpeningWindows(const KeepOpeningWindows&) = delete;
+  KeepOpeningWindows& operator=(const KeepOpeningWindows&) = delete;
+};
+
 // Runs dlg.DoModal(); act runs once inside its loop after the dialog is up.
 // A dialog the action leaves open is ended with -3; -2 when act never ran.
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& act);
