@@ -27,10 +27,14 @@ DlgTemplate EntityDialog() {
               PushButton(u"要素显示样式设置", IDC_STYLE, 3, 107, 131, 20),
               DefPushButton(u"确定", IDOK, 3, 130, 66, 20),
               PushButton(u"取消", IDCANCEL, 68, 130, 66, 20),
-              LText(u"名称:", IDC_STATIC, 3, 5, 19, 8),
-              LText(u"注释:", IDC_STATIC, 3, 20, 19, 8),
-              LText(u"标签1:", IDC_STATIC, 12, 74, 22, 10),
-              LText(u"标签2:", IDC_STATIC, 12, 89, 22, 10),
+              // The labels reach to their edit or combo box: "名称:" is two
+              // and a half ems of the system font, wider than 19 units, and
+              // "标签1:" three, wider than 22, which cut them to "名称" and
+              // "标签".
+              LText(u"名称:", IDC_STATIC, 3, 5, 23, 8),
+              LText(u"注释:", IDC_STATIC, 3, 20, 23, 8),
+              LText(u"标签1:", IDC_STATIC, 12, 74, 28, 10),
+              LText(u"标签2:", IDC_STATIC, 12, 89, 28, 10),
               GroupBox(u"显示", IDC_STATIC, 3, 61, 131, 43),
               GroupBox(u"类型", IDC_STATIC, 3, 34, 131, 25),
           }};
