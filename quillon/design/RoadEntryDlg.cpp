@@ -52,7 +52,13 @@ BOOL CRoadEntryDlg::TakeName() {
 
 BOOL CRoadEntryDlg::FileDesign() {
   CString path = m_RoadItem.FilePath;
-  if (path.IsEmpty()) path.Format(u"%s\\%s%s", m_strDataPath, m_strName, DesignExtension());
+  if (path.IsEmpty()) {
+    // The project gives its data folder with the backslash at its end: the
+    // folder and the name are joined by one, stored and shown as one path.
+    CString folder = m_strDataPath;
+    if (folder.IsEmpty() || folder.Right(1) != u"\\") folder += u"\\";
+    path.Format(u"%s%s%s", folder.GetString(), m_strName.GetString(), DesignExtension());
+  }
   DesignFile().RoadName = m_strName;
   // A road file that was not written must not pass for saved.
   if (SaveDesign(path) != 1) {
