@@ -1,8 +1,10 @@
 // Linkdial as a real window: started by the run command on Xvfb at both
 // controller sizes and driven with xdotool against the scripted modem:
-// choose the port, open it, read, a refused frequency, write, close.
+// choose the port, open it, read, a refused frequency, write, close the
+// status list and write again, exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "LinkdialDlg.h"
@@ -15,6 +17,36 @@ namespace {
 namespace pt = platform::testing;
 using linkdialtest::Modem;
 using linkdialtest::ReadFile;
+
+size_t LinkdialOnXCount(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The window that has the keyboard focus, as the X server tells it.
+std::string LinkdialOnXFocus(pt::XSession& x) {
+  std::string id = pt::RunCommand("DISPLAY=" + x.display() + " xdotool getwindowfocus 2>/dev/null");
+  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+  return id;
+}
+
+// The status list's 确定 runs along its foot, the whole width.
+void LinkdialOnXTapOk(pt::XSession& x, const std::string& window) {
+  const RECT r = x.Geometry(window);
+  x.Click((r.left + r.right) / 2, r.bottom - (r.bottom - r.top) / 16);
+}
+
+bool LinkdialOnXShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
+  std::sort(windows.begin(), windows.end());
+  return pt::PollUntil(
+      [&] {
+        std::vector<std::string> shown = x.Windows();
+        std::sort(shown.begin(), shown.end());
+        return shown == windows;
+      },
+      10000);
+}
 
 TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
   const std::filesystem::path build = std::filesystem::current_path() / "..";
@@ -64,15 +96,37 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
 
     x.TypeInto(main, layout, 1003, "441");
     x.ClickControl(main, layout, 1017);
-    ASSERT_FALSE(x.WaitOtherWindow(main, 10000).empty()) << "no status window";
-    EXPECT_TRUE(pt::PollUntil([&] { return ReadFile(log).find("cfg_ch_8 ") != std::string::npos; }, 15000));
+    const std::string status = x.WaitOtherWindow(main, 10000);
+    ASSERT_FALSE(status.empty()) << "no status window";
+    EXPECT_TRUE(pt::PollUntil([&] { return LinkdialOnXCount(ReadFile(log), "cfg_ch_8 ") == 1; }, 15000));
     EXPECT_NE(ReadFile(log).find("cfg_ch_1 441.00000\r\n"), std::string::npos) << ReadFile(log);
     x.Screenshot("linkdial_x_status_" + size);
 
-    // The status window lies over 退出: the dialog's own close ends the
-    // program ("exit config" on 退出 is checked offscreen).
-    x.Key("Escape");
+    // The status list lies over 设置 and 退出 and takes the input: its 确定
+    // closes it, and 设置 then opens a new list for the next write.
+    EXPECT_TRUE(pt::PollUntil([&] { return LinkdialOnXFocus(x) == status; }, 10000))
+        << "the status list is not the active window";
+    LinkdialOnXTapOk(x, status);
+    ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "确定 did not close the status list";
+    x.ClickControl(main, layout, 1017);
+    const std::string again = x.WaitOtherWindow(main, 10000);
+    ASSERT_FALSE(again.empty()) << "设置 opened no new status list";
+    EXPECT_TRUE(pt::PollUntil([&] { return LinkdialOnXCount(ReadFile(log), "cfg_ch_8 ") == 2; }, 15000))
+        << ReadFile(log);
+    x.Screenshot("linkdial_x_status_again_" + size);
+
+    // Keys go to the list in front, never to the dialog behind it, whose
+    // focused 设置 would send the write a third time: Return is the list's.
+    EXPECT_TRUE(pt::PollUntil([&] { return LinkdialOnXFocus(x) == again; }, 10000))
+        << "the new status list is not the active window";
+    x.Key("Return");
+    ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "Return did not reach the status list";
+
+    // 退出 says goodbye to the radio: everything sent before it is in the log.
+    x.ClickControl(main, layout, 1018);
     EXPECT_EQ(x.WaitProgram(10000), 0) << ReadFile(dir / "linkdial.out");
+    EXPECT_TRUE(pt::PollUntil([&] { return ReadFile(log).find("exit config") != std::string::npos; }, 5000));
+    EXPECT_EQ(LinkdialOnXCount(ReadFile(log), "cfg_prtl "), 2) << ReadFile(log);
   }
 }
 

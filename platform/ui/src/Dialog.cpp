@@ -88,7 +88,11 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
   if (!child) {
     // The controller's dialogs have no frame.
     w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    if (modal) w->setWindowModality(Qt::ApplicationModal);
+    // A modal dialog keeps input from its owner and the owner's owners
+    // only (a window of Qt's is modal to the windows it descends from): a
+    // window without owner opened while it runs, a status list of a
+    // dialog-based program, takes taps and keys as on the controller.
+    if (modal) w->setWindowModality(Qt::WindowModal);
   }
   w->setFont(font_->GetQFont());
   if (child) {
@@ -175,7 +179,7 @@ CWnd* ParentlessOwner(const CWnd* self) {
   CWnd* front = CWnd::GetActiveWindow();
   QWidget* frontWidget = front ? front->GetWidget() : nullptr;
   if (!frontWidget || front == self || !frontWidget->isVisible()) return main;
-  if (front != main && frontWidget->window()->windowModality() != Qt::ApplicationModal) return main;
+  if (front != main && frontWidget->window()->windowModality() == Qt::NonModal) return main;
   for (CWnd* w = front; w; w = w->GetParent()) {
     if (w == main) return front;
   }
@@ -231,7 +235,7 @@ void CDialog::EndDialog(int result) {
   if (loop_) {
     ShowWindow(SW_HIDE);
     loop_->exit(0);
-  } else if (bridge_ && !bridge_->widget.isNull() && bridge_->widget->windowModality() != Qt::ApplicationModal) {
+  } else if (bridge_ && !bridge_->widget.isNull() && bridge_->widget->windowModality() == Qt::NonModal) {
     // A modeless dialog is only hidden; its owner destroys it.
     ShowWindow(SW_HIDE);
   }

@@ -18,6 +18,7 @@
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
+#include "platform/Dialog.h"
 #include "platform/Notifier.h"
 #include "platform/Screen.h"
 
@@ -43,7 +44,12 @@ BOOL CWnd::ShowWindow(int cmd) {
       w->show();
       ::SendMessage(m_hWnd, WM_SHOWWINDOW, TRUE, 0);
     }
-    if (cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && w->isWindow()) w->raise();
+    if (cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && w->isWindow()) {
+      w->raise();
+      // A dialog shown is the active window, modeless ones too (Qt's own
+      // showing activates only a modal window).
+      if (dynamic_cast<CDialog*>(this) && !was) w->activateWindow();
+    }
   }
   return was;
 }
