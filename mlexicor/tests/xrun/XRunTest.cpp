@@ -16,6 +16,7 @@
 #include "EntityAttributeMenuItemDlg.h"
 #include "EntityAttributeStepRelationshipMenuDlg.h"
 #include "EntityAttributeStepRelationshipMenuIetmDlg.h"
+#include "EntityDictionary.h"
 #include "EntityDlg.h"
 #include "EntityStyleLineDlg.h"
 #include "LexicorApp.h"
@@ -335,6 +336,60 @@ TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(RunCommand("sqlite3 '" + db.string() + "' \"SELECT name || ' ' || type FROM pragma_table_info('Entity_road');\""),
               "Index INTEGER\nEntityID INT64\npole CHAR\n");
+  }
+}
+
+// 属性管理 has no OK or Cancel: the caption bar's close ends it, as the
+// window system's close does, and changes nothing in the file.
+TEST(EditorUnderXvfb, TheAttributeListClosesByItsCaptionBarAndLeavesTheFileAsItWas) {
+  const fs::path build = fs::current_path() / "..";
+  ASSERT_TRUE(fs::exists(build / "bin" / "mlexicor")) << "build the program first";
+  for (auto [width, height] : {std::pair{480, 640}, std::pair{240, 320}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const Layouts l = Measure(width, height);
+    ASSERT_FALSE(l.main.controls.empty());
+    const int band = GetSystemMetrics(SM_CYCAPTION);
+
+    EditorOnX e(width, height);
+    ASSERT_TRUE(e.x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+    ASSERT_FALSE(e.main.empty()) << "no editor window: " << e.Output();
+    pt::XSession& x = e.x;
+
+    // A dictionary with one feature and one attribute, made by the model.
+    const fs::path file = e.device.path() / "poles.xdic";
+    {
+      CEntityDictionary dictionary;
+      auto feature = std::make_shared<CEntity>();
+      feature->strName = u"pole";
+      auto height = std::make_shared<CEntityAttribute_Numeric>();
+      height->strName = u"height";
+      feature->AddAttribute(height);
+      dictionary.Add(feature);
+      ASSERT_TRUE(dictionary.Save(CString::FromUtf8(file.string())));
+    }
+
+    e.FileMenu(1);
+    const std::string open = x.WaitNewWindow({e.main}, 10000);
+    ASSERT_FALSE(open.empty()) << "no chooser";
+    x.ClickControl(open, l.chooserOpen, IDC_DIR_TREE);
+    x.Key("End");
+    x.ClickControl(open, l.chooserOpen, IDOK);
+    ASSERT_TRUE(e.ShowsOnly({e.main})) << "the chooser stayed open";
+    x.ClickControl(e.main, l.main, IDC_ENTITY_LIST);
+    x.Key("Home");
+    x.ClickControl(e.main, l.main, IDC_MANAGE_ATTRIBUTES);
+    const std::string attributes = x.WaitNewWindow({e.main}, 10000);
+    ASSERT_FALSE(attributes.empty()) << "no attribute list: was the feature selected?";
+    const std::string before = ReadBytes(file);
+    ASSERT_FALSE(before.empty());
+    e.Shot("attributes_caption");
+
+    // The close at the right end of the caption bar, the window's top strip.
+    const RECT r = x.Geometry(attributes);
+    x.Click(r.right - band / 2, r.top + band / 2);
+    EXPECT_TRUE(e.ShowsOnly({e.main})) << "the attribute list is still open";
+    EXPECT_EQ(ReadBytes(file), before) << "closing the attribute list changed the file";
+    e.Shot("attributes_closed");
   }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/Dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +26,10 @@ ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
 ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 END_MESSAGE_MAP()
+
+namespace {
+void PlaceCaptionBar(QWidget* w, DWORD style);
+}  // namespace
 
 CDialog::CDialog() = default;
 
@@ -50,6 +56,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   if (!CreateFromTemplate(m_pParentWnd, false)) return FALSE;
   ::SendMessage(m_hWnd, WM_INITDIALOG, 0, 0);
   if (!bridge_) return FALSE;
+  PlaceCaptionBar(GetWidget(), GetStyle());
   const platform::DlgTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
   if (bridge_ && t && (t->style & WS_VISIBLE)) ShowWindow(SW_SHOW);
   return bridge_ != nullptr;
@@ -67,7 +74,130 @@ int ComboHeight(const QFont& f) {
   return fm.ascent() + fm.descent() + 8;
 }
 
+const char* const kCaptionTop = "platform.captionTop";
+const char* const kCaptionPlaced = "platform.captionPlaced";
+const char* const kCaptionBarName = "dialogcaption";
+
+// The caption bar of a dialog that keeps its caption: the window's text on
+// the caption colour and a close at the right end, a square of the bar's
+// height. A tap on the close is the window's own close (WM_CLOSE), which a
+// dialog takes as its Cancel.
+class CaptionBar : public QWidget {
+ public:
+  explicit CaptionBar(QWidget* dialog) : QWidget(dialog), close_(new CloseBox(this)) {
+    setObjectName(QString::fromLatin1(kCaptionBarName));
+    setFocusPolicy(Qt::NoFocus);
+    QObject::connect(close_, &QAbstractButton::clicked, this, [this] {
+      QPointer<QWidget> dialog = parentWidget();
+      if (WndBridge* b = dialog ? WndBridge::FromWidget(dialog) : nullptr) ::SendMessage(b->hwnd, WM_CLOSE, 0, 0);
+    });
+    // It follows the window's width and text.
+    dialog->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == parentWidget() && (e->type() == QEvent::Resize || e->type() == QEvent::WindowTitleChange)) {
+      Place();
+      update();
+    }
+    return false;
+  }
+  void Place() {
+    const int h = GetSystemMetrics(SM_CYCAPTION);
+    setGeometry(0, 0, parentWidget()->width(), h);
+    close_->setGeometry(width() - h, 0, h, h);
+    raise();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgb(platform::ColorToQRgb(GetSysColor(COLOR_ACTIVECAPTION))));
+    QFont f = platform::SystemQFont();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    const int pad = height() / 4;
+    p.drawText(QRect(pad, 0, std::max(0, width() - height() - pad), height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parentWidget()->windowTitle());
+  }
+
+ private:
+  class CloseBox : public QAbstractButton {
+   public:
+    explicit CloseBox(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      QPainter p(this);
+      const bool down = isDown();
+      const QRect face = rect().adjusted(2, 2, -2, -2);
+      p.fillRect(face, QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHT : COLOR_BTNFACE))));
+      const int arm = std::max(3, face.height() * 3 / 10);
+      QPen pen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))));
+      pen.setWidth(std::max(2, face.height() / 10));
+      p.setPen(pen);
+      const QPoint c = face.center();
+      p.drawLine(c.x() - arm, c.y() - arm, c.x() + arm, c.y() + arm);
+      p.drawLine(c.x() - arm, c.y() + arm, c.x() + arm, c.y() - arm);
+    }
+  };
+  CloseBox* close_;
+};
+
+CaptionBar* CaptionBarOf(QWidget* w) {
+  return w ? w->findChild<CaptionBar*>(QString::fromLatin1(kCaptionBarName), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// Shows or takes off the bar of a top-level dialog. The window keeps its
+// top and grows or shrinks at its foot (within the work area); the
+// controls keep their client positions.
+void SetCaptionBar(QWidget* w, bool on) {
+  const int now = platform::CaptionTop(w);
+  const int want = on ? GetSystemMetrics(SM_CYCAPTION) : 0;
+  if (now == want) return;
+  const int d = want - now;
+  CaptionBar* bar = CaptionBarOf(w);
+  for (QObject* o : w->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (c && c != bar && !c->isWindow()) c->move(c->x(), c->y() + d);
+  }
+  w->setProperty(kCaptionTop, want);
+  QRect g = w->geometry();
+  g.setHeight(g.height() + d);
+  w->setGeometry(g);
+  platform::KeepWithinWorkArea(w);
+  if (on) {
+    if (!bar) bar = new CaptionBar(w);
+    bar->Place();
+    bar->show();
+  } else {
+    delete bar;
+  }
+}
+
+// The bar of a top-level dialog as it is first shown: only a dialog that
+// kept its caption through its initialisation has one.
+void PlaceCaptionBar(QWidget* w, DWORD style) {
+  if (!w || !w->isWindow() || w->property(kCaptionPlaced).toBool()) return;
+  w->setProperty(kCaptionPlaced, true);
+  SetCaptionBar(w, (style & WS_CAPTION) == WS_CAPTION);
+}
+
 }  // namespace
+
+namespace platform {
+
+int CaptionTop(const QWidget* w) { return w ? w->property(kCaptionTop).toInt() : 0; }
+
+void ApplyCaptionStyle(CWnd* wnd, DWORD oldStyle, DWORD newStyle) {
+  if (!((oldStyle ^ newStyle) & WS_CAPTION) || !dynamic_cast<CDialog*>(wnd)) return;
+  QWidget* w = wnd->GetWidget();
+  // Before it is first shown the dialog's caption style only decides.
+  if (!w || !w->isWindow() || !w->property(kCaptionPlaced).toBool()) return;
+  SetCaptionBar(w, (newStyle & WS_CAPTION) == WS_CAPTION);
+}
+
+}  // namespace platform
 
 BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
   if (bridge_) return FALSE;
@@ -212,6 +342,7 @@ INT_PTR CDialog::DoModal() {
     if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
   }
   if (!ended_ && bridge_) {
+    PlaceCaptionBar(GetWidget(), GetStyle());
     ShowWindow(SW_SHOW);
     QEventLoop loop;
     loop_ = &loop;

@@ -28,6 +28,16 @@ void SetWidgetText(QWidget* w, WndBridge* b, const QString& text);
 // one that lies partly outside is moved in, as the controller's shell does.
 void KeepWithinWorkArea(QWidget* w);
 
+// A top-level dialog that keeps its caption shows a caption bar above its
+// client area: how far down the client area starts in its widget (0
+// without a bar). Client coordinates of that window are widget coordinates
+// moved up by this much.
+int CaptionTop(const QWidget* w);
+// The style's caption bit changed on a top-level dialog already shown: the
+// bar comes or goes, the window keeps its top and the controls their
+// client positions.
+void ApplyCaptionStyle(CWnd* wnd, DWORD oldStyle, DWORD newStyle);
+
 // Standard window classes by name ("BUTTON", "Edit", "SysListView32", ...).
 bool ControlClassFromName(const char16_t* name, DlgClass* cls);
 // The Qt widget of a standard control with the given style.

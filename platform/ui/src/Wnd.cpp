@@ -190,7 +190,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char16_t* className, const char16_t* wi
     // Top-level windows of the controller have no frame of their own.
     w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   }
-  w->setGeometry(cs.x, cs.y, cs.cx > 0 ? cs.cx : 0, cs.cy > 0 ? cs.cy : 0);
+  // A child's place is in its parent's client coordinates.
+  const int top = (style & WS_CHILD) ? platform::CaptionTop(parentWidget) : 0;
+  w->setGeometry(cs.x, cs.y + top, cs.cx > 0 ? cs.cx : 0, cs.cy > 0 ? cs.cy : 0);
   auto* b = new WndBridge(w, this, style, cs.dwExStyle, static_cast<int>(id));
   b->customDrawn = dynamic_cast<platform::WndWidget*>(w) != nullptr;
   platform::WatchInnerParts(b);

@@ -81,6 +81,7 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
   if ((old ^ now) & WS_VISIBLE) ShowWindow((now & WS_VISIBLE) ? SW_SHOW : SW_HIDE);
   if ((old ^ now) & WS_DISABLED) EnableWindow(!(now & WS_DISABLED));
   platform::ApplyControlStyle(this, old, now);
+  platform::ApplyCaptionStyle(this, old, now);
   return TRUE;
 }
 

@@ -80,6 +80,8 @@ BOOL CWnd::IsWindowEnabled() const {
 void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
   QWidget* w = GetWidget();
   if (!w) return;
+  // A child's place is in its parent's client coordinates.
+  if (!w->isWindow()) y += platform::CaptionTop(w->parentWidget());
   w->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
   if (repaint) Invalidate();
 }
@@ -88,7 +90,7 @@ BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT fl
   QWidget* w = GetWidget();
   if (!w) return FALSE;
   QRect g = w->geometry();
-  if (!(flags & SWP_NOMOVE)) g.moveTo(x, y);
+  if (!(flags & SWP_NOMOVE)) g.moveTo(x, w->isWindow() ? y : y + platform::CaptionTop(w->parentWidget()));
   if (!(flags & SWP_NOSIZE)) g.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
   w->setGeometry(g);
   if (!(flags & SWP_NOZORDER)) {
@@ -108,7 +110,7 @@ BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT fl
 void CWnd::GetClientRect(LPRECT r) const {
   if (!r) return;
   QWidget* w = GetWidget();
-  *r = w ? RECT{0, 0, w->width(), w->height()} : RECT{0, 0, 0, 0};
+  *r = w ? RECT{0, 0, w->width(), w->height() - platform::CaptionTop(w)} : RECT{0, 0, 0, 0};
 }
 
 void CWnd::GetWindowRect(LPRECT r) const {
@@ -126,7 +128,7 @@ void CWnd::ScreenToClient(LPPOINT p) const {
   QWidget* w = GetWidget();
   if (!p || !w) return;
   QPoint q = w->mapFromGlobal(QPoint(p->x, p->y));
-  *p = POINT{q.x(), q.y()};
+  *p = POINT{q.x(), q.y() - platform::CaptionTop(w)};
 }
 
 void CWnd::ScreenToClient(LPRECT r) const {
@@ -138,7 +140,7 @@ void CWnd::ScreenToClient(LPRECT r) const {
 void CWnd::ClientToScreen(LPPOINT p) const {
   QWidget* w = GetWidget();
   if (!p || !w) return;
-  QPoint q = w->mapToGlobal(QPoint(p->x, p->y));
+  QPoint q = w->mapToGlobal(QPoint(p->x, p->y + platform::CaptionTop(w)));
   *p = POINT{q.x(), q.y()};
 }
 
