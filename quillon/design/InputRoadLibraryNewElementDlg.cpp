@@ -125,10 +125,7 @@ void CInputRoadLibraryNewElementDlg::FillComputedRows() {
     m_List.InsertItem(row, text, ImageOf(e.Type));
     m_List.SetItemText(row, 1, design::Number4(e.Type == 1 ? e.StartX : e.EndX));
     m_List.SetItemText(row, 2, design::Number4(e.Type == 1 ? e.StartY : e.EndY));
-    if (e.Type == 2) {
-      text.Format(u"%.10f", ConvertAngleDMS(e.EndAngle, FALSE));
-      m_List.SetItemText(row, 3, text);
-    }
+    if (e.Type == 2) m_List.SetItemText(row, 3, design::AngleText(e.EndAngle * 180.0 / kPi));
     if (e.Type != 1) m_List.SetItemText(row, 4, design::Number4(e.Length));
     if (e.Type == 3) {
       m_List.SetItemText(row, 5, design::Number4(e.StartRadius));

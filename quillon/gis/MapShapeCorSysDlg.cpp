@@ -101,6 +101,7 @@ END_MESSAGE_MAP()
 namespace {
 constexpr int kNoProjection = 0;  // kind index of "无投影"
 constexpr int kUtm = 2;           // kind index of "UTM投影"
+constexpr double kRadToDeg = 57.29577951308232;
 // Edit i (0..7 for 1111..1118) holds an angle.
 bool IsAngle(int i) { return i == 0 || i >= 5; }
 }  // namespace
@@ -135,9 +136,14 @@ BOOL CMapShapeCorSysProjectionDlg::OnInitDialog() {
   m_nKind = p.Type + 1;
   const double values[8] = {p.CentralMeridian,   p.Tx,        p.Ty,       p.TK, p.ProjectionHeight,
                             p.ReferenceLatitude, p.Parallel1, p.Parallel2};
-  const char16_t* formats[8] = {u"%.10f", u"%.6f", u"%.6f", u"%.10f", u"%.6f", u"%.10f", u"%.10f", u"%.10f"};
-  for (int i = 0; i < 8; ++i)
-    m_strText[i].Format(formats[i], IsAngle(i) ? ConvertAngleDMS(values[i], FALSE) : values[i]);
+  const char16_t* formats[8] = {nullptr, u"%.6f", u"%.6f", u"%.10f", u"%.6f", nullptr, nullptr, nullptr};
+  for (int i = 0; i < 8; ++i) {
+    // Angles as packed degrees with six decimals of seconds, rounded to them.
+    if (IsAngle(i))
+      m_strText[i] = AngleToString(values[i] * kRadToDeg, ANGLE_FORMAT_PACKED_DMS, 6);
+    else
+      m_strText[i].Format(formats[i], values[i]);
+  }
   EnableEdits();
   UpdateData(FALSE);
   return TRUE;

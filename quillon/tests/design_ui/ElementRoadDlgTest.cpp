@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "Harness.h"
+#include "common/AngleText.h"
 #include "common/HelpDlg.h"
 #include "common/InputDlg.h"
 #include "coordsys/InputCoordinateDlg.h"
@@ -352,6 +353,46 @@ TEST_P(ElementRoadDlg, FailedWriteKeepsTheEdits) {
   EXPECT_EQ(std::vector<CString>({u"线路文件保存失败！"}), boxes.Texts());
   EXPECT_TRUE(dlg.GetRoadItem().FilePath.IsEmpty());
   EXPECT_EQ(6, dlg.m_Design.Elements.GetSize());
+}
+
+// The computed rows write each line's azimuth as packed degrees rounded once
+// to the six decimals of seconds shown: 117°59′59.99995″ is no 118°, and a
+// rounded 60″ carries. The text reads back as the azimuth.
+TEST_P(ElementRoadDlg, ComputedAzimuthsAreRoundedToTheirDigitsAndReadBack) {
+  MessageBoxRecorder boxes;
+  struct Case {
+    const char16_t* typed;
+    const char16_t* shown;
+  } const cases[] = {{u"117.5959999950", u"117.5959999950"},
+                     {u"12.000099991", u"12.0000999910"},
+                     {u"45.59599999997", u"46.0000000000"},
+                     {u"359.58", u"359.5800000000"}};
+  CInputRoadLibraryNewElementDlg dlg;
+  dlg.SetDataPath(u"\\ElementRoads");
+  dui::RunModal(dlg, [&] {
+    dui::AnswerPoint(u"A", 3400000.0, 500000.0, 12.0);
+    dui::Click(&dlg, 1062);
+    for (const Case& c : cases) {
+      MenuAnswer menu(ID_ROAD_ADD_LINE);
+      AnswerLine(c.typed, u"100");
+      const int rows = dlg.m_List.GetItemCount();
+      dui::Click(&dlg, 1062);
+      ASSERT_TRUE(dui::PumpUntil([&] { return dlg.m_List.GetItemCount() == rows + 1; }));
+    }
+    dui::Type(&dlg, 1006, Name("Z"));
+    ASSERT_TRUE(dlg.SaveAndCompute());
+    ASSERT_EQ(5, dlg.m_List.GetItemCount());
+    for (int i = 0; i < 4; ++i) {
+      const CString shown = dlg.m_List.GetItemText(i + 1, 3);
+      EXPECT_EQ(CString(cases[i].shown), shown) << i;
+      // Within half the last digit shown of what was typed.
+      EXPECT_NEAR(StringToAngle(shown, ANGLE_FORMAT_PACKED_DMS), StringToAngle(cases[i].typed, ANGLE_FORMAT_PACKED_DMS),
+                  0.5e-6 / 3600)
+          << i;
+    }
+    dui::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ElementRoadDlg, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)));

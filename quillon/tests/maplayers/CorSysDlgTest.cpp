@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "MapLayersSupport.h"
 #include "common/AngleText.h"
@@ -211,6 +212,48 @@ TEST(ShapeProjectionDlg, KindsScaleAndAngleTexts) {
     EXPECT_DOUBLE_EQ(out.TK, 1.0);
     EXPECT_NEAR(out.ReferenceLatitude, 30.5 * M_PI / 180, 1e-12);
     EXPECT_DOUBLE_EQ(out.ReferenceLongitude, 0.25) << "left alone";
+  }
+}
+
+// The angle boxes write packed degrees rounded once to the six decimals of
+// seconds they show, carrying 60″ and 60′; what OK reads back shows again
+// as it was.
+TEST(ShapeProjectionDlg, AnglesRoundToTheirDigitsAndReadBackUnchanged) {
+  uitest::EnsureApp(480, 640);
+  struct Case {
+    double degrees;
+    const char16_t* shown;
+  } const cases[] = {
+      {117.0 + 59.0 / 60 + 59.99995 / 3600, u"117.5959999950"},
+      {12.0 + 0.99991 / 3600, u"12.0000999910"},
+      {45.0 + 59.0 / 60 + 59.9999997 / 3600, u"46.0000000000"},
+      {-(33.0 + 5.0 / 60 + 59.9999996 / 3600), u"-33.0600000000"},
+      {359.0 + 58.0 / 60, u"359.5800000000"},
+      {0.0, u"0.0000000000"},
+  };
+  const int ids[] = {1111, 1116, 1117, 1118};
+  for (const Case& c : cases) {
+    CoordinateSystem_ProjectParameter p;
+    p.Type = 2;
+    p.CentralMeridian = p.ReferenceLatitude = p.Parallel1 = p.Parallel2 = c.degrees * M_PI / 180;
+    CMapShapeCorSysProjectionDlg dlg;
+    dlg.SetProjection(p);
+    std::vector<CString> first, again;
+    uitest::RunModal(dlg, [&] {
+      for (int id : ids) first.push_back(Text(&dlg, id));
+      uitest::Click(&dlg, IDOK);
+    });
+    CMapShapeCorSysProjectionDlg back;
+    back.SetProjection(dlg.GetProjection());
+    uitest::RunModal(back, [&] {
+      for (int id : ids) again.push_back(Text(&back, id));
+      uitest::Click(&back, IDCANCEL);
+    });
+    EXPECT_EQ(first, std::vector<CString>(4, c.shown)) << CString(c.shown).ToUtf8();
+    EXPECT_EQ(again, first) << CString(c.shown).ToUtf8();
+    EXPECT_NEAR(dlg.GetProjection().CentralMeridian, StringToAngle(c.shown, ANGLE_FORMAT_PACKED_DMS) * M_PI / 180,
+                1e-15)
+        << CString(c.shown).ToUtf8();
   }
 }
 
