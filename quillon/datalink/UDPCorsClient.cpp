@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/AngleText.h"
+
 namespace {
 
 void PutInt32(std::string& out, int32_t value) {
@@ -121,31 +123,9 @@ std::string CUDPCorsClient::BuildReverseCoordinateRequest(double north, double e
 }
 
 double CUDPCorsClient::ConvertAngle(double packed) {
-  const bool negative = packed < 1e-10;
-  const double magnitude = std::fabs(packed);
-  if (magnitude <= 1e-9) return 0.0;
-  double d = std::floor(magnitude);
-  const double f1 = magnitude - d;
-  double m = std::floor(f1 * 100);
-  const double f2 = f1 * 100 - m;
-  double s = std::floor(f2 * 100);
-  double f3 = f2 * 100 - s;
-  if (f3 * 10000 >= 9999) {
-    s += 1;
-    f3 = 0;
-  }
-  if (s >= 60) {
-    m += 1;
-    s = 0;
-  }
-  if (m >= 60) {
-    d += 1;
-    m = 0;
-  }
-  constexpr double kMinute = 1.0 / 60;
-  constexpr double kSecond = 1.0 / 3600;
-  const double radians = (d + m * kMinute + (s + f3) * kSecond) * 0.017453292519943295;
-  return negative ? -radians : radians;
+  // The shared packed reader: each digit as written, a zero without sign.
+  if (std::fabs(packed) <= 1e-9) return 0.0;
+  return ConvertAngleDMS(packed, TRUE);
 }
 
 int CUDPCorsClient::CheckFrame(const BYTE* data, int length) {

@@ -98,7 +98,7 @@ class CUDPCorsClient {
   // The frame type, or 0 when the frame check fails.
   int ParseReply(const BYTE* data, int length);
   static int CheckFrame(const BYTE* data, int length);
-  // Packed d.mmss angle to radians (seconds at 0.9999 carried up).
+  // Packed d.mmss angle to radians, read by the shared packed reader.
   static double ConvertAngle(double packed);
 
   // Grid = X, Y, H of the last conversion item.

@@ -152,6 +152,12 @@ TEST(UDPCorsClient, PackedAnglesConvertWithTheirCarries) {
       {1e-9, 0.0},
       {10.3030, 10.0 + 30 / 60.0 + 30 / 3600.0},
       {-10.1530, -(10.0 + 15 / 60.0 + 30 / 3600.0)},
+      // Each digit read as written: no minute lost to the binary value, and
+      // no fraction of a second from 0.9999 on taken for the next second.
+      {359.58, 359.0 + 58 / 60.0},
+      {117.595999995, 117.0 + 59 / 60.0 + 59.99995 / 3600.0},
+      {12.000099991, 12.0 + 0.99991 / 3600.0},
+      {-43.5959999, -(43.0 + 59 / 60.0 + 59.999 / 3600.0)},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(CUDPCorsClient::ConvertAngle(c.packed), c.degrees * std::numbers::pi / 180, 1e-12) << c.packed;

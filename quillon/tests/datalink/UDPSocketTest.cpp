@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/AngleText.h"
 #include "support/UdpCorsService.h"
 #include "datalink/UDPCorsClient.h"
 #include "datalink/UDPSocket.h"
@@ -163,9 +164,14 @@ TEST_F(UDPSocketTest, ConversionRequestsCarryRadiansOrPlaneValuesUnchanged) {
   ASSERT_TRUE(PumpUntil([&] { return client.GetReplyFlag() == 1; }, 5000)) << service.Log();
   const auto conv = service.Lines("conv ");
   ASSERT_EQ(conv.size(), 1u);
+  // The packed angles go out as the shared reader's radians, bit for bit:
+  // 31° (59′60″ carried) and 120.5°.
+  const double a = ConvertAngleDMS(30.5960, TRUE), b = ConvertAngleDMS(120.30, TRUE);
+  EXPECT_NEAR(a, 31.0 * 0.017453292519943295, 1e-15);
+  EXPECT_NEAR(b, 120.5 * 0.017453292519943295, 1e-15);
   char expected[256];
   std::snprintf(expected, sizeof expected, "conv four=4 layout=%d ones=1,1 mode=0 id=17 a=%.17g b=%.17g h=45.5",
-                CUDPCorsClient::kConversionLayout, 31.0 * 0.017453292519943295, 120.5 * 0.017453292519943295);
+                CUDPCorsClient::kConversionLayout, a, b);
   EXPECT_EQ(conv[0], expected);
   const UDPCorsCoordinateResult result = client.GetResult();
   EXPECT_EQ(result.Valid, 1);
