@@ -106,7 +106,9 @@ BOOL CCoordinateLibrary::ImportDataFile(CString path, CoordinateLibrary_TypeFilt
   }
   for (INT_PTR i = 0; i < other.m_PointList.GetSize(); ++i) {
     const PointData& source = other.m_PointList[i];
-    if (source.DeleteSign != 0 || types.FlagOf(source.PointType) == 0) continue;
+    // A row whose values cannot be coordinates is no point to take.
+    if (source.DeleteSign != 0 || types.FlagOf(source.PointType) == 0 || !CPointListReader::IsCoordinates(source))
+      continue;
     PointData point;
     point.NAME = source.NAME;
     point.CODE = source.CODE;

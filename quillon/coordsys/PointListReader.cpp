@@ -129,6 +129,10 @@ BOOL CPointListReader::PointFromPieces(const CStringArray& pieces, const CArray<
       default: break;
     }
   }
+  return IsCoordinates(point);
+}
+
+BOOL CPointListReader::IsCoordinates(const PointData& point) {
   return IsAngleWithin(point.Latitude, kLargestLatitude) && IsAngleWithin(point.Longitude, kLargestLongitude) &&
                  std::isfinite(point.North) && std::isfinite(point.East) && std::isfinite(point.Height) &&
                  std::isfinite(point.Altitude)

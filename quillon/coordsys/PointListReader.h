@@ -31,6 +31,9 @@ class CPointListReader {
   // degrees, or a number that is not finite.
   static BOOL PointFromPieces(const CStringArray& pieces, const CArray<int, int>& fields, int angleFormat,
                               int propertyType, PointData& point);
+  // TRUE when the point's latitude and longitude can be angles and its
+  // numbers are finite: the test of every importer of points.
+  static BOOL IsCoordinates(const PointData& point);
   // The pieces of a line between the separators; the text after the last
   // one is a piece too, even when empty. None without a separator.
   static CStringArray SplitLine(const CString& line, const CString& separator);

@@ -237,6 +237,24 @@ TEST_F(DataFileImportTest, NamesAndContentsItRefuses) {
   EXPECT_EQ(Rows(), 0);
 }
 
+// Rows whose latitude or longitude is no angle (beyond 90 or 360 degrees,
+// or infinite) or whose other numbers are not finite are skipped; the rest
+// come in. The data file keeps no NaN (sqlite stores it as NULL).
+TEST_F(DataFileImportTest, RowsThatCannotBePointsAreSkipped) {
+  MakeOther("odd.pd");
+  Sql(Host("odd.pd"),
+      "UPDATE Point SET Latitude=9e999 WHERE NAME='T0';"
+      "UPDATE Point SET Longitude=-9e999 WHERE NAME='T1';"
+      "UPDATE Point SET Latitude=90.5 WHERE NAME='T2';"
+      "UPDATE Point SET Longitude=400 WHERE NAME='T3';"
+      "UPDATE Point SET North=9e999 WHERE NAME='T4';"
+      "UPDATE Point SET Altitude=-9e999 WHERE NAME='T5';"
+      "UPDATE Point SET Latitude=-90, Longitude=-360 WHERE NAME='T6';");
+  ASSERT_TRUE(library_.ImportDataFile(Device("odd.pd"), CoordinateLibrary_TypeFilter{1, 1, 1, 1, 1, 1, 1}, 2));
+  EXPECT_EQ(Sql("SELECT NAME,Latitude,Longitude FROM Point"), "T6|-90.0|-360.0\n");
+  ASSERT_EQ(library_.ImportedPoints.GetSize(), 1);
+}
+
 TEST_F(DataFileImportTest, NewerDataFileIsRefusedWithItsMessage) {
   MakeOther("newer.GD");
   Sql(Host("newer.GD"), "DELETE FROM Version; INSERT INTO Version(Database_Ver) VALUES('29991231');");
