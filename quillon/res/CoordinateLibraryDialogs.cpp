@@ -14,30 +14,31 @@ namespace {
 using namespace platform;
 
 DlgTemplate InputCoordinateLibNewTemplate() {
-  // Rows 16 units apart, so that OK and Cancel stay on the small screen's work area.
-  DlgTemplate t{IDD_INPUT_COORDINATE_LIB_NEW, u"坐标输入", 138, 166, u"System", 10,
+  // Rows 15 units apart, so that OK and Cancel stay on the small screen's
+  // work area below the dialog's caption bar.
+  DlgTemplate t{IDD_INPUT_COORDINATE_LIB_NEW, u"坐标输入", 138, 160, u"System", 10,
                 DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
   auto& c = t.items;
-  c.push_back(GroupBox(u"输入坐标", IDC_STATIC, 4, 2, 130, 92));
+  c.push_back(GroupBox(u"输入坐标", IDC_STATIC, 4, 2, 130, 88));
   c.push_back(LText(u"点名:", IDC_STATIC, 8, 14, 36, 10));
   c.push_back(EditText(1006, 46, 12, 84, 14));
-  c.push_back(LText(u"北/纬度:", 1059, 8, 30, 36, 10));
-  c.push_back(EditText(1117, 46, 28, 66, 14));
-  c.push_back(PushButton(u"...", 1013, 114, 28, 16, 14));
-  c.push_back(LText(u"东/经度:", 1060, 8, 46, 36, 10));
-  c.push_back(EditText(1210, 46, 44, 66, 14));
-  c.push_back(PushButton(u"...", 1014, 114, 44, 16, 14));
-  c.push_back(LText(u"高/高程:", 1061, 8, 62, 36, 10));
-  c.push_back(EditText(1036, 46, 60, 84, 14));
-  c.push_back(LText(u"编码:", IDC_STATIC, 8, 78, 36, 10));
-  c.push_back(EditText(1156, 46, 76, 84, 14));
-  c.push_back(GroupBox(u"类型设置", IDC_STATIC, 4, 96, 130, 44));
-  c.push_back(LText(u"坐标类型:", IDC_STATIC, 8, 108, 36, 10));
-  c.push_back(ComboBox(1057, 46, 106, 84, 60));
-  c.push_back(LText(u"属性类型:", IDC_STATIC, 8, 124, 36, 10));
-  c.push_back(ComboBox(1058, 46, 122, 84, 60));
-  c.push_back(DefPushButton(u"确定", IDOK, 8, 144, 58, 20));
-  c.push_back(PushButton(u"取消", IDCANCEL, 72, 144, 58, 20));
+  c.push_back(LText(u"北/纬度:", 1059, 8, 29, 36, 10));
+  c.push_back(EditText(1117, 46, 27, 66, 14));
+  c.push_back(PushButton(u"...", 1013, 114, 27, 16, 14));
+  c.push_back(LText(u"东/经度:", 1060, 8, 44, 36, 10));
+  c.push_back(EditText(1210, 46, 42, 66, 14));
+  c.push_back(PushButton(u"...", 1014, 114, 42, 16, 14));
+  c.push_back(LText(u"高/高程:", 1061, 8, 59, 36, 10));
+  c.push_back(EditText(1036, 46, 57, 84, 14));
+  c.push_back(LText(u"编码:", IDC_STATIC, 8, 74, 36, 10));
+  c.push_back(EditText(1156, 46, 72, 84, 14));
+  c.push_back(GroupBox(u"类型设置", IDC_STATIC, 4, 92, 130, 44));
+  c.push_back(LText(u"坐标类型:", IDC_STATIC, 8, 104, 36, 10));
+  c.push_back(ComboBox(1057, 46, 102, 84, 60));
+  c.push_back(LText(u"属性类型:", IDC_STATIC, 8, 120, 36, 10));
+  c.push_back(ComboBox(1058, 46, 118, 84, 60));
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 139, 58, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 139, 58, 20));
   t.comboItems = {{1058, {u"辅助点", u"控制点", u"输入点", u"放样点"}}};
   return t;
 }

@@ -11,23 +11,25 @@ using namespace platform;
 
 constexpr DWORD kReport = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
 
+// As wide as the screen, so that the four tabs stand side by side; the
+// list pages fill what the tabs leave of the height.
 DlgTemplate StatusTemplate() {
-  DlgTemplate t{IDD_GPSINFO, u"定位信息", 138, 153, u"System", 10, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
-  t.items.push_back(Control(u"", 1087, DlgClass::Tab, WS_TABSTOP, 0, 0, 138, 153));
+  DlgTemplate t{IDD_GPSINFO, u"定位信息", 160, 153, u"System", 10, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
+  t.items.push_back(Control(u"", 1087, DlgClass::Tab, WS_TABSTOP, 0, 0, 160, 153));
   return t;
 }
 
 // A list page: one report list filling the page, and a button row below it
 // when the page has one.
 DlgTemplate ListPage(UINT id, const char16_t* caption, int listHeight) {
-  DlgTemplate t{id, caption, 136, 136, u"System", 10, WS_CHILD, {}};
-  t.items.push_back(Control(u"", 1029, DlgClass::ListView, kReport, 0, 0, 136, listHeight));
+  DlgTemplate t{id, caption, 156, 136, u"System", 10, WS_CHILD, {}};
+  t.items.push_back(Control(u"", 1029, DlgClass::ListView, kReport, 0, 0, 156, listHeight));
   return t;
 }
 
 DlgTemplate BaseTemplate() {
   DlgTemplate t = ListPage(IDD_GPSINFO_BASE, u"基站信息", 114);
-  t.items.push_back(PushButton(u"保存基站坐标", 1019, 34, 117, 68, 16));
+  t.items.push_back(PushButton(u"保存基站坐标", 1019, 44, 117, 68, 16));
   return t;
 }
 
@@ -119,8 +121,8 @@ DlgTemplate DeclinationSettingTemplate() {
 
 void RegisterGPSInfoDialogs() {
   static const bool done = [] {
-    RegisterDialogTemplates({StatusTemplate(), ListPage(IDD_GPSINFO_DETAIL, u"详细信息", 136), BaseTemplate(),
-                             SkyplotTemplate(), ListPage(IDD_GPSINFO_SATELLITES, u"卫星信息", 136), BlisterTemplate(), CalibrateTemplate(), DeclinationTemplate(),
+    RegisterDialogTemplates({StatusTemplate(), ListPage(IDD_GPSINFO_DETAIL, u"详细信息", 134), BaseTemplate(),
+                             SkyplotTemplate(), ListPage(IDD_GPSINFO_SATELLITES, u"卫星信息", 134), BlisterTemplate(), CalibrateTemplate(), DeclinationTemplate(),
                              DeclinationSettingTemplate()});
     return true;
   }();

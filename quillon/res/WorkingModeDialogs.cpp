@@ -90,14 +90,23 @@ DlgTemplate SatelliteTemplate() {
   return t;
 }
 
-// The tab dialogs: the tab control over the pages, the set button for the
-// maker's receivers, OK and Cancel.
+// The tab dialogs: the tab control over the pages; the set button for the
+// maker's receivers, OK and Cancel in one row below it. The dialog shows no
+// caption (it takes it away as it opens), so it is as tall as the work area
+// allows at both screens, and the tab control leaves its pages the height
+// of the tallest page below its tabs.
 DlgTemplate TabDialogTemplate(UINT id, const char16_t* caption, bool setButton) {
-  DlgTemplate t{id, caption, 138, 153, u"System", 10, kDialogStyle, {}};
+  DlgTemplate t{id, caption, 138, 168, u"System", 10, DS_MODALFRAME | WS_POPUP | WS_SYSMENU, {}};
   auto& c = t.items;
-  c.push_back(Control(u"", 1082, DlgClass::Tab, WS_TABSTOP, 0, 0, 138, setButton ? 108 : 126));
-  if (setButton) c.push_back(PushButton(u"存入配置集", 1013, 4, 110, 130, 16));
-  OkCancel(c);
+  c.push_back(Control(u"", 1082, DlgClass::Tab, WS_TABSTOP, 0, 0, 138, 144));
+  if (setButton) {
+    c.push_back(PushButton(u"存入配置集", 1013, 2, 146, 50, 20));
+    c.push_back(DefPushButton(u"确定", IDOK, 54, 146, 40, 20));
+    c.push_back(PushButton(u"取消", IDCANCEL, 96, 146, 40, 20));
+  } else {
+    c.push_back(DefPushButton(u"确定", IDOK, 4, 146, 64, 20));
+    c.push_back(PushButton(u"取消", IDCANCEL, 70, 146, 64, 20));
+  }
   return t;
 }
 

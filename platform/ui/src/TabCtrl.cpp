@@ -1,12 +1,29 @@
+#include <QTabBar>
+
 #include "ControlWidgets.h"
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/Controls.h"
+#include "platform/Screen.h"
 
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 namespace {
 platform::TabWidget* T(const CWnd* w) { return dynamic_cast<platform::TabWidget*>(w->GetWidget()); }
+
+// The controller's tabs are as wide as their titles with a few pixels on
+// each side: the pages' tab rows fit their dialogs, so no tab is reached
+// only through the bar's scroll arrows.
+void MakeTabsCompact(QTabBar* bar) {
+  if (!bar->styleSheet().isEmpty()) return;
+  const int s = platform::GetScreenScale();
+  bar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: %1px %2px; border: 1px solid #808080; border-bottom: none;"
+                                    " background: #d4d0c8; margin-right: %3px; }"
+                                    " QTabBar::tab:selected { background: white; }")
+                         .arg(2 * s)
+                         .arg(3 * s)
+                         .arg(s));
+}
 }  // namespace
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -17,6 +34,7 @@ LONG CTabCtrl::InsertItem(int item, const char16_t* text) {
   platform::TabWidget* t = T(this);
   if (!t || item < 0) return -1;
   platform::Silence quiet(bridge_);
+  MakeTabsCompact(t->bar);
   int keep = t->bar->currentIndex();
   int at = t->bar->insertTab(std::min(item, t->bar->count()), platform::QStringOf(text));
   // The first tab becomes the selection; inserting others moves nothing.

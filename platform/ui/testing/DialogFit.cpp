@@ -1,10 +1,15 @@
 #include "platform/DialogFit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QTabBar>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <typeinfo>
 
 #include "platform/ui.h"
 
@@ -26,6 +31,113 @@ bool InsideTemplate(const DlgTemplate& t, const DlgItem& item) {
   return item.x >= 0 && item.y >= 0 && item.x + item.cx <= t.cx && item.y + item.cy <= t.cy;
 }
 
+bool Holds(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// A button covers a control when a tap on the control's centre lands on
+// it. Two controls of which one holds the other are alternatives that the
+// program shows one at a time, or a picture laid on its button.
+bool Covers(const RECT& button, const RECT& control) {
+  if (Holds(button, control) || Holds(control, button)) return false;
+  const long x = (control.left + control.right) / 2, y = (control.top + control.bottom) / 2;
+  return x >= button.left && x < button.right && y >= button.top && y < button.bottom;
+}
+
+std::string Name(CWnd* w) {
+  CString text;
+  w->GetWindowText(text);
+  std::string name = "control " + std::to_string(w->GetDlgCtrlID());
+  if (!text.IsEmpty()) name += " \"" + text.ToUtf8() + "\"";
+  return name;
+}
+
+// A button a user taps: push buttons, check boxes and radio buttons (a
+// group box only frames its controls).
+bool IsButton(CWnd* w) { return qobject_cast<QAbstractButton*>(w->GetWidget()) != nullptr; }
+
+// A group box frames the controls that lie on it.
+bool IsFrame(CWnd* w) {
+  QWidget* q = w->GetWidget();
+  return q && std::string(typeid(*q).name()).find("GroupBoxWidget") != std::string::npos;
+}
+
+QTabBar* TabBarOf(CWnd* w) {
+  QWidget* q = w->GetWidget();
+  return q ? q->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The shown children of a window, with their rectangles in its client
+// coordinates.
+struct Shown {
+  CWnd* wnd;
+  RECT r;
+};
+std::vector<Shown> ShownChildren(CWnd& parent) {
+  std::vector<Shown> out;
+  for (CWnd* c = parent.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+    if (!c->IsWindowVisible()) continue;
+    CRect r;
+    c->GetWindowRect(&r);
+    parent.ScreenToClient(&r);
+    out.push_back({c, r});
+  }
+  return out;
+}
+
+using Ignore = std::function<bool(CWnd*)>;
+
+// A picture takes its image's size and is clipped by its parent.
+bool IsPicture(CWnd* w) {
+  QWidget* q = w->GetWidget();
+  if (!q || std::string(typeid(*q).name()).find("StaticWidget") == std::string::npos) return false;
+  const DWORD type = w->GetStyle() & SS_TYPEMASK;
+  return type == SS_BITMAP || type == SS_ICON;
+}
+
+// With `stacked` two buttons that cover each other are taken as
+// alternatives of which the program shows one (a template built without
+// its dialog's code shows them all).
+void CheckTree(CWnd& parent, const std::string& where, std::vector<std::string>& faults, bool stacked,
+               const Ignore& ignore = {}) {
+  CRect client;
+  parent.GetClientRect(&client);
+  const std::vector<Shown> children = ShownChildren(parent);
+  for (const Shown& c : children) {
+    if (IsPicture(c.wnd) || (ignore && ignore(c.wnd))) continue;
+    if (c.wnd->IsWindowEnabled()) {
+      if (!Inside(c.r, client))
+        faults.push_back(where + Name(c.wnd) + " at " + RectText(c.r) + " lies outside its parent's client area " +
+                         RectText(client));
+      for (const Shown& b : children)
+        if (b.wnd != c.wnd && !IsFrame(c.wnd) && IsButton(b.wnd) && Covers(b.r, c.r) &&
+            !(IsButton(c.wnd) && (stacked || (Covers(c.r, b.r) && b.wnd < c.wnd))))
+          faults.push_back(where + Name(c.wnd) + " at " + RectText(c.r) + " lies under the button " + Name(b.wnd) +
+                           " at " + RectText(b.r));
+      if (QTabBar* bar = TabBarOf(c.wnd)) {
+        for (int i = 0; i < bar->count(); ++i) {
+          const QRect t = bar->tabRect(i);
+          if (t.left() < 0 || t.right() >= bar->width())
+            faults.push_back(where + Name(c.wnd) + ": tab " + std::to_string(i) + " \"" +
+                             bar->tabText(i).toStdString() + "\" lies past the tab bar's width " +
+                             std::to_string(bar->width()));
+        }
+      }
+    }
+    CheckTree(*c.wnd, where, faults, stacked, ignore);
+  }
+}
+
+// The template's own controls that it places outside itself on purpose.
+bool PlacedOutside(CDialog& dlg, const DlgTemplate& t, CWnd* c) {
+  for (const DlgItem& item : t.items)
+    if (item.id != 0 && item.id != static_cast<UINT>(IDC_STATIC) && c->GetDlgCtrlID() == static_cast<int>(item.id) &&
+        c->GetParent() == &dlg)
+      return !InsideTemplate(t, item);
+  return false;
+}
+
 void CheckDialog(CDialog& dlg, const DlgTemplate& t, const RECT& area, DialogFit& fit) {
   CRect w;
   dlg.GetWindowRect(&w);
@@ -45,21 +157,113 @@ void CheckDialog(CDialog& dlg, const DlgTemplate& t, const RECT& area, DialogFit
     if (!Inside(r, area) || !Inside(r, w))
       fit.faults.push_back("control " + std::to_string(item.id) + " at " + RectText(r) + " is out of reach");
   }
+  CheckTree(dlg, std::string(), fit.faults, true, [&](CWnd* c) { return PlacedOutside(dlg, t, c); });
 }
 
-void Shoot(CWnd& wnd, UINT id, const std::string& folder) {
+// A tap on the tab, as the pen gives it: down and up at its centre.
+void TapTab(QTabBar* bar, int index) {
+  const QPointF at = QRectF(bar->tabRect(index)).center();
+  const QPointF global = bar->mapToGlobal(at);
+  QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &up);
+  QApplication::processEvents();
+}
+
+void TabControls(CWnd& parent, std::vector<CWnd*>& tabs) {
+  for (CWnd* c = parent.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+    if (TabBarOf(c)) tabs.push_back(c);
+    TabControls(*c, tabs);
+  }
+}
+
+void Shoot(CWnd& wnd, const std::string& name, const std::string& folder) {
   if (folder.empty() || !wnd.GetWidget()) return;
   QDir().mkpath(QString::fromStdString(folder));
   SIZE s = GetScreenSize();
-  QString name = QStringLiteral("%1/dialog_%2_%3x%4.png")
+  QString file = QStringLiteral("%1/%2_%3x%4.png")
                      .arg(QString::fromStdString(folder))
-                     .arg(id)
+                     .arg(QString::fromStdString(name))
                      .arg(s.cx)
                      .arg(s.cy);
-  wnd.GetWidget()->grab().save(name);
+  wnd.GetWidget()->grab().save(file);
 }
 
+void Shoot(CWnd& wnd, UINT id, const std::string& folder) { Shoot(wnd, "dialog_" + std::to_string(id), folder); }
+
 }  // namespace
+
+void CheckReachable(CWnd& top, const std::string& where, std::vector<std::string>& faults) {
+  CheckTree(top, where, faults, false);
+}
+
+void CheckTabPages(CWnd& top, std::vector<std::string>& faults) {
+  std::vector<CWnd*> tabs;
+  TabControls(top, tabs);
+  for (CWnd* tab : tabs) {
+    QTabBar* bar = TabBarOf(tab);
+    const int keep = bar->currentIndex();
+    for (int i = 0; i < bar->count(); ++i) {
+      TapTab(bar, i);
+      const std::string where = "page " + std::to_string(i) + " \"" + bar->tabText(i).toStdString() + "\": ";
+      if (bar->currentIndex() != i) {
+        faults.push_back(where + "a tap on its tab does not show it");
+        continue;
+      }
+      CheckTree(top, where, faults, false);
+    }
+    if (keep >= 0 && keep < bar->count()) TapTab(bar, keep);
+  }
+}
+
+std::vector<DialogFit> WalkPageHosts(const std::vector<PageHost>& hosts, const std::string& screenshotFolder) {
+  std::vector<DialogFit> out;
+  RECT area = GetWorkArea();
+  for (const PageHost& host : hosts) {
+    DialogFit fit;
+    fit.id = host.id;
+    std::unique_ptr<CDialog> dlg = host.make();
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&] {
+      ran = true;
+      CRect w;
+      dlg->GetWindowRect(&w);
+      fit.window = w;
+      if (!Inside(w, area)) fit.faults.push_back("window " + RectText(w) + " leaves the work area " + RectText(area));
+      std::vector<CWnd*> tabs;
+      TabControls(*dlg, tabs);
+      if (tabs.empty()) fit.faults.push_back("no tab control");
+      CheckTabPages(*dlg, fit.faults);
+      if (!screenshotFolder.empty())
+        for (CWnd* tab : tabs) {
+          QTabBar* bar = TabBarOf(tab);
+          for (int i = 0; i < bar->count(); ++i) {
+            TapTab(bar, i);
+            Shoot(*dlg, "hosted_" + std::to_string(host.id) + "_" + std::to_string(i), screenshotFolder);
+          }
+        }
+      dlg->EndDialog(IDCANCEL);
+    });
+    INT_PTR result = dlg->DoModal();
+    if (result == -1 || !ran) fit.faults.push_back("the dialog does not open");
+    out.push_back(std::move(fit));
+  }
+  return out;
+}
+
+std::vector<UINT> TemplatesWithTabs() {
+  RegisterAllResourceTables();
+  std::vector<UINT> ids;
+  for (UINT id : RegisteredDialogTemplates())
+    if (const DlgTemplate* t = FindDialogTemplate(id))
+      for (const DlgItem& item : t->items)
+        if (item.cls == DlgClass::Tab) {
+          ids.push_back(id);
+          break;
+        }
+  return ids;
+}
 
 std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder) {
   RegisterAllResourceTables();

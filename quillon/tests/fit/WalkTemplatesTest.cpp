@@ -1,11 +1,12 @@
 // Every dialog template the program registers, built at both screens of the
 // controller: each window and each control a user has to reach lies within
-// the work area, and an icon button's caption keeps off its icon. The walk takes the resource tables as registered, so a
-// template added later is walked too.
+// the work area, and an icon button's caption keeps off its icon. The walk takes the resource tables as registered, so
+// a template added later is walked too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,13 @@
 #include "platform/DialogFit.h"
 #include "platform/testing/Paths.h"
 #include "platform/ui.h"
+#include "receiver/DeviceModeBaseDlg.h"
+#include "receiver/DeviceModeHandBaseDlg.h"
+#include "receiver/DeviceModeRoverDlg.h"
+#include "receiver/DeviceModeStaticDlg.h"
+#include "receiver/GPSInfoDlg.h"
+#include "res/GPSInfoDialogs.h"
+#include "res/WorkingModeDialogs.h"
 #include "shell/FrameServices.h"
 
 namespace {
@@ -94,9 +102,44 @@ TEST_P(WalkTemplatesTest, EveryTemplateFitsTheWorkArea) {
   bool keyboard = false;
   for (const auto& fit : fits) {
     keyboard = keyboard || fit.id == 30343;
-    for (const std::string& fault : fit.faults) ADD_FAILURE() << "dialog " << fit.id << " at " << w << "x" << h << ": " << fault;
+    for (const std::string& fault : fit.faults)
+      ADD_FAILURE() << "dialog " << fit.id << " at " << w << "x" << h << ": " << fault;
   }
   EXPECT_TRUE(keyboard) << "the keyboard's template is registered";
+}
+
+// The dialogs that host pages in their tab controls, as the program makes
+// them (the hand-held base set-up in both its forms).
+std::vector<platform::testing::PageHost> WalkPageHostsOfQuillon() {
+  auto make = [](auto build) { return std::function<std::unique_ptr<CDialog>()>(build); };
+  return {
+      {IDD_DEVICE_MODE_BASE, make([] { return std::make_unique<CDeviceModeBaseDlg>(); })},
+      {IDD_DEVICE_MODE_ROVER, make([] { return std::make_unique<CDeviceModeRoverDlg>(); })},
+      {IDD_DEVICE_MODE_STATIC, make([] { return std::make_unique<CDeviceModeStaticDlg>(); })},
+      {IDD_DEVICE_MODE_HANDBASE, make([] { return std::make_unique<CDeviceModeHandBaseDlg>(); })},
+      {IDD_DEVICE_MODE_HANDBASE, make([] {
+         auto d = std::make_unique<CDeviceModeHandBaseDlg>();
+         d->m_nForm = CDeviceModeHandBaseDlg::kRoverForm;
+         return d;
+       })},
+      {IDD_GPSINFO, make([] { return std::make_unique<CGPSInfoDlg>(); })},
+  };
+}
+
+// The pages where they are hosted: each tab tapped in turn, every control
+// of the page shown within the page and the page within its tab control,
+// no control under a button, and every tab within the tab bar.
+TEST_P(WalkTemplatesTest, EveryHostedPageFitsItsTabControl) {
+  auto [w, h] = GetParam();
+  platform::SetScreenSize(w, h);
+  FillScreenMetrics(w, h);
+  const std::vector<platform::testing::PageHost> hosts = WalkPageHostsOfQuillon();
+  for (UINT id : platform::testing::TemplatesWithTabs())
+    EXPECT_TRUE(std::any_of(hosts.begin(), hosts.end(), [id](const auto& host) { return host.id == id; }))
+        << "dialog " << id << " holds a tab control: name the class that hosts its pages";
+  for (const auto& fit : platform::testing::WalkPageHosts(hosts, "screenshots"))
+    for (const std::string& fault : fit.faults)
+      ADD_FAILURE() << "dialog " << fit.id << " at " << w << "x" << h << ": " << fault;
 }
 
 // Every push button of every template drawn as an icon button with the OK
@@ -118,8 +161,8 @@ TEST_P(WalkTemplatesTest, IconButtonCaptionsNeverReachIntoTheIcon) {
     ASSERT_TRUE(font.CreateFontIndirect(&lf));
     for (const platform::DlgItem& item : t->items) {
       const DWORD type = item.style & BS_TYPEMASK;
-      if (item.cls != platform::DlgClass::Button || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) ||
-          !item.text || !*item.text)
+      if (item.cls != platform::DlgClass::Button || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) || !item.text ||
+          !*item.text)
         continue;
       const RECT r = platform::DialogItemRect(*t, item);
       const int bw = r.right - r.left, bh = r.bottom - r.top;
@@ -151,8 +194,7 @@ TEST_P(WalkTemplatesTest, IconButtonCaptionsNeverReachIntoTheIcon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WalkTemplatesTest,
-                         ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
-                         [](const auto& info) {
+                         ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)), [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 

@@ -1,18 +1,25 @@
 // Walks every registered dialog template at the configured screen and
 // checks that each window, and each control a user has to reach, lies
-// within the screen's work area.
+// within the screen's work area, within its parent's client area and under
+// no sibling button; the pages a dialog hosts in its tab controls are
+// checked where they are hosted, each shown by a tap on its tab.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Types.h"
 
+class CWnd;
+class CDialog;
+
 namespace platform::testing {
 
 struct DialogFit {
   UINT id = 0;
-  RECT window{};                     // screen pixels
+  RECT window{};                    // screen pixels
   std::vector<std::string> faults;  // empty when the dialog fits
 };
 
@@ -21,5 +28,32 @@ struct DialogFit {
 // screenshotFolder is not empty each dialog's picture goes there as
 // dialog_<id>_<w>x<h>.png.
 std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder = std::string());
+
+// The shown window tree under `top`: every visible, enabled control lies
+// within its parent's client area and no sibling button covers it; every
+// tab of a tab control lies within its bar (none is reached only through
+// the bar's scroll arrows). `where` starts each fault's text.
+void CheckReachable(CWnd& top, const std::string& where, std::vector<std::string>& faults);
+
+// Taps each tab of every tab control under `top` in turn, as a user does,
+// and checks the window tree with that tab's page shown.
+void CheckTabPages(CWnd& top, std::vector<std::string>& faults);
+
+// A dialog whose pages the program adds to its tab control in code: the
+// template it is built from and how the program makes it.
+struct PageHost {
+  UINT id = 0;
+  std::function<std::unique_ptr<CDialog>()> make;
+};
+
+// Opens each host modally and checks it with each of its pages shown.
+// When screenshotFolder is not empty each page's picture goes there as
+// hosted_<id>_<page>_<w>x<h>.png.
+std::vector<DialogFit> WalkPageHosts(const std::vector<PageHost>& hosts,
+                                     const std::string& screenshotFolder = std::string());
+
+// The registered templates that hold a tab control: each hosts pages, so a
+// test names a PageHost for each.
+std::vector<UINT> TemplatesWithTabs();
 
 }  // namespace platform::testing
