@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <typeinfo>
 
@@ -303,6 +304,27 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder) 
     }
     out.push_back(std::move(fit));
   }
+  return out;
+}
+
+std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hosts,
+                                                const std::vector<UINT>& landscape) {
+  std::vector<std::string> out;
+  for (SIZE screen : {SIZE{480, 640}, SIZE{240, 320}}) {
+    SetScreenSize(screen.cx, screen.cy);
+    const std::string at = " at " + std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + ": ";
+    auto add = [&](const std::vector<DialogFit>& fits) {
+      for (const DialogFit& fit : fits)
+        if (std::find(landscape.begin(), landscape.end(), fit.id) == landscape.end())
+          for (const std::string& fault : fit.faults) out.push_back("dialog " + std::to_string(fit.id) + at + fault);
+    };
+    add(WalkDialogTemplates());
+    add(WalkPageHosts(hosts));
+    for (UINT id : TemplatesWithTabs())
+      if (std::none_of(hosts.begin(), hosts.end(), [id](const PageHost& h) { return h.id == id; }))
+        out.push_back("dialog " + std::to_string(id) + at + "holds a tab control, but no host shows its pages");
+  }
+  SetScreenSize(480, 640);
   return out;
 }
 

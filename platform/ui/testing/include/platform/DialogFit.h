@@ -56,4 +56,13 @@ std::vector<DialogFit> WalkPageHosts(const std::vector<PageHost>& hosts,
 // test names a PageHost for each.
 std::vector<UINT> TemplatesWithTabs();
 
+// A program's whole walk at both screens of the controller, 480 x 640 and
+// 240 x 320: its templates, the hosts' pages, and every template with a tab
+// control named by a host. A program's landscape templates, which it lays
+// out only on a screen wider than tall, are left out: both screens are
+// portrait. Each fault as "dialog <id> at <w>x<h>: <fault>"; the screen is
+// 480 x 640 again afterwards.
+std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hosts = {},
+                                                const std::vector<UINT>& landscape = {});
+
 }  // namespace platform::testing
