@@ -100,9 +100,9 @@ DlgTemplate TabDialogTemplate(UINT id, const char16_t* caption, bool setButton) 
   auto& c = t.items;
   c.push_back(Control(u"", 1082, DlgClass::Tab, WS_TABSTOP, 0, 0, 138, 144));
   if (setButton) {
-    c.push_back(PushButton(u"存入配置集", 1013, 2, 146, 50, 20));
-    c.push_back(DefPushButton(u"确定", IDOK, 54, 146, 40, 20));
-    c.push_back(PushButton(u"取消", IDCANCEL, 96, 146, 40, 20));
+    c.push_back(PushButton(u"存入配置集", 1013, 1, 146, 44, 20));
+    c.push_back(DefPushButton(u"确定", IDOK, 47, 146, 45, 20));
+    c.push_back(PushButton(u"取消", IDCANCEL, 93, 146, 44, 20));
   } else {
     c.push_back(DefPushButton(u"确定", IDOK, 4, 146, 64, 20));
     c.push_back(PushButton(u"取消", IDCANCEL, 70, 146, 64, 20));
