@@ -1,7 +1,5 @@
 #include "project/RecordFileNetExportDlg.h"
 
-#include <numbers>
-
 #include "common/AngleText.h"
 #include "common/Progress_SimpleDlg.h"
 #include "datalink/UDPCorsClient.h"
@@ -127,9 +125,10 @@ void CRecordFileNetExportDlg::Advance() {
     m_Context.client->SetReplyFlag(0);
     std::string request;
     if (m_nCoordinateType == 0) {
-      const double toRadians = std::numbers::pi / 180.0;
-      request = m_Context.client->BuildCoordinateRequest(ConvertAngleDMS(m_Current.Latitude * toRadians, FALSE),
-                                                         ConvertAngleDMS(m_Current.Longitude * toRadians, FALSE),
+      // The service takes packed angles: written by the angle text with eight
+      // decimals of seconds, rounded once to them.
+      const auto packed = [](double degrees) { return _tstof(AngleToString(degrees, ANGLE_FORMAT_PACKED_DMS, 8)); };
+      request = m_Context.client->BuildCoordinateRequest(packed(m_Current.Latitude), packed(m_Current.Longitude),
                                                          m_Current.Altitude);
     } else {
       request = m_Context.client->BuildReverseCoordinateRequest(m_Current.North, m_Current.East, m_Current.Height);

@@ -190,7 +190,9 @@ class RefreshRig {
       double b, l;
     } points[] = {{u"A1", POINTTYPE_ASSISTANT, 30.1, 114.1},
                   {u"S1", POINTTYPE_SURVEY, 30.5, 114.25},
-                  {u"S2", POINTTYPE_SURVEY, 30.75, 114.5},
+                  // 30°59′59.99995″ and 114°59′59.99991″: sent as written,
+                  // not carried to the next second.
+                  {u"S2", POINTTYPE_SURVEY, 30.0 + 59.0 / 60 + 59.99995 / 3600, 114.0 + 59.0 / 60 + 59.99991 / 3600},
                   {u"I1", POINTTYPE_INPUT, 31.0, 115.0}};
     int i = 0;
     for (const auto& p : points) {
@@ -313,7 +315,8 @@ TEST(NetRefresh, AllPointsGetTheServicesPlaneCoordinates) {
       const std::string& r = requests[static_cast<size_t>(i - 1)];
       EXPECT_EQ(Field(r, "mode"), 0);
       // Sent as radians (the packed angle read back by the service).
-      EXPECT_NEAR(Field(r, "a"), before[static_cast<size_t>(i)].latitude * M_PI / 180.0, 1e-9) << r;
+      EXPECT_NEAR(Field(r, "a"), before[static_cast<size_t>(i)].latitude * M_PI / 180.0, 1e-12) << r;
+      EXPECT_NEAR(Field(r, "b"), before[static_cast<size_t>(i)].longitude * M_PI / 180.0, 1e-12) << r;
       EXPECT_NEAR(after[static_cast<size_t>(i)].north, Field(r, "a") * 1e6, 1e-6) << r;
       EXPECT_NEAR(after[static_cast<size_t>(i)].east, Field(r, "b") * 1e6, 1e-6) << r;
       EXPECT_NEAR(after[static_cast<size_t>(i)].height, before[static_cast<size_t>(i)].altitude + 1000, 1e-6);
