@@ -46,9 +46,9 @@ BOOL CWnd::ShowWindow(int cmd) {
     }
     if (cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && w->isWindow()) {
       w->raise();
-      // A dialog shown is the active window, modeless ones too (Qt's own
-      // showing activates only a modal window).
-      if (dynamic_cast<CDialog*>(this) && !was) w->activateWindow();
+      // A modeless dialog shown is the active window too, as a modal one
+      // is (Qt's own showing activates only a modal window).
+      if (dynamic_cast<CDialog*>(this) && !was && w->windowModality() == Qt::NonModal) w->activateWindow();
     }
   }
   return was;
