@@ -8,8 +8,8 @@
 
 #include "common/AngleText.h"
 #include "common/BuildPoseSensorData.h"
-#include "common/ProgressDlg.h"
 #include "common/GeometryHelpers.h"
+#include "common/ProgressDlg.h"
 #include "common/TextHelpers.h"
 #include "coordsys/BaseChangeCorrect.h"
 #include "coordsys/BaseChangeRule.h"
@@ -23,11 +23,12 @@
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSSetting_CommunicateDlg.h"
 #include "receiver/LastGPSConfig.h"
-#include "shell/DialogPorts.h"
 #include "record/LaserRanger.h"
+#include "record/PositionSmooth.h"
 #include "satwire/EEPROMControl.h"
 #include "satwire/GPSCommand_Norvo.h"
 #include "satwire/GPSExtendSource.h"
+#include "shell/DialogPorts.h"
 #include "shell/FixFields.h"
 #include "shell/MainFrame.h"
 #include "stakeout/StakeoutTask_Curve.h"
@@ -79,6 +80,12 @@ bool BaseChanged(const BaseStationInfo& last, const BaseStationBlock& now) {
   return std::fabs(last.Height - now.BLH.H) > 1e-6;
 }
 
+// The grid of a fix: its corrected position in the coordinate system.
+void ProjectFix(CCoordinateConvert& convert, CGPSPositionData& fix) {
+  convert.BLHToxyh(fix.CorrectedPosition.B * kDegToRad, fix.CorrectedPosition.L * kDegToRad, fix.CorrectedPosition.H,
+                   fix.Grid.x, fix.Grid.y, fix.Grid.h);
+}
+
 BaseStationInfo BaseInfoOf(const BaseStationBlock& b) {
   BaseStationInfo info;
   info.Valid = b.Valid;
@@ -104,7 +111,13 @@ LRESULT CMainFrame::OnReceiverData(WPARAM wParam, LPARAM lParam) {
   if (m_GPSManage.IsHavingPosData()) {
     m_nNoFixSeconds = 0;
     const WorkOption option = m_Project.GetWorkOption();
-    if (m_GPSManage.GetGPSData(m_CurrentPosition, option.ArithmeticType)) {
+    // The parser fills a copy: a block it refuses (a position older than the
+    // receiver's clock) would otherwise leave the current fix half new, its
+    // receiver position of this epoch beside the corrections and grid of the
+    // one before, and that fix is shown and stored as it stands.
+    CGPSPositionData next = m_CurrentPosition;
+    if (m_GPSManage.GetGPSData(next, option.ArithmeticType)) {
+      m_CurrentPosition = next;
       CorrectFix();
       DistributeFix();
       CheckBaseStation();
@@ -262,8 +275,7 @@ void CMainFrame::CorrectFix() {
     return;
   }
   ApplyRtcmTransform();
-  m_CoordinateConvert.BLHToxyh(fix.CorrectedPosition.B * kDegToRad, fix.CorrectedPosition.L * kDegToRad,
-                               fix.CorrectedPosition.H, fix.Grid.x, fix.Grid.y, fix.Grid.h);
+  ProjectFix(m_CoordinateConvert, fix);
   if (m_bUdpCoordinateService && m_UDPSocket.IsCreated()) {
     std::string request =
         m_UDPCorsClient.BuildCoordinateRequest(ConvertAngleDMS(fix.CorrectedPosition.B * kDegToRad, FALSE),
@@ -508,6 +520,19 @@ void CMainFrame::ApplyCoordinateSystemParameter(CoordinateSystem_Parameter par) 
   m_CoordinateConvert.SetVerticalBalancingPar(par.VerticalPar);
   m_CoordinateConvert.SetCorrectPar(par.CorrectPar);
   m_CoordinateConvert.SetGeoidPar(par.GeoidPar.Use, par.GeoidPar.Mode, par.GeoidPar.GeoidFile);
+  // The current fix was put on the grid of the system before (or of none,
+  // when a new project's fixes came in before its system): until the next
+  // epoch it is shown and may be stored, so it takes the grid of this one.
+  if (m_CurrentPosition.Valid) {
+    if (m_CoordinateSystem.IsEncrypt() && LimitDatePassed())
+      m_CurrentPosition.Grid = xyhCoord{};
+    else
+      ProjectFix(m_CoordinateConvert, m_CurrentPosition);
+  }
+  // Averages under way hold grids of the system before: they start again,
+  // so that no stored point is the mean of two systems.
+  ResetContinuousSmooth();
+  if (m_pCollectSmooth && m_pCollectSmooth->IsCollecting()) m_pCollectSmooth->Start(1);
   const CGPSPositionData& fix = m_CurrentPosition;
   m_LogFile.WriteTimeStamp(fix.UTCDate.Year, fix.UTCDate.Month, fix.UTCDate.Day, fix.UTCTime.Hour, fix.UTCTime.Minute,
                            fix.UTCTime.Second);
@@ -721,32 +746,32 @@ void CMainFrame::OnReposition() {
 }
 
 // Command 32782: the correction source the controller runs, or the
-// receiver's own link status. A cancelled dialog keeps what was stored.
+// receiver's own link status. The source dialogs have no visible OK: what
+// the surveyor set there is stored whichever way the dialog was closed.
 void CMainFrame::OnDataLinkState() {
   Config_WorkingMode mode = m_GPSConfig.GetWorkingMode();
   GPS_Difference_ExtendSource& source = mode.DataLink.ExtendSource;
-  INT_PTR result = IDCANCEL;
   if (m_GPSConfig.GetGPSParameter().InstrumentType != kReceiverTypeOwn) {
     switch (source.Type) {
       case kSourceNtrip:
-        result = RunDataLinkNtripDlg(source.NtripPar);
+        RunDataLinkNtripDlg(source.NtripPar);
         break;
       case kSourceUdp:
-        result = RunDataLinkUDPDlg(source.UDPPar);
+        RunDataLinkUDPDlg(source.UDPPar);
         break;
       case kSourceSerial:
-        result = RunDataLinkSerialPortDlg(source.CommunicatePar);
+        RunDataLinkSerialPortDlg(source.CommunicatePar);
         break;
       default:
         return;
     }
   } else if (mode.DataLink.Type == kDataLinkController) {
-    result = RunDataLinkNtripDlg(source.NtripPar);
+    RunDataLinkNtripDlg(source.NtripPar);
   } else {
     RunDataLinkStatusDlg();
     return;
   }
-  if (result == IDOK) m_GPSConfig.SetWorkingMode(mode);
+  m_GPSConfig.SetWorkingMode(mode);
 }
 
 // Command 32800: the maker's receiver gets its data link sent; any other
@@ -764,7 +789,7 @@ void CMainFrame::OnDataLinkSetting() {
     return;
   }
   mode.DataLink.ExtendSource.Type = kSourceNtrip;
-  if (RunDataLinkNtripDlg(mode.DataLink.ExtendSource.NtripPar) != IDOK) return;
+  RunDataLinkNtripDlg(mode.DataLink.ExtendSource.NtripPar);  // kept however it closed, as above
   m_GPSConfig.SetWorkingMode(mode);
   m_GPSManage.SetWorkingMode(mode);
 }

@@ -25,7 +25,10 @@ LRESULT ViewSpy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (lParam == POSITION_NEW_FIX && wParam) fixes.push_back(*reinterpret_cast<const CGPSPositionData*>(wParam));
     return 0;
   }
-  if (message == WM_RECEIVER_DATA && frame_) return frame_->OnReceiverData(wParam, lParam);
+  if (message == WM_RECEIVER_DATA && frame_) {
+    if (wParam && lParam > 0) received.append(reinterpret_cast<const char*>(wParam), static_cast<size_t>(lParam));
+    return frame_->OnReceiverData(wParam, lParam);
+  }
   return ViewRecorder::WindowProc(message, wParam, lParam);
 }
 

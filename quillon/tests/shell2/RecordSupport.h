@@ -34,6 +34,7 @@ class ViewSpy : public uitest::ViewRecorder {
 
   std::vector<MapPointItem> points;
   std::vector<CGPSPositionData> fixes;  // each new fix (1830 with lParam 1)
+  std::string received;                 // the receiver's bytes relayed, in order
 
  protected:
   void OnViewCommand(WPARAM wParam, LPARAM lParam) override;
