@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/DevicePath.h"
 #include "project/Project.h"
+#include "record/AntennaReduction.h"
 #include "record/ControlPointReport.h"
 #include "record/RecordPositionDlg.h"
 #include "satwire/GPSCommand.h"
@@ -163,15 +164,12 @@ void CRecordPositionDlg::EndControlMeasurement() {
   CGPSPositionData& avg = m_Smooth.AverageRef();
   if (!avg.Valid) return;
   RefreshAntenna();
-  const double d = FixAntennaHeight(avg) - m_Antenna.AntennaHeight;
-  avg.Grid.h += d;
-  avg.CorrectedPosition.H += d;
-  if (d != 0.0)
-    for (INT_PTR i = 0; i < m_arrAllSamples.GetSize(); ++i) {
-      m_arrAllSamples[i].Grid.h += d;
-      m_arrAllSamples[i].CorrectedPosition.H += d;
-    }
-  FixAntennaHeight(avg) = m_Antenna.AntennaHeight;
+  // Each sample was reduced by the antenna height of its own second, which
+  // may have changed during the rounds: every one is brought to the typed
+  // height by its own, and so is the average.
+  ReduceToAntennaHeight(*g_pMainFrame, avg, m_Antenna.AntennaHeight);
+  for (INT_PTR i = 0; i < m_arrAllSamples.GetSize(); ++i)
+    ReduceToAntennaHeight(*g_pMainFrame, m_arrAllSamples[i], m_Antenna.AntennaHeight);
   ShowPosition(avg);
   m_btnOK.EnableWindow(TRUE);
 }
@@ -210,5 +208,10 @@ void CRecordPositionDlg::WriteControlReport() {
   info.lpFile = path.GetString();
   info.lpParameters = u"";
   info.nShow = SW_SHOWNORMAL;
-  ShellExecuteEx(&info);
+  // Without a viewer the report is only written: say where it is.
+  if (!ShellExecuteEx(&info)) {
+    CString text;
+    text.Format(u"没有可以打开报告的程序，报告文件为:\r\n%s", path.GetString());
+    MessageBox(text, u"Prompt", MB_OK | MB_ICONINFORMATION);
+  }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -247,6 +248,110 @@ TEST_P(ControlPointTest, StopBeforeTheFirstSampleWritesAnUnusableReport) {
   const std::string bytes = recui::ReadBytes(platform::MapDevicePath(dlg.m_strReportPath.GetString()));
   EXPECT_NE(bytes.find(CString(u"该采集点不可用").ToAnsi()), std::string::npos);
   EXPECT_NE(bytes.find(CString(u"<th scope=\"row\">合格率(%)</th>\r\n<td>0</td>").ToAnsi()), std::string::npos);
+}
+
+// The pole was lengthened between the two rounds: the first round's fixes
+// came reduced by 1.2 m, the second's by 1.9 m, and 1.5 m is typed in the
+// dialog. The receiver's height is the same all along, so the average and
+// every sample of the report stand at that height less 1.5 m.
+TEST_P(ControlPointTest, SamplesAcrossAHeightChangeAreReducedByTheTypedHeight) {
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDNO);
+  constexpr double kReceiverHeight = 52.0;
+  StoreCondition c = Defaults();
+  c.SmoothCount = 2;
+  c.SmoothInterval = 0;
+  c.FixedDeleay = 0;
+  c.RepeatCount = 2;
+  CRecordPositionDlg dlg;
+  Prepare(dlg, c);
+  const auto reduced = [&](double antenna) {
+    return Fix(4, 1000.0, 2000.0, kReceiverHeight - antenna, 0.01, 0.02, 1, antenna);
+  };
+  dlg.m_LastFix = reduced(1.2);
+  dlg.m_Antenna.MeasureMode = 1;  // the height as typed
+  dlg.m_Antenna.MeasureHeight = 1.5;
+  uitest::RunModal(dlg, [&] {
+    dlg.KillTimer(kControlTimer);
+    for (int t = 0; t < 60 && dlg.GetDlgItem(1010)->IsWindowVisible(); ++t)
+      Second(dlg, reduced(dlg.m_arrAllSamples.GetSize() == 0 ? 1.2 : 1.9));  // the second round after the change
+    EXPECT_FALSE(dlg.GetDlgItem(1010)->IsWindowVisible());
+    dlg.EndDialog(IDCANCEL);
+  });
+  ASSERT_EQ(dlg.m_arrAllSamples.GetSize(), 4);
+  std::vector<CGPSPositionData> checked(dlg.m_arrAllSamples.GetData(),
+                                        dlg.m_arrAllSamples.GetData() + dlg.m_arrAllSamples.GetSize());
+  checked.push_back(dlg.m_Smooth.GetAveragePosition());
+  for (size_t i = 0; i < checked.size(); ++i) {
+    SCOPED_TRACE(i == 4 ? std::string("the average") : "sample " + std::to_string(i));
+    EXPECT_NEAR(checked[i].Grid.h, kReceiverHeight - 1.5, 1e-9);
+    EXPECT_NEAR(checked[i].CorrectedPosition.H, kReceiverHeight - 1.5, 1e-9);
+    EXPECT_NEAR(FixAntennaHeight(checked[i]), 1.5, 1e-12);
+  }
+  // The report shows the heights so.
+  const std::string bytes = recui::ReadBytes(platform::MapDevicePath(dlg.m_strReportPath.GetString()));
+  size_t shown = 0;
+  for (size_t at = bytes.find(">50.500 <"); at != std::string::npos; at = bytes.find(">50.500 <", at + 1)) ++shown;
+  EXPECT_GE(shown, 8u) << "each sample's grid and ellipsoidal height";
+  EXPECT_EQ(bytes.find(">50.800 <"), std::string::npos);
+  EXPECT_EQ(bytes.find(">50.100 <"), std::string::npos);
+}
+
+// "是否现在查看?" answered 是 where nothing can open the report: the
+// surveyor is told where it is; an opener that shows it gets the file and no
+// further message.
+TEST_P(ControlPointTest, TheSurveyorLearnsWhereTheReportIsWhenNothingOpensIt) {
+  const char* oldPath = std::getenv("PATH");
+  const std::string path = oldPath ? oldPath : "/usr/bin:/bin";
+  struct Case {
+    const char* name;
+    const char* opener;  // the stand-in xdg-open's last line, none when null
+    bool told;
+  } cases[] = {
+      {"no opener", nullptr, true},
+      {"an opener without a viewer", "exit 3\n", true},
+      {"an opener that shows the report", "exit 0\n", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    platform::testing::TempDir bin;
+    const std::filesystem::path noted = bin / "opened.txt";
+    if (k.opener) {
+      std::ofstream script(bin / "xdg-open");
+      script << "#!/bin/sh\necho \"$1\" > '" << noted.string() << "'\n" << k.opener;
+      script.close();
+      std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    setenv("PATH", bin.path().c_str(), 1);
+    MessageBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    CRecordPositionDlg dlg;
+    Prepare(dlg, Defaults());
+    uitest::RunModal(dlg, [&] {
+      dlg.KillTimer(kControlTimer);
+      Second(dlg, Fix(4, 1000.0, 2000.0, 50.0));
+      uitest::Click(&dlg, 1010);
+      dlg.EndDialog(IDCANCEL);
+    });
+    setenv("PATH", path.c_str(), 1);
+    const CString report = dlg.m_strReportPath;
+    ASSERT_FALSE(report.IsEmpty());
+    const std::filesystem::path host = platform::MapDevicePath(report.GetString());
+    ASSERT_TRUE(std::filesystem::exists(host));
+    ASSERT_GE(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].Find(u"是否现在查看?"), boxes.Texts()[0].GetLength() - 7);
+    if (k.opener) {
+      EXPECT_EQ(recui::ReadBytes(noted), host.string() + "\n");
+    }
+    if (!k.told) {
+      EXPECT_EQ(boxes.Shown().size(), 1u) << boxes.Texts().back().ToUtf8();
+      continue;
+    }
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    const platform::MessageBoxRequest& told = boxes.Shown()[1];
+    EXPECT_EQ(told.text, CString(u"没有可以打开报告的程序，报告文件为:\r\n") + report) << told.text.ToUtf8();
+    EXPECT_EQ(told.caption, CString(u"Prompt"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ControlPointTest, ::testing::Values(std::pair{480, 640}, std::pair{240, 320}));
