@@ -8,6 +8,7 @@
 #include "gis/Entity_Position_ConditionDlg.h"
 #include "gis/Entity_Position_ModeDlg.h"
 #include "project/PointManage.h"
+#include "receiver/AntennaHeights.h"
 #include "record/RecordConfig.h"
 #include "shell/FrameMessages.h"
 #include "shell/FrameServices.h"
@@ -152,16 +153,7 @@ void CEntity_PositionReadout::Clear() {
   for (int i = 0; i < m_pPosition->GetItemCount(); ++i) m_pPosition->SetItemText(i, 1, u"");
 }
 
-AntennaData ReceiverAntennaModel() {
-  const Device_Antenna& a = g_pMainFrame->m_GPSManage.m_ReplyParser.deviceInfo.antenna;
-  AntennaData d;
-  d.Type = a.type;
-  d.R = a.r;
-  d.H = a.h;
-  d.HL1 = a.hl1;
-  d.HL2 = a.hl2;
-  return d;
-}
+AntennaData ReceiverAntennaModel() { return ::ReceiverAntennaModel(&g_pMainFrame->m_GPSManage); }
 
 PointGPSData* MakeAveragedVertex(const CGPSPositionData& average, const Config_Antenna& antenna) {
   CMainFrame* frame = g_pMainFrame;

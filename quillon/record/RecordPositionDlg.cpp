@@ -6,6 +6,7 @@
 #include "common/ExtendRemarkList.h"
 #include "common/GeometryHelpers.h"
 #include "project/Project.h"
+#include "receiver/AntennaHeights.h"
 #include "record/AntennaReduction.h"
 #include "record/RecordRemarkDlg.h"
 #include "res/RecordDialogs.h"
@@ -105,17 +106,6 @@ void PressEnterOnOpenBox() {
   QApplication::sendEvent(box, &release);
 }
 
-AntennaData ReceiverAntenna() {
-  const Device_Antenna& a = g_pMainFrame->m_GPSManage.m_ReplyParser.deviceInfo.antenna;
-  AntennaData d;
-  d.Type = a.type;
-  d.R = a.r;
-  d.H = a.h;
-  d.HL1 = a.hl1;
-  d.HL2 = a.hl2;
-  return d;
-}
-
 }  // namespace
 
 CRecordPositionDlg::CRecordPositionDlg(CWnd* parent) : CDialog(IDD_RECORD_POSITION, parent) {
@@ -153,7 +143,13 @@ void CRecordPositionDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, 1020, m_strMeasureHeight);
 }
 
-int CRecordPositionDlg::FirstCoordinateRow() const { return m_nWorkType == WORK_POINT_SURVEY ? 0 : 3; }
+// The coordinate rows follow the rows the work type puts first: none in point
+// survey, "△x", "△y", "△h" in point stakeout, "偏距" and "里程" otherwise.
+int CRecordPositionDlg::FirstCoordinateRow() const {
+  if (m_nWorkType == WORK_POINT_SURVEY) return 0;
+  if (m_nWorkType == WORK_SCREEN_POINT_STAKEOUT || m_nWorkType == WORK_POINT_STAKEOUT) return 3;
+  return 2;
+}
 
 BOOL CRecordPositionDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -381,7 +377,8 @@ void CRecordPositionDlg::RefreshAntenna() {
   UpdateData(TRUE);
   m_Antenna.MeasureMode = m_nMeasureMode;
   m_Antenna.MeasureHeight = _tstof(m_strMeasureHeight);
-  m_Antenna.AntennaHeight = CalcAntennaHeight(ReceiverAntenna(), m_Antenna.MeasureMode, m_Antenna.MeasureHeight);
+  m_Antenna.AntennaHeight = CalcAntennaHeight(ReceiverAntennaModel(&g_pMainFrame->m_GPSManage), m_Antenna.MeasureMode,
+                                              m_Antenna.MeasureHeight);
 }
 
 void CRecordPositionDlg::ApplyAntennaToAverage() {

@@ -21,6 +21,7 @@
 #include "project/PointData.h"
 #include "project/PointManage.h"
 #include "project/Project.h"
+#include "receiver/AntennaHeights.h"
 #include "receiver/GPSConfig.h"
 #include "record/AntennaReduction.h"
 #include "record/PositionSmooth.h"
@@ -504,14 +505,8 @@ BOOL CMainFrame::RecordPoint(int kind) {
   }
 
   if (!m_bAntennaSaved) {
-    const Device_Antenna& a = m_GPSManage.m_ReplyParser.deviceInfo.antenna;
-    AntennaData model;
-    model.Type = a.type;
-    model.R = a.r;
-    model.H = a.h;
-    model.HL1 = a.hl1;
-    model.HL2 = a.hl2;
-    m_bAntennaSaved = m_PointManage.SetAntenna(m_GPSManage.m_ReplyParser.deviceInfo.serial, model);
+    m_bAntennaSaved =
+        m_PointManage.SetAntenna(m_GPSManage.m_ReplyParser.deviceInfo.serial, ReceiverAntennaModel(&m_GPSManage));
   }
 
   HotkeyGuard hotkeys(*this);

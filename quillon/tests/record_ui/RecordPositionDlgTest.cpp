@@ -8,13 +8,14 @@
 #include <fstream>
 
 #include "RecordUiSupport.h"
+#include "common/AngleText.h"
 #include "common/ColorListCtrl.h"
-#include "common/InputDlg.h"
-#include "project/Project.h"
-#include "receiver/GPSConfig.h"
 #include "common/GeometryHelpers.h"
+#include "common/InputDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
+#include "project/Project.h"
+#include "receiver/GPSConfig.h"
 #include "record/RecordPositionDlg.h"
 #include "record/RecordRemarkDlg.h"
 #include "record/RecordRemark_NewDlg.h"
@@ -326,6 +327,38 @@ TEST_P(RecordPositionDlgTest, StakeoutRowsShowQuestionMarksWithoutATarget) {
       dlg.EndDialog(IDCANCEL);
     });
   }
+}
+
+// Each coordinate row shows its own value whatever rows the work type puts
+// before them.
+TEST_P(RecordPositionDlgTest, CoordinateRowsShowTheirValuesInEveryWorkType) {
+  struct Case {
+    int workType;
+    int first;  // the row of 坐标x
+  } cases[] = {{WORK_POINT_SURVEY, 0},  {WORK_POINT_STAKEOUT, 3}, {WORK_SCREEN_POINT_STAKEOUT, 3},
+               {WORK_LINE_STAKEOUT, 2}, {WORK_ROAD_STAKEOUT, 2},  {0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("work type " + std::to_string(c.workType));
+    frame_->m_nWorkType = c.workType;
+    MessageBoxRecorder boxes;
+    CRecordPositionDlg dlg;
+    Prepare(dlg, 3, Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
+    uitest::RunModal(dlg, [&] {
+      CGPSPositionData f = Fix(4, 1234.5, 6789.25, 45.125, 0.01, 0.02, 1, Pole(1.8));
+      f.CorrectedPosition = BLHCoord{30.5, 114.25, 45.125};
+      Send(f);
+      const char16_t* titles[] = {u"坐标x", u"坐标y", u"坐标h", u"纬度", u"经度", u"高程"};
+      const CString values[] = {
+          u"1234.5000", u"6789.2500", u"45.1250", AngleToString(30.5, 0, 6), AngleToString(114.25, 0, 6), u"45.1250"};
+      ASSERT_EQ(dlg.m_ListPosition.GetItemCount(), c.first + 6);
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(dlg.m_ListPosition.GetItemText(c.first + i, 0), CString(titles[i]));
+        EXPECT_EQ(Cell(dlg.m_ListPosition, c.first + i), values[i]) << CString(titles[i]).ToUtf8();
+      }
+      dlg.EndDialog(IDCANCEL);
+    });
+  }
+  frame_->m_nWorkType = WORK_POINT_SURVEY;
 }
 
 TEST_P(RecordPositionDlgTest, AutoNameCarriesARoundedSixtiethSecond) {

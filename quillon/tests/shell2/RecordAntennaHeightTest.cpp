@@ -15,6 +15,7 @@
 #include "common/GeometryHelpers.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
+#include "receiver/AntennaHeights.h"
 #include "receiver/GPSConfig.h"
 #include "record/RecordPositionDlg.h"
 #include "support/UiHarness.h"
@@ -92,16 +93,7 @@ class RecordAntennaHeightTest : public rectest::RecordTest {
     EXPECT_NEAR(r.altitude, r.receiverHeight - r.antennaHeight, 1e-4);
     EXPECT_NEAR(r.height, r.receiverHeight - r.antennaHeight, 1e-4);
   }
-  AntennaData Model() const {
-    const Device_Antenna& a = frame_->m_GPSManage.m_ReplyParser.deviceInfo.antenna;
-    AntennaData d;
-    d.Type = a.type;
-    d.R = a.r;
-    d.H = a.h;
-    d.HL1 = a.hl1;
-    d.HL2 = a.hl2;
-    return d;
-  }
+  AntennaData Model() const { return ReceiverAntennaModel(&frame_->m_GPSManage); }
 
   platform::testing::TempDir dir_;
 };
