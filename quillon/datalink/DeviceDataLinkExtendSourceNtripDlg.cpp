@@ -189,3 +189,15 @@ void CDeviceDataLinkExtendSourceNtripDlg::OnOK() {
   m_NtripPar.MountPoint = MountPointName();
   CDeviceDataLinkExtendSourceDlg::OnOK();
 }
+
+// 关闭 is the only way out on a touch screen, so a mount point typed or chosen
+// goes back with the caster settings as on OK. The refresh entry names no
+// mount point and leaves the stored one.
+void CDeviceDataLinkExtendSourceNtripDlg::OnCancel() {
+  UpdateData(TRUE);
+  if (!MountPointName().IsEmpty() && m_strMountPoint != kRefreshEntry) {
+    m_NtripPar.MountPoint = MountPointName();
+    UpdateSourcePart();
+  }
+  CDeviceDataLinkExtendSourceDlg::OnCancel();
+}

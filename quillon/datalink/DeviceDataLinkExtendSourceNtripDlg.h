@@ -19,6 +19,7 @@ class CDeviceDataLinkExtendSourceNtripDlg : public CDeviceDataLinkExtendSourceDl
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
+  void OnCancel() override;
   void OnStart();
   void OnSetting();
   void OnDetail();

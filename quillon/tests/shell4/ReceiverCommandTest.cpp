@@ -1,8 +1,8 @@
 // The frame's receiver and data-link commands against the scripted receiver
 // on a socat pty: repositioning by receiver type, the tilt sensor's rate
 // around each calibration, the working-mode screens of other makes, and
-// the correction-source dialogs, whose Cancel leaves the receiver files as
-// they were.
+// the correction-source dialog, whose values are stored whichever way it
+// closes.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -329,9 +329,10 @@ TEST_F(ReceiverCommands, WorkingModeOfAnotherMakeFollowsTheBoard) {
   EXPECT_LT(at("ecutoff,12"), at("interfacemode,com2,")) << "the mask first, then the differential mode";
 }
 
-// The three correction-source dialogs that the data-link commands open:
-// the caster's account changed in its settings, then Cancel keeps both
-// receiver files byte for byte; OK stores the change.
+// The NTRIP source dialog that the data-link commands open has no visible
+// OK: 关闭 is the way out on a touch screen, Enter its hidden OK. Either way
+// the caster, port, account and mount point typed there are stored, and the
+// next opening shows them.
 struct SourceCase {
   const char* name;
   int type;
@@ -342,41 +343,72 @@ struct SourceCase {
 
 class SourceDialogs : public ReceiverCommands, public ::testing::WithParamInterface<SourceCase> {};
 
-TEST_P(SourceDialogs, CancelLeavesTheReceiverFilesAndOkStoresTheChange) {
+void PressSourceDialogEnter(CDialog& dlg) {
+  MSG msg{};
+  msg.hwnd = dlg.GetSafeHwnd();
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_RETURN;
+  dlg.PreTranslateMessage(&msg);
+}
+
+TEST_P(SourceDialogs, TheTypedCasterIsStoredWhicheverWayTheDialogCloses) {
   const SourceCase& c = GetParam();
-  Store(c.type, Rover(c.linkType, c.sourceType));
-  const std::string gps = ReadBytes(ProjectFile("GPS.cfg"));
-  const std::string gpsd = ReadBytes(ProjectFile("GPSD.cfg"));
-  ASSERT_FALSE(gps.empty());
-  for (const int button : {IDCANCEL, IDOK}) {
+  for (const char* way : {"close", "enter"}) {
+    SCOPED_TRACE(way);
+    Store(c.type, Rover(c.linkType, c.sourceType));
+    const std::string before = ReadBytes(ProjectFile("GPS.cfg"));
     bool seen = false;
-    uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripDlg>([&, button](CDeviceDataLinkExtendSourceNtripDlg& d) {
+    uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripDlg>([&, way](CDeviceDataLinkExtendSourceNtripDlg& d) {
       seen = true;
       uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripSettingDlg>(
           [](CDeviceDataLinkExtendSourceNtripSettingDlg& s) {
-            s.SetDlgItemText(1026, u"newuser");
+            s.m_comboAddress.SetWindowText(u"198.51.100.4");
+            s.m_comboPort.SetWindowText(u"27330");
+            s.SetDlgItemText(1026, u"u2");
+            s.SetDlgItemText(1027, u"pw2");
             uitest::Click(&s, IDOK);
           });
       uitest::Click(&d, 1011);
-      EXPECT_EQ(CString(u"newuser"), d.m_NtripPar.AccountPar.User);
-      uitest::Click(&d, button);
+      d.m_comboMountPoint.SetWindowText(u"MP2/RTCM 3.2");
+      if (std::string(way) == "close")
+        uitest::Click(&d, IDCANCEL);
+      else
+        PressSourceDialogEnter(d);
     });
     EXPECT_TRUE(frame.OnFrameCommand(c.command));
     ASSERT_TRUE(seen);
-    if (button == IDCANCEL) {
-      EXPECT_EQ(gps, ReadBytes(ProjectFile("GPS.cfg"))) << "Cancel stored the dialog's values";
-      EXPECT_EQ(gpsd, ReadBytes(ProjectFile("GPSD.cfg")));
-    }
+    EXPECT_TRUE(before != ReadBytes(ProjectFile("GPS.cfg"))) << "GPS.cfg not rewritten";
+    CGPSConfig onDisk;
+    onDisk.SetFolder(u"\\RxCmd\\Project");
+    ASSERT_TRUE(onDisk.Read(u"\\RxCmd\\Project\\GPS.cfg"));
+    const GPS_Difference_ExtendSource source = onDisk.GetWorkingMode().DataLink.ExtendSource;
+    EXPECT_EQ(1, source.Type);
+    EXPECT_EQ(CString(u"198.51.100.4"), source.NtripPar.TCPPar.Address);
+    EXPECT_EQ(27330, source.NtripPar.TCPPar.Port);
+    EXPECT_EQ(CString(u"u2"), source.NtripPar.AccountPar.User);
+    EXPECT_EQ(CString(u"pw2"), source.NtripPar.AccountPar.Password);
+    EXPECT_EQ(CString(u"MP2"), source.NtripPar.MountPoint);
+    const std::string lint = pt::RunCommand("xmllint --noout '" + ProjectFile("GPS.cfg").string() + "' 2>&1");
+    EXPECT_TRUE(lint.empty()) << lint;
+
+    // Opened again, the settings show what was typed.
+    CString port, user, mount;
+    uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripDlg>([&](CDeviceDataLinkExtendSourceNtripDlg& d) {
+      d.GetDlgItemText(1023, mount);
+      uitest::OnNextDialog<CDeviceDataLinkExtendSourceNtripSettingDlg>(
+          [&](CDeviceDataLinkExtendSourceNtripSettingDlg& s) {
+            port = uitest::ComboText(&s, 1087);
+            s.GetDlgItemText(1026, user);
+            uitest::Click(&s, IDCANCEL);
+          });
+      uitest::Click(&d, 1011);
+      uitest::Click(&d, IDCANCEL);
+    });
+    EXPECT_TRUE(frame.OnFrameCommand(c.command));
+    EXPECT_EQ(CString(u"27330"), port);
+    EXPECT_EQ(CString(u"u2"), user);
+    EXPECT_EQ(CString(u"MP2"), mount);
   }
-  CGPSConfig onDisk;
-  onDisk.SetFolder(u"\\RxCmd\\Project");
-  ASSERT_TRUE(onDisk.Read(u"\\RxCmd\\Project\\GPS.cfg"));
-  const GPS_Difference_ExtendSource source = onDisk.GetWorkingMode().DataLink.ExtendSource;
-  EXPECT_EQ(CString(u"newuser"), source.NtripPar.AccountPar.User);
-  EXPECT_EQ(CString(u"192.0.2.7"), source.NtripPar.TCPPar.Address);
-  EXPECT_EQ(1, source.Type);
-  const std::string user = pt::RunCommand("xmllint --noout '" + ProjectFile("GPS.cfg").string() + "' 2>&1");
-  EXPECT_TRUE(user.empty()) << user;
 }
 
 INSTANTIATE_TEST_SUITE_P(
