@@ -7,8 +7,8 @@ acknowledge a command. Options shape the answers so that tests can exercise
 the controller's command queue:
 
   --device PATH        the peer end to open (required)
-  --log PATH           append "<seconds> <line>" for every received line (and
-                       "0.000 #ready" once the line is open)
+  --log PATH           append "<seconds> <line>" for every received command
+                       line (and "0.000 #ready" once the line is open)
   --ignore CMD         never acknowledge CMD (repeatable; CMD is the whole line)
   --ack-after CMD:N    acknowledge CMD only from its N-th arrival on
   --split N            send each answer in two writes, cut after N characters,
@@ -49,6 +49,20 @@ the controller's command queue:
   --after CMD=FILE     once CMD is answered, send FILE's bytes unchanged in
                        blocks of random sizes as --stream does (the
                        receiver passing a caster's reply through)
+
+Only commands are answered: text lines (UTF-8 without control characters)
+ending in CR, LF or both. Corrections that the controller passes through the
+same line are not commands: an RTCM 3 frame (0xD3, six zero bits, a 10-bit
+length, the message, a good CRC-24Q) is skipped whole by its length, however
+many line-end bytes it carries, and a line holding any other binary byte is
+dropped. Every byte reaches --raw-log all the same. The lines of a block
+reach --log before the block reaches --raw-log, and both before any answer,
+so a test that has seen bytes in one log finds them in the other.
+
+A "SET,<key>,<value>" that is acknowledged is kept: "GET,<key>" is answered
+"@GNSS,GET,<key>,OK,<value>", and "GETALL" reports it, in place of the
+--getall file's value of that key or before the file's last line, as the
+receiver reads back what it was set to.
 
 It stops on SIGTERM, at the end of --duration, or when the line closes.
 """
@@ -108,6 +122,72 @@ def read_epochs(path):
     return epochs
 
 
+RTCM3_PREAMBLE = 0xD3
+# Longer lines are binary data that lacks line ends, not commands.
+MAX_LINE = 4096
+
+
+def crc24q(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 16
+        for _ in range(8):
+            crc <<= 1
+            if crc & 0x1000000:
+                crc ^= 0x1864CFB
+    return crc & 0xFFFFFF
+
+
+def is_command(line):
+    """A command is text: UTF-8 without control characters."""
+    try:
+        text = line.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return not any(ord(ch) < 0x20 or 0x7F <= ord(ch) < 0xA0 for ch in text)
+
+
+class CommandReader:
+    """Splits the received bytes into command lines, skipping binary frames."""
+
+    def __init__(self):
+        self.buffer = b""
+        self.line = bytearray()
+        self.overlong = False
+
+    def feed(self, chunk):
+        """The command lines completed by chunk, in order."""
+        self.buffer += chunk
+        data, i, commands = self.buffer, 0, []
+        while i < len(data):
+            byte = data[i]
+            if byte == RTCM3_PREAMBLE:
+                if len(data) - i < 3:
+                    break
+                if data[i + 1] & 0xFC == 0:
+                    total = 3 + (((data[i + 1] & 0x03) << 8) | data[i + 2]) + 3
+                    if len(data) - i < total:
+                        break
+                    if crc24q(data[i:i + total - 3]) == int.from_bytes(data[i + total - 3:i + total], "big"):
+                        # Text without a line end before a frame is no command.
+                        self.line = bytearray()
+                        self.overlong = False
+                        i += total
+                        continue
+            if byte in (0x0A, 0x0D):
+                if self.line and not self.overlong and is_command(bytes(self.line)):
+                    commands.append(bytes(self.line))
+                self.line = bytearray()
+                self.overlong = False
+            elif len(self.line) < MAX_LINE:
+                self.line.append(byte)
+            else:
+                self.overlong = True
+            i += 1
+        self.buffer = data[i:]
+        return commands
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--device", required=True)
@@ -156,8 +236,25 @@ def main():
         delays[cmd] = float(sec)
     getall = []
     if args.getall:
-        with open(args.getall, encoding="ascii") as f:
+        with open(args.getall, encoding="utf-8") as f:
             getall = [l.rstrip("\r\n") for l in f if l.strip()]
+    # What the receiver reads back: the --getall file's keys and values, and
+    # every value a SET has changed since.
+    values, getall_keys, extra_keys = {}, [], []
+    for l in getall:
+        fields = l.split(",", 4)
+        key = fields[2] if len(fields) == 5 and fields[1] == "GET" and fields[3] == "OK" else None
+        if key is not None:
+            values[key] = fields[4]
+        getall_keys.append(key)
+
+    def read_back():
+        """The lines of the GETALL answer; the file's last line stays last."""
+        out = []
+        for key, l in zip(getall_keys, getall):
+            out.append("@GNSS,GET,%s,OK,%s" % (key, values[key]) if key is not None else l)
+        extra = ["@GNSS,GET,%s,OK,%s" % (k, values[k]) for k in extra_keys]
+        return out[:-1] + extra + out[-1:] if out else extra
     later = []  # (time, text) answers waiting for their delay
 
     ack_after = {}
@@ -171,28 +268,28 @@ def main():
 
     fd = os.open(args.device, os.O_RDWR | os.O_NOCTTY)
     tty.setraw(fd, termios.TCSANOW)
-    log = open(args.log, "a", buffering=1) if args.log else None
+    log = open(args.log, "ab", buffering=0) if args.log else None
     start = time.monotonic()
     if log:
-        log.write("0.000 #ready\n")
+        log.write(b"0.000 #ready\n")
     next_gga = start + args.nmea if args.nmea > 0 else None
     raw_log = open(args.raw_log, "ab", buffering=0) if args.raw_log else None
     all_epochs = list(epochs)
     next_epoch = start if epochs and not args.replay_after and not args.step else None
-    pending = b""
+    reader = CommandReader()
     next_block = start
     eol = "\r" if args.cr_only else "\r\n"
 
     def framed(text):
         if args.checksum:
             c = 0
-            for ch in text[1:]:
-                c ^= ord(ch)
+            for byte in text[1:].encode("utf-8"):
+                c ^= byte
             text = "%s*%02X" % (text, c)
         return text + eol
 
     def send(text):
-        data = text.encode("ascii")
+        data = text.encode("utf-8")
         if args.split > 0 and len(data) > args.split:
             os.write(fd, data[:args.split])
             time.sleep(0.7)  # lands in a later batch of the controller's read thread
@@ -213,7 +310,7 @@ def main():
             stream = stream[n:]
             next_block = time.monotonic() + args.block_pause
             if log and not stream:
-                log.write("%.3f #streamed\n" % (time.monotonic() - start))
+                log.write(b"%.3f #streamed\n" % (time.monotonic() - start))
         now = time.monotonic()
         if next_epoch is not None and now >= next_epoch:
             os.write(fd, epochs.pop(0))
@@ -237,19 +334,13 @@ def main():
             break
         if not chunk:
             break
+        lines = [l.decode("utf-8") for l in reader.feed(chunk)]
+        if log and lines:
+            at = time.monotonic() - start
+            log.write("".join("%.3f %s\n" % (at, l) for l in lines).encode("utf-8"))
         if raw_log:
             raw_log.write(chunk)
-        pending += chunk
-        while True:
-            cut = min([i for i in (pending.find(b"\n"), pending.find(b"\r")) if i >= 0], default=-1)
-            if cut < 0:
-                break
-            line = pending[:cut].decode("latin-1")
-            pending = pending[cut + 1:]
-            if not line:
-                continue
-            if log:
-                log.write("%.3f %s\n" % (time.monotonic() - start, line))
+        for line in lines:
             seen[line] = seen.get(line, 0) + 1
             if args.step and line == args.step:
                 if epochs:
@@ -259,9 +350,19 @@ def main():
                 continue
             if line in ack_after and seen[line] < ack_after[line]:
                 continue
-            answer = framed(replies.get(line, "@GNSS,%s,OK" % line))
+            fields = line.split(",", 2)
+            if fields[0] == "SET" and len(fields) == 3 and "OK" in replies.get(line, "OK"):
+                if fields[1] not in values:
+                    extra_keys.append(fields[1])
+                values[fields[1]] = fields[2]
+            if line in replies:
+                answer = framed(replies[line])
+            elif fields[0] == "GET" and len(fields) == 2 and fields[1] in values:
+                answer = framed("@GNSS,GET,%s,OK,%s" % (fields[1], values[fields[1]]))
+            else:
+                answer = framed("@GNSS,%s,OK" % line)
             if line == "GETALL":
-                answer += "".join(framed(l) for l in getall)
+                answer += "".join(framed(l) for l in read_back())
             if line in delays:
                 later.append((time.monotonic() + delays[line], answer))
             else:

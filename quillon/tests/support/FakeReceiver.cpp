@@ -1,10 +1,11 @@
 #include "support/FakeReceiver.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/testing/Pump.h"
 
@@ -50,9 +51,10 @@ FakeReceiver::~FakeReceiver() {
 
 std::vector<std::string> FakeReceiver::Lines() const {
   std::vector<std::string> out;
-  std::ifstream in(log_);
-  std::string line;
-  while (std::getline(in, line)) {
+  const std::string log = LineLog();
+  // A line still being written has no line end yet and is left for later.
+  for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = log.substr(at, end - at);
     const auto sp = line.find(' ');
     if (sp != std::string::npos && line.compare(sp + 1, 1, "#") != 0) out.push_back(line.substr(sp + 1));
   }

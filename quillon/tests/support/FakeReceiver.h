@@ -1,5 +1,8 @@
 // The scripted receiver of tools/fake_receiver on the peer end of a pty, run
-// for the life of the object; its line log and byte log are read back.
+// for the life of the object; its line log and byte log are read back. The
+// receiver logs a block's command lines before its bytes, so every command
+// whose bytes Raw() shows is already among Lines(); a test that waits on a
+// line and then reads the bytes waits on the bytes instead.
 #pragma once
 
 #include <sys/types.h>
