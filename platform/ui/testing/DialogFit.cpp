@@ -208,7 +208,9 @@ void CheckTabPages(CWnd& top, std::vector<std::string>& faults) {
     for (int i = 0; i < bar->count(); ++i) {
       TapTab(bar, i);
       const std::string where = "page " + std::to_string(i) + " \"" + bar->tabText(i).toStdString() + "\": ";
-      if (bar->currentIndex() != i) {
+      // The pages are the tab control's children: one of them is shown.
+      const bool hostsPages = tab->GetWindow(GW_CHILD) != nullptr;
+      if (bar->currentIndex() != i || (hostsPages && ShownChildren(*tab).empty())) {
         faults.push_back(where + "a tap on its tab does not show it");
         continue;
       }

@@ -1,7 +1,9 @@
 // Every dialog template the program registers, built at both screens of the
 // controller: each window and each control a user has to reach lies within
-// the work area, and an icon button's caption keeps off its icon. The walk takes the resource tables as registered, so
-// a template added later is walked too.
+// the work area and its parent's client area and under no other button, the
+// pages of the tab dialogs so where the dialogs host them, and an icon
+// button's caption keeps off its icon. The walk takes the resource tables as
+// registered, so a template added later is walked too.
 #include <gtest/gtest.h>
 
 #include <QApplication>

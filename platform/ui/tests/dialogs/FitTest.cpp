@@ -46,6 +46,30 @@ TEST_F(FitTest, EveryRegisteredTemplateFitsTheWorkAreaAtBothScreens) {
   }
 }
 
+// The walk's own check on a window built by hand: an enabled box past its
+// parent's bottom or under a button is reported, a box within its parent or
+// a disabled one is not, and a button beside another is no fault.
+TEST_F(FitTest, TheWalkReportsControlsOutsideTheirParentOrUnderAButton) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+  CButton save, close;
+  CEdit inside, under, below, disabled;
+  ASSERT_TRUE(save.Create(u"存入", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 60, 100, 90}, &host, 11));
+  ASSERT_TRUE(close.Create(u"关闭", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{100, 60, 200, 90}, &host, 12));
+  ASSERT_TRUE(inside.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 190, 30}, &host, 21));
+  ASSERT_TRUE(under.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 55, 90, 85}, &host, 22));
+  ASSERT_TRUE(below.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 95, 190, 120}, &host, 23));
+  ASSERT_TRUE(disabled.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_DISABLED, RECT{10, 95, 190, 120}, &host, 24));
+  std::vector<std::string> faults;
+  platform::testing::CheckReachable(host, "", faults);
+  ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+  EXPECT_EQ(faults[0].rfind("control 22 ", 0), 0u) << faults[0];
+  EXPECT_NE(faults[0].find("under the button control 11"), std::string::npos) << faults[0];
+  EXPECT_EQ(faults[1].rfind("control 23 ", 0), 0u) << faults[1];
+  EXPECT_NE(faults[1].find("outside its parent's client area"), std::string::npos) << faults[1];
+  host.DestroyWindow();
+}
+
 // The controller's dialog fonts, from the faces' own metrics: "System" is
 // the system font, the Chinese 9-point Song face, whatever size a template
 // names; its Latin glyphs are half an em wide and its cell is one em. Nine
@@ -141,8 +165,7 @@ TEST_F(FitTest, ChineseAndLatinTextFitsItsControlsAtBothScreens) {
         QFontMetrics fm(w->font());
         EXPECT_LE(fm.ascent() + fm.descent(), w->height() + 2) << text.toStdString() << " at " << s.w;
       }
-      uitest::SaveScreenshot(dlg.GetWidget(),
-                             "dialog_all_controls_" + std::to_string(s.w) + "x" + std::to_string(s.h));
+      uitest::SaveScreenshot(dlg.GetWidget(), "dialog_all_controls_" + std::to_string(s.w) + "x" + std::to_string(s.h));
       dlg.EndDialog(IDOK);
     });
     dlg.DoModal();
