@@ -202,7 +202,8 @@ LRESULT WndBridge::NotifyParent(NMHDR* hdr) {
 
 QImage* WndBridge::Surface() {
   if (!widget) return nullptr;
-  QSize want = widget->size().expandedTo(QSize(1, 1));
+  // The client area's: a dialog's caption bar is no part of it.
+  QSize want = QSize(widget->width(), widget->height() - CaptionTop(widget)).expandedTo(QSize(1, 1));
   if (!surface || surface->size() != want) {
     auto img = std::make_unique<QImage>(want, QImage::Format_RGB32);
     img->fill(ColorToQRgb(background));
@@ -479,7 +480,10 @@ void WndWidget::paintEvent(QPaintEvent* e) {
   }
   img = b->Surface();
   QPainter p(this);
-  p.drawImage(e->rect().topLeft(), *img, e->rect());
+  // The image holds the client area, which starts below a caption bar.
+  const int top = CaptionTop(this);
+  const QRect source = e->rect().translated(0, -top).intersected(img->rect());
+  if (!source.isEmpty()) p.drawImage(source.topLeft() + QPoint(0, top), *img, source);
 }
 
 // ---------------------------------------------------------------- surfaces

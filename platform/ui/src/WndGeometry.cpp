@@ -279,7 +279,7 @@ void CWnd::InvalidateRect(LPCRECT r, BOOL erase) {
   if (!w) return;
   QRect q(r->left, r->top, r->right - r->left, r->bottom - r->top);
   bridge_->pendingInvalid = bridge_->pendingInvalid.united(q.normalized());
-  w->update(q.normalized());
+  w->update(q.normalized().translated(0, platform::CaptionTop(w)));
 }
 
 void CWnd::ValidateRect(LPCRECT) {
@@ -295,7 +295,7 @@ void CWnd::UpdateWindow() {
     QRect r = bridge_->pendingInvalid;
     bridge_->pendingInvalid = QRect();
     bridge_->Paint(r);
-    w->update(r);
+    w->update(r.translated(0, platform::CaptionTop(w)));
   }
   if (w->isVisible()) w->repaint();
 }

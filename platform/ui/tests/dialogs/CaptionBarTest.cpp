@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -122,6 +124,38 @@ TEST(CaptionBarControls, ControlsLieInTheClientAreaAtTheirTemplatePositions) {
   EXPECT_EQ(ok.top, MulDiv(130, base.cy, 8));
   EXPECT_EQ(ok.left, MulDiv(4, base.cx, 4));
   EXPECT_EQ(clientRect.Height(), MulDiv(153, base.cy, 8));
+}
+
+// What the dialog paints in client coordinates shows below the bar.
+class CaptionBarPaintingDialog : public CDialog {
+ public:
+  CaptionBarPaintingDialog() : CDialog(uitest::kExitDialog) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return CDialog::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    dc.FillSolidRect(0, 0, 20, 20, RGB(255, 0, 0));
+    return 0;
+  }
+};
+
+TEST(CaptionBarControls, TheDialogsOwnPaintingLiesInTheClientArea) {
+  uitest::EnsureApp();
+  uitest::RegisterTestTemplates();
+  CaptionBarPaintingDialog dlg;
+  QImage shot;
+  QTimer::singleShot(0, qApp, [&] {
+    dlg.Invalidate();
+    dlg.UpdateWindow();
+    uitest::Pump(30);
+    shot = dlg.GetWidget()->grab().toImage();
+    dlg.EndDialog(IDOK);
+  });
+  dlg.DoModal();
+  ASSERT_FALSE(shot.isNull());
+  const int band = GetSystemMetrics(SM_CYCAPTION);
+  EXPECT_EQ(QColor(shot.pixel(10, band + 10)), QColor(Qt::red))
+      << "the client area's top left is not where it was painted";
+  EXPECT_NE(QColor(shot.pixel(10, band / 2)), QColor(Qt::red)) << "the painting lies under the caption bar";
 }
 
 }  // namespace
