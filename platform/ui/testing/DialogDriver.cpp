@@ -50,6 +50,37 @@ OpeningAnswer& Opening() {
   static OpeningAnswer opening;
   return opening;
 }
+
+// Answers the opening window that stands: on the screen (and, unless `shown`
+// is enough, in front).
+void AnswerStandingWindow(bool shown) {
+  CWnd* w = OpeningWindowToAnswer();
+  if (!w || !w->IsWindowVisible() || (!shown && CWnd::GetActiveWindow() != w)) return;
+  Opening().answer(w);
+}
+
+// An opening window is answered as its loop begins, before any timer of a
+// test runs inside that loop and finds its dialog under it.
+class OpeningShowWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+      return false;
+    CWnd* w = OpeningWindowToAnswer();
+    if (w && w->GetWidget() == watched) {
+      const HWND shown = w->GetSafeHwnd();
+      QMetaObject::invokeMethod(
+          qApp,
+          [shown] {
+            CWnd* now = OpeningWindowToAnswer();
+            if (now && now->GetSafeHwnd() == shown) AnswerStandingWindow(true);
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
 }  // namespace
 
 void AnswerOpeningWindows(std::function<CWnd*()> standing, std::function<void(CWnd*)> answer) {
@@ -57,14 +88,10 @@ void AnswerOpeningWindows(std::function<CWnd*()> standing, std::function<void(CW
   o.standing = std::move(standing);
   o.answer = std::move(answer);
   if (o.timer) return;
-  // Wait for the window to be in front, then answer it as the user would.
+  qApp->installEventFilter(new OpeningShowWatch(qApp));
   o.timer = new QTimer(qApp);
   o.timer->setInterval(5);
-  QObject::connect(o.timer, &QTimer::timeout, [] {
-    CWnd* w = OpeningWindowToAnswer();
-    if (!w || CWnd::GetActiveWindow() != w || !w->IsWindowVisible()) return;
-    Opening().answer(w);
-  });
+  QObject::connect(o.timer, &QTimer::timeout, [] { AnswerStandingWindow(false); });
   o.timer->start();
 }
 

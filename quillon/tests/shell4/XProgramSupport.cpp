@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "cartwell/MapManage.h"
+#include "common/InputDlg.h"
 #include "common/KeyboardExchange.h"
 #include "gis/Entity.h"
 #include "platform/Resource.h"

@@ -26,8 +26,9 @@ bool PumpUiUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Windows that the program puts in front of a dialog as it opens, which a
 // test answers unless it means to use them (the on-screen keyboard that the
 // box a dialog focuses first opens): `standing` names the one up now, or
-// null; `answer` closes it. From then on each is answered as soon as it is
-// the active window, and RunModal and OnNextActive act only when none stands.
+// null; `answer` closes it. From then on each is answered as its modal loop
+// begins, once it is on the screen (before any other timer runs in that
+// loop), and RunModal and OnNextActive act only when none stands.
 void AnswerOpeningWindows(std::function<CWnd*()> standing, std::function<void(CWnd*)> answer);
 // The opening window that stands and will be answered, or null (none, or a
 // KeepOpeningWindows lives).
