@@ -128,6 +128,8 @@ double CUDPCorsClient::ConvertAngle(double packed) {
   return ConvertAngleDMS(packed, TRUE);
 }
 
+double CUDPCorsClient::PackAngle(double degrees) { return _tstof(AngleToString(degrees, ANGLE_FORMAT_PACKED_DMS, 8)); }
+
 int CUDPCorsClient::CheckFrame(const BYTE* data, int length) {
   if (!data || length < 5 || data[0] != 0x24 || data[1] != 0x24 || data[2] != 0x24) return kFrameShortOrNoStart;
   if (data[3] != 0) return kFrameByte3NotZero;

@@ -100,6 +100,9 @@ class CUDPCorsClient {
   static int CheckFrame(const BYTE* data, int length);
   // Packed d.mmss angle to radians, read by the shared packed reader.
   static double ConvertAngle(double packed);
+  // Degrees to the packed d.mmss number a request carries: the angle text's
+  // packed format with eight decimals of seconds, rounded once to them.
+  static double PackAngle(double degrees);
 
   // Grid = X, Y, H of the last conversion item.
   UDPCorsCoordinateResult GetResult() const;

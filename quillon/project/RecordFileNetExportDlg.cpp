@@ -125,11 +125,9 @@ void CRecordFileNetExportDlg::Advance() {
     m_Context.client->SetReplyFlag(0);
     std::string request;
     if (m_nCoordinateType == 0) {
-      // The service takes packed angles: written by the angle text with eight
-      // decimals of seconds, rounded once to them.
-      const auto packed = [](double degrees) { return _tstof(AngleToString(degrees, ANGLE_FORMAT_PACKED_DMS, 8)); };
-      request = m_Context.client->BuildCoordinateRequest(packed(m_Current.Latitude), packed(m_Current.Longitude),
-                                                         m_Current.Altitude);
+      request =
+          m_Context.client->BuildCoordinateRequest(CUDPCorsClient::PackAngle(m_Current.Latitude),
+                                                   CUDPCorsClient::PackAngle(m_Current.Longitude), m_Current.Altitude);
     } else {
       request = m_Context.client->BuildReverseCoordinateRequest(m_Current.North, m_Current.East, m_Current.Height);
     }

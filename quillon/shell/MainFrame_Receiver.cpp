@@ -278,8 +278,8 @@ void CMainFrame::CorrectFix() {
   ProjectFix(m_CoordinateConvert, fix);
   if (m_bUdpCoordinateService && m_UDPSocket.IsCreated()) {
     std::string request =
-        m_UDPCorsClient.BuildCoordinateRequest(ConvertAngleDMS(fix.CorrectedPosition.B * kDegToRad, FALSE),
-                                               ConvertAngleDMS(fix.CorrectedPosition.L * kDegToRad, FALSE),
+        m_UDPCorsClient.BuildCoordinateRequest(CUDPCorsClient::PackAngle(fix.CorrectedPosition.B),
+                                               CUDPCorsClient::PackAngle(fix.CorrectedPosition.L),
                                                fix.CorrectedPosition.H);
     if (!request.empty()) m_UDPSocket.SendData(reinterpret_cast<const BYTE*>(request.data()), static_cast<int>(request.size()));
     UDPCorsCoordinateResult result;

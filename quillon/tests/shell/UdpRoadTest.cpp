@@ -157,4 +157,54 @@ TEST_F(UdpRoadTest, EachFixAsksTheServiceAndCarriesItsFreshAnswer) {
   frame.m_UDPSocket.OnClose(1);
 }
 
+// A fix a hair's breadth below a whole degree asks for its own position: the
+// packed angles it sends are rounded once to the eight decimals of seconds
+// they carry, not carried up into the next degree.
+TEST_F(UdpRoadTest, AFixJustBelowAWholeDegreeAsksForItsOwnPosition) {
+  UdpCorsService service({"--echo-grid", "--answers", "1"});
+  ASSERT_TRUE(service.Ready());
+  CMainFrame frame;
+  Config_GPSParameter par;
+  par.InstrumentType = 0;
+  frame.m_GPSConfig.SetGPSParameter(par);
+  ASSERT_EQ(frame.m_GPSManage.SetGPSPar(par), 1);
+  CoordinateSystem_Parameter cs;
+  cs.EllipsoidPar = CoordinateSystem_EllipsoidParameter{u"WGS84", 6378137.0, 298.257223563};
+  cs.ProjectPar.CentralMeridian = 171.0 * kDeg;
+  cs.ProjectPar.Ty = 500000.0;
+  cs.ProjectPar.TK = 0.9996;
+  frame.ApplyCoordinateSystemParameter(cs);
+  frame.m_UDPSocket.SetRemote(_T("127.0.0.1"), service.Port());
+  ASSERT_TRUE(frame.m_UDPSocket.Create());
+  frame.m_UDPCorsClient.SetAccount(_T("road"), _T("pw"));
+  frame.m_bUdpCoordinateService = TRUE;
+  shelltest::FixRecorder position;
+  frame.m_hWndPosition = position.GetSafeHwnd();
+
+  // 45°59'59.99995" S, 170°59'59.99995" E: the minutes 59.9999991667.
+  const auto sentence = [](const std::string& body) {
+    unsigned char sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+  };
+  const std::string lines[] = {
+      sentence("GNRMC,003956.00,A,4559.9999991667,S,17059.9999991667,E,0.025,,120419,,,A,V"),
+      sentence("GNGGA,003956.00,4559.9999991667,S,17059.9999991667,E,1,12,0.64,14.2,M,1.8,M,,"),
+      sentence("GNRMC,003957.00,A,4559.9999991667,S,17059.9999991667,E,0.025,,120419,,,A,V"),
+      sentence("GNGGA,003957.00,4559.9999991667,S,17059.9999991667,E,1,12,0.64,14.2,M,1.8,M,,")};
+  for (const std::string& line : lines)
+    frame.OnReceiverData(reinterpret_cast<WPARAM>(line.data()), static_cast<LPARAM>(line.size()));
+  ASSERT_FALSE(position.fixes.empty());
+  ASSERT_TRUE(PumpUntil([&] { return !service.Lines("conv ").empty(); }, 5000)) << service.Log();
+  const CGPSPositionData& fix = position.fixes.front();
+  const Conv c = ParseConv(service.Lines("conv ").front());
+  ASSERT_NEAR(fix.CorrectedPosition.B, -(46.0 - 0.00005 / 3600), 1e-9);
+  EXPECT_NEAR(c.a / kDeg, fix.CorrectedPosition.B, 1e-11);
+  EXPECT_NEAR(c.b / kDeg, fix.CorrectedPosition.L, 1e-11);
+  frame.m_hWndPosition = nullptr;
+  frame.m_UDPSocket.OnClose(1);
+}
+
 }  // namespace
