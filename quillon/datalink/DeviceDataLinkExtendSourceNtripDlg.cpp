@@ -191,11 +191,12 @@ void CDeviceDataLinkExtendSourceNtripDlg::OnOK() {
 }
 
 // 关闭 is the only way out on a touch screen, so a mount point typed or chosen
-// goes back with the caster settings as on OK. The refresh entry names no
-// mount point and leaves the stored one.
+// since the dialog last showed one goes back with the caster settings as on
+// OK. The refresh entry names no mount point and leaves the stored one.
 void CDeviceDataLinkExtendSourceNtripDlg::OnCancel() {
+  const CString shown = m_strMountPoint;
   UpdateData(TRUE);
-  if (!MountPointName().IsEmpty() && m_strMountPoint != kRefreshEntry) {
+  if (m_strMountPoint != shown && !MountPointName().IsEmpty() && m_strMountPoint != kRefreshEntry) {
     m_NtripPar.MountPoint = MountPointName();
     UpdateSourcePart();
   }
