@@ -8,12 +8,14 @@
 #include <fstream>
 #include <functional>
 
+#include "common/InputDlg.h"
+#include "common/KeyboardExchange.h"
+#include "common/SelectFileDlg.h"
+#include "gis/Entity_AttributeDlg.h"
+#include "gis/Entity_Attribute_PartDlg.h"
 #include "gis/GisSupport.h"
 #include "giscollect/CollectSupport.h"
 #include "platform/Time.h"
-#include "gis/Entity_AttributeDlg.h"
-#include "gis/Entity_Attribute_PartDlg.h"
-#include "common/SelectFileDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "record/CameraDlg.h"
 #include "res/EntityDialogs.h"
@@ -135,6 +137,25 @@ TEST_P(RowsTest, PresetsByKindAndMode) {
     });
     EXPECT_EQ(shown, CString(c.shown));
   }
+}
+
+// Attribute entry opens with no keyboard in front: a row's boxes take no
+// focus when the row is created, although a box that got it would open its
+// keyboard, the first one in the dialog even as the dialog opens.
+TEST_P(RowsTest, TextAndNumberRowsOpenWithoutAKeyboard) {
+  CEntity feature;
+  feature.m_Head.EntityName = u"杆";
+  Add<CEntityAttribute_Text>(feature, u"号", ATTRIBUTE_TYPE_TEXT);
+  Add<CEntityAttribute_Numeric>(feature, u"高", ATTRIBUTE_TYPE_NUMERIC);
+  uitest::KeepOpeningKeyboard keep;
+  uitest::KeyboardWatch watch([](CInputDlg* kb) { uitest::Click(kb, IDCANCEL); });
+  bool opening = true;
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Open(feature, mode, [&](CEntity_AttributeDlg&) { opening = OpeningKeyboard() != nullptr; });
+    EXPECT_FALSE(opening) << "a keyboard stands in front of attribute entry";
+  }
+  EXPECT_EQ(watch.Openings(), 0);
 }
 
 TEST_P(RowsTest, LabelsFollowTheModesEntryFlag) {
