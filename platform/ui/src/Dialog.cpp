@@ -218,11 +218,10 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
   if (!child) {
     // The controller's dialogs have no frame.
     w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    // A modal dialog keeps input from its owner and the owner's owners
-    // only (a window of Qt's is modal to the windows it descends from): a
-    // window without owner opened while it runs, a status list of a
-    // dialog-based program, takes taps and keys as on the controller.
-    if (modal) w->setWindowModality(Qt::WindowModal);
+    // A modal dialog keeps input from the windows that were there before
+    // it; a window without owner opened while it runs (a status list of a
+    // dialog-based program) is let through as it shows (CWnd::ShowWindow).
+    if (modal) w->setWindowModality(Qt::ApplicationModal);
   }
   w->setFont(font_->GetQFont());
   if (child) {

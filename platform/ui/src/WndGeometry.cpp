@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -30,6 +31,18 @@ using platform::OffUiThread;
 
 // ---------------------------------------------------------------- state and geometry
 
+namespace {
+// A window without owner shown while a modal dialog runs takes taps and keys,
+// as on the controller, where a modal dialog disables its owners only: it
+// goes with the dialog in front, which then does not block it.
+void LetThroughModalDialog(QWidget* w) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal == w || !w->isWindow() || w->parentWidget() || w->windowModality() != Qt::NonModal) return;
+  w->winId();
+  if (QWindow* handle = w->windowHandle()) handle->setTransientParent(modal->window()->windowHandle());
+}
+}  // namespace
+
 BOOL CWnd::ShowWindow(int cmd) {
   QWidget* w = GetWidget();
   if (!w) return FALSE;
@@ -41,6 +54,7 @@ BOOL CWnd::ShowWindow(int cmd) {
     }
   } else {
     if (!was) {
+      LetThroughModalDialog(w);
       w->show();
       ::SendMessage(m_hWnd, WM_SHOWWINDOW, TRUE, 0);
     }
