@@ -29,6 +29,7 @@
 #include "receiver/DeviceModeStaticDlg.h"
 #include "satwire/GPSCommand_Norvo.h"
 #include "support/UiHarness.h"
+#include "support/XWindows.h"
 
 namespace {
 
@@ -100,26 +101,6 @@ TEST_CHILD(show_static) {
   return 0;
 }
 
-std::string SetupLog(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The numbers after the words on the first line that starts with them.
-bool SetupLine(const std::string& out, const std::string& words, std::vector<long>* values = nullptr) {
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(words, 0) != 0) continue;
-    if (values) {
-      values->clear();
-      std::istringstream l(line.substr(words.size()));
-      for (long v; l >> v;) values->push_back(v);
-    }
-    return true;
-  }
-  return false;
-}
-
 class SetupPageOnX : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(SetupPageOnX, TheMeasuredHeightTypedOnThePadIsStoredAndSent) {
@@ -130,17 +111,18 @@ TEST_P(SetupPageOnX, TheMeasuredHeightTypedOnThePadIsStoredAndSent) {
   ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
   x.StartCommand("'" + pt::SelfExecutable() + "' --child=show_static " + std::to_string(w) + " " + std::to_string(h),
                  {"QT_QPA_PLATFORM=xcb"}, log.string());
-  ASSERT_TRUE(pt::PollUntil([&] { return SetupLine(SetupLog(log), "READY"); }, 30000)) << SetupLog(log);
+  ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(uitest::ReadPrinted(log), "READY"); }, 30000))
+      << uitest::ReadPrinted(log);
   std::vector<long> box, ok, keys;
-  ASSERT_TRUE(SetupLine(SetupLog(log), "BOX ", &box));
-  ASSERT_TRUE(SetupLine(SetupLog(log), "OK ", &ok));
+  ASSERT_TRUE(uitest::PrintedLine(uitest::ReadPrinted(log), "BOX ", &box));
+  ASSERT_TRUE(uitest::PrintedLine(uitest::ReadPrinted(log), "OK ", &ok));
   ASSERT_EQ(box.size(), 2u);
   EXPECT_TRUE(box[0] >= 0 && box[0] < w && box[1] >= 0 && box[1] < h) << box[0] << "," << box[1];
 
   x.Click(box[0], box[1]);
-  ASSERT_TRUE(pt::PollUntil([&] { return SetupLine(SetupLog(log), "KEYBOARD 1 ", &keys); }, 10000))
+  ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(uitest::ReadPrinted(log), "KEYBOARD 1 ", &keys); }, 10000))
       << "the tap on the measured height opened no number pad:\n"
-      << SetupLog(log);
+      << uitest::ReadPrinted(log);
   x.Screenshot("static_setup_pad_" + std::to_string(w));
   ASSERT_EQ(keys.size(), 12u);
   // The box's "0" rubbed out, then 1.25 and the pad's OK.
@@ -151,15 +133,17 @@ TEST_P(SetupPageOnX, TheMeasuredHeightTypedOnThePadIsStoredAndSent) {
   tap(1);  // 2
   tap(2);  // 5
   tap(5);  // OK
-  ASSERT_TRUE(pt::PollUntil([&] { return SetupLog(log).find("TEXT 1049 \"1.25") != std::string::npos; }, 10000))
+  ASSERT_TRUE(
+      pt::PollUntil([&] { return uitest::ReadPrinted(log).find("TEXT 1049 \"1.25") != std::string::npos; }, 10000))
       << "the height typed did not reach the box:\n"
-      << SetupLog(log);
+      << uitest::ReadPrinted(log);
   x.Screenshot("static_setup_typed_" + std::to_string(w));
   x.Click(ok[0], ok[1]);
-  ASSERT_TRUE(pt::PollUntil([&] { return SetupLine(SetupLog(log), "RESULT"); }, 10000)) << SetupLog(log);
-  const std::string out = SetupLog(log);
-  EXPECT_TRUE(SetupLine(out, "RESULT 1")) << out;
-  EXPECT_TRUE(SetupLine(out, "STORED 1.250 1.250")) << out;
+  ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(uitest::ReadPrinted(log), "RESULT"); }, 10000))
+      << uitest::ReadPrinted(log);
+  const std::string out = uitest::ReadPrinted(log);
+  EXPECT_TRUE(uitest::PrintedLine(out, "RESULT 1")) << out;
+  EXPECT_TRUE(uitest::PrintedLine(out, "STORED 1.250 1.250")) << out;
   EXPECT_NE(out.find("SEND SET,DEVICE.ANT_HEIGHT,1250\n"), std::string::npos) << out;
   EXPECT_NE(out.find("SEND SET,DEVICE.ANT_MEASURE,0|1250\n"), std::string::npos) << out;
 }

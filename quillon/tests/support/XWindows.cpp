@@ -1,6 +1,9 @@
 #include "support/XWindows.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace uitest {
 
@@ -24,6 +27,25 @@ bool Gone(pt::XSession& x, const std::string& window) {
         return std::find(shown.begin(), shown.end(), window) == shown.end();
       },
       30000);
+}
+
+std::string ReadPrinted(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool PrintedLine(const std::string& out, const std::string& words, std::vector<long>* values) {
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(words, 0) != 0) continue;
+    if (values) {
+      values->clear();
+      std::istringstream l(line.substr(words.size()));
+      for (long v; l >> v;) values->push_back(v);
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace uitest

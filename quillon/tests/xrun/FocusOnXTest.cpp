@@ -29,6 +29,7 @@
 #include "platform/testing/Paths.h"
 #include "project/ProjectNewDlg.h"
 #include "support/UiHarness.h"
+#include "support/XWindows.h"
 
 namespace {
 
@@ -102,29 +103,9 @@ int ShowBoxes(int argc, char** argv) {
 
 // ---------------------------------------------------------------- the test
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The numbers of the line that starts with the words, when it was printed.
-bool Line(const std::string& out, const std::string& words, std::vector<long>* values = nullptr) {
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(words, 0) != 0) continue;
-    if (values) {
-      values->clear();
-      std::istringstream l(line.substr(words.size()));
-      for (long v; l >> v;) values->push_back(v);
-    }
-    return true;
-  }
-  return false;
-}
-
 // Whether the program printed `what` after the line that starts with `marker`.
 bool PrintedAfter(const std::filesystem::path& log, const std::string& what, const std::string& marker) {
-  const std::string out = ReadFile(log);
+  const std::string out = uitest::ReadPrinted(log);
   const size_t from = out.find(marker);
   return from != std::string::npos && out.find(what, from) != std::string::npos;
 }
@@ -136,11 +117,14 @@ void TapOperatorBox(pt::XSession& x, const std::filesystem::path& log, const std
   ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
   x.StartCommand("'" + g_self + "' --show-boxes" + options, {"QT_QPA_PLATFORM=xcb"}, log.string());
   std::vector<long> box;
-  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "READY"); }, 30000)) << ReadFile(log);
-  ASSERT_TRUE(Line(ReadFile(log), "BOX 1047", &box));
-  ASSERT_TRUE(Line(ReadFile(log), "BOX 1046", &instrument));
+  ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(uitest::ReadPrinted(log), "READY"); }, 30000))
+      << uitest::ReadPrinted(log);
+  ASSERT_TRUE(uitest::PrintedLine(uitest::ReadPrinted(log), "BOX 1047", &box));
+  ASSERT_TRUE(uitest::PrintedLine(uitest::ReadPrinted(log), "BOX 1046", &instrument));
   x.Click(box[0], box[1]);
-  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 1", &keyboard); }, 10000)) << ReadFile(log);
+  ASSERT_TRUE(
+      pt::PollUntil([&] { return uitest::PrintedLine(uitest::ReadPrinted(log), "KEYBOARD 1", &keyboard); }, 10000))
+      << uitest::ReadPrinted(log);
   ASSERT_EQ(keyboard.size(), 6u);
 }
 
@@ -162,27 +146,29 @@ TEST(FocusOnX, TheFocusedNameBoxOpensItsKeyboardWhenTapped) {
   ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
   x.StartCommand("'" + g_self + "' --show-boxes --main", {"QT_QPA_PLATFORM=xcb"}, log.string());
   std::vector<long> name;
-  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "READY"); }, 30000)) << ReadFile(log);
-  ASSERT_TRUE(Line(ReadFile(log), "BOX 1006", &name));
+  ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(uitest::ReadPrinted(log), "READY"); }, 30000))
+      << uitest::ReadPrinted(log);
+  ASSERT_TRUE(uitest::PrintedLine(uitest::ReadPrinted(log), "BOX 1006", &name));
   for (int n = 1; n <= 2; ++n) {
     SCOPED_TRACE(n);
     const std::string keyboard = "KEYBOARD " + std::to_string(n);
     ASSERT_TRUE(pt::PollUntil([&] { return PrintedAfter(log, "FOCUS 1006", n == 1 ? "READY" : "KEYBOARD 1"); }, 10000))
         << "the name box does not have the focus:\n"
-        << ReadFile(log);
+        << uitest::ReadPrinted(log);
     if (n == 1) x.Screenshot("focused_name_box");
     x.Click(name[0], name[1]);
     std::vector<long> keys;
-    ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), keyboard, &keys); }, 10000))
+    ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(uitest::ReadPrinted(log), keyboard, &keys); }, 10000))
         << "the tap on the focused name box opened no keyboard:\n"
-        << ReadFile(log);
+        << uitest::ReadPrinted(log);
     ASSERT_EQ(keys.size(), 6u);
-    EXPECT_EQ(WholeLine(ReadFile(log), keyboard).find("text \"\""), std::string::npos)
+    EXPECT_EQ(WholeLine(uitest::ReadPrinted(log), keyboard).find("text \"\""), std::string::npos)
         << "the keyboard is not the name box's (which holds the day's name)";
     if (n == 1) x.Screenshot("focused_name_box_keyboard");
     x.Click(keys[2], keys[3]);  // Cancel
   }
-  EXPECT_TRUE(pt::PollUntil([&] { return PrintedAfter(log, "FOCUS 1006", "KEYBOARD 2"); }, 10000)) << ReadFile(log);
+  EXPECT_TRUE(pt::PollUntil([&] { return PrintedAfter(log, "FOCUS 1006", "KEYBOARD 2"); }, 10000))
+      << uitest::ReadPrinted(log);
 }
 
 TEST(FocusOnX, TheBoxTappedRightAfterAKeyboardEditGetsTheFocus) {
@@ -200,16 +186,17 @@ TEST(FocusOnX, TheBoxTappedRightAfterAKeyboardEditGetsTheFocus) {
   // The second keyboard is the instrument box's: it opens on that box's
   // empty text (the operator box holds the "a" typed).
   std::vector<long> second;
-  ASSERT_TRUE(pt::PollUntil([&] { return Line(ReadFile(log), "KEYBOARD 2", &second); }, 10000))
+  ASSERT_TRUE(
+      pt::PollUntil([&] { return uitest::PrintedLine(uitest::ReadPrinted(log), "KEYBOARD 2", &second); }, 10000))
       << "no keyboard after the tap on the instrument box:\n"
-      << ReadFile(log);
+      << uitest::ReadPrinted(log);
   EXPECT_TRUE(PrintedAfter(log, "text \"\"", "KEYBOARD 2")) << "the keyboard is not the instrument box's:\n"
-                                                            << ReadFile(log);
+                                                            << uitest::ReadPrinted(log);
   // Its Cancel leaves the focus on the instrument box.
   x.Click(second[2], second[3]);
   EXPECT_TRUE(pt::PollUntil([&] { return PrintedAfter(log, "FOCUS 1046", "KEYBOARD 2"); }, 10000))
       << "the instrument box does not have the focus:\n"
-      << ReadFile(log);
+      << uitest::ReadPrinted(log);
 }
 
 // The program's dialogs open over its main window, and the keyboard belongs
@@ -227,13 +214,15 @@ TEST(FocusOnX, TheDialogUnderTheKeyboardTakesTheKeysTypedNext) {
       [&] { return PrintedAfter(log, "FOCUS 1047", "KEYBOARD 1") && PrintedAfter(log, "TEXT 1047 \"a\"", "READY"); },
       10000))
       << "the operator box does not have the focus back:\n"
-      << ReadFile(log);
+      << uitest::ReadPrinted(log);
   x.Type("b");
-  EXPECT_TRUE(pt::PollUntil([&] { return ReadFile(log).find("TEXT 1047 \"ab\"") != std::string::npos; }, 10000))
+  EXPECT_TRUE(
+      pt::PollUntil([&] { return uitest::ReadPrinted(log).find("TEXT 1047 \"ab\"") != std::string::npos; }, 10000))
       << "the key typed after the keyboard did not reach the box:\n"
-      << ReadFile(log);
+      << uitest::ReadPrinted(log);
   x.Screenshot("typing_after_keyboard");
-  EXPECT_EQ(ReadFile(log).find("KEYBOARD 2"), std::string::npos) << "the focus coming back opened a second keyboard";
+  EXPECT_EQ(uitest::ReadPrinted(log).find("KEYBOARD 2"), std::string::npos)
+      << "the focus coming back opened a second keyboard";
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "platform/testing/Paths.h"
 #include "project/ProjectNewDlg.h"
 #include "support/UiHarness.h"
+#include "support/XWindows.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ TEST_CHILD(opening_dialog) {
       const QPoint ok = OpeningCentre(kb->GetDlgItem(IDOK)), cancel = OpeningCentre(kb->GetDlgItem(IDCANCEL)),
                    ce = OpeningCentre(kb->GetDlgItem(kOpeningKeyCE)), a = OpeningCentre(kb->GetDlgItem(kOpeningKeyA)),
                    b = OpeningCentre(kb->GetDlgItem(kOpeningKeyB));
-      std::printf("KEYBOARD %zu %d %d %d %d %d %d %d %d %d %d %d %d text \"%s\"\n", keyboards.size(),
-                  dialogShown, OpeningKeyboard() == kb, ok.x(), ok.y(), cancel.x(), cancel.y(), ce.x(), ce.y(), a.x(),
-                  a.y(), b.x(), b.y(), kb->typedText.ToUtf8().c_str());
+      std::printf("KEYBOARD %zu %d %d %d %d %d %d %d %d %d %d %d %d text \"%s\"\n", keyboards.size(), dialogShown,
+                  OpeningKeyboard() == kb, ok.x(), ok.y(), cancel.x(), cancel.y(), ce.x(), ce.y(), a.x(), a.y(), b.x(),
+                  b.y(), kb->typedText.ToUtf8().c_str());
     }
     CWnd* front = CWnd::GetActiveWindow();
     const std::string now = !front                                       ? "none"
@@ -115,26 +116,6 @@ TEST_CHILD(opening_dialog) {
   program.m_pMainWnd = nullptr;
   main.DestroyWindow();
   return 0;
-}
-
-std::string OpeningRead(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The numbers of the first line that starts with the words, when it was printed.
-bool OpeningLine(const std::string& out, const std::string& words, std::vector<long>* values = nullptr) {
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(words, 0) != 0) continue;
-    if (values) {
-      values->clear();
-      std::istringstream l(line.substr(words.size()));
-      for (long v; l >> v;) values->push_back(v);
-    }
-    return true;
-  }
-  return false;
 }
 
 // The last line that starts with the word, whole; empty when there is none.
@@ -168,12 +149,12 @@ TEST_P(OpeningKeyboardOnX, TheNameBoxOpensItsKeyboardInFrontOfTheShownDialog) {
   pt::XSession x(c.width, c.height);
   ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
   x.StartCommand(pt::ChildCommand("opening_dialog") + " " + c.dialog, {"QT_QPA_PLATFORM=xcb"}, log.string());
-  const auto out = [&] { return OpeningRead(log); };
+  const auto out = [&] { return uitest::ReadPrinted(log); };
 
   // The keyboard comes up by itself, on the box's text, once the dialog is
   // shown, and takes the input: the screen's clicks reach it.
   std::vector<long> kb;
-  ASSERT_TRUE(pt::PollUntil([&] { return OpeningLine(out(), "KEYBOARD 1", &kb); }, 30000))
+  ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(out(), "KEYBOARD 1", &kb); }, 30000))
       << "no keyboard as the dialog opened:\n"
       << out();
   ASSERT_EQ(kb.size(), 12u) << out();
@@ -205,14 +186,15 @@ TEST_P(OpeningKeyboardOnX, TheNameBoxOpensItsKeyboardInFrontOfTheShownDialog) {
   ASSERT_TRUE(pt::PollUntil([&] { return OpeningLast(out(), "TEXT").find("z\"") != std::string::npos; }, 10000))
       << "the key typed after the keyboard did not reach the box:\n"
       << out();
-  EXPECT_FALSE(OpeningLine(out(), "KEYBOARD 2")) << "the focus coming back opened a second keyboard:\n" << out();
+  EXPECT_FALSE(uitest::PrintedLine(out(), "KEYBOARD 2")) << "the focus coming back opened a second keyboard:\n"
+                                                         << out();
 
   // A tap on the focused box opens it again; what is typed lands in the box.
   std::vector<long> box;
-  ASSERT_TRUE(OpeningLine(out(), "BOX", &box));
+  ASSERT_TRUE(uitest::PrintedLine(out(), "BOX", &box));
   x.Click(box[0], box[1]);
   std::vector<long> again;
-  ASSERT_TRUE(pt::PollUntil([&] { return OpeningLine(out(), "KEYBOARD 2", &again); }, 10000))
+  ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(out(), "KEYBOARD 2", &again); }, 10000))
       << "the tap on the focused box opened no keyboard:\n"
       << out();
   ASSERT_EQ(again.size(), 12u);
@@ -233,7 +215,7 @@ TEST_P(OpeningKeyboardOnX, TheNameBoxOpensItsKeyboardInFrontOfTheShownDialog) {
       << out();
   x.Type("c");
   EXPECT_TRUE(pt::PollUntil([&] { return OpeningLast(out(), "TEXT") == "TEXT \"abc\""; }, 10000)) << out();
-  EXPECT_FALSE(OpeningLine(out(), "KEYBOARD 3")) << "the focus coming back opened another keyboard:\n" << out();
+  EXPECT_FALSE(uitest::PrintedLine(out(), "KEYBOARD 3")) << "the focus coming back opened another keyboard:\n" << out();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OpeningKeyboardOnX,
