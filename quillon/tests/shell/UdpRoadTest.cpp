@@ -62,17 +62,9 @@ Conv ParseConv(const std::string& line) {
   return c;
 }
 
-TEST_F(UdpRoadTest, EachFixAsksTheServiceAndCarriesItsFreshAnswer) {
-  const auto log = platform::testing::SharedData() / "gpsd" / "ublox-zed-f9p-nmea.log";
-  REQUIRE_DATA(log);
-  int status = -1;
-  shelltest::RunCommand("command -v cs2cs >/dev/null", &status);
-  ASSERT_EQ(status, 0) << "PROJ's cs2cs is needed (proj-bin)";
-  constexpr int kAnswers = 8;
-  UdpCorsService service({"--echo-grid", "--answers", std::to_string(kAnswers)});
-  ASSERT_TRUE(service.Ready());
-
-  CMainFrame frame;
+// The frame on an NMEA receiver, with UTM zone 60's projection (central
+// meridian 171, false easting 500000), as the log's fixes need.
+void UdpRoadFrame(CMainFrame& frame) {
   Config_GPSParameter par;
   par.InstrumentType = 0;
   frame.m_GPSConfig.SetGPSParameter(par);
@@ -85,6 +77,20 @@ TEST_F(UdpRoadTest, EachFixAsksTheServiceAndCarriesItsFreshAnswer) {
   cs.ProjectPar.Ty = 500000.0;
   cs.ProjectPar.TK = 0.9996;
   frame.ApplyCoordinateSystemParameter(cs);
+}
+
+TEST_F(UdpRoadTest, EachFixAsksTheServiceAndCarriesItsFreshAnswer) {
+  const auto log = platform::testing::SharedData() / "gpsd" / "ublox-zed-f9p-nmea.log";
+  REQUIRE_DATA(log);
+  int status = -1;
+  shelltest::RunCommand("command -v cs2cs >/dev/null", &status);
+  ASSERT_EQ(status, 0) << "PROJ's cs2cs is needed (proj-bin)";
+  constexpr int kAnswers = 8;
+  UdpCorsService service({"--echo-grid", "--answers", std::to_string(kAnswers)});
+  ASSERT_TRUE(service.Ready());
+
+  CMainFrame frame;
+  ASSERT_NO_FATAL_FAILURE(UdpRoadFrame(frame));
 
   // The frame's window for the datagrams, as the service dialog sets it up.
   platform::MessageWindow frameWindow([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
@@ -164,16 +170,7 @@ TEST_F(UdpRoadTest, AFixJustBelowAWholeDegreeAsksForItsOwnPosition) {
   UdpCorsService service({"--echo-grid", "--answers", "1"});
   ASSERT_TRUE(service.Ready());
   CMainFrame frame;
-  Config_GPSParameter par;
-  par.InstrumentType = 0;
-  frame.m_GPSConfig.SetGPSParameter(par);
-  ASSERT_EQ(frame.m_GPSManage.SetGPSPar(par), 1);
-  CoordinateSystem_Parameter cs;
-  cs.EllipsoidPar = CoordinateSystem_EllipsoidParameter{u"WGS84", 6378137.0, 298.257223563};
-  cs.ProjectPar.CentralMeridian = 171.0 * kDeg;
-  cs.ProjectPar.Ty = 500000.0;
-  cs.ProjectPar.TK = 0.9996;
-  frame.ApplyCoordinateSystemParameter(cs);
+  ASSERT_NO_FATAL_FAILURE(UdpRoadFrame(frame));
   frame.m_UDPSocket.SetRemote(_T("127.0.0.1"), service.Port());
   ASSERT_TRUE(frame.m_UDPSocket.Create());
   frame.m_UDPCorsClient.SetAccount(_T("road"), _T("pw"));
