@@ -53,7 +53,8 @@ class CaptionBar : public ::testing::TestWithParam<std::tuple<CaptionBarCase, st
 };
 
 TEST_P(CaptionBar, ATapOnTheCaptionsCloseIsTheDialogsCancel) {
-  const auto& [c, screen] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto& screen = std::get<1>(GetParam());
   platform::SetScreenSize(screen.first, screen.second);
   const int band = GetSystemMetrics(SM_CYCAPTION);
   const RECT area = platform::GetWorkArea();
