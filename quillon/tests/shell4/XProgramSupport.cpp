@@ -6,12 +6,14 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -38,6 +40,9 @@
 namespace xprogram {
 
 namespace pt = platform::testing;
+// The last pointer presses and releases that reached a widget, for a report
+// that must tell a tap dropped before any widget saw it.
+std::string g_xprogramPresses;
 
 namespace {
 
@@ -94,6 +99,8 @@ void Rows(std::ostream& out, int n, int id, QAbstractItemView* view, const QMode
 //   E vertices                        the feature waiting on the map, its vertex count
 //   O keyboard                        the keyboard a dialog's first box opened as the dialog came up
 //   P x y id name                     the newest survey point where the view draws it
+//   Z modal=… grab=… presses=…        what Qt holds for pointer input: its modal window, the
+//                                     mouse grabber, the last presses and releases widgets got
 void Report(std::ostream& out) {
   int n = 0;
   for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -150,6 +157,17 @@ void Report(std::ostream& out) {
   if (CWnd* focus = CWnd::GetFocus())
     out << "K " << focus->GetDlgCtrlID() << ' ' << static_cast<int>(platform::LastFocusCause()) << ' '
         << platform::FocusChanges() << '\n';
+  {
+    QWindow* modal = QGuiApplication::modalWindow();
+    out << "Z modal=" << (modal ? modal->title().toStdString() : std::string("-"))
+        << " vis=" << (modal ? modal->isVisible() : 0)
+        << " grab=" << (QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "-")
+        << " popup=" << (QApplication::activePopupWidget() ? 1 : 0)
+        << " buttons=" << static_cast<int>(QGuiApplication::mouseButtons()) << " modalw="
+        << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString()
+                                              : std::string("-"))
+        << " presses=" << g_xprogramPresses << '\n';
+  }
   if (CWnd* opening = OpeningKeyboard(); opening && opening->GetSafeHwnd())
     out << "O " << reinterpret_cast<std::uintptr_t>(opening->GetSafeHwnd()) << '\n';
   CMainFrame* frame = g_pMainFrame;
@@ -172,6 +190,22 @@ void Report(std::ostream& out) {
 
 }  // namespace
 
+namespace {
+struct PressSpy : QObject {
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      CWnd* c = CWnd::FromWidget(w);
+      g_xprogramPresses +=
+          (e->type() == QEvent::MouseButtonPress ? "P:" : "R:") + std::string(w->metaObject()->className()) + "/" +
+          std::to_string(c ? c->GetDlgCtrlID() : -9) + "@" + w->window()->windowTitle().toStdString() + ",";
+      if (g_xprogramPresses.size() > 1500) g_xprogramPresses.erase(0, g_xprogramPresses.size() - 1500);
+    }
+    return false;
+  }
+};
+}  // namespace
+
 // "x_program <report file>": Quillon as its main() runs it, reporting.
 TEST_CHILD(x_program) {
   if (argc != 2) return 2;
@@ -180,6 +214,8 @@ TEST_CHILD(x_program) {
   QApplication app(qtArgc, argv);
   platform::AddProgramResources("quillon", pt::BuiltProgramDir().string());
   CQuillonApp quillon;
+  PressSpy spy;
+  app.installEventFilter(&spy);
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] {
     std::ostringstream out;
@@ -324,6 +360,20 @@ void XProgramTest::SetUp() {
 }
 
 void XProgramTest::TearDown() {
+  // A failure leaves what tells a dead program from a live one that drops
+  // input: its output, the X server's stacking, and where its threads wait.
+  if (HasFailure() && program_ > 0) {
+    const bool alive = kill(program_, 0) == 0;
+    std::fprintf(stderr, "DIAG alive=%d\nDIAG log:\n%s\n", alive, Out().c_str());
+    if (x_ && x_->ok())
+      std::fprintf(stderr, "DIAG stack:\n%s\n",
+                   pt::RunCommand("DISPLAY=" + x_->display() + " xwininfo -root -children 2>&1 | head -40").c_str());
+    if (alive)
+      std::fprintf(stderr, "DIAG bt:\n%s\n",
+                   pt::RunCommand("gdb -p " + std::to_string(program_) +
+                                  " -batch -ex 'thread apply all bt 40' 2>&1 | grep -v '^\\[New LWP' | tail -200")
+                       .c_str());
+  }
   // A program held by a box of its own ignores the terminate request.
   if (x_ && x_->StopProgram(15000) == -1 && program_ > 0) kill(program_, SIGKILL);
   x_.reset();
