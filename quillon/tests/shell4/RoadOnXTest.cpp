@@ -146,7 +146,7 @@ TEST_P(RoadOnX, OneFixFromTheLogToTheDataFileAndTheMap) {
       },
       30000))
       << "no store dialog: " << Now().raw;
-  // Windows are numbered afresh in every report: the store dialog is known by its title.
+  // The store dialog is known by its title from here on.
   std::string storeTitle;
   for (const Item& w : Now().items)
     if (w.kind == 'W' && w.window == nameBox->window) storeTitle = w.text;

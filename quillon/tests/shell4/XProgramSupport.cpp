@@ -87,6 +87,7 @@ void Rows(std::ostream& out, int n, int id, QAbstractItemView* view, const QMode
 
 // Lines, all positions global:
 //   W n x y w h active title          a visible top-level window, numbered n
+//                                     (a window keeps its number as long as it lives)
 //   C n parent id x y w h shown enabled text   a control (parent: the id of
 //                                     the bar or page it lies on, 0 for the window itself)
 //   B n x y w h shown name text       a button that is no control (soft keys, message boxes)
@@ -101,11 +102,25 @@ void Rows(std::ostream& out, int n, int id, QAbstractItemView* view, const QMode
 //   P x y id name                     the newest survey point where the view draws it
 //   Z modal=… grab=… presses=…        what Qt holds for pointer input: its modal window, the
 //                                     mouse grabber, the last presses and releases widgets got
+// The number a window is known by in every report: a window that opens in
+// front (a keyboard over a dialog that just came up) shifts no other window's
+// number, so a test may find a control in one report and act on its window in
+// the next.
+int WindowNumber(QWidget* top) {
+  static int last = 0;
+  const char* const kNumber = "xprogram.window";
+  QVariant number = top->property(kNumber);
+  if (!number.isValid()) {
+    number = ++last;
+    top->setProperty(kNumber, number);
+  }
+  return number.toInt();
+}
+
 void Report(std::ostream& out) {
-  int n = 0;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (!top->isVisible()) continue;
-    ++n;
+    const int n = WindowNumber(top);
     out << "W " << n;
     Rect(out, top, top->rect());
     out << ' ' << (top == QApplication::activeWindow()) << ' ' << Utf8(top->windowTitle()) << '\n';
