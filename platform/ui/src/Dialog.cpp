@@ -343,10 +343,13 @@ INT_PTR CDialog::DoModal() {
   if (!ended_ && bridge_) {
     PlaceCaptionBar(GetWidget(), GetStyle());
     ShowWindow(SW_SHOW);
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    loop_ = nullptr;
+    // Ended while it was being shown: no loop would ever be told to end.
+    if (!ended_) {
+      QEventLoop loop;
+      loop_ = &loop;
+      loop.exec(QEventLoop::DialogExec);
+      loop_ = nullptr;
+    }
   }
   if (owner && ownerWasEnabled) owner->EnableWindow(TRUE);
   if (bridge_) DestroyWindow();

@@ -59,8 +59,9 @@ void AnswerStandingWindow(bool shown) {
   Opening().answer(w);
 }
 
-// An opening window is answered as its loop begins, before any timer of a
-// test runs inside that loop and finds its dialog under it.
+// An opening window is answered as it is shown, before its modal loop
+// begins: a loop told to end still finishes the round of timers it is in,
+// and a test's timer run there would find its dialog under that window.
 class OpeningShowWatch : public QObject {
  public:
   using QObject::QObject;
@@ -68,16 +69,7 @@ class OpeningShowWatch : public QObject {
     if (event->type() != QEvent::Show || !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
       return false;
     CWnd* w = OpeningWindowToAnswer();
-    if (w && w->GetWidget() == watched) {
-      const HWND shown = w->GetSafeHwnd();
-      QMetaObject::invokeMethod(
-          qApp,
-          [shown] {
-            CWnd* now = OpeningWindowToAnswer();
-            if (now && now->GetSafeHwnd() == shown) AnswerStandingWindow(true);
-          },
-          Qt::QueuedConnection);
-    }
+    if (w && w->GetWidget() == watched) AnswerStandingWindow(true);
     return false;
   }
 };

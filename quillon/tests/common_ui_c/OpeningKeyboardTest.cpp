@@ -6,6 +6,7 @@
 // answers that keyboard for the tests that do not mean to type there.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
 
 #include "HostDialog.h"
@@ -111,6 +112,45 @@ TEST(OpeningKeyboard, TheHarnessAnswersTheKeyboardOfADialogsOpening) {
   EXPECT_TRUE(front) << "the action ran with the opening keyboard in front";
   EXPECT_EQ(focused, uitest::kCharEdit);
   EXPECT_EQ(watch.Openings(), 0);
+}
+
+// A test's timer that falls due as the opening keyboard shows runs once that
+// keyboard has gone, never inside its loop: a loop told to end still finishes
+// the round of timers it is in, and an action run there would find its dialog
+// under a keyboard that cannot close until the action returns.
+TEST(OpeningKeyboard, ATimerDueAsTheKeyboardShowsRunsAfterIt) {
+  uitest::EnsureApp();
+  for (int focus : {0, static_cast<int>(uitest::kNumberEdit)}) {
+    SCOPED_TRACE(focus);
+    COpeningFocusDlg host(focus);
+    int ran = 0, insideKeyboard = 0;
+    // Started from the keyboard's show, before the harness sees it.
+    class ShowTimer : public QObject {
+     public:
+      std::function<void()> act;
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+            OpeningKeyboard() && OpeningKeyboard()->GetWidget() == o)
+          QTimer::singleShot(0, qApp, act);
+        return false;
+      }
+    } showTimer;
+    showTimer.act = [&] {
+      ++ran;
+      if (OpeningKeyboard()) ++insideKeyboard;
+    };
+    qApp->installEventFilter(&showTimer);
+    bool front = false;
+    QTimer::singleShot(0, qApp, [&] {
+      front = uitest::PumpUntil([&] { return ran > 0 && CWnd::GetActiveWindow() == &host && !OpeningKeyboard(); });
+      uitest::Click(&host, IDCANCEL);
+    });
+    host.DoModal();
+    qApp->removeEventFilter(&showTimer);
+    EXPECT_TRUE(front) << "the dialog is not in front once its keyboard went";
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(insideKeyboard, 0) << "the timer ran inside the opening keyboard's loop";
+  }
 }
 
 }  // namespace

@@ -405,6 +405,36 @@ TEST_F(DialogTest, EnterAndEscapeEndTheDialog) {
   EXPECT_EQ(b.DoModal(), IDOK);
 }
 
+// A dialog that ends itself as it is shown (its WM_SHOWWINDOW) returns its
+// code at once: no loop is left waiting for an end that already came.
+class CEndsOnShowDlg : public CDialog {
+ public:
+  CEndsOnShowDlg() : CDialog(uitest::kPlainDialog) {}
+  afx_msg void OnShowWindow(BOOL show, UINT) {
+    if (show) EndDialog(IDRETRY);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CEndsOnShowDlg, CDialog)
+ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, ADialogEndedAsItIsShownReturnsAtOnce) {
+  CEndsOnShowDlg dlg;
+  bool rescued = false;
+  // Only a dialog left waiting reaches this.
+  QTimer rescue;
+  rescue.setSingleShot(true);
+  QObject::connect(&rescue, &QTimer::timeout, [&] {
+    rescued = true;
+    dlg.EndDialog(IDABORT);
+  });
+  rescue.start(3000);
+  EXPECT_EQ(dlg.DoModal(), IDRETRY);
+  EXPECT_FALSE(rescued) << "the dialog waited for an end that already came";
+  EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
+}
+
 TEST_F(DialogTest, NestedModalDialogs) {
   CDialog outer(uitest::kPlainDialog);
   INT_PTR inner = 0;
