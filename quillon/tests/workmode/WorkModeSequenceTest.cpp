@@ -66,15 +66,20 @@ class WorkModeSequence : public ::testing::Test {
     unsetenv("SUITE_PORT_COM9");
   }
   // Opens the port and lets the manager send its own start-up commands
-  // first, so that the set-ups' lines follow them undisturbed. The receiver
-  // logs them when it gets to run, which under load can be late: a marker
-  // line written after them must be in its log before the count may settle
-  // (where the port takes it; the manager's watchdog may be reopening it).
+  // first, so that the set-ups' lines follow them undisturbed. They go out
+  // on the 31st tick; the port's watchdog closes a silent port on the 30th
+  // and, whenever its close thread gets there first, they would wait for
+  // the reopening and fall among the set-up's lines: the watchdog is off
+  // until they are out. The receiver logs them when it gets to run, which
+  // under load can be late: a marker line written after them must be in
+  // its log before the count may settle.
   void OpenSettled(const FakeReceiver& rx) {
     ASSERT_EQ(manage.Open(), 1);
+    manage.m_Port.SetAutoMode(0);
     for (int i = 0; i < 35; ++i) manage.Process_OnTimer();
-    if (manage.m_Port.WritePort(CString(u"#settled")) == 1)
-      ASSERT_TRUE(uitest::PumpUntil([&] { return rx.Marked("#settled"); }, 20000)) << rx.LineLog();
+    ASSERT_EQ(manage.m_Port.WritePort(CString(u"#settled")), 1);
+    manage.m_Port.SetAutoMode(1);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return rx.Marked("#settled"); }, 20000)) << rx.LineLog();
     size_t count = 0;
     uitest::PumpUntil([&] {
       const size_t now = rx.Lines().size();
