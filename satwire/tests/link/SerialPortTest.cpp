@@ -203,11 +203,23 @@ TEST_F(SerialPortTest, WatchdogClosesASilentPortAndReopensIt) {
   for (int i = 0; i < 29; ++i) port.Process_OnTimer();
   EXPECT_EQ(port.IsOpen(), 1);
   EXPECT_FALSE(port.IsClosePending());
-  port.Process_OnTimer();  // the 30th silent tick
+  port.Process_OnTimer();  // the 30th silent tick: the close runs on a thread
   EXPECT_TRUE(port.IsClosePending() || !port.IsOpen());
-  port.OpenPort_ByThread();  // refused while the close is pending
-  ASSERT_TRUE(PumpUntil([&] { return !port.IsOpen() && !port.IsClosePending(); }, 5000));
-  EXPECT_FALSE(port.IsOpenPending());
+  // An open asked for while that close runs is refused. A close still
+  // pending after the request was pending during it; under load the close
+  // may end first, and the request is then taken like any other.
+  port.OpenPort_ByThread();
+  const bool closing = port.IsClosePending();
+  if (closing) {
+    EXPECT_FALSE(port.IsOpenPending()) << "an open was taken while the close was pending";
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !port.IsClosePending() && !port.IsOpenPending(); }, 5000));
+  if (!closing && port.IsOpen()) {
+    // Taken: silent again, the port is closed by the watchdog once more.
+    for (int i = 0; i < 30; ++i) port.Process_OnTimer();
+    ASSERT_TRUE(PumpUntil([&] { return !port.IsOpen() && !port.IsClosePending(); }, 5000));
+  }
+  ASSERT_EQ(port.IsOpen(), 0);
   for (int i = 0; i < 10; ++i) port.Process_OnTimer();
   EXPECT_FALSE(port.IsOpenPending());
   EXPECT_EQ(port.IsOpen(), 0);
