@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "AttributeDlg.h"
 #include "EntityAttributeMenuDlg.h"
@@ -234,11 +235,16 @@ TEST_F(AttributeList, UnknownKindIsListedWithoutImageDeletableAndMovable) {
     EXPECT_LT(item.iImage, 0);
     dlg.m_lstAttributes.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     bool opened = false;
-    edtest::OnNextActive([&](CWnd* w) {
+    // The watch outlives this test when nothing opens: once the click is
+    // over it only stops itself, touching nothing of this test.
+    auto watching = std::make_shared<bool>(true);
+    edtest::OnNextActive([&opened, &dlg, watching](CWnd* w) {
+      if (!*watching) return true;
       opened = w != &dlg;
       return opened;
     });
     edtest::Click(&dlg, IDC_EDIT_ATTRIBUTE);
+    *watching = false;
     EXPECT_FALSE(opened);
     edtest::Click(&dlg, IDC_ATTRIBUTE_UP);
     EXPECT_EQ(Feature().GetAttribute(0)->strName, CString(u"odd"));
