@@ -1,11 +1,12 @@
 #include "platform/Menu.h"
 
 #include <QAction>
-#include <QMenu>
 #include <mutex>
 
+#include "PopupMenu.h"
 #include "UiInternal.h"
 #include "WndBridge.h"
+#include "platform/Screen.h"
 
 namespace platform {
 namespace {
@@ -15,7 +16,7 @@ PopupMenuRunner& Runner() {
   return r;
 }
 
-void AddToQMenu(QMenu* q, CMenu& menu, std::vector<std::pair<QAction*, UINT>>& ids) {
+void AddToPopup(PopupMenu* q, CMenu& menu) {
   for (CMenu::Item& item : menu.Items()) {
     if (item.flags & MF_SEPARATOR) {
       q->addSeparator();
@@ -26,39 +27,31 @@ void AddToQMenu(QMenu* q, CMenu& menu, std::vector<std::pair<QAction*, UINT>>& i
         .remove(QLatin1Char('&'))
         .replace(QLatin1Char('\x01'), QLatin1Char('&'));
     if (item.popup) {
-      QMenu* sub = q->addMenu(text);
-      sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-      AddToQMenu(sub, *item.popup, ids);
+      PopupMenu* sub = q->AddSubMenu(text);
+      sub->menuAction()->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+      AddToPopup(sub, *item.popup);
       continue;
     }
     QAction* a = q->addAction(text);
     a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
     a->setCheckable(item.flags & MF_CHECKED);
     a->setChecked(item.flags & MF_CHECKED);
-    ids.emplace_back(a, item.id);
+    a->setData(QVariant::fromValue(item.id));
   }
 }
-
-UINT RunQtMenu(CMenu& menu, POINT at, UINT flags, CWnd* owner) {
-  QMenu q(owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr);
-  std::vector<std::pair<QAction*, UINT>> ids;
-  AddToQMenu(&q, menu, ids);
-  QSize s = q.sizeHint();
-  QPoint p(at.x, at.y);
-  if (flags & TPM_RIGHTALIGN)
-    p.rx() -= s.width();
-  else if (flags & TPM_CENTERALIGN)
-    p.rx() -= s.width() / 2;
-  if (flags & TPM_BOTTOMALIGN)
-    p.ry() -= s.height();
-  else if (flags & TPM_VCENTERALIGN)
-    p.ry() -= s.height() / 2;
-  QAction* chosen = q.exec(p);
-  for (auto& [a, id] : ids)
-    if (a == chosen) return id;
-  return 0;
-}
 }  // namespace
+
+UINT RunPopupMenu(CMenu& menu, POINT at, UINT flags, CWnd* owner) {
+  PopupMenu q(owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr);
+  AddToPopup(&q, menu);
+  const QPoint where = q.Place(QPoint(at.x, at.y), flags);
+  QAction* chosen = q.exec(where);
+  return chosen && chosen->data().isValid() ? chosen->data().toUInt() : 0;
+}
+
+int GetMenuRowHeight() { return 16 * GetScreenScale(); }
+
+int GetMenuSeparatorHeight() { return 6 * GetScreenScale(); }
 
 PopupMenuRunner SetPopupMenuRunner(PopupMenuRunner runner) {
   std::lock_guard<std::mutex> g(g_runnerLock);
@@ -263,7 +256,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, LPCRECT) {
     std::lock_guard<std::mutex> g(platform::g_runnerLock);
     runner = platform::Runner();
   }
-  UINT id = runner ? runner(*this, POINT{x, y}, flags, wnd) : platform::RunQtMenu(*this, POINT{x, y}, flags, wnd);
+  UINT id = runner ? runner(*this, POINT{x, y}, flags, wnd) : platform::RunPopupMenu(*this, POINT{x, y}, flags, wnd);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(id);
   if (id && wnd && !(flags & TPM_NONOTIFY)) wnd->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
   return TRUE;

@@ -94,6 +94,13 @@ const MenuTemplate* FindMenuTemplate(UINT id) {
   return it == Reg().menus.end() ? nullptr : &it->second;
 }
 
+std::vector<UINT> RegisteredMenuTemplates() {
+  std::lock_guard<std::mutex> g(Reg().lock);
+  std::vector<UINT> ids;
+  for (const auto& [id, t] : Reg().menus) ids.push_back(id);
+  return ids;
+}
+
 void AddResourceFolder(const std::string& utf8Path) {
   std::lock_guard<std::mutex> g(Reg().lock);
   Reg().folders.push_back(utf8Path);

@@ -81,10 +81,19 @@ class CMenu : public CObject {
 };
 
 namespace platform {
-// Who answers a pop-up menu: by default a Qt menu run modally; tests install
-// one that picks a command. Returns the chosen id, 0 for none.
+// Who answers a pop-up menu: by default the pop-up on the screen
+// (RunPopupMenu); tests install one that picks a command. Returns the
+// chosen id, 0 for none.
 using PopupMenuRunner = std::function<UINT(CMenu& menu, POINT at, UINT flags, CWnd* owner)>;
 PopupMenuRunner SetPopupMenuRunner(PopupMenuRunner runner);
+// The pop-up on the screen, run modally until a row is chosen (its id) or
+// it is closed without one (0): a tap outside it, on its owner, or Escape.
+// Each command row's QAction carries the row's id as its data.
+UINT RunPopupMenu(CMenu& menu, POINT at, UINT flags, CWnd* owner);
+// Heights of a pop-up's rows and separators: they scale with the screen, as
+// the caption bar and the command bar do.
+int GetMenuRowHeight();
+int GetMenuSeparatorHeight();
 // Fills a menu from a table.
 void FillMenu(CMenu& menu, const std::vector<MenuItem>& items);
 }  // namespace platform

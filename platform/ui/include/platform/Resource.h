@@ -148,6 +148,8 @@ struct MenuTemplate {
 };
 void RegisterMenuTemplate(const MenuTemplate& t);
 const MenuTemplate* FindMenuTemplate(UINT id);
+// Ids of every menu template registered so far, in increasing order.
+std::vector<UINT> RegisteredMenuTemplates();
 
 // Icons and bitmaps come from files "<id>.png" (or .bmp, .ico) in the
 // program's res/ folders, searched in the order they were added.
