@@ -456,15 +456,18 @@ void PopupMenu::keyPressEvent(QKeyEvent* e) {
     QMenu::keyPressEvent(e);
     return;
   }
-  // The arrow keys walk all rows, scrolling the one they reach into view.
-  const int n = static_cast<int>(rows_.size());
-  int i = rows_.indexOf(activeAction());
-  if (i < 0) i = step > 0 ? first_ - 1 : last_ + 1;
-  for (i += step; i >= 0 && i < n; i += step)
-    if (i < selectable_.size() && selectable_[i]) break;
-  if (i >= 0 && i < n) {
-    EnsureShown(i);
-    setActiveAction(rows_[i]);
+  // The arrow keys walk all rows, from one end round to the other as Qt's
+  // do, scrolling the row they reach into view.
+  const int n = static_cast<int>(selectable_.size());
+  const int from = rows_.indexOf(activeAction());
+  int i = from < 0 ? (step > 0 ? -1 : n) : from;
+  for (int tried = 0; tried < n; ++tried) {
+    i = (i + step + n) % n;
+    if (selectable_[i]) {
+      EnsureShown(i);
+      setActiveAction(rows_[i]);
+      break;
+    }
   }
   e->accept();
 }

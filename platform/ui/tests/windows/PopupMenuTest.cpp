@@ -260,21 +260,30 @@ TEST_F(PopupMenuTest, TheChoiceIsReturnedOrSentAsTrackPopupMenuDoes) {
 }
 
 // The controller's arrow keys walk every row of a scrolled pop-up, scrolling
-// it, and Enter chooses the row they reached.
+// it, round from one end to the other as in a pop-up that fits; Enter
+// chooses the row they reached.
 TEST_F(PopupMenuTest, TheArrowKeysScrollToEveryRow) {
   CCommandSink* sink = Sink(240, 320);
   CMenu menu;
   Fill(menu, 30);
-  bool lastShown = false;
+  std::vector<std::string> reached;
   WhenOpen([&](QMenu* m) {
-    for (int i = 0; i < 30; ++i) QTest::keyClick(m, Qt::Key_Down);
-    QAction* last = Named(m, QStringLiteral("行 29"));
-    lastShown = m->activeAction() == last && last->isVisible() && m->rect().contains(m->actionGeometry(last)) &&
-                QRect(0, 0, 240, 320).contains(GlobalRow(m, last));
+    auto active = [m] {
+      QAction* a = m->activeAction();
+      const bool shown = a && a->isVisible() && m->rect().contains(m->actionGeometry(a)) &&
+                         QRect(0, 0, 240, 320).contains(GlobalRow(m, a));
+      return (a ? a->text().toStdString() : std::string("-")) + (shown ? "" : " (not shown)");
+    };
+    QTest::keyClick(m, Qt::Key_Up);
+    reached.push_back(active());
+    QTest::keyClick(m, Qt::Key_Down);
+    reached.push_back(active());
+    for (int i = 0; i < 29; ++i) QTest::keyClick(m, Qt::Key_Down);
+    reached.push_back(active());
     QTest::keyClick(m, Qt::Key_Return);
   });
   EXPECT_EQ(static_cast<UINT>(menu.TrackPopupMenu(TPM_BOTTOMALIGN | TPM_RETURNCMD, 0, 294, sink)), kPopupFirst + 29);
-  EXPECT_TRUE(lastShown);
+  EXPECT_EQ(reached, (std::vector<std::string>{"行 29", "行 0", "行 29"}));
 }
 
 // The command bar's pop-ups at both screens: a tap on the bar item that
