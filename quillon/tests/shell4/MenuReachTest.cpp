@@ -25,7 +25,7 @@ namespace {
 using bartest::BarTest;
 using platform::testing::MenuOpening;
 
-RECT ScreenRectOf(QWidget* w) {
+RECT MenuOwnerRect(QWidget* w) {
   const QPoint p = w->mapToGlobal(QPoint(0, 0));
   return RECT{p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
 }
@@ -54,7 +54,7 @@ class MenuReachTest : public BarTest {
   MenuOpening ByWidget(const std::string& name, QWidget* w) {
     MenuOpening o;
     o.name = name + " at " + size_;
-    o.owner = ScreenRectOf(w);
+    o.owner = MenuOwnerRect(w);
     o.open = [w] { QTest::mouseClick(w, Qt::LeftButton); };
     return o;
   }

@@ -28,20 +28,20 @@ constexpr UINT kPopupBarMenu = 741;
 const std::pair<int, int> kPopupScreens[] = {{480, 640}, {240, 320}};
 
 // A window that keeps the commands it is sent.
-class CCommandSink : public CWnd {
+class CPopupCommandSink : public CWnd {
  public:
   std::vector<UINT> commands;
   void OnAny(UINT id) { commands.push_back(id); }
   DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(CCommandSink, CWnd)
+BEGIN_MESSAGE_MAP(CPopupCommandSink, CWnd)
 ON_COMMAND_RANGE(kPopupFirst, kPopupFirst + 199, OnAny)
 END_MESSAGE_MAP()
 
 // A pop-up of `rows` commands, kPopupFirst + i, "行 i"; with a sub-menu of
 // `subRows` commands after the fifth row when subRows > 0, and a separator
 // after every seventh row.
-void Fill(CMenu& menu, int rows, int subRows = 0) {
+void FillPopup(CMenu& menu, int rows, int subRows = 0) {
   menu.CreatePopupMenu();
   for (int i = 0; i < rows; ++i) {
     const std::u16string text = u"行 " + QString::number(i).toStdU16String();
@@ -59,18 +59,18 @@ void Fill(CMenu& menu, int rows, int subRows = 0) {
   }
 }
 
-QMenu* OpenPopup() {
+QMenu* ShownPopupMenu() {
   auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   return m && m->isVisible() ? m : nullptr;
 }
 
 // Runs act on the pop-up once it shows, inside its loop; a pop-up that act
 // leaves open (a failed assertion) is closed.
-void WhenOpen(const std::function<void(QMenu*)>& act) {
+void WhenPopupOpens(const std::function<void(QMenu*)>& act) {
   auto* poll = new QTimer;
   poll->setInterval(1);
   QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    if (QMenu* m = OpenPopup()) {
+    if (QMenu* m = ShownPopupMenu()) {
       poll->stop();
       poll->deleteLater();
       act(m);
@@ -80,28 +80,28 @@ void WhenOpen(const std::function<void(QMenu*)>& act) {
   poll->start();
 }
 
-void TapScreen(QPoint global) {
+void TapPopupAt(QPoint global) {
   QWindow* w = QApplication::activePopupWidget()->windowHandle();
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(global));
 }
 
-QRect GlobalRow(QMenu* m, QAction* a) {
+QRect PopupRowOnScreen(QMenu* m, QAction* a) {
   const QRect r = m->actionGeometry(a);
   return QRect(m->mapToGlobal(r.topLeft()), r.size());
 }
 
-QAction* Named(QMenu* m, const QString& name) {
+QAction* PopupAction(QMenu* m, const QString& name) {
   for (QAction* a : m->actions())
     if (a->objectName() == name || a->text() == name) return a;
   return nullptr;
 }
 
 // Taps ▼ until the row shows, then the row.
-void ScrollToAndTap(QMenu* m, const QString& text) {
-  QAction* row = Named(m, text);
+void ScrollToRowAndTap(QMenu* m, const QString& text) {
+  QAction* row = PopupAction(m, text);
   ASSERT_NE(row, nullptr) << text.toStdString();
   for (int i = 0; i < 60 && !(row->isVisible() && m->rect().contains(m->actionGeometry(row))); ++i) {
-    QAction* down = Named(m, QStringLiteral("menuscrolldown"));
+    QAction* down = PopupAction(m, QStringLiteral("menuscrolldown"));
     ASSERT_NE(down, nullptr) << "no ▼ row";
     const QAction* firstShown = nullptr;
     for (QAction* a : m->actions())
@@ -109,7 +109,7 @@ void ScrollToAndTap(QMenu* m, const QString& text) {
         firstShown = a;
         break;
       }
-    TapScreen(GlobalRow(m, down).center());
+    TapPopupAt(PopupRowOnScreen(m, down).center());
     ASSERT_TRUE(uitest::PumpUntil([&] {
       for (QAction* a : m->actions())
         if (a->isVisible() && !a->isSeparator() && a != down && a->objectName() != "menuscrollup")
@@ -118,21 +118,21 @@ void ScrollToAndTap(QMenu* m, const QString& text) {
     }));
   }
   const SIZE screen = platform::GetScreenSize();
-  EXPECT_TRUE(QRect(0, 0, screen.cx, screen.cy).contains(GlobalRow(m, row))) << "the row lies on the screen";
-  TapScreen(GlobalRow(m, row).center());
+  EXPECT_TRUE(QRect(0, 0, screen.cx, screen.cy).contains(PopupRowOnScreen(m, row))) << "the row lies on the screen";
+  TapPopupAt(PopupRowOnScreen(m, row).center());
 }
 
 class PopupMenuTest : public ::testing::Test {
  protected:
   void SetUp() override { uitest::EnsureApp(); }
   void TearDown() override { platform::SetScreenSize(480, 640); }
-  CCommandSink* Sink(int w, int h) {
+  CPopupCommandSink* Sink(int w, int h) {
     platform::SetScreenSize(w, h);
-    sink_ = std::make_unique<CCommandSink>();
+    sink_ = std::make_unique<CPopupCommandSink>();
     EXPECT_TRUE(sink_->CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, w, h}, nullptr, 0));
     return sink_.get();
   }
-  std::unique_ptr<CCommandSink> sink_;
+  std::unique_ptr<CPopupCommandSink> sink_;
 };
 
 // Rows as high as the screen's menu rows, in the screen's system font, one
@@ -142,19 +142,19 @@ TEST_F(PopupMenuTest, RowsTakeTheScreensMetrics) {
   for (int s = 0; s < 2; ++s) {
     const auto [w, h] = kPopupScreens[s];
     SCOPED_TRACE(testing::Message() << w << "x" << h);
-    CCommandSink* sink = Sink(w, h);
+    CPopupCommandSink* sink = Sink(w, h);
     const int k = w / 240;
     CMenu menu;
-    Fill(menu, 6);
+    FillPopup(menu, 6);
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, kPopupFirst + 6, u"行 6");
     QRect popup;
     std::vector<QRect> rows;
     int fontPixels = 0;
-    WhenOpen([&](QMenu* m) {
+    WhenPopupOpens([&](QMenu* m) {
       popup = m->geometry();
       fontPixels = m->font().pixelSize();
-      for (QAction* a : m->actions()) rows.push_back(GlobalRow(m, a));
+      for (QAction* a : m->actions()) rows.push_back(PopupRowOnScreen(m, a));
       m->close();
     });
     // Upwards from a point 40 dialog pixels over the foot of the screen.
@@ -180,7 +180,7 @@ TEST_F(PopupMenuTest, RowsTakeTheScreensMetrics) {
 TEST_F(PopupMenuTest, AMenuTallerThanItsRoomScrollsAndEveryRowIsReached) {
   for (const auto& [w, h] : kPopupScreens) {
     SCOPED_TRACE(testing::Message() << w << "x" << h);
-    CCommandSink* sink = Sink(w, h);
+    CPopupCommandSink* sink = Sink(w, h);
     const int k = w / 240;
     struct Anchor {
       const char* name;
@@ -197,7 +197,7 @@ TEST_F(PopupMenuTest, AMenuTallerThanItsRoomScrollsAndEveryRowIsReached) {
       o.name = a.name;
       o.open = [&] {
         CMenu menu;
-        Fill(menu, 24, 30);
+        FillPopup(menu, 24, 30);
         menu.TrackPopupMenu(a.flags, a.at.x, a.at.y, sink);
       };
       for (const std::string& fault : platform::testing::WalkMenu(o)) ADD_FAILURE() << fault;
@@ -205,13 +205,13 @@ TEST_F(PopupMenuTest, AMenuTallerThanItsRoomScrollsAndEveryRowIsReached) {
     // Upwards from the foot it stays above the point, with its arrows.
     QRect popup;
     bool arrows = false;
-    WhenOpen([&](QMenu* m) {
+    WhenPopupOpens([&](QMenu* m) {
       popup = m->geometry();
-      arrows = Named(m, QStringLiteral("menuscrollup")) && Named(m, QStringLiteral("menuscrolldown"));
+      arrows = PopupAction(m, QStringLiteral("menuscrollup")) && PopupAction(m, QStringLiteral("menuscrolldown"));
       m->close();
     });
     CMenu menu;
-    Fill(menu, 24);
+    FillPopup(menu, 24);
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD, 0, h - 26 * k, sink);
     EXPECT_TRUE(arrows);
     EXPECT_EQ(popup.bottom() + 1, h - 26 * k);
@@ -228,32 +228,32 @@ TEST_F(PopupMenuTest, TheChoiceIsReturnedOrSentAsTrackPopupMenuDoes) {
   for (const auto& screen : kPopupScreens) {
     const int w = screen.first, h = screen.second;
     SCOPED_TRACE(testing::Message() << w << "x" << h);
-    CCommandSink* sink = Sink(w, h);
+    CPopupCommandSink* sink = Sink(w, h);
     const int bar = platform::GetMenuBarHeight();
     auto track = [&](UINT flags, const std::function<void(QMenu*)>& act) {
       CMenu menu;
-      Fill(menu, 30);
-      WhenOpen(act);
+      FillPopup(menu, 30);
+      WhenPopupOpens(act);
       return menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN | flags, 0, h - bar, sink);
     };
-    const auto outside = [&](QMenu*) { TapScreen(QPoint(w - 3, h - 3)); };
+    const auto outside = [&](QMenu*) { TapPopupAt(QPoint(w - 3, h - 3)); };
     // The last row, reached with ▼.
-    EXPECT_EQ(static_cast<UINT>(track(TPM_RETURNCMD, [](QMenu* m) { ScrollToAndTap(m, QStringLiteral("行 29")); })),
+    EXPECT_EQ(static_cast<UINT>(track(TPM_RETURNCMD, [](QMenu* m) { ScrollToRowAndTap(m, QStringLiteral("行 29")); })),
               kPopupFirst + 29);
     EXPECT_EQ(track(TPM_RETURNCMD, outside), 0);
-    EXPECT_EQ(track(TPM_RETURNCMD | TPM_NONOTIFY, [](QMenu* m) { ScrollToAndTap(m, QStringLiteral("行 2")); }),
+    EXPECT_EQ(track(TPM_RETURNCMD | TPM_NONOTIFY, [](QMenu* m) { ScrollToRowAndTap(m, QStringLiteral("行 2")); }),
               static_cast<BOOL>(kPopupFirst + 2));
     uitest::Pump(1);
     EXPECT_TRUE(sink->commands.empty()) << "TPM_RETURNCMD sends nothing";
 
-    EXPECT_TRUE(track(0, [](QMenu* m) { ScrollToAndTap(m, QStringLiteral("行 27")); }));
+    EXPECT_TRUE(track(0, [](QMenu* m) { ScrollToRowAndTap(m, QStringLiteral("行 27")); }));
     ASSERT_TRUE(uitest::PumpUntil([&] { return !sink->commands.empty(); }));
     EXPECT_EQ(sink->commands, std::vector<UINT>{kPopupFirst + 27});
     sink->commands.clear();
     EXPECT_TRUE(track(0, outside));
-    EXPECT_TRUE(track(TPM_NONOTIFY, [](QMenu* m) { ScrollToAndTap(m, QStringLiteral("行 1")); }));
+    EXPECT_TRUE(track(TPM_NONOTIFY, [](QMenu* m) { ScrollToRowAndTap(m, QStringLiteral("行 1")); }));
     // The posted commands, had there been any, are in by now.
-    EXPECT_TRUE(track(0, [](QMenu* m) { ScrollToAndTap(m, QStringLiteral("行 3")); }));
+    EXPECT_TRUE(track(0, [](QMenu* m) { ScrollToRowAndTap(m, QStringLiteral("行 3")); }));
     ASSERT_TRUE(uitest::PumpUntil([&] { return !sink->commands.empty(); }));
     EXPECT_EQ(sink->commands, std::vector<UINT>{kPopupFirst + 3}) << "a dismissed pop-up sends nothing";
   }
@@ -263,15 +263,15 @@ TEST_F(PopupMenuTest, TheChoiceIsReturnedOrSentAsTrackPopupMenuDoes) {
 // it, round from one end to the other as in a pop-up that fits; Enter
 // chooses the row they reached.
 TEST_F(PopupMenuTest, TheArrowKeysScrollToEveryRow) {
-  CCommandSink* sink = Sink(240, 320);
+  CPopupCommandSink* sink = Sink(240, 320);
   CMenu menu;
-  Fill(menu, 30);
+  FillPopup(menu, 30);
   std::vector<std::string> reached;
-  WhenOpen([&](QMenu* m) {
+  WhenPopupOpens([&](QMenu* m) {
     auto active = [m] {
       QAction* a = m->activeAction();
       const bool shown = a && a->isVisible() && m->rect().contains(m->actionGeometry(a)) &&
-                         QRect(0, 0, 240, 320).contains(GlobalRow(m, a));
+                         QRect(0, 0, 240, 320).contains(PopupRowOnScreen(m, a));
       return (a ? a->text().toStdString() : std::string("-")) + (shown ? "" : " (not shown)");
     };
     QTest::keyClick(m, Qt::Key_Up);
