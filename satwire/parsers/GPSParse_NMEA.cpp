@@ -26,6 +26,7 @@ const HeaderId kHeaders[] = {
     {u"$GNGSV", 14},    {u"$GAGSV", 21},       {u"$BDGSV", 33},       {u"$GBGSV", 33},  {u"$GBDGSV", 34},
     {u"$GPZDA", 8},     {u"$GNZDA", 15},       {u"$BDZDA", 32},       {u"$GPGST", 4},   {u"$GNGST", 16},
     {u"$GLGST", 16},    {u"$BDGST", 36},       {u"$GBDGST", 36},      {u"$GPGLL", 2},   {u"$GPRMC", 6},
+    {u"$GNRMC", 6},     {u"$BDRMC", 6},
     {u"$GPVTG", 7},     {u"$GNVTG", 7},        {u"$PTNL", 88},        {u"@QVDOP", 1001}, {u"@QVREF", 1002},
     {u"@QVSNR", 1003},  {u"#BESTPOSA", 42},    {u"$SENSOR", 400},     {u"@QVRTCM1021", 401},
     {u"@QVRTCM1023", 402}, {u"@QVVCV", 1004},
@@ -70,6 +71,7 @@ void CGPSParse_NMEA::InitData() {
   m_GPGST = GSTData{};
   m_GNGST = GSTData{};
   std::memset(&m_VTG, 0, sizeof(m_VTG));
+  m_RMC = RMCData{};
   m_QVDOP = QVDOPBlock{0, 0};
   m_RefStation.Valid = 0;
   m_RefStation.Age = 0;
@@ -102,8 +104,12 @@ int CGPSParse_NMEA::Process(const BYTE* data, int count) {
     if (id != 0) m_ReceivedIds.Add(id);
     // One GGA position per call, whatever the talker: the rest waits in the
     // carry-over, so a 5 or 10 Hz receiver's fixes are handed over one by one
-    // instead of overwriting each other within one block.
-    if (id == 1 || id == 11 || id == 31) break;
+    // instead of overwriting each other within one block. A receiver that
+    // sends RMC after GGA has its date there already when the fix is taken.
+    if (id == 1 || id == 11 || id == 31) {
+      ReadRmcOfFix(consumed);
+      break;
+    }
   }
   m_CarryOver.erase(0, consumed);
   if (m_CarryOver.size() > kMaxCarryOver) m_CarryOver.clear();
@@ -114,17 +120,41 @@ int CGPSParse_NMEA::HasCompleteLine() const {
   return m_CarryOver.find_first_of(u"\r\n") != std::u16string::npos ? 1 : 0;
 }
 
-int CGPSParse_NMEA::ProcessSentence(CString line) {
+int CGPSParse_NMEA::AcceptLine(CString& line) {
   int marker = NmeaSentenceStart(line);
   if (marker < 0) marker = line.Find(u'@');
   if (marker < 0) marker = line.Find(u'#');
-  if (marker < 0) return 0;
+  if (marker < 0) return -1;
   if (marker > 0) line = line.Mid(marker);
 
   int ok = line[0] == u'#' ? CheckOEMVSum(line) : CheckNMEASum(line);
-  if (!ok) return 0;
+  if (!ok) return -1;
+  return IdOfHeader(line);
+}
 
-  int id = IdOfHeader(line);
+// Only an RMC of the GGA's own second is read ahead: one of the next second
+// (a receiver that sends RMC first) must not replace the RMC of this fix.
+// The line is read again in its turn.
+void CGPSParse_NMEA::ReadRmcOfFix(size_t from) {
+  for (int n = 0; n < kMaxLinesPerCall; ++n) {
+    size_t end = m_CarryOver.find(u'\n', from);
+    if (end == std::u16string::npos) end = m_CarryOver.find(u'\r', from);
+    if (end == std::u16string::npos) return;
+    CString line(std::u16string_view(m_CarryOver).substr(from, end - from));
+    from = end + 1;
+    const int id = AcceptLine(line);
+    if (id == 1 || id == 11 || id == 31) return;
+    if (id != 6) continue;
+    TimeData time;
+    ReadTimeField(CutFields(line, 2)[1], time.Hour, time.Minute, time.Second);
+    if (SameTimeOfDay(time, m_GGA.Time)) GetGPRMC(line);
+    return;
+  }
+}
+
+int CGPSParse_NMEA::ProcessSentence(CString line) {
+  const int id = AcceptLine(line);
+  if (id < 0) return 0;
 
   if (IsGSV(id)) {
     if (!IsGSV(m_PrevSentenceId)) m_PendingGsv.RemoveAll();
@@ -161,6 +191,9 @@ int CGPSParse_NMEA::ProcessSentence(CString line) {
     case 7:
       GetGPVTG(line);
       break;
+    case 6:
+      GetGPRMC(line);
+      break;
     case 88:
       GetTrimble_PTNL(line);
       break;
@@ -189,7 +222,7 @@ int CGPSParse_NMEA::ProcessSentence(CString line) {
       GetQvvcv(line);
       break;
     default:
-      break;  // GSV and GSA lines wait in their runs; GLL and RMC are ids only
+      break;  // GSV and GSA lines wait in their runs; GLL is an id only
   }
   return id;
 }

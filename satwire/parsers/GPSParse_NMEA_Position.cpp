@@ -63,6 +63,7 @@ void CGPSParse_NMEA::AgeStoredSentences() {
   for (GSAData* g : {&m_GPGSA, &m_GNGSA, &m_BDGSA})
     if (++g->Age > 9) g->Valid = 0;
   if (++m_ZDA.Age > 9) m_ZDA.Valid = 0;
+  if (++m_RMC.Age > 9) m_RMC.Valid = 0;
   if (++m_GPGST.Age > 9) m_GPGST.Valid = 0;
   if (++m_GNGST.Age > 9) m_GNGST.Valid = 0;
   if (++m_Sensor.Age > 6) m_Sensor.Valid = 0;
@@ -77,6 +78,17 @@ void CGPSParse_NMEA::GetGPZDA(CString line) {
   m_ZDA.Date.Year = ReadInt(f[4]);
   m_ZDA.Valid = 1;
   m_ZDA.Age = 0;
+}
+
+// Only what dates a fix: the time, the status letter and the date (0 when
+// the field is not a real day).
+void CGPSParse_NMEA::GetGPRMC(CString line) {
+  std::vector<CString> f = CutFields(BeforeStar(line), 10);
+  ReadTime(f[1], m_RMC.Time);
+  m_RMC.Status = static_cast<char>(f[2].IsEmpty() ? 0 : f[2][0]);
+  if (!ReadRmcDate(f[9], m_RMC.Date)) m_RMC.Date = DateData{};
+  m_RMC.Valid = 1;
+  m_RMC.Age = 0;
 }
 
 static void ReadGst(const CString& line, GSTData& gst) {
@@ -171,6 +183,14 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
       data.UTCTime = m_ZDA.Time;
     }
   }
+
+  // Without ZDA the date comes from the RMC sentence of the fix's own second
+  // when the receiver vouches for it (status A): one of another second may
+  // lie on the other side of midnight, and a receiver without a fix may send
+  // a clock it has not set yet (1980-01-05, say).
+  if (!m_ZDA.Valid && !m_BestPos.Valid && m_GGA.Valid && m_RMC.Valid && m_RMC.Status == 'A' &&
+      m_RMC.Date.Year != 0 && SameTimeOfDay(m_RMC.Time, m_GGA.Time))
+    data.UTCDate = m_RMC.Date;
 
   // Staleness, compared as times of day across midnight.
   const int z = m_ZDA.Valid ? SecondsOfDay(m_ZDA.Time) : 0;

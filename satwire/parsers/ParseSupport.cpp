@@ -156,6 +156,27 @@ DateData FixDateFromZda(const DateData& zdaDate, const TimeData& zdaTime, const 
   return out;
 }
 
+bool ReadRmcDate(const CString& field, DateData& date) {
+  const std::u16string s = BeforeStar(field).str();
+  if (s.size() != 6) return false;
+  for (char16_t c : s)
+    if (c < u'0' || c > u'9') return false;
+  const auto two = [&](size_t at) { return (s[at] - u'0') * 10 + (s[at + 1] - u'0'); };
+  const int day = two(0), month = two(2), yy = two(4);
+  const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+  if (month < 1 || month > 12 || day < 1) return false;
+  DateData checked;
+  CivilFromDays(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)), checked.Year,
+                checked.Month, checked.Day);
+  if (checked.Year != year || checked.Month != month || checked.Day != day) return false;  // 31 June, 29 Feb 2023
+  date = checked;
+  return true;
+}
+
+bool SameTimeOfDay(const TimeData& a, const TimeData& b) {
+  return std::fabs(SecondsOfDay(a) - SecondsOfDay(b)) < 0.005;
+}
+
 void ApplyGgaQuality(int quality, CGPSPositionData& data, bool withWideLane) {
   switch (quality) {
     case 0:

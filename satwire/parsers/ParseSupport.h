@@ -54,6 +54,15 @@ int NmeaSentenceStart(const CString& line);
 // day when midnight lies between the two (more than 12 hours apart).
 DateData FixDateFromZda(const DateData& zdaDate, const TimeData& zdaTime, const TimeData& fixTime);
 
+// The date field of an RMC sentence, "ddmmyy": true with the calendar date
+// when it is six digits naming a real day. Two-digit years from 80 on are
+// 1980 to 1999 (GPS time begins in 1980), the others 2000 to 2079.
+bool ReadRmcDate(const CString& field, DateData& date);
+
+// Whether two times of day name the same fix: equal to within the hundredth
+// of a second that a stored time keeps.
+bool SameTimeOfDay(const TimeData& a, const TimeData& b);
+
 // ---- NMEA / NovAtel checks ------------------------------------------------
 
 // NMEA checksum: XOR of the characters after the start marker up to the first

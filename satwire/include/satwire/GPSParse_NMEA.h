@@ -49,6 +49,7 @@ class CGPSParse_NMEA : public CGPSParse {
   void GetGPGST(CString line);
   void GetGNGST(CString line);
   void GetGPVTG(CString line);
+  void GetGPRMC(CString line);
   void GetGPGSA(CString line);
   void GetBDGSA(CString line);
   void GetGNGSA(CString line);
@@ -79,6 +80,7 @@ class CGPSParse_NMEA : public CGPSParse {
   GSTData m_GPGST;
   GSTData m_GNGST;
   VTGData m_VTG;
+  RMCData m_RMC;  // the time, status and date only: the fix's date without ZDA
   QVDOPBlock m_QVDOP;
   RefStationBlock m_RefStation;
   SnrTable m_SnrTable;
@@ -102,4 +104,11 @@ class CGPSParse_NMEA : public CGPSParse {
   void FillGsa(GSAData& record, const std::vector<CString>& fields);
   void MergeGsa(GSAData& stored, const std::vector<CString>& fields);
   void AgeStoredSentences();
+  // The sentence a received line carries (from its start marker) and its
+  // id (0 for a header without one) when its checksum holds; -1 when the
+  // line is not accepted.
+  int AcceptLine(CString& line);
+  // Reads the RMC sentence of the GGA just read when it already waits among
+  // the complete lines from `from` on, before the next GGA.
+  void ReadRmcOfFix(size_t from);
 };

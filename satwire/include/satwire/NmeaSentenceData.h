@@ -132,7 +132,8 @@ struct PtnlBaseBlock {
   double Height;
 };
 
-// Trimble parser only.
+// The Trimble parser reads it whole; the NMEA parser its time, status and
+// date.
 struct RMCData {
   int Valid;
   int Age;

@@ -1,0 +1,211 @@
+// The date of a fix from a receiver that sends GGA and RMC but no ZDA: the
+// RMC sentence of the fix's own second gives it, in whichever order the two
+// come; ZDA, where it is sent, keeps giving it as before. Real receivers'
+// logs are checked against gpsd's decoding of them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "nmea/PeerSupport.h"
+#include "platform/testing/Missing.h"
+#include "platform/testing/Paths.h"
+#include "satwire/GPSParse_NMEA.h"
+
+using namespace nmea_test;
+
+namespace {
+
+std::string FixDateSentence(const std::string& body) {
+  unsigned sum = 0;
+  for (unsigned char c : body) sum ^= c;
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
+  return "$" + body + tail;
+}
+
+std::string FixDateGga(const std::string& talker, const std::string& time) {
+  return FixDateSentence(talker + "GGA," + time + ",4134.49795,N,09345.03431,W,4,12,0.9,278.161,M,-31.442,M,1.0,0133");
+}
+
+std::string FixDateRmc(const std::string& talker, const std::string& time, const std::string& status,
+                const std::string& date) {
+  return FixDateSentence(talker + "RMC," + time + "," + status + ",4134.49795,N,09345.03431,W,0.1,12.5," + date + ",,,D");
+}
+
+std::string FixDateText(const CGPSPositionData& d) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%05.2f", d.UTCDate.Year, d.UTCDate.Month, d.UTCDate.Day,
+                d.UTCTime.Hour, d.UTCTime.Minute, d.UTCTime.Second);
+  return buf;
+}
+
+// Each block as one read of the port, the complete lines left over drained
+// as the manager does; the date and time of every fix handed over, each
+// into a record of its own.
+std::vector<std::string> FixDateFixes(const std::vector<std::string>& blocks) {
+  CGPSParse_NMEA parser;
+  std::vector<std::string> out;
+  for (const std::string& block : blocks) {
+    Feed(parser, block, block.size(), [&] {
+      CGPSPositionData d;
+      if (parser.GetGPSData(d, 0)) out.push_back(FixDateText(d));
+    });
+  }
+  return out;
+}
+
+struct FixDateCase {
+  const char* name;
+  std::vector<std::string> blocks;
+  std::vector<std::string> fixes;
+};
+
+}  // namespace
+
+TEST(FixDate, WithoutZdaTheRmcOfTheFixsOwnSecondGivesTheDate) {
+  const std::vector<FixDateCase> cases = {
+      {"RMC before GGA", {FixDateRmc("GN", "132819.60", "A", "180320") + FixDateGga("GN", "132819.60")},
+       {"2020-03-18 13:28:19.60"}},
+      {"RMC after GGA in the same read",
+       {FixDateGga("GP", "132819.60") + FixDateSentence("GNGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83,1") +
+        FixDateRmc("GP", "132819.60", "A", "180320")},
+       {"2020-03-18 13:28:19.60"}},
+      {"BeiDou talker", {FixDateRmc("BD", "132819.60", "A", "180320") + FixDateGga("BD", "132819.60")}, {"2020-03-18 13:28:19.60"}},
+      // A receiver that sends RMC first: the next second's RMC, already
+      // read, lies past midnight and must not date the fix before it.
+      {"next second's RMC behind the GGA",
+       {FixDateRmc("GN", "235959.00", "A", "311226") + FixDateGga("GN", "235959.00") + FixDateRmc("GN", "000000.00", "A", "010127"),
+        FixDateGga("GN", "000000.00")},
+       {"2026-12-31 23:59:59.00", "2027-01-01 00:00:00.00"}},
+      {"GGA first across midnight",
+       {FixDateGga("GN", "235959.00") + FixDateRmc("GN", "235959.00", "A", "311226"),
+        FixDateGga("GN", "000000.00") + FixDateRmc("GN", "000000.00", "A", "010127")},
+       {"2026-12-31 23:59:59.00", "2027-01-01 00:00:00.00"}},
+      {"RMC of the second before", {FixDateRmc("GN", "132818.60", "A", "180320") + FixDateGga("GN", "132819.60")},
+       {"0000-00-00 13:28:19.60"}},
+      {"RMC without a fix (status V)", {FixDateRmc("GN", "235946.00", "V", "050180") + FixDateGga("GN", "235946.00")},
+       {"0000-00-00 23:59:46.00"}},
+      {"years from 80 on are the 1900s", {FixDateRmc("GP", "120824.76", "A", "130399") + FixDateGga("GP", "120824.76")},
+       {"1999-03-13 12:08:24.76"}},
+      {"no such day", {FixDateRmc("GN", "132819.60", "A", "310620") + FixDateGga("GN", "132819.60")}, {"0000-00-00 13:28:19.60"}},
+      {"29 February of a common year", {FixDateRmc("GN", "132819.60", "A", "290223") + FixDateGga("GN", "132819.60")},
+       {"0000-00-00 13:28:19.60"}},
+      {"date field empty", {FixDateRmc("GN", "132819.60", "A", "") + FixDateGga("GN", "132819.60")}, {"0000-00-00 13:28:19.60"}},
+      {"date field short", {FixDateRmc("GN", "132819.60", "A", "1803") + FixDateGga("GN", "132819.60")}, {"0000-00-00 13:28:19.60"}},
+      // Where ZDA is sent its date stays the fix's, whatever RMC says.
+      {"ZDA current",
+       {FixDateSentence("GNZDA,132818.60,17,03,2020,00,00") + FixDateRmc("GN", "132819.60", "A", "010199") + FixDateGga("GN", "132819.60")},
+       {"2020-03-17 13:28:19.60"}},
+  };
+  for (const FixDateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FixDateFixes(c.blocks), c.fixes);
+  }
+}
+
+// An RMC sentence that damages nothing else: the satellites and positions of
+// the fixes around it are as without it.
+TEST(FixDate, RmcLeavesTheRestOfTheFixAsItWas) {
+  const std::string with = FixDateRmc("GN", "132819.60", "A", "180320") + FixDateGga("GN", "132819.60") +
+                           FixDateRmc("GN", "132819.70", "A", "180320") + FixDateGga("GN", "132819.70");
+  const std::string without = FixDateGga("GN", "132819.60") + FixDateGga("GN", "132819.70");
+  for (size_t block : {size_t{1}, size_t{17}, with.size()}) {
+    SCOPED_TRACE(block);
+    CGPSParse_NMEA a, b;
+    std::vector<CGPSPositionData> fa, fb;
+    Feed(a, with, block, [&] {
+      CGPSPositionData d;
+      if (a.GetGPSData(d, 0)) fa.push_back(d);
+    });
+    Feed(b, without, block, [&] {
+      CGPSPositionData d;
+      if (b.GetGPSData(d, 0)) fb.push_back(d);
+    });
+    ASSERT_EQ(fa.size(), 2u);
+    ASSERT_EQ(fb.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(fa[i].Position.B, fb[i].Position.B);
+      EXPECT_EQ(fa[i].Position.L, fb[i].Position.L);
+      EXPECT_EQ(fa[i].PosType, fb[i].PosType);
+      EXPECT_EQ(ClockText(fa[i].UTCTime), ClockText(fb[i].UTCTime));
+      EXPECT_EQ(fa[i].UTCDate.Year, 2020);
+    }
+  }
+}
+
+namespace {
+
+class RecordedDates : public ::testing::TestWithParam<const char*> {};
+
+// The log cut into reads that each begin with a GGA line of a talker the
+// parser takes positions from, as a receiver's second arrives when the port
+// is read after a pause.
+std::vector<std::string> FixDateReadsFromGga(const std::string& log) {
+  std::vector<std::string> reads(1);
+  for (size_t pos = 0; pos < log.size();) {
+    size_t end = log.find('\n', pos);
+    end = end == std::string::npos ? log.size() : end + 1;
+    const std::string line = log.substr(pos, end - pos);
+    const size_t dollar = line.rfind('$', line.find('*'));
+    const std::string talker = dollar == std::string::npos ? "" : line.substr(dollar + 1, 2);
+    if ((talker == "GP" || talker == "GN" || talker == "BD") && line.compare(dollar + 3, 4, "GGA,") == 0 &&
+        !reads.back().empty())
+      reads.emplace_back();
+    reads.back() += line;
+    pos = end;
+  }
+  return reads;
+}
+
+}  // namespace
+
+// Receivers that send no ZDA: every fix of a second that gpsd dates from
+// the log's RMC carries gpsd's date.
+TEST_P(RecordedDates, FixesWithoutZdaCarryGpsdsDate) {
+  const std::string base = (platform::testing::SharedData() / "gpsd" / GetParam()).string();
+  REQUIRE_DATA(base + ".log");
+  int rc;
+  const std::string out = RunCommand(Python() + " " + PeerScript() + " chk " + base + ".log.chk", rc);
+  ASSERT_EQ(rc, 0) << "python3 is needed to read gpsd's JSON";
+  std::map<std::string, std::string> gpsdDate;  // by time of day
+  for (const auto& w : Lines(out))
+    if (w[0] == "TPV" && w.size() >= 7) gpsdDate[w[1]] = w[6];
+  ASSERT_FALSE(gpsdDate.empty());
+
+  const std::string log = StripComments(ReadFile(base + ".log"));
+  ASSERT_EQ(log.find("ZDA,"), std::string::npos) << "a log without ZDA is wanted";
+  CGPSParse_NMEA parser;
+  int compared = 0;
+  for (const std::string& read : FixDateReadsFromGga(log)) {
+    Feed(parser, read, read.size(), [&] {
+      CGPSPositionData d;
+      if (!parser.GetGPSData(d, 0)) return;
+      const auto it = gpsdDate.find(ClockText(d.UTCTime));
+      if (it == gpsdDate.end()) return;
+      char date[16];
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.UTCDate.Year, d.UTCDate.Month, d.UTCDate.Day);
+      EXPECT_EQ(date, it->second) << ClockText(d.UTCTime);
+      ++compared;
+    });
+  }
+  EXPECT_GT(compared, 0) << "no fix of the log at a second gpsd dated";
+  RecordProperty("compared", compared);
+}
+
+// GGA first (nmea-rtk, gpsdf, magellan315), RMC first (gr601-w, st-teseo,
+// ublox-f9p-hpnmea, jl-micro-jlt), RMC after GGA with other lines between
+// (gps-360, pharos-360), and a GLONASS GGA the parser does not read between
+// them (sirfstarv-nmea).
+INSTANTIATE_TEST_SUITE_P(Gpsd, RecordedDates,
+                         ::testing::Values("nmea-rtk", "gpsdf", "magellan315", "gr601-w", "st-teseo-liv3f",
+                                           "ublox-f9p-hpnmea", "jl-micro-jlt", "gps-360", "pharos-360",
+                                           "sirfstarv-nmea"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
