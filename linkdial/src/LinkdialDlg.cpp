@@ -140,6 +140,10 @@ void CLinkdialDlg::OnExit() {
   EndDialog(IDCANCEL);
 }
 
+// A radio left in configuration mode passes no corrections until it is
+// switched off: every way out says "exit config" first.
+void CLinkdialDlg::OnCancel() { OnExit(); }
+
 void CLinkdialDlg::OnTimer(UINT_PTR id) {
   if (id == kTickTimer) m_queue.OnTick();
   CDialog::OnTimer(id);

@@ -28,6 +28,9 @@ class CLinkdialDlg : public CDialog {
   void OnWrite();
   void OnDefaults();
   void OnExit();
+  // The system's own close (the caption's close box, Escape) is the cancel:
+  // it leaves as 退出 does.
+  void OnCancel() override;
   void OnTimer(UINT_PTR id);
   void OnSize(UINT type, int cx, int cy);
   void OnDestroy();

@@ -130,6 +130,57 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
   }
 }
 
+// The close box on the caption bar, tapped after a read with the port open,
+// ends the program as 退出 does: the radio's last line is "exit config".
+TEST(LinkdialOnX, CaptionCloseTakesTheRadioOutOfConfiguration) {
+  const std::filesystem::path build = pt::BuildDir();
+  ASSERT_TRUE(std::filesystem::exists(build / "bin" / "linkdial")) << "linkdial has not been built";
+  for (auto [width, height] : {std::pair{480, 640}, std::pair{240, 320}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    pt::EnsureDialogApp();
+    pt::UseProgramResources("linkdial");
+    pt::UseScreen(width, height);
+    pt::ControlLayout layout;
+    {
+      CLinkdialDlg measured;
+      layout = pt::MeasureDialog(measured, {1000, 1002, 1021});
+    }
+    const int band = GetSystemMetrics(SM_CYCAPTION);
+    pt::UseScreen(480, 640);
+
+    pt::PtyPair pair;
+    ASSERT_TRUE(pair.ok()) << pair.error();
+    pt::TempDir dir;
+    const auto log = dir / "modem.log";
+    Modem modem(pair.PeerDevice(), log.string());
+    ASSERT_TRUE(modem.Ready()) << "the scripted modem did not start";
+    pt::XSession x(width, height);
+    ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+    x.StartProgram("linkdial", build.string(),
+                   {"SUITE_DEVICE_ROOT=" + (dir / "device").string(), "SUITE_PORT_COM5=" + pair.PortDevice()},
+                   (dir / "linkdial.out").string());
+    const std::string main = x.WaitWindow("Zandrel", 30000);
+    ASSERT_FALSE(main.empty()) << ReadFile(dir / "linkdial.out");
+
+    x.TypeInto(main, layout, 1002, "COM5");
+    x.ClickControl(main, layout, 1000);
+    x.ClickControl(main, layout, 1021);
+    const std::string done = x.WaitOtherWindow(main, 20000);  // 读取完成
+    ASSERT_FALSE(done.empty()) << "no 读取完成 box; the modem got: " << ReadFile(log);
+    x.Key("Return");
+    ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "the 读取完成 box stayed";
+
+    const RECT r = x.Geometry(main);
+    x.Click(r.right - band / 2, r.top + band / 2);
+    EXPECT_EQ(x.WaitProgram(10000), 0) << "the caption's close did not end the program: "
+                                       << ReadFile(dir / "linkdial.out");
+    EXPECT_TRUE(pt::PollUntil([&] { return ReadFile(log).find("exit config") != std::string::npos; }, 5000));
+    const std::string sent = ReadFile(log);
+    ASSERT_GE(sent.size(), 13u) << sent;
+    EXPECT_EQ(sent.substr(sent.size() - 13), "exit config\r\n") << sent;
+  }
+}
+
 // The window shows the program's icon (131) as its window-manager icon.
 TEST(LinkdialOnX, TheWindowCarriesTheProgramsIcon) {
   const std::filesystem::path build = pt::BuildDir();
