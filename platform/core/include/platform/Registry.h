@@ -6,8 +6,9 @@
 // crash leaves the old registry or the new one. A change made by another
 // process is seen at the next call. A file that cannot be read is kept aside
 // as "registry.dat.damaged", reported (RegistryProblem, and on stderr) and
-// replaced by an empty registry. RegDeleteKey removes the subkeys too, as on
-// the controller.
+// replaced by an empty registry; the program tells the user at start-up
+// (ReportRegistrySetAside). RegDeleteKey removes the subkeys too, as on the
+// controller.
 //
 // The profile calls of CWinApp (GetProfileString ...) are here as free
 // functions under the root set by SetRegistryKey:
@@ -92,5 +93,20 @@ BOOL WriteProfileInt(const char16_t* section, const char16_t* entry, int value);
 std::string RegistryProblem();
 // The registry file on the host.
 std::string RegistryFilePath();
+
+// A registry file that could not be read and was set aside: its host path,
+// the reason, and the host path of the copy kept.
+struct RegistrySetAside {
+  std::string file;
+  std::string why;
+  std::string kept;
+};
+// Reads the registry file if it changed; true with the file set aside since
+// the last call (each one is handed out once), false when there is none.
+bool TakeRegistrySetAside(RegistrySetAside& out);
+// For a program's start-up and for a failure that may come from it: when
+// the registry file had to be set aside, a message box (the platform's
+// notifier) names the file and the copy kept. True when the box was shown.
+bool ReportRegistrySetAside(HWND owner);
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/DevicePath.h"
+#include "platform/Notifier.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,9 @@ struct State {
   struct stat loadedStat {};
   bool loaded = false;
   std::string problem;
+  // A file set aside since the user was last told: its path, why, and
+  // where it was kept ("" when none). Later reads leave it for the telling.
+  std::string setAsideFile, setAsideWhy, setAsideKept;
   std::u16string company;
   std::u16string application;
 };
@@ -383,12 +387,20 @@ void Sync(State& s) {
   std::string why;
   if (!in || !Parse(s, in, why)) {
     if (why.empty()) why = "cannot be read";
-    s.problem = "registry file " + path.string() + " is damaged (" + why + "); kept as " + path.string() +
-                ".damaged and replaced by an empty registry";
-    std::cerr << s.problem << std::endl;
     ResetRoots(s);
+    const fs::path kept = path.string() + ".damaged";
     std::error_code ec;
-    fs::rename(path, fs::path(path.string() + ".damaged"), ec);
+    fs::rename(path, kept, ec);
+    s.problem = "registry file " + path.string() + " is damaged (" + why + "); " +
+                (ec ? "could not be kept as " + kept.string() + " (" + ec.message() + ")"
+                    : "kept as " + kept.string()) +
+                " and replaced by an empty registry";
+    std::cerr << s.problem << std::endl;
+    if (!ec) {
+      s.setAsideFile = path.string();
+      s.setAsideWhy = why;
+      s.setAsideKept = kept.string();
+    }
     Save(s);
     return;
   }
@@ -456,6 +468,31 @@ std::string RegistryProblem() {
 }
 
 std::string RegistryFilePath() { return FilePath().string(); }
+
+bool TakeRegistrySetAside(RegistrySetAside& out) {
+  State& s = S();
+  std::lock_guard<std::mutex> g(s.lock);
+  Sync(s);
+  // Only the registry in use now: another device root's file is not this one.
+  const bool current = !s.setAsideFile.empty() && s.setAsideFile == s.loadedPath;
+  if (current) out = RegistrySetAside{s.setAsideFile, s.setAsideWhy, s.setAsideKept};
+  s.setAsideFile.clear();
+  s.setAsideWhy.clear();
+  s.setAsideKept.clear();
+  return current;
+}
+
+bool ReportRegistrySetAside(HWND owner) {
+  RegistrySetAside aside;
+  if (!TakeRegistrySetAside(aside)) return false;
+  // Shown outside the registry's lock: the box runs the caller's loop, in
+  // which anything may read the registry.
+  const std::u16string text = u"注册表文件“" + FromUtf8(aside.file) + u"”无法读取（" + FromUtf8(aside.why) +
+                              u"），原文件已保留为“" + FromUtf8(fs::path(aside.kept).filename().string()) +
+                              u"”，现使用空注册表。";
+  MessageBox(owner, text.c_str(), u"警告！", MB_OK | MB_ICONWARNING);
+  return true;
+}
 
 }  // namespace platform
 
