@@ -18,6 +18,7 @@
 #include "ControlWidgets.h"
 #include "ListView.h"
 #include "UiInternal.h"
+#include "UpDownWidget.h"
 #include "WndBridge.h"
 #include "platform/Controls.h"
 
@@ -399,7 +400,7 @@ QWidget* MakeControlWidget(DlgClass cls, DWORD style, QWidget* parent) {
       w = MakeSlider(style, parent);
       break;
     case DlgClass::UpDown:
-      w = new SpinWidget(parent, style & UDS_HORZ);
+      w = new UpDownWidget(parent, style & UDS_HORZ);
       break;
     case DlgClass::DateTime:
       w = MakeDateTime(style, parent);
@@ -453,6 +454,8 @@ void WatchInnerParts(WndBridge* bridge) {
   }
   if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) bridge->Watch(a->viewport());
   if (auto* t = dynamic_cast<TabWidget*>(w)) bridge->Watch(t->bar);
+  // An up-down finds its buddy as it is made, among the windows made before it.
+  if (auto* u = dynamic_cast<UpDownWidget*>(w)) u->TakeAutoBuddy();
 }
 
 void ApplyControlStyle(CWnd* wnd, DWORD, DWORD now) {

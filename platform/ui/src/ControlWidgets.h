@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QToolButton>
 #include <QWidget>
 #include <memory>
 
@@ -101,24 +100,6 @@ class TabWidget : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
-};
-
-// An up-down control: two arrow buttons that move a position.
-class SpinWidget : public QWidget {
- public:
-  SpinWidget(QWidget* parent, bool horizontal);
-  int lower = 0, upper = 100, pos = 0;
-  bool wrap = false;
-  HWND buddy = nullptr;
-  void Step(int delta);
-
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-
- private:
-  QToolButton* up_;
-  QToolButton* down_;
-  bool horizontal_;
 };
 
 }  // namespace platform
