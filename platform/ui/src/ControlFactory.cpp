@@ -1,12 +1,14 @@
 // Standard controls by class name: their widgets, their first objects and
 // the notifications their widgets send to the parent.
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include "UpDownWidget.h"
 #include "WndBridge.h"
 #include "platform/Controls.h"
+#include "platform/StringTable.h"
 
 namespace platform {
 
@@ -294,11 +297,20 @@ QWidget* MakeTab(DWORD, QWidget* parent) {
   return t;
 }
 
+// The picker and its calendar name months and days in the device's
+// language; the numbers they show stay Latin digits either way.
+QLocale DeviceLocale() {
+  return GetResourceLanguage() == LANG_EN_GB ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                             : QLocale(QLocale::Chinese, QLocale::China);
+}
+
 QWidget* MakeDateTime(DWORD style, QWidget* parent) {
   auto* d = new QDateTimeEdit(parent);
+  d->setLocale(DeviceLocale());
   d->setDisplayFormat((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT ? QStringLiteral("HH:mm:ss")
                                                                  : QStringLiteral("yyyy-MM-dd"));
   d->setCalendarPopup(!(style & DTS_UPDOWN));
+  if (QCalendarWidget* calendar = d->calendarPopup() ? d->calendarWidget() : nullptr) calendar->setLocale(d->locale());
   d->setDateTime(QDateTime::currentDateTime());
   QObject::connect(d, &QDateTimeEdit::dateTimeChanged, d, [d](const QDateTime&) {
     WndBridge* b = B(d);
