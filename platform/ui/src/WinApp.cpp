@@ -1,12 +1,15 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <clocale>
 
+#include "TextWrap.h"
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
@@ -132,12 +135,80 @@ bool AppPreTranslate(MSG& msg) { return g_app && g_app->PreTranslateMessage(&msg
 
 // ---------------------------------------------------------------- message boxes
 
+namespace {
+
+// A message box shows its whole text: wrapped as the window system wraps a
+// box's text (after blanks, between CJK characters, and a word too long for
+// the line cut between characters), and as large as the lines need within
+// the screen's work area, where it stands in the middle.
+class MessageBoxWidget : public QMessageBox {
+ public:
+  MessageBoxWidget(QWidget* parent, const QString& text) : QMessageBox(parent), text_(text) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);  // Qt sizes it for the display's screen
+    FitToWorkArea();
+  }
+  // Qt sizes the box again whenever its layout asks; the box keeps the
+  // size that fits the controller's screen instead.
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::LayoutRequest || !isVisible()) return QMessageBox::event(e);
+    const bool done = QDialog::event(e);
+    FitToWorkArea();
+    return done;
+  }
+
+ private:
+  void FitToWorkArea() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || fitting_) return;
+    fitting_ = true;
+    const RECT r = GetWorkArea();
+    const QRect area(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const QFontMetrics fm = label->fontMetrics();
+    // What the box needs beside its text (the icon, the margins, the
+    // spacing) and what the label adds to its lines.
+    const auto widest = [&fm](const QStringList& lines) {
+      int w = 0;
+      for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+      return w;
+    };
+    label->setWordWrap(false);
+    const int beside = std::max(0, width() - label->width());
+    int room = area.width() - beside;
+    for (int round = 0; round < 3; ++round) {
+      QStringList lines = WrapText(text_, fm, std::max(1, room), true);
+      // A line broken after a blank does not show it.
+      for (QString& l : lines)
+        while (!l.isEmpty() && l.back().isSpace()) l.chop(1);
+      label->setText(lines.join(QLatin1Char('\n')));
+      const int overhead = std::max(0, label->sizeHint().width() - widest(lines));
+      const int over = beside + overhead + widest(lines) - area.width();
+      if (over <= 0) break;
+      room -= over;
+    }
+    if (layout()) layout()->activate();
+    const QSize size = sizeHint().expandedTo(minimumSizeHint()).boundedTo(area.size());
+    if (size != this->size() || minimumSize() != maximumSize()) setFixedSize(size);
+    move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    fitting_ = false;
+  }
+
+  bool fitting_ = false;
+  QString text_;
+};
+
+}  // namespace
+
 QWidget* CreateMessageBoxWidget(const MessageBoxRequest& req) {
   CWnd* owner = CWnd::FromHandle(req.owner);
   QWidget* parent = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
-  auto* box = new QMessageBox(parent);
+  auto* box = new MessageBoxWidget(parent, QStringOf(req.text.GetString()));
   box->setWindowTitle(QStringOf(req.caption.GetString()));
-  box->setText(QStringOf(req.text.GetString()));
   box->setFont(SystemQFont());
   switch (req.type & MB_ICONMASK) {
     case MB_ICONHAND:
