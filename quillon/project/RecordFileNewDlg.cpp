@@ -118,6 +118,10 @@ BOOL CRecordFileNewDlg::OnInitDialog() {
   for (int k = 0; k < 3; ++k) CheckDlgButton(kKindButtons[k], k == kind ? BST_CHECKED : BST_UNCHECKED);
   if (!m_bModeSelectable)
     for (int id : kKindButtons) GetDlgItem(id)->ShowWindow(SW_HIDE);
+  // Nothing cancels it while the project is being created: its caption's
+  // close shows so.
+  if (m_bModeSelectable)
+    if (CMenu* system = GetSystemMenu(FALSE)) system->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
   ShowDictionaryControls();
   return TRUE;
 }

@@ -15,6 +15,7 @@
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
+#include "platform/Menu.h"
 #include "platform/Screen.h"
 
 using platform::WndBridge;
@@ -77,6 +78,33 @@ int ComboHeight(const QFont& f) {
 const char* const kCaptionTop = "platform.captionTop";
 const char* const kCaptionPlaced = "platform.captionPlaced";
 const char* const kCaptionBarName = "dialogcaption";
+const char* const kSystemMenuName = "dialogsystemmenu";
+
+// The system menu lives with the window, as long as it does.
+class SystemMenu : public QObject {
+ public:
+  explicit SystemMenu(QWidget* dialog) : QObject(dialog) {
+    setObjectName(QString::fromLatin1(kSystemMenuName));
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, SC_CLOSE, platform::GetResourceLanguage() == LANG_EN_GB ? u"Close" : u"关闭");
+  }
+  CMenu menu;
+};
+
+SystemMenu* SystemMenuOf(QWidget* w) {
+  return w ? w->findChild<SystemMenu*>(QString::fromLatin1(kSystemMenuName), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// What the caption's close offers: the system menu's SC_CLOSE, enabled
+// unless the dialog greyed it, there unless it removed it.
+enum class CloseState { Shown, Disabled, Gone };
+CloseState CloseStateOf(QWidget* dialog) {
+  SystemMenu* system = SystemMenuOf(dialog);
+  if (!system) return CloseState::Shown;
+  const UINT state = system->menu.GetMenuState(SC_CLOSE, MF_BYCOMMAND);
+  if (state == static_cast<UINT>(-1)) return CloseState::Gone;
+  return (state & (MF_GRAYED | MF_DISABLED)) ? CloseState::Disabled : CloseState::Shown;
+}
 
 // The caption bar of a dialog that keeps its caption: the window's text on
 // the caption colour and a close at the right end, a square of the bar's
@@ -89,7 +117,9 @@ class CaptionBar : public QWidget {
     setFocusPolicy(Qt::NoFocus);
     QObject::connect(close_, &QAbstractButton::clicked, this, [this] {
       QPointer<QWidget> dialog = parentWidget();
-      if (WndBridge* b = dialog ? WndBridge::FromWidget(dialog) : nullptr) ::SendMessage(b->hwnd, WM_CLOSE, 0, 0);
+      // A dialog that takes no close now is not closed by a tap already on its way.
+      if (!dialog || CloseStateOf(dialog) != CloseState::Shown) return;
+      if (WndBridge* b = WndBridge::FromWidget(dialog)) ::SendMessage(b->hwnd, WM_CLOSE, 0, 0);
     });
     // It follows the window's width and text.
     dialog->installEventFilter(this);
@@ -105,11 +135,20 @@ class CaptionBar : public QWidget {
     const int h = GetSystemMetrics(SM_CYCAPTION);
     setGeometry(0, 0, parentWidget()->width(), h);
     close_->setGeometry(width() - h, 0, h, h);
+    ShowCloseState();
     raise();
+  }
+  // The close as the system menu has it now.
+  void ShowCloseState() {
+    const CloseState state = CloseStateOf(parentWidget());
+    close_->setVisible(state != CloseState::Gone);
+    close_->setEnabled(state == CloseState::Shown);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // A system menu changed since the bar was placed shows at its next paint.
+    ShowCloseState();
     QPainter p(this);
     p.fillRect(rect(), QColor::fromRgb(platform::ColorToQRgb(GetSysColor(COLOR_ACTIVECAPTION))));
     QFont f = platform::SystemQFont();
@@ -117,7 +156,8 @@ class CaptionBar : public QWidget {
     p.setFont(f);
     p.setPen(Qt::white);
     const int pad = height() / 4;
-    p.drawText(QRect(pad, 0, std::max(0, width() - height() - pad), height()),
+    const int closeWidth = close_->isVisible() ? height() : 0;
+    p.drawText(QRect(pad, 0, std::max(0, width() - closeWidth - 2 * pad), height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parentWidget()->windowTitle());
   }
 
@@ -133,7 +173,9 @@ class CaptionBar : public QWidget {
       const QRect face = rect().adjusted(2, 2, -2, -2);
       p.fillRect(face, QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHT : COLOR_BTNFACE))));
       const int arm = std::max(3, face.height() * 3 / 10);
-      QPen pen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))));
+      // Disabled, the cross is drawn in the grey of disabled text.
+      const int ink = !isEnabled() ? COLOR_GRAYTEXT : down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
+      QPen pen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(ink))));
       pen.setWidth(std::max(2, face.height() / 10));
       p.setPen(pen);
       const QPoint c = face.center();
@@ -288,6 +330,20 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+
+CMenu* CDialog::GetSystemMenu(BOOL revert) {
+  QWidget* w = GetWidget();
+  if (!w) return nullptr;
+  SystemMenu* system = SystemMenuOf(w);
+  if (revert) {
+    delete system;
+    if (CaptionBar* bar = CaptionBarOf(w)) bar->update();
+    return nullptr;
+  }
+  if (!system) system = new SystemMenu(w);
+  if (CaptionBar* bar = CaptionBarOf(w)) bar->update();
+  return &system->menu;
+}
 
 BOOL CDialog::OnInitDialog() {
   UpdateData(FALSE);

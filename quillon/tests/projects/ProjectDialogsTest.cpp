@@ -4,9 +4,12 @@
 // for the disk text and the sqlite3 shell for the data file made.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <deque>
@@ -497,6 +500,61 @@ TEST_F(ProjectDialogs, ATypedDataFileExtensionIsNotDoubled) {
       if (e.is_regular_file()) files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"field.GD"});
     EXPECT_EQ(frame_->m_Project.GetDataOption().DataFileName, CString(u"field.GD"));
+  }
+}
+
+// The close at the right end of a dialog's caption bar, and a tap on it.
+QAbstractButton* CaptionCloseOf(CWnd* dialog) {
+  QWidget* bar = dialog->GetWidget()->findChild<QWidget*>(QStringLiteral("dialogcaption"));
+  return bar ? bar->findChild<QAbstractButton*>() : nullptr;
+}
+
+void TapCaptionClose(CWnd* dialog) {
+  const int band = GetSystemMetrics(SM_CYCAPTION);
+  CRect window;
+  dialog->GetWindowRect(&window);
+  QWidget* top = dialog->GetWidget()->window();
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                    top->mapFromGlobal(QPoint(window.right - band / 2, window.top + band / 2)));
+}
+
+// While a project is made its data file must be made too: the data file
+// dialog takes no Cancel then, and its caption's close shows disabled and
+// does nothing when tapped. The command's own form closes by it.
+TEST_F(ProjectDialogs, TheCreationFormsCaptionCloseIsDisabled) {
+  Typist typist;
+  for (const auto& screen : kScreens) {
+    const int w = screen.first;
+    uitest::UseScreen(screen.first, screen.second);
+    ProjectInfo info;
+    info.Name.Format(u"closing%d", w);
+    bool shown = false, enabled = true, stayed = false;
+    uitest::AnswerProjectCreation([&](CRecordFileNewDlg& d) {
+      QAbstractButton* close = CaptionCloseOf(&d);
+      shown = close && close->isVisible();
+      enabled = close && close->isEnabled();
+      uitest::SaveScreenshot(&d, "record_file_new_close_" + std::to_string(w));
+      TapCaptionClose(&d);
+      stayed = !uitest::PumpUntil([&] { return !d.IsWindowVisible(); }, 300);
+      EXPECT_TRUE(typist.Type(&d, 1062, u"field"));
+      uitest::Click(&d, 1014);
+    });
+    ASSERT_TRUE(frame_->NewProject(root_, info));
+    frame_->m_PointManage.Close();
+    EXPECT_TRUE(shown) << "the close is there, disabled";
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(stayed) << "a tap on the close ended the dialog";
+
+    CRecordFileNewDlg plain;
+    plain.m_DataOption.DataFileName = u"day2.PD";
+    plain.m_strSettingsFolder = root_;
+    EXPECT_EQ(uitest::RunModal(plain,
+                               [&] {
+                                 QAbstractButton* close = CaptionCloseOf(&plain);
+                                 EXPECT_TRUE(close && close->isVisible() && close->isEnabled());
+                                 TapCaptionClose(&plain);
+                               }),
+              IDCANCEL);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Wnd.h"
 
 class QEventLoop;
+class CMenu;
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
@@ -44,6 +45,10 @@ class CDialog : public CWnd {
 
   // The template's dialog font, given to every control.
   CFont* GetDialogFont() const { return font_.get(); }
+  // The window's system menu: its SC_CLOSE is the caption bar's close,
+  // shown disabled while the item is greyed and left out once the item is
+  // removed. With revert the menu is as it was at first, and null comes back.
+  CMenu* GetSystemMenu(BOOL revert);
 
  protected:
   LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
