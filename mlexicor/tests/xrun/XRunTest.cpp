@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -19,10 +20,12 @@
 #include "EntityDictionary.h"
 #include "EntityDlg.h"
 #include "EntityStyleLineDlg.h"
+#include "EntityStylePointDlg.h"
 #include "LexicorApp.h"
 #include "LexicorView.h"
 #include "MainFrame.h"
 #include "common/SelectFileDlg.h"
+#include "platform/ColorDialog.h"
 #include "platform/XSession.h"
 #include "platform/testing/Paths.h"
 #include "res/ChooserDialogs.h"
@@ -51,8 +54,16 @@ std::string ReadBack(const fs::path& file, int* status) {
 
 // Every control a flow taps, measured offscreen at one screen size.
 struct Layouts {
-  pt::ControlLayout main, chooserSave, chooserOpen, entity, line, attributes, steps, stepEntries, item;
+  pt::ControlLayout main, chooserSave, chooserOpen, entity, line, point, colour, attributes, steps, stepEntries, item;
+  int red = 0;  // the colour dialog's red swatch
 };
+
+// The swatch of pure red among the colour dialog's basic colours.
+int RedSwatch() {
+  for (int i = 0; i < CColorDialog::kSwatchCount; ++i)
+    if (CColorDialog::BasicColor(i) == RGB(255, 0, 0)) return CColorDialog::kFirstSwatchId + i;
+  return 0;
+}
 
 Layouts Measure(int width, int height) {
   edtest::EnsureApp(width, height);
@@ -83,6 +94,11 @@ Layouts Measure(int width, int height) {
     l.entity = pt::MeasureDialog(entity, {IDC_ENTITY_NAME, IDC_TYPE_LINE, IDC_STYLE, IDOK});
     CEntityStyleLineDlg line(view);
     l.line = pt::MeasureDialog(line, {IDC_LINE_COLOR, IDC_LINE_WIDTH, IDOK});
+    CEntityStylePointDlg point(view);
+    l.point = pt::MeasureDialog(point, {IDC_POINT_SIZE, IDC_POINT_SIZE_SPIN, IDC_POINT_COLOR, IDOK});
+    l.red = RedSwatch();
+    CColorDialog colour(0, 0, view);
+    l.colour = pt::MeasureDialog(colour, {l.red, IDOK});
   }
   {
     // The attribute list needs a feature to list.
@@ -208,14 +224,12 @@ TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
     const std::string line = x.WaitNewWindow({e.main, entity}, 10000);
     ASSERT_FALSE(line.empty()) << "no line style dialog";
     x.ClickControl(line, l.line, IDC_LINE_COLOR);
-    // The colour dialog, answered as a user does: its HTML field (Alt+H).
+    // The colour dialog, answered as a user does: the red swatch, 确定.
     const std::string colour = x.WaitNewWindow({e.main, entity, line}, 10000);
     ASSERT_FALSE(colour.empty()) << "no colour dialog";
     e.Shot("colour");
-    x.Key("alt+h");
-    x.Key("ctrl+a");
-    x.Type("#ff0000");
-    x.Key("Return");
+    x.ClickControl(colour, l.colour, l.red);
+    x.ClickControl(colour, l.colour, IDOK);
     ASSERT_TRUE(e.ShowsOnly({e.main, entity, line})) << "the colour dialog stayed open";
     x.TypeInto(line, l.line, IDC_LINE_WIDTH, "3");
     e.Shot("line_style");
@@ -390,6 +404,106 @@ TEST(EditorUnderXvfb, TheAttributeListClosesByItsCaptionBarAndLeavesTheFileAsItW
     EXPECT_TRUE(e.ShowsOnly({e.main})) << "the attribute list is still open";
     EXPECT_EQ(ReadBytes(file), before) << "closing the attribute list changed the file";
     e.Shot("attributes_closed");
+  }
+}
+
+// The point style by pen alone: three taps of the size's ▲ make 12 into 15,
+// a swatch of the colour dialog (a dialog of the controller, within the
+// screen) gives its colour; a typed 20 and one ▲ make 21.
+TEST(EditorUnderXvfb, PointSizeByTheArrowsAndColourByASwatch) {
+  const fs::path build = fs::current_path() / "..";
+  ASSERT_TRUE(fs::exists(build / "bin" / "mlexicor")) << "build the program first";
+  for (const char* tool : {"xmllint", "python3"}) ASSERT_TRUE(pt::HaveProgram(tool)) << tool << " is needed";
+  for (const auto& screen : {std::pair{480, 640}, std::pair{240, 320}}) {
+    const int width = screen.first, height = screen.second;  // plain variables, which the lambdas below may capture
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const Layouts l = Measure(width, height);
+    ASSERT_FALSE(l.main.controls.empty());
+    ASSERT_NE(l.red, 0);
+    ASSERT_EQ(l.colour.controls.count(l.red), 1u) << "no red swatch measured";
+
+    EditorOnX e(width, height);
+    ASSERT_TRUE(e.x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+    ASSERT_FALSE(e.main.empty()) << "no editor window: " << e.Output();
+    pt::XSession& x = e.x;
+
+    // An empty dictionary, made by the model, opened as the user does.
+    const fs::path file = e.device.path() / "points.xdic";
+    ASSERT_TRUE(CEntityDictionary().Save(CString::FromUtf8(file.string())));
+    e.FileMenu(1);
+    const std::string open = x.WaitNewWindow({e.main}, 10000);
+    ASSERT_FALSE(open.empty()) << "no chooser";
+    x.ClickControl(open, l.chooserOpen, IDC_DIR_TREE);
+    x.Key("End");
+    x.ClickControl(open, l.chooserOpen, IDOK);
+    ASSERT_TRUE(e.ShowsOnly({e.main})) << "the chooser stayed open";
+
+    // A tap at a height within a control (0.5 its middle); xdotool's
+    // move without --sync, which would wait for ever for a pointer already
+    // there (two dialogs' OK buttons in one place, taps repeated).
+    const auto tap = [&](const std::string& window, const pt::ControlLayout& layout, int id, double down = 0.5) {
+      const RECT w = x.Geometry(window);
+      const RECT& c = layout.controls.at(id);
+      const double sx = static_cast<double>(w.right - w.left) / layout.window.cx;
+      const double sy = static_cast<double>(w.bottom - w.top) / layout.window.cy;
+      const long px = w.left + static_cast<long>((c.left + c.right) / 2.0 * sx);
+      const long py = w.top + static_cast<long>((c.top + (c.bottom - c.top) * down) * sy);
+      RunCommand("DISPLAY=" + x.display() + " xdotool mousemove " + std::to_string(px) + " " + std::to_string(py) +
+                 " click 1");
+    };
+    // A new point feature whose style dialog the given steps fill in.
+    const auto feature = [&](const std::string& name,
+                             const std::function<void(const std::vector<std::string>&)>& style) {
+      tap(e.main, l.main, IDC_NEW_ENTITY);
+      const std::string entity = x.WaitNewWindow({e.main}, 10000);
+      ASSERT_FALSE(entity.empty()) << "no feature dialog";
+      x.TypeInto(entity, l.entity, IDC_ENTITY_NAME, name);
+      tap(entity, l.entity, IDC_STYLE);
+      const std::string point = x.WaitNewWindow({e.main, entity}, 10000);
+      ASSERT_FALSE(point.empty()) << "no point style dialog";
+      style({e.main, entity, point});
+      e.Shot(name + "_point_style");
+      tap(point, l.point, IDOK);
+      ASSERT_TRUE(e.ShowsOnly({e.main, entity})) << "the point style dialog stayed open";
+      tap(entity, l.entity, IDOK);
+      ASSERT_TRUE(e.ShowsOnly({e.main})) << "the feature dialog stayed open";
+    };
+
+    feature("pole", [&](const std::vector<std::string>& open) {
+      const std::string& point = open.back();
+      tap(point, l.point, IDC_POINT_COLOR);
+      const std::string colour = x.WaitNewWindow(open, 10000);
+      ASSERT_FALSE(colour.empty()) << "no colour dialog";
+      // The whole dialog on the screen, no scrolling needed to reach a swatch.
+      const RECT g = x.Geometry(colour);
+      EXPECT_TRUE(g.left >= 0 && g.top >= 0 && g.right <= width && g.bottom <= height)
+          << g.left << "," << g.top << " " << g.right << "," << g.bottom;
+      e.Shot("colour_swatches");
+      tap(colour, l.colour, l.red);
+      tap(colour, l.colour, IDOK);
+      ASSERT_TRUE(e.ShowsOnly(open)) << "the colour dialog stayed open";
+      // Three taps on the upper half of the size's up-down (▲).
+      for (int i = 0; i < 3; ++i) tap(point, l.point, IDC_POINT_SIZE_SPIN, 0.25);
+    });
+    feature("tower", [&](const std::vector<std::string>& open) {
+      x.TypeInto(open.back(), l.point, IDC_POINT_SIZE, "20");
+      tap(open.back(), l.point, IDC_POINT_SIZE_SPIN, 0.25);
+    });
+
+    int status = -1;
+    std::string read;
+    EXPECT_TRUE(pt::PollUntil(
+        [&] {
+          read = ReadBack(file, &status);
+          return status == 0 && read.find("ENTITY_NAME=tower") != std::string::npos;
+        },
+        10000))
+        << read;
+    // Red as COLORREF 0x0000FF.
+    EXPECT_NE(read.find("ENITTY_STYLE_POINT_SIZE=15 ENTITY_STYLE_POINT_COLOR=255\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("ENITTY_STYLE_POINT_SIZE=21 "), std::string::npos) << read;
+    RunCommand("xmllint --noout '" + file.string() + "' 2>&1", &status);
+    EXPECT_EQ(status, 0);
   }
 }
 

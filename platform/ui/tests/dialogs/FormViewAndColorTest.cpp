@@ -1,16 +1,18 @@
-// The form view (a view whose face is a template) and the colour dialog's
-// handler, which tests answer as they answer message boxes.
+// The form view (a view whose face is a template), the colour dialog's
+// handler, which tests answer as they answer message boxes, and the colour
+// dialog itself under the pen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QColorDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <QTimer>
+#include <QImage>
+#include <QTest>
 #include <functional>
 
 #include "platform/ColorDialog.h"
+#include "platform/DialogDriver.h"
+#include "platform/DialogFit.h"
 #include "platform/FormView.h"
+#include "platform/Screen.h"
 #include "platform/ui.h"
 #include "support/UiTest.h"
 
@@ -108,56 +110,107 @@ TEST(ColorDialog, AnsweredByTheHandlerWithoutPresetColour) {
 
 namespace {
 
-// The dialog itself, answered through its widgets once it is up.
-void OnColourChooser(const std::function<void(QColorDialog*, QDialogButtonBox*)>& act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      auto* chooser = top->isVisible() ? top->findChild<QColorDialog*>() : nullptr;
-      auto* buttons = chooser ? top->findChild<QDialogButtonBox*>() : nullptr;
-      if (!buttons) continue;
-      poll->stop();
-      poll->deleteLater();
-      act(chooser, buttons);
-      return;
+// The pen on a control of the dialog, down and up at its middle.
+void TapControl(CWnd* dlg, int id) {
+  QWidget* w = dlg->GetDlgItem(id)->GetWidget();
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+int SwatchOf(COLORREF colour) {
+  for (int i = 0; i < CColorDialog::kSwatchCount; ++i)
+    if (CColorDialog::BasicColor(i) == colour) return CColorDialog::kFirstSwatchId + i;
+  return 0;
+}
+
+QColor SampleColour(CWnd* dlg) {
+  QWidget* sample = dlg->GetDlgItem(CColorDialog::kSampleId)->GetWidget();
+  const QImage picture = sample->grab().toImage();
+  return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+class ColorDialogScreens : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApp();
+    platform::SetScreenSize(GetParam().first, GetParam().second);
+  }
+  void TearDown() override {
+    platform::SetScreenSize(480, 640);
+    platform::SetResourceLanguage(LANG_ZH_CN);
+  }
+};
+
+// The dialog of the controller: within the screen, every swatch reachable
+// and no smaller than a pen's tap, its words in the device's language; it
+// starts on the colour given and OK returns exactly the colour tapped,
+// Cancel none; the custom colours go through it unchanged.
+TEST_P(ColorDialogScreens, ASwatchTappedIsTheColourReturned) {
+  const int width = GetParam().first;  // a plain variable, which the lambdas below may capture
+  const int red = SwatchOf(RGB(255, 0, 0));
+  const int olive = SwatchOf(RGB(128, 128, 0));
+  ASSERT_NE(red, 0);
+  ASSERT_NE(olive, 0);
+  COLORREF* custom = CColorDialog::GetSavedCustomColors();
+  custom[0] = RGB(200, 100, 50);
+
+  CColorDialog dlg(RGB(128, 128, 0));
+  std::vector<std::string> faults;
+  CString caption, ok, cancel;
+  QColor startSample, tappedSample;
+  const INT_PTR result = platform::testing::RunModal(dlg, [&] {
+    platform::testing::CheckReachable(dlg, "colour dialog", faults);
+    CRect window;
+    dlg.GetWindowRect(&window);
+    const RECT area = platform::GetWorkArea();
+    EXPECT_TRUE(window.left >= area.left && window.top >= area.top && window.right <= area.right &&
+                window.bottom <= area.bottom)
+        << "the dialog leaves the work area";
+    for (int i = 0; i < CColorDialog::kSwatchCount; ++i) {
+      CRect r;
+      dlg.GetDlgItem(CColorDialog::kFirstSwatchId + i)->GetWindowRect(&r);
+      EXPECT_GE(std::min(r.Width(), r.Height()), width / 20) << "swatch " << i << " is too small for a pen";
     }
+    dlg.GetWindowText(caption);
+    dlg.GetDlgItem(IDOK)->GetWindowText(ok);
+    dlg.GetDlgItem(IDCANCEL)->GetWindowText(cancel);
+    startSample = SampleColour(&dlg);
+    TapControl(&dlg, red);
+    uitest::Pump();
+    tappedSample = SampleColour(&dlg);
+    uitest::SaveScreenshot(dlg.GetWidget(), "colour_dialog_" + std::to_string(width));
+    TapControl(&dlg, IDOK);
   });
-  poll->start(10);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_EQ(caption, CString(u"颜色"));
+  EXPECT_EQ(ok, CString(u"确定"));
+  EXPECT_EQ(cancel, CString(u"取消"));
+  EXPECT_EQ(startSample, QColor(128, 128, 0));
+  EXPECT_EQ(tappedSample, QColor(255, 0, 0));
+  EXPECT_EQ(dlg.GetColor(), RGB(255, 0, 0));
+  EXPECT_EQ(dlg.m_cc.lpCustColors, custom);
+  EXPECT_EQ(custom[0], RGB(200, 100, 50));
+
+  // Through the plain call, in English; Cancel keeps the caller's colour.
+  platform::SetResourceLanguage(LANG_EN_GB);
+  CHOOSECOLOR cc;
+  cc.rgbResult = RGB(1, 2, 3);
+  cc.lpCustColors = custom;
+  CString english;
+  platform::testing::OnNextActive([&](CWnd* w) {
+    auto* shown = dynamic_cast<CColorDialog*>(w);
+    if (!shown) return false;
+    shown->GetWindowText(english);
+    TapControl(shown, olive);
+    TapControl(shown, IDCANCEL);
+    return true;
+  });
+  EXPECT_FALSE(ChooseColor(&cc));
+  EXPECT_EQ(english, CString(u"Color"));
+  EXPECT_EQ(cc.rgbResult, RGB(1, 2, 3));
 }
 
-// OK returns the colour chosen, Cancel leaves the dialog's colour; the
-// custom colours made in either case are kept for every later dialog.
-TEST(ColorDialog, OkCancelAndTheSharedCustomColours) {
-  uitest::EnsureApp();
-  OnColourChooser([](QColorDialog* chooser, QDialogButtonBox* buttons) {
-    EXPECT_EQ(chooser->currentColor(), QColor(10, 20, 30));
-    chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
-    buttons->button(QDialogButtonBox::Ok)->click();
-  });
-  CColorDialog first(RGB(10, 20, 30));
-  EXPECT_EQ(first.DoModal(), IDOK);
-  EXPECT_EQ(first.GetColor(), RGB(0x12, 0x34, 0x56));
-
-  OnColourChooser([](QColorDialog* chooser, QDialogButtonBox* buttons) {
-    chooser->setCurrentColor(QColor(1, 1, 1));
-    QColorDialog::setCustomColor(0, QColor(200, 100, 50));
-    buttons->button(QDialogButtonBox::Cancel)->click();
-  });
-  CColorDialog second(RGB(40, 50, 60));
-  EXPECT_EQ(second.DoModal(), IDCANCEL);
-  EXPECT_EQ(second.GetColor(), RGB(40, 50, 60));
-  EXPECT_EQ(second.m_cc.lpCustColors, CColorDialog::GetSavedCustomColors());
-  EXPECT_EQ(CColorDialog::GetSavedCustomColors()[0], RGB(200, 100, 50));
-  EXPECT_EQ(CColorDialog::GetSavedCustomColors()[1], RGB(255, 255, 255));
-
-  // A later dialog starts from them.
-  QColorDialog::setCustomColor(0, QColor(0, 0, 0));
-  OnColourChooser([](QColorDialog*, QDialogButtonBox* buttons) {
-    EXPECT_EQ(QColorDialog::customColor(0), QColor(200, 100, 50));
-    buttons->button(QDialogButtonBox::Cancel)->click();
-  });
-  CColorDialog third;
-  EXPECT_EQ(third.DoModal(), IDCANCEL);
-}
+INSTANTIATE_TEST_SUITE_P(Screens, ColorDialogScreens, ::testing::Values(std::pair{480, 640}, std::pair{240, 320}),
+                         [](const auto& info) { return std::to_string(info.param.first); });
 
 }  // namespace

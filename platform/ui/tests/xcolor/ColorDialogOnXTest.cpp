@@ -1,15 +1,14 @@
 // The colour dialog as a real window on an X server (Xvfb) at both
-// controller screens: it lies within the screen, a colour typed into it and
-// OK clicked with xdotool come back as the chosen COLORREF.
+// controller screens: it lies within the screen, and the red swatch and OK
+// tapped with xdotool give red as the chosen COLORREF.
 //
 // The test program starts itself again with --show-colour as the program
-// that shows the dialog: it prints the dialog's frame and OK's centre on the
-// screen once the dialog is up, then the result when it ends.
+// that shows the dialog: it prints the dialog's frame, the red swatch's and
+// OK's centres on the screen once the dialog is up, then the result when it
+// ends.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <clocale>
@@ -38,22 +37,24 @@ int ShowColour(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   platform::SetScreenSize(width, height);
   platform::InitUiPlatform();
+  CColorDialog dlg(RGB(10, 200, 30));
+  int red = 0;
+  for (int i = 0; i < CColorDialog::kSwatchCount; ++i)
+    if (CColorDialog::BasicColor(i) == RGB(255, 0, 0)) red = CColorDialog::kFirstSwatchId + i;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      auto* box = top->isVisible() ? top->findChild<QDialogButtonBox*>() : nullptr;
-      QPushButton* ok = box ? box->button(QDialogButtonBox::Ok) : nullptr;
-      if (!ok || !ok->isVisible()) continue;
-      const QRect frame = top->frameGeometry();
-      const QPoint centre = ok->mapToGlobal(ok->rect().center());
-      std::printf("WINDOW %d %d %d %d\nOK %d %d\n", frame.left(), frame.top(), frame.width(), frame.height(),
-                  centre.x(), centre.y());
-      std::fflush(stdout);
-      poll.stop();
-    }
+    CWnd* ok = dlg.GetSafeHwnd() ? dlg.GetDlgItem(IDOK) : nullptr;
+    CWnd* swatch = dlg.GetSafeHwnd() ? dlg.GetDlgItem(red) : nullptr;
+    if (!ok || !swatch || !ok->GetWidget()->isVisible()) return;
+    const QWidget* top = dlg.GetWidget()->window();
+    const QRect frame = top->frameGeometry();
+    const auto centre = [](CWnd* c) { return c->GetWidget()->mapToGlobal(c->GetWidget()->rect().center()); };
+    std::printf("WINDOW %d %d %d %d\nRED %d %d\nOK %d %d\n", frame.left(), frame.top(), frame.width(), frame.height(),
+                centre(swatch).x(), centre(swatch).y(), centre(ok).x(), centre(ok).y());
+    std::fflush(stdout);
+    poll.stop();
   });
   poll.start(50);
-  CColorDialog dlg(RGB(10, 200, 30));
   const INT_PTR result = dlg.DoModal();
   std::printf("RESULT %d %06lx\n", static_cast<int>(result), static_cast<unsigned long>(dlg.GetColor()));
   std::fflush(stdout);
@@ -84,7 +85,7 @@ bool Numbers(const std::string& out, const std::string& word, std::vector<long>*
 
 class ColorDialogOnX : public ::testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(ColorDialogOnX, FitsTheScreenAndOkReturnsTheTypedColour) {
+TEST_P(ColorDialogOnX, FitsTheScreenAndOkReturnsTheTappedSwatch) {
   const auto [width, height] = GetParam();
   pt::TempDir dir;
   const auto log = dir / "colour.out";
@@ -92,10 +93,12 @@ TEST_P(ColorDialogOnX, FitsTheScreenAndOkReturnsTheTypedColour) {
   ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
   x.StartCommand("'" + g_self + "' --show-colour " + std::to_string(width) + " " + std::to_string(height),
                  {"QT_QPA_PLATFORM=xcb"}, log.string());
-  std::vector<long> window, ok;
+  std::vector<long> window, red, ok;
   ASSERT_TRUE(pt::PollUntil([&] { return Numbers(ReadFile(log), "OK", &ok); }, 30000)) << ReadFile(log);
   ASSERT_TRUE(Numbers(ReadFile(log), "WINDOW", &window));
+  ASSERT_TRUE(Numbers(ReadFile(log), "RED", &red));
   ASSERT_EQ(window.size(), 4u);
+  ASSERT_EQ(red.size(), 2u);
   ASSERT_EQ(ok.size(), 2u);
   x.Screenshot("colour_dialog_" + std::to_string(width) + "x" + std::to_string(height));
   EXPECT_GE(window[0], 0);
@@ -103,18 +106,16 @@ TEST_P(ColorDialogOnX, FitsTheScreenAndOkReturnsTheTypedColour) {
   EXPECT_LE(window[0] + window[2], width) << "the dialog leaves the screen";
   EXPECT_LE(window[1] + window[3], height) << "the dialog leaves the screen";
   EXPECT_TRUE(ok[0] >= 0 && ok[0] < width && ok[1] >= 0 && ok[1] < height) << "OK is off the screen";
+  EXPECT_TRUE(red[0] >= 0 && red[0] < width && red[1] >= 0 && red[1] < height) << "the swatch is off the screen";
 
-  // The colour typed into the chooser's HTML field (Alt+H), then OK.
-  x.Key("alt+h");
-  x.Key("ctrl+a");
-  x.Type("#123456");
-  x.Key("Tab");
+  // The red swatch, then OK.
+  x.Click(red[0], red[1]);
   x.Click(ok[0], ok[1]);
   std::vector<long> result;
   ASSERT_TRUE(pt::PollUntil([&] { return Numbers(ReadFile(log), "RESULT", &result); }, 20000)) << ReadFile(log);
   ASSERT_EQ(result.size(), 2u);
   EXPECT_EQ(result[0], 1) << "IDOK";
-  EXPECT_EQ(result[1], 0x563412) << "RGB(0x12, 0x34, 0x56) as a COLORREF";
+  EXPECT_EQ(result[1], 0x0000ff) << "RGB(255, 0, 0) as a COLORREF";
   EXPECT_EQ(x.WaitProgram(10000), 0);
 }
 
