@@ -1,6 +1,6 @@
 // The date picker's calendar names months and weekdays in the device's
-// language, as the rest of the controller does; the date itself keeps its
-// digits.
+// language, as the rest of the controller does, and fits the screen; the
+// date itself keeps its digits.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -12,36 +12,73 @@
 #include <QToolButton>
 
 #include "platform/Controls.h"
+#include "platform/Resource.h"
+#include "platform/Screen.h"
 #include "platform/StringTable.h"
 #include "platform/ui.h"
 #include "support/UiTest.h"
 
 namespace {
 
-struct CalendarLanguage {
+struct CalendarCase {
   UINT language;
   QString month;   // December on the calendar's title
   QString monday;  // Monday's column heading
   QString shown;   // what the picker's box reads
 };
 
-TEST(CalendarLanguage, TheCalendarNamesMonthsAndDaysInTheDevicesLanguage) {
-  uitest::EnsureApp();
-  const CalendarLanguage cases[] = {
+// A date row as the attribute entry has it: a caption and the picker, in
+// the system font of size 10.
+constexpr UINT kDateRow = 9430;
+
+void RegisterDateRow() {
+  static bool done = [] {
+    using namespace platform;
+    RegisterDialogTemplate({kDateRow,
+                            u"日期",
+                            138,
+                            153,
+                            u"System",
+                            10,
+                            WS_POPUP | WS_CAPTION,
+                            {LText(u"日期:", 1084, 0, 2, 117, 8),
+                             {1017, DlgClass::DateTime, u"", 0, 11, 117, 12, DTS_SHORTDATEFORMAT | WS_TABSTOP}}});
+    return true;
+  }();
+  (void)done;
+}
+
+class CalendarLanguage : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApp();
+    RegisterDateRow();
+    platform::SetScreenSize(GetParam().first, GetParam().second);
+  }
+  void TearDown() override {
+    platform::SetScreenSize(480, 640);
+    platform::SetResourceLanguage(LANG_ZH_CN);
+  }
+};
+
+TEST_P(CalendarLanguage, TheCalendarNamesMonthsAndDaysInTheDevicesLanguage) {
+  const int width = GetParam().first;
+  const RECT area = platform::GetWorkArea();
+  const CalendarCase cases[] = {
       {LANG_ZH_CN, QStringLiteral("十二月"), QStringLiteral("周一"), QStringLiteral("2024-12-02")},
       {LANG_EN_GB, QStringLiteral("December"), QStringLiteral("Mon"), QStringLiteral("2024-12-02")},
   };
-  for (const CalendarLanguage& c : cases) {
+  for (const CalendarCase& c : cases) {
     SCOPED_TRACE(c.month.toStdString());
     platform::SetResourceLanguage(c.language);
-    auto* host = new CFrameWnd;
-    ASSERT_TRUE(host->Create(nullptr, u"host"));
-    CDateTimeCtrl picker;
-    ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | DTS_SHORTDATEFORMAT, RECT{0, 0, 200, 24}, host, 1017));
+    CDialog row;
+    ASSERT_TRUE(row.Create(kDateRow));
+    row.ShowWindow(SW_SHOW);
+    auto* picker = dynamic_cast<CDateTimeCtrl*>(row.GetDlgItem(1017));
+    ASSERT_NE(picker, nullptr);
     SYSTEMTIME day{2024, 12, 1, 2, 9, 0, 0, 0};
-    ASSERT_TRUE(picker.SetTime(&day));
-    host->ShowWindow(SW_SHOW);
-    auto* edit = qobject_cast<QDateTimeEdit*>(picker.GetWidget());
+    ASSERT_TRUE(picker->SetTime(&day));
+    auto* edit = qobject_cast<QDateTimeEdit*>(picker->GetWidget());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), c.shown);
 
@@ -59,12 +96,16 @@ TEST(CalendarLanguage, TheCalendarNamesMonthsAndDaysInTheDevicesLanguage) {
     for (int col = 0; col < days->model()->columnCount(); ++col)
       headings << days->model()->data(days->model()->index(0, col)).toString();
     EXPECT_TRUE(headings.contains(c.monday)) << headings.join(QLatin1Char(' ')).toStdString();
-    uitest::SaveScreenshot(calendar->window(), "calendar_" + std::to_string(c.language));
+    // The whole month within the screen, for the pen to reach every day.
+    EXPECT_LE(calendar->window()->width(), area.right - area.left);
+    EXPECT_LE(calendar->window()->height(), area.bottom - area.top);
+    uitest::SaveScreenshot(calendar->window(), "calendar_" + std::to_string(c.language) + "_" + std::to_string(width));
     calendar->window()->hide();
-    picker.DestroyWindow();
-    host->DestroyWindow();
+    row.DestroyWindow();
   }
-  platform::SetResourceLanguage(LANG_ZH_CN);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CalendarLanguage, ::testing::Values(std::pair{480, 640}, std::pair{240, 320}),
+                         [](const auto& info) { return std::to_string(info.param.first); });
 
 }  // namespace
