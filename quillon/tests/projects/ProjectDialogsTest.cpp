@@ -7,7 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -23,6 +26,8 @@
 #include "common/InputDlg.h"
 #include "common/SelectFileDlg.h"
 #include "gis/EntityDictionary.h"
+#include "platform/App.h"
+#include "platform/Screen.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
@@ -500,6 +505,57 @@ TEST_F(ProjectDialogs, ATypedDataFileExtensionIsNotDoubled) {
       if (e.is_regular_file()) files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"field.GD"});
     EXPECT_EQ(frame_->m_Project.GetDataOption().DataFileName, CString(u"field.GD"));
+  }
+}
+
+// A project's name of 120 letters is one word wider than either screen:
+// the question before its deletion still shows whole, its name and
+// （该操作将不可恢复）, in a box within the screen.
+TEST_F(ProjectDialogs, TheDeleteQuestionShowsALongNameWhole) {
+  CString name;
+  for (int i = 0; i < 12; ++i) name += u"abcdefghij";
+  MakeProject(name.GetString(), 2024, 1, 2);
+  const QString question = QStringLiteral("确认删除工程") + QString::fromStdString(name.ToUtf8()) +
+                           QStringLiteral("？（该操作将不可恢复）");
+  for (const auto& screen : kScreens) {
+    const int w = screen.first;
+    uitest::UseScreen(screen.first, screen.second);
+    const RECT r = platform::GetWorkArea();
+    const QRect area(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    platform::MessageBoxHandler previous = platform::SetMessageBoxHandler({});
+    platform::InstallQtMessageBoxes();
+    QString shown;
+    int widest = 0, room = -1;
+    QRect box;
+    CProjectManageDlg dlg;
+    dlg.SetPath(root_);
+    uitest::RunModal(dlg, [&] {
+      TapRow(&dlg, 1002, 0);
+      // The box, once it is up: what it shows, then 取消.
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* label = mb ? mb->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+        if (!label || !mb->isVisible()) return;
+        watch.stop();
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        shown = lines.join(QString());
+        for (const QString& line : lines) widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        room = label->contentsRect().width();
+        box = mb->geometry();
+        uitest::SaveScreenshot(mb, "project_delete_long_name_" + std::to_string(w));
+        for (QAbstractButton* b : mb->buttons())
+          if (b->property("platform.id").toInt() == IDCANCEL) b->click();
+      });
+      watch.start(20);
+      uitest::Click(&dlg, 1045);
+      uitest::Click(&dlg, IDCANCEL);
+    });
+    platform::SetMessageBoxHandler(previous);
+    EXPECT_EQ(shown, question);
+    EXPECT_LE(widest, room) << "a line is wider than the box's text";
+    EXPECT_TRUE(area.contains(box)) << "the box leaves the screen";
+    EXPECT_TRUE(fs::exists(Host(name.ToUtf8()))) << "cancelled, the project stays";
   }
 }
 
