@@ -22,8 +22,8 @@ constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 DlgTemplate Attribute() {
   DlgTemplate t{IDD_ENTITY_ATTRIBUTE, u"Dialog", 138, 153, u"System", 10, kStyle, {}};
-  t.items.push_back(ScrollBar(1014, 127, 4, 8, 146, SBS_VERT));
-  DlgItem box = GroupBox(u"", 1019, 4, 0, 131, 150);
+  t.items.push_back(ScrollBar(1014, 127, 4, 8, 131, SBS_VERT));
+  DlgItem box = GroupBox(u"", 1019, 4, 0, 131, 135);
   box.hidden = true;
   t.items.push_back(box);
   return t;
@@ -85,8 +85,9 @@ DlgTemplate StepMenu() {
 
 DlgTemplate Choose() {
   DlgTemplate t{IDD_ENTITY, u"Dialog", 138, 153, u"System", 10, kStyle, {}};
-  t.items.push_back(
-      Control(u"", 1031, DlgClass::ListView, LVS_ICON | LVS_SINGLESEL | LVS_AUTOARRANGE | LVS_NOCOLUMNHEADER | WS_TABSTOP, 4, 4, 130, 146));
+  t.items.push_back(Control(u"", 1031, DlgClass::ListView,
+                            LVS_ICON | LVS_SINGLESEL | LVS_AUTOARRANGE | LVS_NOCOLUMNHEADER | WS_TABSTOP, 4, 4, 130,
+                            131));
   return t;
 }
 

@@ -32,27 +32,27 @@ void Readout(DlgTemplate& t) {
 DlgTemplate Point() {
   DlgTemplate t{IDD_ENTITY_POSITION_POINT, u"点要素定位", 138, 153, u"System", 10, kStyle, {}};
   Readout(t);
-  t.items.push_back(PushButton(u"重新记录", 1038, 4, 110, 130, 20));
-  t.items.push_back(PushButton(u"停止", 1010, 4, 131, 130, 20));
+  t.items.push_back(PushButton(u"重新记录", 1038, 4, 110, 64, 20));
+  t.items.push_back(PushButton(u"停止", 1010, 70, 110, 64, 20));
   return t;
 }
 
 DlgTemplate LinePlane() {
   DlgTemplate t{IDD_ENTITY_POSITION_LINEPLANE, u"线面要素定位", 138, 153, u"System", 10, kStyle, {}};
   Readout(t);
-  t.items.push_back(PushButton(u"点位列表<0>", 1034, 4, 110, 130, 20));
-  t.items.push_back(PushButton(u"停止", 1010, 4, 130, 130, 20));
+  t.items.push_back(PushButton(u"点位列表<0>", 1034, 4, 110, 64, 20));
+  t.items.push_back(PushButton(u"停止", 1010, 70, 110, 64, 20));
   return t;
 }
 
 DlgTemplate Points() {
   DlgTemplate t{IDD_ENTITY_POINTS, u"位置", 138, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
-  c.push_back(Control(u"", 1059, DlgClass::ListView, kReport, 3, 4, 132, 125));
-  c.push_back(PushButton(u"天线高", 1000, 3, 130, 33, 20));
-  c.push_back(PushButton(u"删除", 1045, 36, 130, 33, 20));
-  c.push_back(PushButton(u"上移", 1040, 69, 130, 33, 20));
-  c.push_back(PushButton(u"下移", 1041, 102, 130, 33, 20));
+  c.push_back(Control(u"", 1059, DlgClass::ListView, kReport, 3, 4, 132, 110));
+  c.push_back(PushButton(u"天线高", 1000, 3, 115, 33, 20));
+  c.push_back(PushButton(u"删除", 1045, 36, 115, 33, 20));
+  c.push_back(PushButton(u"上移", 1040, 69, 115, 33, 20));
+  c.push_back(PushButton(u"下移", 1041, 102, 115, 33, 20));
   return t;
 }
 
@@ -112,11 +112,11 @@ DlgTemplate MultiZenith() {
   c.push_back(EditText(1019, 69, 4, 65, 12, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER));
   c.push_back(PushButton(u"测距仪设置", 1050, 69, 16, 65, 18));
   c.push_back(PushButton(u"基准计算点", 1037, 69, 34, 65, 18, WS_TABSTOP | BS_OWNERDRAW));
-  c.push_back(Control(u"", 1029, DlgClass::ListView, kReport, 4, 53, 130, 78));
-  c.push_back(PushButton(u"增加", 1062, 4, 133, 33, 20));
-  c.push_back(PushButton(u"删除", 1045, 37, 133, 33, 20));
-  c.push_back(PushButton(u"上移", 1040, 70, 133, 33, 20));
-  c.push_back(PushButton(u"下移", 1041, 103, 133, 33, 20));
+  c.push_back(Control(u"", 1029, DlgClass::ListView, kReport, 4, 53, 130, 61));
+  c.push_back(PushButton(u"增加", 1062, 4, 115, 33, 20));
+  c.push_back(PushButton(u"删除", 1045, 37, 115, 33, 20));
+  c.push_back(PushButton(u"上移", 1040, 70, 115, 33, 20));
+  c.push_back(PushButton(u"下移", 1041, 103, 115, 33, 20));
   return t;
 }
 

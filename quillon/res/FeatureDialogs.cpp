@@ -86,9 +86,9 @@ DlgTemplate Select() {
   c.push_back(LText(u"要素选择:", IDC_STATIC, 3, 17, 35, 8));
   c.push_back(ComboBox(1061, 46, 3, 89, 146, kDropList));
   c.push_back(ComboBox(1001, 46, 15, 89, 134, kDropList));
-  c.push_back(Control(u"", 1029, DlgClass::ListView, LVS_REPORT | WS_BORDER | WS_TABSTOP, 3, 28, 132, 75));
+  c.push_back(Control(u"", 1029, DlgClass::ListView, LVS_REPORT | WS_BORDER | WS_TABSTOP, 3, 28, 132, 63));
   c.push_back(Control(u"", 1031, DlgClass::ListView,
-                      LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 3, 104, 132, 47));
+                      LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 3, 92, 132, 43));
   return t;
 }
 
@@ -107,8 +107,7 @@ DlgTemplate Show() {
 DlgTemplate ShowDetail() {
   DlgTemplate t{IDD_ENTITY_SHOW_DETAIL, u"Dialog", 138, 153, u"System", 10, kStyle, {}};
   t.items.push_back(Control(u"", 1029, DlgClass::ListView,
-                            LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 3, 3, 132,
-                            147));
+                            LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 3, 3, 132, 132));
   return t;
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 
 #include "platform/ui.h"
@@ -97,6 +98,12 @@ bool IsPicture(CWnd* w) {
   return type == SS_BITMAP || type == SS_ICON;
 }
 
+// The soft-key bar a dialog's code makes at its foot.
+bool IsSoftKeyBar(CWnd* w) {
+  QWidget* q = w->GetWidget();
+  return q && q->property("platform.softkeys").toBool();
+}
+
 // With `stacked` two buttons that cover each other are taken as
 // alternatives of which the program shows one (a template built without
 // its dialog's code shows them all).
@@ -106,7 +113,8 @@ void CheckTree(CWnd& parent, const std::string& where, std::vector<std::string>&
   parent.GetClientRect(&client);
   const std::vector<Shown> children = ShownChildren(parent);
   for (const Shown& c : children) {
-    if (IsPicture(c.wnd) || (ignore && ignore(c.wnd))) continue;
+    // The soft-key bar's own check reports what lies over it.
+    if (IsPicture(c.wnd) || IsSoftKeyBar(c.wnd) || (ignore && ignore(c.wnd))) continue;
     if (c.wnd->IsWindowEnabled()) {
       if (!Inside(c.r, client))
         faults.push_back(where + Name(c.wnd) + " at " + RectText(c.r) + " lies outside its parent's client area " +
@@ -130,10 +138,26 @@ void CheckTree(CWnd& parent, const std::string& where, std::vector<std::string>&
   }
 }
 
+QRect QRectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+// ------------------------------------------------------------ soft keys
+
+void CheckUnderSoftKeys(CWnd& dlg, const std::string& where, std::vector<std::string>& faults, const Ignore& ignore) {
+  const std::vector<Shown> children = ShownChildren(dlg);
+  for (const Shown& bar : children) {
+    if (!IsSoftKeyBar(bar.wnd)) continue;
+    for (const Shown& c : children)
+      if (c.wnd != bar.wnd && !IsSoftKeyBar(c.wnd) && !(ignore && ignore(c.wnd)) &&
+          QRectOf(c.r).intersects(QRectOf(bar.r)))
+        faults.push_back(where + Name(c.wnd) + " at " + RectText(c.r) + " lies under the soft-key bar at " +
+                         RectText(bar.r));
+  }
+}
+
 // The template's own controls that it places outside itself on purpose.
 bool PlacedOutside(CDialog& dlg, const DlgTemplate& t, CWnd* c) {
   for (const DlgItem& item : t.items)
-    if (item.id != 0 && item.id != static_cast<UINT>(IDC_STATIC) && c->GetDlgCtrlID() == static_cast<int>(item.id) &&
+    if (item.id != 0 && item.id != static_cast<int>(IDC_STATIC) && c->GetDlgCtrlID() == item.id &&
         c->GetParent() == &dlg)
       return !InsideTemplate(t, item);
   return false;
@@ -144,8 +168,11 @@ void CheckDialog(CDialog& dlg, const DlgTemplate& t, const RECT& area, DialogFit
   dlg.GetWindowRect(&w);
   fit.window = w;
   if (!Inside(w, area)) fit.faults.push_back("window " + RectText(w) + " leaves the work area " + RectText(area));
+  const Ignore outside = [&](CWnd* c) { return PlacedOutside(dlg, t, c); };
+  CheckUnderSoftKeys(dlg, std::string(), fit.faults, outside);
   std::vector<CWnd*> children;
-  for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) children.push_back(c);
+  for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT))
+    if (!IsSoftKeyBar(c)) children.push_back(c);
   if (children.size() != t.items.size()) return;
   for (size_t i = 0; i < children.size(); ++i) {
     const DlgItem& item = t.items[i];
@@ -158,7 +185,7 @@ void CheckDialog(CDialog& dlg, const DlgTemplate& t, const RECT& area, DialogFit
     if (!Inside(r, area) || !Inside(r, w))
       fit.faults.push_back("control " + std::to_string(item.id) + " at " + RectText(r) + " is out of reach");
   }
-  CheckTree(dlg, std::string(), fit.faults, true, [&](CWnd* c) { return PlacedOutside(dlg, t, c); });
+  CheckTree(dlg, std::string(), fit.faults, true, outside);
 }
 
 // A tap on the tab, as the pen gives it: down and up at its centre.
@@ -199,6 +226,10 @@ void CheckReachable(CWnd& top, const std::string& where, std::vector<std::string
   CheckTree(top, where, faults, false);
 }
 
+void CheckSoftKeyBar(CWnd& dialog, const std::string& where, std::vector<std::string>& faults) {
+  CheckUnderSoftKeys(dialog, where, faults, {});
+}
+
 void CheckTabPages(CWnd& top, std::vector<std::string>& faults) {
   std::vector<CWnd*> tabs;
   TabControls(top, tabs);
@@ -237,6 +268,7 @@ std::vector<DialogFit> WalkPageHosts(const std::vector<PageHost>& hosts, const s
       std::vector<CWnd*> tabs;
       TabControls(*dlg, tabs);
       if (tabs.empty()) fit.faults.push_back("no tab control");
+      CheckUnderSoftKeys(*dlg, std::string(), fit.faults, {});
       CheckTabPages(*dlg, fit.faults);
       if (!screenshotFolder.empty())
         for (CWnd* tab : tabs) {
@@ -268,7 +300,33 @@ std::vector<UINT> TemplatesWithTabs() {
   return ids;
 }
 
-std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder) {
+namespace {
+
+// A template's dialog as its program's class opens it: the caption dropped
+// and the soft-key bar made at its foot.
+class DialogWithSoftKeys : public CDialog {
+ public:
+  DialogWithSoftKeys(UINT id, const SoftKeyBar& bar) : CDialog(id), bar_(bar) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (bar_.dropsCaption) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = GetSafeHwnd();
+    info.dwFlags = SHCMBF_COLORBK;
+    info.nToolBarId = bar_.menu;
+    made = SHCreateMenuBar(&info) && info.hwndMB;
+    return TRUE;
+  }
+  bool made = false;
+
+ private:
+  SoftKeyBar bar_;
+};
+
+}  // namespace
+
+std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder, const std::vector<SoftKeyBar>& bars) {
   RegisterAllResourceTables();
   std::vector<DialogFit> out;
   RECT area = GetWorkArea();
@@ -292,10 +350,18 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder) 
       }
       host.DestroyWindow();
     } else {
-      CDialog dlg(id);
+      const auto bar = std::find_if(bars.begin(), bars.end(), [id](const SoftKeyBar& b) { return b.id == id; });
+      std::unique_ptr<CDialog> made;
+      if (bar != bars.end())
+        made = std::make_unique<DialogWithSoftKeys>(id, *bar);
+      else
+        made = std::make_unique<CDialog>(id);
+      CDialog& dlg = *made;
       bool ran = false;
       QTimer::singleShot(0, qApp, [&] {
         ran = true;
+        if (bar != bars.end() && !static_cast<DialogWithSoftKeys&>(dlg).made)
+          fit.faults.push_back("the soft-key bar of menu " + std::to_string(bar->menu) + " cannot be made");
         CheckDialog(dlg, *t, area, fit);
         QApplication::processEvents();
         Shoot(dlg, id, screenshotFolder);
@@ -309,8 +375,8 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder) 
   return out;
 }
 
-std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hosts,
-                                                const std::vector<UINT>& landscape) {
+std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hosts, const std::vector<UINT>& landscape,
+                                                const std::vector<SoftKeyBar>& bars) {
   std::vector<std::string> out;
   for (SIZE screen : {SIZE{480, 640}, SIZE{240, 320}}) {
     SetScreenSize(screen.cx, screen.cy);
@@ -320,7 +386,13 @@ std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hos
         if (std::find(landscape.begin(), landscape.end(), fit.id) == landscape.end())
           for (const std::string& fault : fit.faults) out.push_back("dialog " + std::to_string(fit.id) + at + fault);
     };
-    add(WalkDialogTemplates());
+    add(WalkDialogTemplates(std::string(), bars));
+    for (const SoftKeyBar& bar : bars) {
+      const DlgTemplate* t = FindDialogTemplate(bar.id);
+      if (!t || (t->style & WS_CHILD))
+        out.push_back("dialog " + std::to_string(bar.id) + at +
+                      "a soft-key bar is named for it, but no dialog template");
+    }
     add(WalkPageHosts(hosts));
     for (UINT id : TemplatesWithTabs())
       if (std::none_of(hosts.begin(), hosts.end(), [id](const PageHost& h) { return h.id == id; }))

@@ -1,9 +1,10 @@
 // Every dialog template the program registers, built at both screens of the
 // controller: each window and each control a user has to reach lies within
-// the work area and its parent's client area and under no other button, the
-// pages of the tab dialogs so where the dialogs host them, and an icon
-// button's caption keeps off its icon. The walk takes the resource tables as
-// registered, so a template added later is walked too.
+// the work area and its parent's client area, under no other button and
+// clear of the soft-key bar its class makes, the pages of the tab dialogs so
+// where the dialogs host them, and an icon button's caption keeps off its
+// icon. The walk takes the resource tables as registered, so a template
+// added later is walked too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +23,10 @@
 #include "receiver/DeviceModeRoverDlg.h"
 #include "receiver/DeviceModeStaticDlg.h"
 #include "receiver/GPSInfoDlg.h"
+#include "res/CameraDialogs.h"
+#include "res/EntityDialogs.h"
+#include "res/EntityPositionDialogs.h"
+#include "res/FeatureDialogs.h"
 #include "res/GPSInfoDialogs.h"
 #include "res/WorkingModeDialogs.h"
 #include "shell/FrameServices.h"
@@ -94,11 +99,26 @@ class WalkTemplatesTest : public ::testing::TestWithParam<std::pair<int, int>> {
   }
 };
 
+// The dialogs whose classes make a soft-key bar at their foot as they open
+// (each drops its caption first), with the bar's menu; a list that opens
+// with one of several menus is named with one, the bar being the same.
+const std::vector<platform::testing::SoftKeyBar> kSoftKeyBars = {
+    {IDD_ENTITY, IDR_MENU_ENTITY_CHOOSE},
+    {IDD_ENTITY_ATTRIBUTE, IDR_MENU_ENTITY_ATTRIBUTE_NEW},
+    {IDD_ENTITY_POSITION_POINT, IDR_MENU_ENTITY_POSITION_POINT},
+    {IDD_ENTITY_POSITION_LINEPLANE, IDR_MENU_ENTITY_POSITION_LINEPLANE},
+    {IDD_ENTITY_POINTS, IDR_MENU_ENTITY_POINTS_LINE},
+    {IDD_ENTITY_POSITION_MULTIZENITH, IDR_MENU_ENTITY_MULTIZENITH},
+    {IDD_ENTITY_SELECT, IDR_MENU_ENTITY_SELECT},
+    {IDD_ENTITY_SHOW_DETAIL, IDR_MENU_ENTITY_SHOW_DETAIL},
+    {IDD_CAMERA, IDR_MENU_CAMERA},
+};
+
 TEST_P(WalkTemplatesTest, EveryTemplateFitsTheWorkArea) {
   auto [w, h] = GetParam();
   platform::SetScreenSize(w, h);
   FillScreenMetrics(w, h);
-  std::vector<platform::testing::DialogFit> fits = platform::testing::WalkDialogTemplates("screenshots");
+  std::vector<platform::testing::DialogFit> fits = platform::testing::WalkDialogTemplates("screenshots", kSoftKeyBars);
   // The keyboard and the shared dialogs are among them at least.
   EXPECT_GE(fits.size(), 10u);
   bool keyboard = false;

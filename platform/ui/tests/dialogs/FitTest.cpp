@@ -35,6 +35,9 @@ struct Screen {
 };
 const Screen kScreens[] = {{480, 640}, {240, 320}};
 
+// The menu of the soft-key bar the walk's own tests make.
+constexpr UINT kSoftKeyMenu = 9801;
+
 TEST_F(FitTest, EveryRegisteredTemplateFitsTheWorkAreaAtBothScreens) {
   for (const Screen& s : kScreens) {
     platform::SetScreenSize(s.w, s.h);
@@ -68,6 +71,42 @@ TEST_F(FitTest, TheWalkReportsControlsOutsideTheirParentOrUnderAButton) {
   EXPECT_EQ(faults[1].rfind("control 23 ", 0), 0u) << faults[1];
   EXPECT_NE(faults[1].find("outside its parent's client area"), std::string::npos) << faults[1];
   host.DestroyWindow();
+}
+
+// A soft-key bar made at a window's foot covers what lies there: a box
+// across the bar's top edge and a text below it are reported, a button
+// above it is not.
+TEST_F(FitTest, TheWalkReportsControlsUnderTheSoftKeyBar) {
+  platform::RegisterMenuTemplate(
+      platform::MenuTemplate{kSoftKeyMenu, {platform::MenuItem{u"菜单", 901}, platform::MenuItem{u"关闭", 902}}});
+  for (const Screen& s : kScreens) {
+    platform::SetScreenSize(s.w, s.h);
+    const int bar = platform::GetMenuBarHeight();
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}, nullptr, 0));
+    CButton above;
+    CEdit across;
+    CStatic below;
+    ASSERT_TRUE(above.Create(u"停止", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 200 - bar - 30, 100, 200 - bar},
+                             &host, 11));
+    ASSERT_TRUE(
+        across.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{100, 200 - bar - 10, 200, 200 - bar + 10}, &host, 12));
+    ASSERT_TRUE(below.Create(u"", WS_CHILD | WS_VISIBLE, RECT{0, 200 - bar / 2, 50, 200}, &host, 13));
+    std::vector<std::string> faults;
+    platform::testing::CheckSoftKeyBar(host, "", faults);
+    EXPECT_TRUE(faults.empty()) << "no bar yet: " << ::testing::PrintToString(faults);
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = host.GetSafeHwnd();
+    info.nToolBarId = kSoftKeyMenu;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    platform::testing::CheckSoftKeyBar(host, "", faults);
+    ASSERT_EQ(faults.size(), 2u) << s.w << ": " << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("control 12 ", 0), 0u) << faults[0];
+    EXPECT_EQ(faults[1].rfind("control 13 ", 0), 0u) << faults[1];
+    EXPECT_NE(faults[0].find("under the soft-key bar"), std::string::npos) << faults[0];
+    host.DestroyWindow();
+  }
 }
 
 // The controller's dialog fonts, from the faces' own metrics: "System" is

@@ -1,8 +1,9 @@
 // Walks every registered dialog template at the configured screen and
 // checks that each window, and each control a user has to reach, lies
-// within the screen's work area, within its parent's client area and under
-// no sibling button; the pages a dialog hosts in its tab controls are
-// checked where they are hosted, each shown by a tap on its tab.
+// within the screen's work area, within its parent's client area, under no
+// sibling button and clear of the dialog's soft-key bar; the pages a dialog
+// hosts in its tab controls are checked where they are hosted, each shown
+// by a tap on its tab.
 #pragma once
 
 #include <functional>
@@ -23,17 +24,32 @@ struct DialogFit {
   std::vector<std::string> faults;  // empty when the dialog fits
 };
 
+// The soft-key bar that a program's dialog class makes in its
+// initialisation (SHCreateMenuBar), which a template alone does not show:
+// the template, the bar's menu, and whether the class drops the caption
+// first, as the full-screen dialogs with a bar do.
+struct SoftKeyBar {
+  UINT id = 0;
+  UINT menu = 0;
+  bool dropsCaption = true;
+};
+
 // Builds each registered template once (a top-level one as a modal dialog,
-// a child one inside a host window the size of the work area). When
+// a child one inside a host window the size of the work area); a template
+// named in `bars` opens with that bar, as its class opens it. When
 // screenshotFolder is not empty each dialog's picture goes there as
 // dialog_<id>_<w>x<h>.png.
-std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder = std::string());
+std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder = std::string(),
+                                           const std::vector<SoftKeyBar>& bars = {});
 
 // The shown window tree under `top`: every visible, enabled control lies
 // within its parent's client area and no sibling button covers it; every
 // tab of a tab control lies within its bar (none is reached only through
 // the bar's scroll arrows). `where` starts each fault's text.
 void CheckReachable(CWnd& top, const std::string& where, std::vector<std::string>& faults);
+
+// The shown controls of `dialog` that its soft-key bar covers.
+void CheckSoftKeyBar(CWnd& dialog, const std::string& where, std::vector<std::string>& faults);
 
 // Taps each tab of every tab control under `top` in turn, as a user does,
 // and checks the window tree with that tab's page shown.
@@ -46,7 +62,8 @@ struct PageHost {
   std::function<std::unique_ptr<CDialog>()> make;
 };
 
-// Opens each host modally and checks it with each of its pages shown.
+// Opens each host modally and checks it with each of its pages shown, and
+// with the soft-key bar its class makes.
 // When screenshotFolder is not empty each page's picture goes there as
 // hosted_<id>_<page>_<w>x<h>.png.
 std::vector<DialogFit> WalkPageHosts(const std::vector<PageHost>& hosts,
@@ -60,9 +77,11 @@ std::vector<UINT> TemplatesWithTabs();
 // 240 x 320: its templates, the hosts' pages, and every template with a tab
 // control named by a host. A program's landscape templates, which it lays
 // out only on a screen wider than tall, are left out: both screens are
-// portrait. Each fault as "dialog <id> at <w>x<h>: <fault>"; the screen is
-// 480 x 640 again afterwards.
+// portrait. The templates named in `bars` open with their soft-key bars.
+// Each fault as "dialog <id> at <w>x<h>: <fault>"; the screen is 480 x 640
+// again afterwards.
 std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hosts = {},
-                                                const std::vector<UINT>& landscape = {});
+                                                const std::vector<UINT>& landscape = {},
+                                                const std::vector<SoftKeyBar>& bars = {});
 
 }  // namespace platform::testing
