@@ -24,8 +24,8 @@ DlgTemplate MenuAttribute() {
               LText(u"注释:", IDC_STATIC, 4, 19, 24, 8),
               EditText(IDC_ATTRIBUTE_NOTE, 30, 17, 104, 12),
               LText(u"默认:", IDC_STATIC, 4, 33, 24, 8),
-              EditText(IDC_MENU_DEFAULT, 30, 31, 50, 12),
-              CheckBox(u"允许手工编辑", IDC_ALLOW_EDIT, 82, 31, 52, 12),
+              EditText(IDC_MENU_DEFAULT, 30, 31, 36, 12),
+              CheckBox(u"允许手工编辑", IDC_ALLOW_EDIT, 68, 31, 66, 12),
               Control(u"", IDC_ITEM_LIST, DlgClass::ListView, kItemListStyle, 4, 45, 130, 40),
               PushButton(u"新建", IDC_ITEM_NEW, 4, 87, 26, 18),
               PushButton(u"编辑", IDC_ITEM_EDIT, 30, 87, 26, 18),
@@ -68,7 +68,7 @@ DlgTemplate StepMenu() {
                     EditText(IDC_ATTRIBUTE_NAME, 30, 3, 104, 12),
                     EditText(IDC_ATTRIBUTE_NOTE, 30, 17, 104, 12),
                     ComboBox(IDC_TOTAL_STEPS, 30, 30, 35, 119),
-                    CheckBox(u"允许编辑", IDC_ALLOW_EDIT, 92, 30, 42, 12),
+                    CheckBox(u"允许编辑", IDC_ALLOW_EDIT, 68, 30, 66, 12),
                     ComboBox(1002, 30, 42, 35, 106),
                     EditText(1152, 66, 42, 35, 12),
                     PushButton(u"编辑", 1003, 102, 42, 32, 13),
@@ -88,7 +88,7 @@ DlgTemplate StepMenu() {
                     DefPushButton(u"确定", IDOK, 4, 130, 65, 20),
                     PushButton(u"取消", IDCANCEL, 69, 130, 65, 20),
                     LText(u"名称:", IDC_STATIC, 4, 7, 21, 8),
-                    LText(u"注释:", IDC_STATIC, 4, 19, 18, 8),
+                    LText(u"注释:", IDC_STATIC, 4, 19, 24, 8),
                     LText(u"总级数", IDC_STATIC, 4, 32, 24, 10),
                     LText(u"第一级", IDC_STATIC, 4, 44, 24, 10),
                     LText(u"第二级", IDC_STATIC, 4, 58, 24, 10),
@@ -117,7 +117,7 @@ DlgTemplate StepMenuEntries() {
               PushButton(u"下移", IDC_ITEM_DOWN, 108, 108, 26, 20),
               DefPushButton(u"确定", IDOK, 4, 129, 65, 20),
               PushButton(u"取消", IDCANCEL, 69, 129, 65, 20),
-              LText(u"菜单属性值:", IDC_STATIC, 4, 3, 43, 8),
+              LText(u"菜单属性值:", IDC_STATIC, 4, 3, 60, 8),
           }};
 }
 

@@ -35,19 +35,26 @@ DlgTemplate FormatDefineTemplate() {
   auto& c = t.items;
   c.push_back(LText(u"格式描述:", IDC_STATIC, 4, 2, 60, 9));
   c.push_back(EditText(1043, 4, 11, 130, 24, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL));
-  c.push_back(ListBox(1027, 4, 37, 84, 48, kList));
+  c.push_back(ListBox(1027, 4, 37, 84, 36, kList));
   c.push_back(PushButton(u"添加", 1054, 92, 37, 42, 16));
   c.push_back(PushButton(u"删除", 1130, 92, 56, 42, 16));
-  c.push_back(LText(u"分隔符号:", IDC_STATIC, 4, 90, 34, 10));
-  c.push_back(ComboBox(1094, 38, 88, 30, 60, kDropDown));
-  c.push_back(LText(u"扩展名称:", IDC_STATIC, 70, 90, 34, 10));
-  c.push_back(ComboBox(1042, 104, 88, 30, 60, kDropDown));
-  c.push_back(LText(u"角度格式:", IDC_STATIC, 4, 108, 34, 10));
-  c.push_back(ComboBox(1217, 38, 106, 44, 80, kDropList));
-  c.push_back(LText(u"写文件头:", IDC_STATIC, 84, 108, 32, 10));
-  c.push_back(ComboBox(1096, 114, 106, 20, 40, kDropList));
-  c.push_back(DefPushButton(u"确定", IDOK, 8, 128, 58, 22));
-  c.push_back(PushButton(u"取消", IDCANCEL, 72, 128, 58, 22));
+  // One option a row, so that each label shows whole beside its box.
+  const struct {
+    const char16_t* label;
+    int id;
+    DWORD style;
+  } rows[] = {{u"分隔符号:", 1094, kDropDown},
+              {u"扩展名称:", 1042, kDropDown},
+              {u"角度格式:", 1217, kDropList},
+              {u"写文件头:", 1096, kDropList}};
+  int y = 75;
+  for (const auto& r : rows) {
+    c.push_back(LText(r.label, IDC_STATIC, 4, y + 2, 40, 10));
+    c.push_back(ComboBox(r.id, 46, y, 88, 60, r.style));
+    y += 13;
+  }
+  c.push_back(DefPushButton(u"确定", IDOK, 8, 129, 58, 20));
+  c.push_back(PushButton(u"取消", IDCANCEL, 72, 129, 58, 20));
   t.comboItems = {
       {1094, {u",", u"@", u"Space"}},
       {1217, {u"度.分秒", u"度:分:秒", u"度°分′秒″", u"度", u"秒"}},

@@ -82,8 +82,8 @@ DlgTemplate DxfName() {
 DlgTemplate Select() {
   DlgTemplate t{IDD_ENTITY_SELECT, u"要素选择", 138, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
-  c.push_back(LText(u"图层名称:", IDC_STATIC, 3, 5, 35, 8));
-  c.push_back(LText(u"要素选择:", IDC_STATIC, 3, 17, 35, 8));
+  c.push_back(LText(u"图层名称:", IDC_STATIC, 3, 5, 42, 8));
+  c.push_back(LText(u"要素选择:", IDC_STATIC, 3, 17, 42, 8));
   c.push_back(ComboBox(1061, 46, 3, 89, 146, kDropList));
   c.push_back(ComboBox(1001, 46, 15, 89, 134, kDropList));
   c.push_back(Control(u"", 1029, DlgClass::ListView, LVS_REPORT | WS_BORDER | WS_TABSTOP, 3, 28, 132, 63));

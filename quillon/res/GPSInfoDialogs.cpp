@@ -53,24 +53,26 @@ DlgTemplate BlisterTemplate() {
   return t;
 }
 
-// The two plots are created over the upper part by the dialog; the turns'
-// texts, progress and buttons below them.
+// The two plots are created over the upper part by the dialog (down to
+// 145 pixels a scale unit above the foot, 57 dialog units from the top);
+// the turns' texts, progress and buttons below them, the two turns' buttons
+// in a row of their own so that their captions show whole.
 DlgTemplate CalibrateTemplate() {
   DlgTemplate t{IDD_DEVICE_CALIBRATE, u"磁传感器校正", 138, 153, u"System", 10,
                 DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
   auto& c = t.items;
-  c.push_back(Icon(359, 1197, 2, 76, 10, 10, SS_CENTERIMAGE));
-  c.push_back(Icon(358, 1196, 14, 76, 10, 10, SS_CENTERIMAGE));
-  c.push_back(LText(u"水平:", IDC_STATIC, 2, 88, 24, 10));
-  c.push_back(LText(u"", 1191, 26, 88, 110, 10));
-  c.push_back(Control(u"", 1073, DlgClass::Progress, WS_BORDER, 2, 99, 134, 7));
-  c.push_back(LText(u"竖直:", IDC_STATIC, 2, 108, 24, 10));
-  c.push_back(LText(u"", 1192, 26, 108, 110, 10));
-  c.push_back(Control(u"", 1189, DlgClass::Progress, WS_BORDER, 2, 119, 134, 7));
-  c.push_back(PushButton(u"记录水平数据", 1013, 1, 130, 42, 20));
-  c.push_back(PushButton(u"记录竖直数据", 1014, 44, 130, 42, 20));
-  c.push_back(PushButton(u"校正", 1006, 87, 130, 24, 20));
-  c.push_back(PushButton(u"关闭", 2, 112, 130, 25, 20));
+  c.push_back(Icon(359, 1197, 2, 59, 10, 10, SS_CENTERIMAGE));
+  c.push_back(Icon(358, 1196, 14, 59, 10, 10, SS_CENTERIMAGE));
+  c.push_back(LText(u"水平:", IDC_STATIC, 2, 70, 24, 10));
+  c.push_back(LText(u"", 1191, 26, 70, 110, 10));
+  c.push_back(Control(u"", 1073, DlgClass::Progress, WS_BORDER, 2, 81, 134, 7));
+  c.push_back(LText(u"竖直:", IDC_STATIC, 2, 90, 24, 10));
+  c.push_back(LText(u"", 1192, 26, 90, 110, 10));
+  c.push_back(Control(u"", 1189, DlgClass::Progress, WS_BORDER, 2, 101, 134, 7));
+  c.push_back(PushButton(u"记录水平数据", 1013, 1, 110, 67, 20));
+  c.push_back(PushButton(u"记录竖直数据", 1014, 70, 110, 67, 20));
+  c.push_back(PushButton(u"校正", 1006, 1, 131, 67, 20));
+  c.push_back(PushButton(u"关闭", 2, 70, 131, 67, 20));
   return t;
 }
 
@@ -80,29 +82,32 @@ DlgTemplate DeclinationTemplate() {
   DlgTemplate t{IDD_DEVICE_DECLINATION, u"磁偏角", 138, 153, u"System", 10,
                 DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
   auto& c = t.items;
-  c.push_back(EditText(1021, 2, 2, 134, 22, ES_MULTILINE | ES_READONLY | WS_BORDER));
-  c.push_back(LText(u"中心点:", IDC_STATIC, 2, 27, 30, 10));
-  c.push_back(LText(u"", 1193, 34, 27, 102, 10));
-  c.push_back(Control(u"", 1192, DlgClass::Progress, WS_BORDER, 2, 38, 134, 7));
-  c.push_back(LText(u"倾斜点:", IDC_STATIC, 2, 48, 30, 10));
-  c.push_back(LText(u"", 1040, 34, 48, 102, 10));
-  c.push_back(Control(u"", 1178, DlgClass::Progress, WS_BORDER, 2, 59, 134, 7));
-  c.push_back(Icon(361, 1198, 2, 70, 20, 20, SS_CENTERIMAGE));
-  c.push_back(Icon(360, 1111, 2, 70, 20, 20, SS_CENTERIMAGE));
-  int y = 69;
+  c.push_back(EditText(1021, 2, 2, 134, 20, ES_MULTILINE | ES_READONLY | WS_BORDER));
+  c.push_back(LText(u"中心点:", IDC_STATIC, 2, 24, 30, 10));
+  c.push_back(LText(u"", 1193, 34, 24, 102, 10));
+  c.push_back(Control(u"", 1192, DlgClass::Progress, WS_BORDER, 2, 34, 134, 7));
+  c.push_back(LText(u"倾斜点:", IDC_STATIC, 2, 43, 30, 10));
+  c.push_back(LText(u"", 1040, 34, 43, 102, 10));
+  c.push_back(Control(u"", 1178, DlgClass::Progress, WS_BORDER, 2, 53, 134, 7));
+  c.push_back(Icon(361, 1198, 2, 63, 20, 20, SS_CENTERIMAGE));
+  c.push_back(Icon(360, 1111, 2, 63, 20, 20, SS_CENTERIMAGE));
+  int y = 62;
   for (int id : {1019, 1074, 1020, 1145, 1197}) {
     c.push_back(EditText(id, 24, y, 112, 12, WS_BORDER | WS_DISABLED));
-    y += 13;
+    y += 12;
   }
+  // The two recordings' buttons in a row of their own, so that their
+  // captions show whole; the other three below them.
   const struct {
     const char16_t* text;
     int id;
-  } buttons[] = {{u"记录中心点", 1013}, {u"记录倾斜点", 1014}, {u"校正", 1006}, {u"设置", 1195}, {u"关闭", 2}};
-  int x = 1;
-  for (const auto& b : buttons) {
-    c.push_back(PushButton(b.text, b.id, x, 135, 26, 16));
-    x += 27;
-  }
+    int x, y, cx;
+  } buttons[] = {{u"记录中心点", 1013, 1, 123, 67},
+                 {u"记录倾斜点", 1014, 70, 123, 67},
+                 {u"校正", 1006, 1, 138, 44},
+                 {u"设置", 1195, 47, 138, 44},
+                 {u"关闭", 2, 93, 138, 44}};
+  for (const auto& b : buttons) c.push_back(PushButton(b.text, b.id, b.x, b.y, b.cx, 15));
   return t;
 }
 

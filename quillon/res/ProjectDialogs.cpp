@@ -96,7 +96,7 @@ DlgTemplate WorkOptionTemplate() {
   c.push_back(ComboBox(1077, 52, 68, 76, 60));
   c.push_back(GroupBox(u"倾斜测量", IDC_STATIC, 4, 86, 130, 38));
   c.push_back(RadioButton(u"禁用", 1133, 8, 98, 34, 12, kFirstRadio));
-  c.push_back(RadioButton(u"电子气泡", 1134, 44, 98, 44, 12));
+  c.push_back(RadioButton(u"电子气泡", 1134, 44, 98, 48, 12));
   c.push_back(RadioButton(u"倾斜改正", 1053, 8, 110, 60, 12));
   c.push_back(DefPushButton(u"确定", IDOK, 8, 128, 58, 22));
   c.push_back(PushButton(u"取消", IDCANCEL, 72, 128, 58, 22));

@@ -14,12 +14,13 @@ constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 void End(DlgTemplate& t, const char16_t* title, int top, int x, int y, int h, int library) {
   auto& c = t.items;
   c.push_back(GroupBox(title, IDC_STATIC, 2, top, 134, 36));
-  c.push_back(LText(u"x：", IDC_STATIC, 6, top + 11, 10, 10));
-  c.push_back(EditText(x, 16, top + 9, 50, 12));
+  // "x：" and "h：" end in a full-width colon: their labels are wider.
+  c.push_back(LText(u"x：", IDC_STATIC, 6, top + 11, 12, 10));
+  c.push_back(EditText(x, 18, top + 9, 48, 12));
   c.push_back(LText(u"y:", IDC_STATIC, 70, top + 11, 10, 10));
   c.push_back(EditText(y, 80, top + 9, 52, 12));
-  c.push_back(LText(u"h：", IDC_STATIC, 6, top + 23, 10, 10));
-  c.push_back(EditText(h, 16, top + 21, 50, 12));
+  c.push_back(LText(u"h：", IDC_STATIC, 6, top + 23, 12, 10));
+  c.push_back(EditText(h, 18, top + 21, 48, 12));
   c.push_back(PushButton(u"坐标点库", library, 80, top + 21, 52, 12));
 }
 

@@ -115,10 +115,11 @@ DlgTemplate SaveDH() {
   c.push_back(LText(u"点类型:", IDC_STATIC, 4, 5, 36, 10));
   c.push_back(ComboBox(1015, 42, 3, 92, 90, kList));
   c.push_back(LText(u"点    名:", IDC_STATIC, 4, 19, 36, 10));
-  c.push_back(EditText(1016, 42, 17, 44, 12));
-  c.push_back(RadioButton(u"1", 1017, 90, 17, 14, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
-  c.push_back(RadioButton(u"2", 1018, 105, 17, 14, 12));
-  c.push_back(RadioButton(u"3", 1019, 120, 17, 14, 12));
+  // The number radios wide enough for their digit beside the indicator.
+  c.push_back(EditText(1016, 42, 17, 40, 12));
+  c.push_back(RadioButton(u"1", 1017, 84, 17, 16, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+  c.push_back(RadioButton(u"2", 1018, 101, 17, 16, 12));
+  c.push_back(RadioButton(u"3", 1019, 118, 17, 16, 12));
   c.push_back(LText(u"跨越物:", IDC_STATIC, 4, 33, 36, 10));
   c.push_back(ComboBox(1020, 42, 31, 92, 90, kList));
   c.push_back(LText(u"杆    型", IDC_STATIC, 4, 47, 36, 10));

@@ -126,9 +126,10 @@ constexpr DWORD kResult = ES_READONLY | ES_AUTOHSCROLL | WS_BORDER;
 // The diagram, drawn behind the controls that stand over it.
 DlgItem Picture(int x, int y, int cx, int cy) { return Control(u"", 1110, DlgClass::Static, SS_BITMAP, x, y, cx, cy); }
 
-// The offset tools' result box and buttons, at the same places in each.
+// The offset tools' result box and buttons, at the same places in each;
+// the box's caption starts below the lowest point buttons (y 70, 18 high).
 void OffsetResults(std::vector<DlgItem>& c) {
-  c.push_back(GroupBox(u"计算结果", IDC_STATIC, 4, 85, 130, 44));
+  c.push_back(GroupBox(u"计算结果", IDC_STATIC, 4, 88, 130, 41));
   const char16_t* labels[] = {u"北/x:", u"东/y:", u"高/h:"};
   for (int i = 0; i < 3; ++i) {
     c.push_back(LText(labels[i], IDC_STATIC, 11, 96 + 11 * i, 38, 10));

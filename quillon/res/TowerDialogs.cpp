@@ -35,12 +35,13 @@ DlgTemplate FootingTemplate() {
   c.push_back(EditText(1006, 22, 1, 46, 12, readOnly));
   c.push_back(LText(u"编码:", IDC_STATIC, 70, 3, 20, 10));
   c.push_back(EditText(1156, 90, 1, 46, 12, readOnly));
-  c.push_back(LText(u"x：", IDC_STATIC, 2, 16, 10, 10));
-  c.push_back(EditText(1118, 12, 14, 40, 12, readOnly));
-  c.push_back(LText(u"y：", IDC_STATIC, 54, 16, 10, 10));
-  c.push_back(EditText(1119, 64, 14, 40, 12, readOnly));
-  c.push_back(LText(u"h：", IDC_STATIC, 106, 16, 10, 10));
-  c.push_back(EditText(1120, 116, 14, 20, 12, readOnly));
+  // Full-width colons: the labels take 12 units.
+  c.push_back(LText(u"x：", IDC_STATIC, 2, 16, 12, 10));
+  c.push_back(EditText(1118, 14, 14, 38, 12, readOnly));
+  c.push_back(LText(u"y：", IDC_STATIC, 54, 16, 12, 10));
+  c.push_back(EditText(1119, 66, 14, 38, 12, readOnly));
+  c.push_back(LText(u"h：", IDC_STATIC, 106, 16, 12, 10));
+  c.push_back(EditText(1120, 118, 14, 18, 12, readOnly));
   c.push_back(LText(u"长度:", IDC_STATIC, 2, 30, 20, 10));
   c.push_back(EditText(1125, 22, 28, 40, 12, kEdit));
   c.push_back(LText(u"宽度:", IDC_STATIC, 66, 30, 20, 10));

@@ -117,13 +117,14 @@ void StartControls(std::vector<DlgItem>& c, bool full) {
   c.push_back(PushButton(u"设置基站坐标", 1028, 8, 38, 60, 14));
   c.push_back(PushButton(u"设置基站天线高", 1000, 70, 38, 62, 14));
   c.push_back(GroupBox(u"选项设置", IDC_STATIC, 2, 56, 134, full ? 70 : 24));
+  // The labels as wide as "延时启动(s):" needs, the boxes after them.
   c.push_back(LText(u"基站ID:", IDC_STATIC, 8, 68, 40, 10));
-  c.push_back(EditText(1043, 56, 66, 76, 12));
+  c.push_back(EditText(1043, 60, 66, 72, 12));
   if (!full) return;
-  c.push_back(LText(u"PDOP限制:", IDC_STATIC, 8, 84, 46, 10));
-  c.push_back(EditText(1039, 56, 82, 76, 12, kNumberEdit));
-  c.push_back(LText(u"延时启动(s):", IDC_STATIC, 8, 100, 46, 10));
-  c.push_back(EditText(1042, 56, 98, 76, 12, kNumberEdit));
+  c.push_back(LText(u"PDOP限制:", IDC_STATIC, 8, 84, 50, 10));
+  c.push_back(EditText(1039, 60, 82, 72, 12, kNumberEdit));
+  c.push_back(LText(u"延时启动(s):", IDC_STATIC, 8, 100, 50, 10));
+  c.push_back(EditText(1042, 60, 98, 72, 12, kNumberEdit));
   c.push_back(CheckBox(u"开机自动启动", 1033, 8, 113, 100, 11));
 }
 
@@ -160,8 +161,10 @@ DlgTemplate StaticParTemplate() {
   c.push_back(LText(u"高度截止角:", IDC_STATIC, 6, 38, 48, 10));
   c.push_back(EditText(1071, 56, 36, 76, 12, kNumberEdit));
   c.push_back(LText(u"采集间隔(s):", IDC_STATIC, 6, 52, 48, 10));
-  c.push_back(ComboBox(1011, 56, 50, 42, 80));
-  c.push_back(CheckBox(u"自动记录", 1010, 100, 51, 34, 11));
+  // The intervals are short numbers: the check box takes the room its
+  // caption needs beside its indicator.
+  c.push_back(ComboBox(1011, 56, 50, 30, 80));
+  c.push_back(CheckBox(u"自动记录", 1010, 88, 51, 46, 11));
   c.push_back(GroupBox(u"天线参数", IDC_STATIC, 2, 70, 134, 54));
   c.push_back(LText(u"量取方式:", IDC_STATIC, 6, 80, 48, 10));
   c.push_back(ComboBox(1037, 56, 78, 76, 80));

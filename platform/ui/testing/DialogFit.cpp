@@ -2,17 +2,27 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
+// The window system's word wrap, as the multi-line buttons use it.
+#include "../src/TextWrap.h"
 #include "platform/ui.h"
 
 namespace platform::testing {
@@ -138,7 +148,274 @@ void CheckTree(CWnd& parent, const std::string& where, std::vector<std::string>&
   }
 }
 
+// ------------------------------------------------------------ texts
+
+bool WidgetIs(CWnd* w, const char* kind) {
+  QWidget* q = w->GetWidget();
+  return q && std::string(typeid(*q).name()).find(kind) != std::string::npos;
+}
+
+QString WindowText(CWnd* w) {
+  CString text;
+  w->GetWindowText(text);
+  return QString::fromUtf16(text.GetString(), text.GetLength());
+}
+
+// A caption as the user sees it: "&&" is "&", a single "&" only marks a letter.
+QString WithoutMnemonics(const QString& s) {
+  QString out;
+  for (int i = 0; i < s.size(); ++i) {
+    if (s[i] == QLatin1Char('&') && i + 1 < s.size()) ++i;
+    out += s[i];
+  }
+  return out;
+}
+
+// A glyph's ink lies within its line's ascent and descent, which may stand
+// a pixel or two past a control's edge before any ink is lost.
+constexpr int kLineSlack = 2;
+
+// Where a control draws its text, in its own pixels, and what of it is
+// lost there (nothing when `cut` is empty).
+struct TextPlace {
+  QRect at;
+  std::string cut;
+};
+
+std::string Pixels(int need, int have) { return std::to_string(need) + " px in " + std::to_string(have); }
+
+// A wrapped text's widest line and its lines' height, in a room.
+void Fit(TextPlace& p, int width, int height, const QRect& room, bool rows) {
+  if (width > room.width())
+    p.cut = "needs " + Pixels(width, room.width()) + " of width";
+  else if (height > room.height() + kLineSlack)
+    p.cut = std::string("needs ") + (rows ? "its lines' " : "") + Pixels(height, room.height()) + " of height";
+}
+
+// The columns a line of text inks when drawn from x = 0, as a painter
+// draws it in that font (a glyph's faint edge is no ink).
+std::pair<int, int> InkColumns(const QFont& font, const QString& text) {
+  static std::map<std::pair<QString, QString>, std::pair<int, int>> known;
+  const auto key = std::make_pair(font.key(), text);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  const QFontMetrics fm(font);
+  const int pad = fm.height();
+  QImage image(fm.horizontalAdvance(text) + 2 * pad, fm.height() + 2 * pad, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(pad, pad + fm.ascent(), text);
+  }
+  int left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(row[x]) < 160) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  }
+  const std::pair<int, int> columns = right < 0 ? std::make_pair(0, -1) : std::make_pair(left - pad, right - pad);
+  known.emplace(key, columns);
+  return columns;
+}
+
+// One line whose origin is at `x`: its ink lies within the room, and the
+// line's height within the room's.
+void FitLine(TextPlace& p, const QFont& font, const QString& text, int x, const QRect& room) {
+  const QFontMetrics fm(font);
+  const auto [first, last] = InkColumns(font, text);
+  const QRect ink(x + first, 0, last - first + 1, 1);
+  const int height = fm.ascent() + fm.descent();
+  p.at = QRect(ink.left(), room.top() + (room.height() - height) / 2, ink.width(), height);
+  if (ink.left() < room.left())
+    p.cut = "needs " + std::to_string(ink.width()) + " px of width and runs " +
+            std::to_string(room.left() - ink.left()) + " px past its left edge";
+  else if (ink.right() > room.right())
+    p.cut = "needs " + std::to_string(ink.width()) + " px of width and runs " +
+            std::to_string(ink.right() - room.right()) + " px past its right edge";
+  else if (height > room.height() + kLineSlack)
+    p.cut = "needs " + Pixels(height, room.height()) + " of height";
+}
+
+// A static draws its text with DrawText in its whole rectangle, wrapped at
+// its width unless its style keeps it on one line (the painter's rules).
+std::optional<TextPlace> StaticText(CWnd* w, const QString& text) {
+  const DWORD style = w->GetStyle();
+  const DWORD type = style & SS_TYPEMASK;
+  if (type == SS_ICON || type == SS_BITMAP || type == SS_OWNERDRAW || type == SS_BLACKRECT || type == SS_WHITERECT ||
+      type == SS_BLACKFRAME)
+    return std::nullopt;
+  UINT fmt = 0;
+  if (type == SS_CENTER)
+    fmt = DT_CENTER | DT_WORDBREAK;
+  else if (type == SS_RIGHT)
+    fmt = DT_RIGHT | DT_WORDBREAK;
+  else if (type == SS_LEFTNOWORDWRAP)
+    fmt = DT_SINGLELINE;
+  else
+    fmt = DT_WORDBREAK;
+  if (style & SS_NOPREFIX) fmt |= DT_NOPREFIX;
+  if (style & SS_CENTERIMAGE) fmt = (fmt & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+  const QSize size = w->GetWidget()->size();
+  QImage image(1, 1, QImage::Format_RGB32);
+  CDC dc;
+  dc.AttachImage(&image);
+  dc.SelectObject(w->GetFont());
+  const CString t = CString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
+  CRect calc(0, 0, size.width(), size.height());
+  dc.DrawText(t, &calc, fmt | DT_CALCRECT);
+  TextPlace p;
+  const QRect room(QPoint(0, 0), size);
+  if (fmt & DT_SINGLELINE) {
+    const QString line = QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    FitLine(p, w->GetFont()->GetQFont(), line, 0, room);
+    if (!(fmt & DT_VCENTER)) p.at.moveTop(0);
+    return p;
+  }
+  // Wrapped where the line's advance passes the width, as DrawText does: a
+  // line is wider only when one word is.
+  int x = 0;
+  if (fmt & DT_CENTER) x = (size.width() - calc.Width()) / 2;
+  if (fmt & DT_RIGHT) x = size.width() - calc.Width();
+  p.at = QRect(x, 0, calc.Width(), calc.Height());
+  Fit(p, calc.Width(), calc.Height(), room, true);
+  return p;
+}
+
+// A group box writes its caption on its top edge, from 10 pixels in.
+TextPlace GroupBoxText(CWnd* w, const QString& text) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  CDC dc;
+  dc.AttachImage(&image);
+  dc.SelectObject(w->GetFont());
+  const CSize ext =
+      dc.GetTextExtent(CString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size())));
+  TextPlace p;
+  const QSize size = w->GetWidget()->size();
+  FitLine(p, w->GetFont()->GetQFont(), text, 10, QRect(0, 0, size.width(), ext.cy));
+  return p;
+}
+
+// A push button centres its caption (beside its icon) in the style's
+// contents rectangle; a multi-line one wraps it there, breaking a word too
+// long for a line.
+std::optional<TextPlace> PushButtonText(CWnd* w, QAbstractButton* b, const QString& text) {
+  if ((w->GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW) return std::nullopt;  // its owner draws it
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  opt.icon = b->icon();
+  opt.iconSize = b->iconSize();
+  opt.state |= QStyle::State_Raised;
+  const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+  const QFontMetrics fm = b->fontMetrics();
+  TextPlace p;
+  if (w->GetStyle() & BS_MULTILINE) {
+    const QStringList lines = platform::WrapText(text, fm, contents.width(), true);
+    int width = 0;
+    for (const QString& l : lines) width = std::max(width, fm.horizontalAdvance(l));
+    const int height = fm.height() * static_cast<int>(lines.size());
+    p.at = QRect(contents.left() + (contents.width() - width) / 2, contents.top() + (contents.height() - height) / 2,
+                 width, height);
+    Fit(p, width, height, contents, true);
+    return p;
+  }
+  // A one-line caption is centred in the contents and drawn unclipped:
+  // what the button's frame leaves shows it. An icon stands before the
+  // caption, the two centred together.
+  const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
+  const QRect inside = b->rect().adjusted(frame, frame, -frame, -frame);
+  const int icon = opt.icon.isNull() ? 0 : opt.iconSize.width() + 4;
+  const int start = contents.left() + (contents.width() - icon - fm.horizontalAdvance(text)) / 2;
+  FitLine(p, b->font(), text, start + icon, inside);
+  if (p.cut.empty() && icon && p.at.left() - icon < inside.left())
+    p.cut = "needs " + Pixels(icon + p.at.width(), inside.width()) + " of width beside its icon";
+  return p;
+}
+
+// A check box or radio button writes its caption beside its indicator, on
+// one line or wrapped in the rest of its rectangle.
+TextPlace ToggleText(CWnd* w, QAbstractButton* b, const QString& text, bool radio) {
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  QStyle* style = b->style();
+  const QFontMetrics fm = b->fontMetrics();
+  TextPlace p;
+  if (w->GetStyle() & BS_MULTILINE) {
+    const int iw = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &opt, b);
+    const int gap =
+        style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+    const QRect room(iw + gap, 0, std::max(1, b->width() - iw - gap), b->height());
+    const QStringList lines = platform::WrapText(text, fm, room.width(), true);
+    int width = 0;
+    for (const QString& l : lines) width = std::max(width, fm.horizontalAdvance(l));
+    const int height = fm.height() * static_cast<int>(lines.size());
+    p.at = QRect(room.left(), (room.height() - height) / 2, width, height);
+    Fit(p, width, height, room, true);
+    return p;
+  }
+  // The caption starts at the contents and may ink into the gap beside
+  // the indicator, not into the indicator.
+  const QRect contents =
+      style->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+  const int iw = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &opt, b);
+  FitLine(p, b->font(), text, contents.left(), QRect(iw, 0, b->width() - iw, b->height()));
+  return p;
+}
+
+// The text a shown control draws, if it is one of the kinds that show a
+// text of their own: statics, push buttons, check boxes, radio buttons and
+// group boxes.
+std::optional<TextPlace> TextOf(CWnd* w) {
+  QWidget* q = w->GetWidget();
+  if (!q) return std::nullopt;
+  const QString raw = WindowText(w);
+  if (raw.trimmed().isEmpty()) return std::nullopt;
+  if (WidgetIs(w, "StaticWidget")) {
+    const QString text = (w->GetStyle() & SS_NOPREFIX) ? raw : WithoutMnemonics(raw);
+    return StaticText(w, text);
+  }
+  if (WidgetIs(w, "GroupBoxWidget")) return GroupBoxText(w, raw);
+  const QString text = WithoutMnemonics(raw);
+  if (auto* check = qobject_cast<QCheckBox*>(q)) return ToggleText(w, check, text, false);
+  if (auto* radio = qobject_cast<QRadioButton*>(q)) return ToggleText(w, radio, text, true);
+  if (auto* button = qobject_cast<QAbstractButton*>(q)) return PushButtonText(w, button, text);
+  return std::nullopt;
+}
+
+// Controls that cover no text: the frames drawn round other controls and
+// the pictures laid under them.
+bool CoversNoText(CWnd* w) { return IsFrame(w) || IsPicture(w); }
+
 QRect QRectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+// With `stacked` two buttons that cover each other are alternatives of
+// which the program shows one, as in CheckTree.
+void CheckTextTree(CWnd& parent, const std::string& where, std::vector<std::string>& faults, bool stacked,
+                   const Ignore& ignore) {
+  const std::vector<Shown> children = ShownChildren(parent);
+  for (const Shown& c : children) {
+    if (ignore && ignore(c.wnd)) continue;
+    if (const std::optional<TextPlace> text = TextOf(c.wnd)) {
+      const std::string name = where + Name(c.wnd) + " at " + RectText(c.r);
+      if (!text->cut.empty()) faults.push_back(name + " does not show its whole text: it " + text->cut);
+      // The text as drawn, in the parent's client pixels, within the control.
+      const QRect drawn = text->at.translated(c.r.left, c.r.top) & QRectOf(c.r);
+      for (const Shown& o : children) {
+        if (o.wnd == c.wnd || CoversNoText(o.wnd) || IsSoftKeyBar(o.wnd) || (ignore && ignore(o.wnd)) ||
+            Holds(o.r, c.r) || Holds(c.r, o.r) || (stacked && IsButton(c.wnd) && IsButton(o.wnd)))
+          continue;
+        if (drawn.intersects(QRectOf(o.r)))
+          faults.push_back(name + ": its text lies under " + Name(o.wnd) + " at " + RectText(o.r));
+      }
+    }
+    CheckTextTree(*c.wnd, where, faults, stacked, ignore);
+  }
+}
 
 // ------------------------------------------------------------ soft keys
 
@@ -170,6 +447,7 @@ void CheckDialog(CDialog& dlg, const DlgTemplate& t, const RECT& area, DialogFit
   if (!Inside(w, area)) fit.faults.push_back("window " + RectText(w) + " leaves the work area " + RectText(area));
   const Ignore outside = [&](CWnd* c) { return PlacedOutside(dlg, t, c); };
   CheckUnderSoftKeys(dlg, std::string(), fit.faults, outside);
+  CheckTextTree(dlg, std::string(), fit.faults, true, outside);
   std::vector<CWnd*> children;
   for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT))
     if (!IsSoftKeyBar(c)) children.push_back(c);
@@ -226,6 +504,10 @@ void CheckReachable(CWnd& top, const std::string& where, std::vector<std::string
   CheckTree(top, where, faults, false);
 }
 
+void CheckTexts(CWnd& top, const std::string& where, std::vector<std::string>& faults) {
+  CheckTextTree(top, where, faults, false, {});
+}
+
 void CheckSoftKeyBar(CWnd& dialog, const std::string& where, std::vector<std::string>& faults) {
   CheckUnderSoftKeys(dialog, where, faults, {});
 }
@@ -246,6 +528,7 @@ void CheckTabPages(CWnd& top, std::vector<std::string>& faults) {
         continue;
       }
       CheckTree(top, where, faults, false);
+      CheckTextTree(top, where, faults, false, {});
     }
     if (keep >= 0 && keep < bar->count()) TapTab(bar, keep);
   }

@@ -1,10 +1,10 @@
 // Every dialog template the program registers, built at both screens of the
 // controller: each window and each control a user has to reach lies within
 // the work area and its parent's client area, under no other button and
-// clear of the soft-key bar its class makes, the pages of the tab dialogs so
-// where the dialogs host them, and an icon button's caption keeps off its
-// icon. The walk takes the resource tables as registered, so a template
-// added later is walked too.
+// clear of the soft-key bar its class makes, every text shows whole, the
+// pages of the tab dialogs so where the dialogs host them, and an icon
+// button's caption keeps off its icon. The walk takes the resource tables
+// as registered, so a template added later is walked too.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+#include <memory>
 
 #include "dialogs/Templates.h"
 #include "platform/DialogFit.h"
@@ -105,6 +106,145 @@ TEST_F(FitTest, TheWalkReportsControlsUnderTheSoftKeyBar) {
     EXPECT_EQ(faults[0].rfind("control 12 ", 0), 0u) << faults[0];
     EXPECT_EQ(faults[1].rfind("control 13 ", 0), 0u) << faults[1];
     EXPECT_NE(faults[0].find("under the soft-key bar"), std::string::npos) << faults[0];
+    host.DestroyWindow();
+  }
+}
+
+// Texts as the platform draws them in the dialog font, at both screens:
+// one that needs more than its control gives is cut, a wrapped one that
+// has the lines it needs is whole, and a text that another control covers
+// is reported even when it fits its own control.
+TEST_F(FitTest, TheWalkReportsTextsThatDoNotShowWhole) {
+  enum Kind { kStatic, kNoWrap, kCentred, kPush, kMultiPush, kCheck, kRadio, kMultiCheck, kGroup };
+  struct Case {
+    const char* name;
+    Kind kind;
+    const char16_t* text;
+    double width;       // times the text's width in the font
+    bool frame;         // and the room the control's frame or indicator takes
+    double lines;       // times the font's line height
+    const char* fault;  // what the walk says, or nullptr
+  } cases[] = {
+      {"label with room", kStatic, u"允许手工编辑", 1.0, false, 1.0, nullptr},
+      {"label wrapped into a line too few", kStatic, u"允许手工编辑", 0.6, false, 1.0, "of height"},
+      {"label wrapped into two lines", kStatic, u"允许手工编辑", 0.6, false, 2.0, nullptr},
+      {"label kept on one line", kNoWrap, u"延时启动(s):", 0.8, false, 2.0, "of width"},
+      {"centred label wrapped into a line too few", kCentred, u"自动记录", 0.6, false, 1.0, "of height"},
+      {"key too narrow", kPush, u"Shift", 0.9, false, 2.0, "of width"},
+      {"key with room", kPush, u"Shift", 1.0, true, 2.0, nullptr},
+      {"multi-line button wrapped", kMultiPush, u"采集条件设置", 0.7, true, 5.0, nullptr},
+      {"multi-line button a line short", kMultiPush, u"采集条件设置", 0.7, true, 1.2, "of height"},
+      {"check box too narrow", kCheck, u"自动记录", 1.0, false, 1.5, "of width"},
+      {"check box with room", kCheck, u"自动记录", 1.0, true, 1.5, nullptr},
+      {"radio button too narrow", kRadio, u"允许编辑", 1.0, false, 1.5, "of width"},
+      {"multi-line check box wrapped", kMultiCheck, u"允许手工编辑", 0.7, true, 3.0, nullptr},
+      {"group box caption past its box", kGroup, u"记录选项设置", 1.0, false, 3.0, "of width"},
+      {"group box with room", kGroup, u"记录选项", 1.0, true, 3.0, nullptr},
+  };
+  CFont font;
+  for (const Screen& s : kScreens) {
+    platform::SetScreenSize(s.w, s.h);
+    font.DeleteObject();
+    LOGFONT lf = platform::DialogLogFont(u"System", 10);
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    const QFontMetrics fm(font.GetQFont());
+    const int unit = platform::GetScreenSize().cx / 240;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(s.w));
+      CWnd host;
+      ASSERT_TRUE(
+          host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400 * unit, 300 * unit}, nullptr, 0));
+      const QString text = QString::fromUtf16(c.text);
+      // What the control's frame or indicator takes beside the text.
+      const int extra = c.kind == kPush || c.kind == kMultiPush                         ? 16 * unit
+                        : c.kind == kCheck || c.kind == kRadio || c.kind == kMultiCheck ? 24 * unit
+                        : c.kind == kGroup                                              ? 20
+                                                                                        : 0;
+      const int w = static_cast<int>(fm.horizontalAdvance(text) * c.width) + (c.frame ? extra : 0);
+      const int h = static_cast<int>((fm.ascent() + fm.descent()) * c.lines) + (c.kind == kPush ? 8 * unit : 0);
+      const RECT r{10, 10, 10 + w, 10 + h};
+      std::unique_ptr<CWnd> control;
+      auto button = [&](DWORD style) {
+        auto b = std::make_unique<CButton>();
+        EXPECT_TRUE(b->Create(c.text, WS_CHILD | WS_VISIBLE | style, r, &host, 21));
+        control = std::move(b);
+      };
+      auto label = [&](DWORD style) {
+        auto l = std::make_unique<CStatic>();
+        EXPECT_TRUE(l->Create(c.text, WS_CHILD | WS_VISIBLE | style, r, &host, 21));
+        control = std::move(l);
+      };
+      switch (c.kind) {
+        case kStatic:
+          label(SS_LEFT);
+          break;
+        case kNoWrap:
+          label(SS_LEFTNOWORDWRAP);
+          break;
+        case kCentred:
+          label(SS_CENTER);
+          break;
+        case kPush:
+          button(BS_PUSHBUTTON);
+          break;
+        case kMultiPush:
+          button(BS_PUSHBUTTON | BS_MULTILINE);
+          break;
+        case kCheck:
+          button(BS_AUTOCHECKBOX);
+          break;
+        case kRadio:
+          button(BS_AUTORADIOBUTTON);
+          break;
+        case kMultiCheck:
+          button(BS_AUTOCHECKBOX | BS_MULTILINE);
+          break;
+        case kGroup:
+          button(BS_GROUPBOX);
+          break;
+      }
+      control->SetFont(&font);
+      std::vector<std::string> faults;
+      platform::testing::CheckTexts(host, "", faults);
+      if (c.fault) {
+        ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+        EXPECT_EQ(faults[0].rfind("control 21 ", 0), 0u) << faults[0];
+        EXPECT_NE(faults[0].find("does not show its whole text"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+      } else {
+        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+      }
+      control->DestroyWindow();
+      host.DestroyWindow();
+    }
+  }
+}
+
+// A label whose text runs under the box beside it, and one whose text ends
+// before the box that its rectangle reaches under.
+TEST_F(FitTest, TheWalkReportsATextUnderAnotherControl) {
+  for (const Screen& s : kScreens) {
+    platform::SetScreenSize(s.w, s.h);
+    CFont font;
+    LOGFONT lf = platform::DialogLogFont(u"System", 10);
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    const QFontMetrics fm(font.GetQFont());
+    const int tw = fm.horizontalAdvance(QStringLiteral("单位:")), th = fm.ascent() + fm.descent();
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 200}, nullptr, 0));
+    CStatic covered, clear;
+    CComboBox unit, other;
+    ASSERT_TRUE(covered.Create(u"单位:", WS_CHILD | WS_VISIBLE, RECT{0, 0, 2 * tw, th + 4}, &host, 31));
+    ASSERT_TRUE(unit.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{tw / 2, 0, 3 * tw, th + 4}, &host, 32));
+    ASSERT_TRUE(clear.Create(u"单位:", WS_CHILD | WS_VISIBLE, RECT{0, 100, 2 * tw, 100 + th + 4}, &host, 33));
+    ASSERT_TRUE(
+        other.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{tw + 4, 100, 3 * tw, 100 + th + 4}, &host, 34));
+    for (CWnd* c : std::initializer_list<CWnd*>{&covered, &clear}) c->SetFont(&font);
+    std::vector<std::string> faults;
+    platform::testing::CheckTexts(host, "", faults);
+    ASSERT_EQ(faults.size(), 1u) << s.w << ": " << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("control 31 ", 0), 0u) << faults[0];
+    EXPECT_NE(faults[0].find("its text lies under control 32"), std::string::npos) << faults[0];
     host.DestroyWindow();
   }
 }

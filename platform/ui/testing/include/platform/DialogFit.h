@@ -1,9 +1,9 @@
 // Walks every registered dialog template at the configured screen and
 // checks that each window, and each control a user has to reach, lies
 // within the screen's work area, within its parent's client area, under no
-// sibling button and clear of the dialog's soft-key bar; the pages a dialog
-// hosts in its tab controls are checked where they are hosted, each shown
-// by a tap on its tab.
+// sibling button and clear of the dialog's soft-key bar, and that every
+// shown text shows whole; the pages a dialog hosts in its tab controls are
+// checked where they are hosted, each shown by a tap on its tab.
 #pragma once
 
 #include <functional>
@@ -48,11 +48,18 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder =
 // the bar's scroll arrows). `where` starts each fault's text.
 void CheckReachable(CWnd& top, const std::string& where, std::vector<std::string>& faults);
 
+// The shown window tree under `top`: every static text, push button,
+// check box, radio button and group box shows its whole text in its own
+// font as the platform draws it (a multi-line one wrapped, an icon beside a
+// caption taking its room), and no other control lies over the text. A
+// control its owner draws is left to the owner's tests.
+void CheckTexts(CWnd& top, const std::string& where, std::vector<std::string>& faults);
+
 // The shown controls of `dialog` that its soft-key bar covers.
 void CheckSoftKeyBar(CWnd& dialog, const std::string& where, std::vector<std::string>& faults);
 
 // Taps each tab of every tab control under `top` in turn, as a user does,
-// and checks the window tree with that tab's page shown.
+// and checks the window tree and its texts with that tab's page shown.
 void CheckTabPages(CWnd& top, std::vector<std::string>& faults);
 
 // A dialog whose pages the program adds to its tab control in code: the
