@@ -72,7 +72,10 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   // With its frame drawn the button keeps the frame's width clear: the icon
   // starts inside it and the caption ends before it.
   const int margin = drawFrame ? kFrameInset : 0;
+  const CSize ext = dc->GetTextExtent(caption);
+  const int clipRight = r.right - margin;
   CRect iconRect;
+  CSize iconSize(cx, cy);
   if (buttonIcon) {
     iconRect.top = r.top + (r.Height() - cy) / 2;
     if (centred) {
@@ -83,17 +86,46 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     }
     iconRect.right = iconRect.left + cx;
     iconRect.bottom = iconRect.top + cy;
-    int shift = pressed ? 1 : 0;
-    DrawIconEx(dis->hDC, iconRect.left + shift, iconRect.top + shift, buttonIcon, cx, cy, 0, nullptr, DI_NORMAL);
   }
   CRect textRect = r;
   textRect.left = buttonIcon ? iconRect.right : 0;
   if (buttonIcon && centred) textRect.top = iconRect.bottom;
-  CSize ext = dc->GetTextExtent(caption);
+  bool fits = textRect.left + ext.cx <= clipRight;
+  if (buttonIcon && !fits && !caption.IsEmpty()) {
+    // The caption does not fit beside the icon. The words matter more than
+    // the picture: the icon goes above the caption where the button is tall
+    // enough, else it shrinks to the room the caption leaves beside it, else
+    // it is left out.
+    CRect room = r;
+    room.DeflateRect(margin, margin);
+    // The scale at which the icon fits beside the caption, in thousandths.
+    const int besideScale =
+        cx > 0 && cy > 0 ? std::min(1000 * (room.Width() - static_cast<int>(ext.cx)) / cx, 1000 * room.Height() / cy)
+                         : 0;
+    if (room.Height() >= cy + ext.cy && room.Width() >= std::max<int>(cx, ext.cx)) {
+      iconRect.left = room.left + (room.Width() - cx) / 2;
+      iconRect.top = room.top + (room.Height() - cy - ext.cy) / 2;
+      iconRect.right = iconRect.left + cx;
+      iconRect.bottom = iconRect.top + cy;
+      textRect = CRect(room.left, iconRect.bottom, room.right, iconRect.bottom + ext.cy + 2);
+    } else if (besideScale >= 500) {
+      iconSize = CSize(cx * besideScale / 1000, cy * besideScale / 1000);
+      iconRect = CRect(room.left, r.top + (r.Height() - iconSize.cy) / 2, room.left + iconSize.cx,
+                       r.top + (r.Height() - iconSize.cy) / 2 + iconSize.cy);
+      textRect = CRect(iconRect.right, r.top, room.right, r.bottom);
+    } else {
+      iconRect.SetRectEmpty();
+      textRect = r;
+    }
+    fits = textRect.left + ext.cx <= clipRight;
+  }
+  if (buttonIcon && !iconRect.IsRectEmpty()) {
+    const int shift = pressed ? 1 : 0;
+    DrawIconEx(dis->hDC, iconRect.left + shift, iconRect.top + shift, buttonIcon, iconSize.cx, iconSize.cy, 0, nullptr,
+               DI_NORMAL);
+  }
   // Centred in what the icon leaves; a caption too wide for that starts at
   // its left and is clipped before the frame, never drawn under the icon.
-  const int clipRight = r.right - margin;
-  const bool fits = textRect.left + ext.cx <= clipRight;
   CRect at(fits ? textRect.left + (textRect.Width() - ext.cx) / 2 : textRect.left,
            textRect.top + (textRect.Height() - ext.cy) / 2 - 1, 0, 0);
   if (fits && at.left + ext.cx > clipRight) at.left = clipRight - ext.cx;

@@ -16,7 +16,9 @@ DlgTemplate KeyboardTemplate() {
   auto& c = t.items;
   c.push_back(EditText(1018, 0, 3, 138, 33, ES_MULTILINE | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
   c.push_back(EditText(1086, 0, 3, 138, 33, ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER));
-  // Letters
+  // Letters; Shift is four units wider than the design's 20 so that its
+  // caption shows whole on the key's face, the rest of its row four units
+  // to the right and the letter backspace four narrower.
   const struct {
     const char16_t* caption;
     int id, x, y, cx;
@@ -27,10 +29,10 @@ DlgTemplate KeyboardTemplate() {
       {u"p", 1091, 124, 38, 14},  {u"a", 1105, 6, 60, 15},     {u"s", 1120, 20, 60, 15},
       {u"d", 1121, 34, 60, 15},   {u"f", 1122, 48, 60, 15},    {u"g", 1123, 62, 60, 15},
       {u"h", 1094, 76, 60, 15},   {u"j", 1098, 90, 60, 15},    {u"k", 1099, 104, 60, 15},
-      {u"l", 1095, 118, 60, 14},  {u"Shift", 1111, 0, 82, 20}, {u"z", 1096, 20, 82, 15},
-      {u"x", 1124, 34, 82, 15},   {u"c", 1125, 48, 82, 15},    {u"v", 1126, 62, 82, 15},
-      {u"b", 1104, 76, 82, 15},   {u"n", 1097, 90, 82, 15},    {u"m", 1102, 104, 82, 14},
-      {u"<-", 1127, 118, 82, 20}, {u"123", 1112, 0, 104, 33},  {u"Space", 1128, 34, 104, 68},
+      {u"l", 1095, 118, 60, 14},  {u"Shift", 1111, 0, 82, 24}, {u"z", 1096, 24, 82, 15},
+      {u"x", 1124, 38, 82, 15},   {u"c", 1125, 52, 82, 15},    {u"v", 1126, 66, 82, 15},
+      {u"b", 1104, 80, 82, 15},   {u"n", 1097, 94, 82, 15},    {u"m", 1102, 108, 82, 14},
+      {u"<-", 1127, 122, 82, 16}, {u"123", 1112, 0, 104, 33},  {u"Space", 1128, 34, 104, 68},
       {u".", 1129, 103, 104, 35},
   };
   for (const auto& k : letters) c.push_back(Key(k.caption, k.id, k.x, k.y, k.cx));

@@ -63,9 +63,10 @@ DlgTemplate GeologyTemplate() {
   c.push_back(PushButton(u"编辑", 1031, 36, 105, 32, 16));
   c.push_back(PushButton(u"删除", 1045, 70, 105, 32, 16));
   c.push_back(PushButton(u"选项", 1005, 104, 105, 32, 16));
-  c.push_back(PushButton(u"导入", 1003, 2, 123, 32, 16));
-  c.push_back(PushButton(u"导出", 1132, 36, 123, 32, 16));
-  c.push_back(DefPushButton(u"物探放样", 1048, 70, 123, 32, 28));
+  // The stakeout's four characters take what the two before leave.
+  c.push_back(PushButton(u"导入", 1003, 2, 123, 30, 16));
+  c.push_back(PushButton(u"导出", 1132, 34, 123, 30, 16));
+  c.push_back(DefPushButton(u"物探放样", 1048, 66, 123, 36, 28));
   c.push_back(PushButton(u"关闭", IDCANCEL, 104, 123, 32, 28));
   return t;
 }

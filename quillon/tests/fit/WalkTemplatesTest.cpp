@@ -3,8 +3,8 @@
 // the work area and its parent's client area, under no other button and
 // clear of the soft-key bar its class makes, every text shows whole, the
 // pages of the tab dialogs so where the dialogs host them, and an icon
-// button's caption keeps off its icon. The walk takes the resource tables
-// as registered, so a template added later is walked too.
+// button's caption shows whole and keeps off its icon. The walk takes the
+// resource tables as registered, so a template added later is walked too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -40,20 +40,6 @@ struct Box {
     return !Empty() && !o.Empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
   }
 };
-
-// The pixels where two pictures of one size differ.
-Box Difference(const QImage& a, const QImage& b) {
-  Box box;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) {
-        box.left = std::min(box.left, x);
-        box.top = std::min(box.top, y);
-        box.right = std::max(box.right, x);
-        box.bottom = std::max(box.bottom, y);
-      }
-  return box;
-}
 
 QImage Draw(CIconButton& button, CFont& font, int w, int h) {
   QImage img(w, h, QImage::Format_RGB32);
@@ -164,17 +150,67 @@ TEST_P(WalkTemplatesTest, EveryHostedPageFitsItsTabControl) {
       ADD_FAILURE() << "dialog " << fit.id << " at " << w << "x" << h << ": " << fault;
 }
 
-// Every push button of every template drawn as an icon button with the OK
-// icon at the screen's icon size: the caption's ink (the button drawn with
-// and without its caption) never reaches into the icon's box.
-TEST_P(WalkTemplatesTest, IconButtonCaptionsNeverReachIntoTheIcon) {
+// A light yellow square icon of our own: its pixels tell themselves from
+// a caption's dark ink and from the button's grey face and frame, however
+// the button scales it.
+UINT YellowIcon() {
+  static platform::testing::TempDir dir;
+  static const bool made = [] {
+    QImage img(64, 64, QImage::Format_ARGB32);
+    img.fill(qRgb(255, 255, 0));
+    img.save(QString::fromStdString((dir.path() / "64101.png").string()));
+    platform::AddResourceFolder(dir.path().string());
+    return true;
+  }();
+  (void)made;
+  return 64101;
+}
+
+bool IsInk(QRgb p) { return qGray(p) < 160; }
+bool IsYellow(QRgb p) { return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) < 100; }
+
+Box Pixels(const QImage& img, const QRect& within, bool (*is)(QRgb)) {
+  Box box;
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x)
+      if (is(img.pixel(x, y))) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
+// The columns a caption inks when drawn freely in the font on the face.
+int FreeInkWidth(const CString& caption, CFont& font) {
+  QImage img(600, 200, QImage::Format_RGB32);
+  img.fill(QColor(GetRValue(GetSysColor(COLOR_BTNFACE)), GetGValue(GetSysColor(COLOR_BTNFACE)),
+                  GetBValue(GetSysColor(COLOR_BTNFACE))));
+  CDC dc;
+  dc.AttachImage(&img);
+  dc.SelectObject(&font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+  CRect r(100, 50, 600, 200);
+  dc.DrawText(caption, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+  const Box ink = Pixels(img, img.rect(), IsInk);
+  return ink.Empty() ? 0 : ink.right - ink.left + 1;
+}
+
+// Every push button of every template drawn as an icon button, with an
+// icon at the screen's icon size and without an icon (the keyboard's keys):
+// the caption's ink on the button's face is as wide as the caption drawn
+// freely in the dialog's font, so that none of it is lost, and never
+// reaches into the icon.
+TEST_P(WalkTemplatesTest, IconButtonCaptionsShowWholeAndKeepOffTheIcon) {
   auto [w, h] = GetParam();
   platform::SetScreenSize(w, h);
   FillScreenMetrics(w, h);
   platform::RegisterAllResourceTables();
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP, platform::GetWorkArea(), nullptr, 0));
-  int buttons = 0, clipped = 0;
+  int buttons = 0, iconless = 0;
   for (UINT id : platform::RegisteredDialogTemplates()) {
     const platform::DlgTemplate* t = platform::FindDialogTemplate(id);
     if (!t) continue;
@@ -188,30 +224,36 @@ TEST_P(WalkTemplatesTest, IconButtonCaptionsNeverReachIntoTheIcon) {
         continue;
       const RECT r = platform::DialogItemRect(*t, item);
       const int bw = r.right - r.left, bh = r.bottom - r.top;
-      if (bw <= 0 || bh <= 0) continue;
-      CIconButton button;
-      ASSERT_TRUE(button.Create(item.text, item.style | WS_CHILD, CRect(0, 0, bw, bh), &host, item.id));
-      button.PreSubclassWindow();
-      ASSERT_TRUE(button.SetIcon(211, g_ScreenMetrics[5], g_ScreenMetrics[6]));
-      const QImage whole = Draw(button, font, bw, bh);
-      button.SetWindowText(u"");
-      const QImage iconOnly = Draw(button, font, bw, bh);
-      DestroyIcon(button.buttonIcon);  // only the face stays
-      button.buttonIcon = nullptr;
-      const QImage bare = Draw(button, font, bw, bh);
-      const Box caption = Difference(whole, iconOnly);
-      const Box icon = Difference(iconOnly, bare);
-      ++buttons;
-      if (caption.Empty()) ++clipped;
-      EXPECT_FALSE(caption.Meets(icon)) << "dialog " << id << " button " << item.id << " \""
-                                        << CString(item.text).ToUtf8() << "\" at " << w << "x" << h << ": caption "
-                                        << Text(caption) << ", icon " << Text(icon);
-      button.DestroyWindow();
+      if (bw <= 6 || bh <= 6) continue;
+      const CString text(item.text);
+      const int free = FreeInkWidth(text, font);
+      for (bool withIcon : {true, false}) {
+        CIconButton button;
+        ASSERT_TRUE(button.Create(item.text, item.style | WS_CHILD, CRect(0, 0, bw, bh), &host, item.id));
+        button.PreSubclassWindow();
+        if (withIcon) ASSERT_TRUE(button.SetIcon(YellowIcon(), g_ScreenMetrics[5], g_ScreenMetrics[6]));
+        const QImage drawn = Draw(button, font, bw, bh);
+        // The face, inside the frame.
+        const QRect face(3, 3, bw - 6, bh - 6);
+        const Box caption = Pixels(drawn, face, IsInk);
+        const Box icon = Pixels(drawn, face, IsYellow);
+        const std::string where = "dialog " + std::to_string(id) + " button " + std::to_string(item.id) + " \"" +
+                                  text.ToUtf8() + "\" at " + std::to_string(w) + "x" + std::to_string(h) +
+                                  (withIcon ? " with an icon" : " without an icon") + ": caption " + Text(caption);
+        ++buttons;
+        // A pixel of a glyph's faint edge may fall either way.
+        EXPECT_GE(caption.Empty() ? 0 : caption.right - caption.left + 1, free - 1)
+            << where << " shows less than the " << free << " px the caption inks";
+        EXPECT_FALSE(caption.Meets(icon)) << where << ", icon " << Text(icon);
+        if (withIcon && icon.Empty()) ++iconless;
+        button.DestroyWindow();
+      }
     }
   }
-  EXPECT_GT(buttons, 20);
+  EXPECT_GT(buttons, 40);
   RecordProperty("buttons", buttons);
-  RecordProperty("captions_wholly_clipped", clipped);
+  // Buttons too small for an icon beside their caption even at half its size.
+  RecordProperty("icons_left_out", iconless);
   host.DestroyWindow();
 }
 
