@@ -41,6 +41,32 @@ constexpr int kShareUploadControl = 1;
 
 const char16_t* Flag(int set) { return set ? u"Y" : u"N"; }
 
+// The screen is shown full screen: the window takes the work area, the list
+// what the window gained in width and height, and the two rows of buttons
+// stay at its foot, spread over the new width in their order.
+void ShowFullScreen(CDialog& dlg, int listId) {
+  CRect before;
+  dlg.GetClientRect(&before);
+  SHINITDLGINFO full{SHIDIM_FLAGS, dlg.GetSafeHwnd(), SHIDIF_SIZEDLGFULLSCREEN};
+  SHInitDialog(&full);
+  CRect after;
+  dlg.GetClientRect(&after);
+  const int dy = after.Height() - before.Height();
+  if (before.Width() <= 0 || (after.Width() == before.Width() && dy == 0)) return;
+  auto x = [&](long v) { return static_cast<int>(v * after.Width() / before.Width()); };
+  for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+    CRect r;
+    c->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    if (c->GetDlgCtrlID() == listId)
+      r = CRect(r.left, r.top, after.Width() - (before.Width() - r.right), r.bottom + dy);
+    else
+      r = CRect(x(r.left), r.top + dy, x(r.right), r.bottom + dy);
+    c->MoveWindow(&r, FALSE);
+  }
+  dlg.Invalidate();
+}
+
 CString ResidualText(double residual, double limit, bool& exceeded) {
   CString text;
   exceeded = std::fabs(residual) - limit > kLimitMargin;
@@ -67,6 +93,7 @@ CString CConvertControlLibraryDlg::ConfigFolder() {
 BOOL CConvertControlLibraryDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ModifyStyle(WS_CAPTION, 0x00010000);
+  ShowFullScreen(*this, 1025);
   SHDoneButton(GetSafeHwnd(), 2);
   m_btnClose.SetIcon(209, g_ScreenMetrics[5], g_ScreenMetrics[6]);
   m_ImageList.Create(IDB_CONVERT_CONTROL_ROW, 24, 1, RGB(255, 255, 255));
