@@ -46,9 +46,14 @@ void CStakeoutTask_Curve::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Curve::UpdatePosition(CGPSPositionData fix) {
-  Stakeout_CurveGuidance& g = m_Guidance;
+  m_Guidance = GuidanceFor(fix);
+  return m_Guidance.Valid ? TRUE : FALSE;
+}
+
+Stakeout_CurveGuidance CStakeoutTask_Curve::GuidanceFor(const CGPSPositionData& fix) const {
+  Stakeout_CurveGuidance g = m_Guidance;
   g.Valid = 0;
-  if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return FALSE;
+  if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return g;
   const xyhCoord& t = g.TargetCoord;
   g.DeltaN = t.x - fix.Grid.x;
   g.DeltaE = t.y - fix.Grid.y;
@@ -59,7 +64,7 @@ BOOL CStakeoutTask_Curve::UpdatePosition(CGPSPositionData fix) {
   if (std::fabs(fix.Velocity) > 0.01) g.TimeToGo = TimeToGo(g.Distance, fix.Velocity);
   g.FixTime = fix.LocalTime;
   g.Valid = 1;
-  return TRUE;
+  return g;
 }
 
 void CStakeoutTask_Curve::ClearInfoText() {

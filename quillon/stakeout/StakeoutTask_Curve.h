@@ -69,6 +69,8 @@ class CStakeoutTask_Curve : public CStakeoutTask {
   BOOL SelectFarthestTarget(xyhCoord position);
   BOOL GetTarget(SurveyCoord& out) const;
   Stakeout_CurveGuidance GetGuidance() const { return m_Guidance; }
+  // The guidance UpdatePosition would make of a fix, the task left as it is.
+  Stakeout_CurveGuidance GuidanceFor(const CGPSPositionData& fix) const;
 
   // The target list; whoever changes it holds CMapManage::LockDrawing().
   std::vector<SurveyCoord> m_PointList;

@@ -72,15 +72,22 @@ void CStakeoutTask_Line::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Line::UpdatePosition(CGPSPositionData fix) {
-  Stakeout_LineGuidance& g = m_Guidance;
+  m_Guidance = GuidanceFor(fix);
+  if (!m_Guidance.Valid) return FALSE;
+  UpdateAuxiliaryGuidance(fix);
+  return TRUE;
+}
+
+Stakeout_LineGuidance CStakeoutTask_Line::GuidanceFor(const CGPSPositionData& fix) const {
+  Stakeout_LineGuidance g = m_Guidance;
   g.Valid = 0;
-  if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return FALSE;
+  if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return g;
   const xyhCoord& s = g.Target.Start;
   const xyhCoord& e = g.Target.End;
   const xyhCoord& p = fix.Grid;
   const double dX = e.x - s.x, dY = e.y - s.y;
   const double length = std::hypot(dX, dY);
-  if (!(length >= kShortestLine)) return FALSE;
+  if (!(length >= kShortestLine)) return g;
   // Along and across the line by dot and cross products: finite on the line
   // itself and at grid magnitudes, where the triangle's sides cancel.
   const double px = p.x - s.x, py = p.y - s.y;
@@ -100,23 +107,27 @@ BOOL CStakeoutTask_Line::UpdatePosition(CGPSPositionData fix) {
   if (std::fabs(speed) > 0.01) g.TimeToGo = TimeToGo(g.Distance, speed);
   g.FixTime = fix.LocalTime;
   g.Valid = 1;
-  UpdateAuxiliaryGuidance(fix);
-  return TRUE;
+  return g;
 }
 
 BOOL CStakeoutTask_Line::UpdateAuxiliaryGuidance(CGPSPositionData fix) {
-  Stakeout_LineGuidance& a = m_AuxiliaryGuidance;
+  m_AuxiliaryGuidance = AuxiliaryGuidanceFor(fix);
+  return m_AuxiliaryGuidance.Valid ? TRUE : FALSE;
+}
+
+Stakeout_LineGuidance CStakeoutTask_Line::AuxiliaryGuidanceFor(const CGPSPositionData& fix) const {
+  Stakeout_LineGuidance a = m_AuxiliaryGuidance;
   a.Valid = 0;
-  if (!fix.Valid || !a.HasTarget || fix.PosType == 0) return FALSE;
+  if (!fix.Valid || !a.HasTarget || fix.PosType == 0) return a;
   const xyhCoord& s = a.Target.Start;
   const xyhCoord& e = a.Target.End;
   const double dX = e.x - s.x, dY = e.y - s.y;
   const double length = std::hypot(dX, dY);
-  if (!(length >= kShortestLine)) return FALSE;
+  if (!(length >= kShortestLine)) return a;
   a.Offset = std::fabs(dX * (fix.Grid.y - s.y) - dY * (fix.Grid.x - s.x)) / length;
   a.Mileage = a.Target.StartMileage;
   a.Valid = 1;
-  return TRUE;
+  return a;
 }
 
 void CStakeoutTask_Line::ClearInfoText() {

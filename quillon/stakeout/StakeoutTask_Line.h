@@ -64,6 +64,11 @@ class CStakeoutTask_Line : public CStakeoutTask {
   BOOL SelectPreviousLine();
   BOOL SelectNextLine();
   Stakeout_LineGuidance GetGuidance() const { return m_Guidance; }
+  // The guidance UpdatePosition (UpdateAuxiliaryGuidance) would make of a
+  // fix, the task left as it is: a stored point's values belong to the fix
+  // stored, whatever fixes the live guidance followed since.
+  Stakeout_LineGuidance GuidanceFor(const CGPSPositionData& fix) const;
+  Stakeout_LineGuidance AuxiliaryGuidanceFor(const CGPSPositionData& fix) const;
   void SetAuxiliaryLine(LineLibraryItem line);
   Stakeout_LineGuidance GetAuxiliaryGuidance() const { return m_AuxiliaryGuidance; }
   BOOL UpdateAuxiliaryGuidance(CGPSPositionData fix);

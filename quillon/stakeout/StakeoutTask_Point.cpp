@@ -41,9 +41,14 @@ void CStakeoutTask_Point::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Point::UpdatePosition(CGPSPositionData fix) {
-  Stakeout_PointGuidance& g = m_Guidance;
+  m_Guidance = GuidanceFor(fix);
+  return m_Guidance.Valid ? TRUE : FALSE;
+}
+
+Stakeout_PointGuidance CStakeoutTask_Point::GuidanceFor(const CGPSPositionData& fix) const {
+  Stakeout_PointGuidance g = m_Guidance;
   g.Valid = 0;
-  if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return FALSE;
+  if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return g;
   g.dN = g.Target.North - fix.Grid.x;
   g.dE = g.Target.East - fix.Grid.y;
   g.dH = g.Target.Height - fix.Grid.h;
@@ -54,7 +59,7 @@ BOOL CStakeoutTask_Point::UpdatePosition(CGPSPositionData fix) {
   if (std::fabs(speed) > 0.01) g.TimeToGo = TimeToGo(g.Distance, speed);
   g.FixTime = fix.LocalTime;
   g.Valid = 1;
-  return TRUE;
+  return g;
 }
 
 void CStakeoutTask_Point::ClearInfoText() {

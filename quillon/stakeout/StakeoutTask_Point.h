@@ -62,6 +62,10 @@ class CStakeoutTask_Point : public CStakeoutTask {
   void SetTarget(PointData point, int index);
   BOOL GetTarget(PointData& out) const;
   Stakeout_PointGuidance GetGuidance() const { return m_Guidance; }
+  // The guidance UpdatePosition would make of a fix, the task left as it
+  // is: a stored point's values belong to the fix stored, whatever fixes
+  // the live guidance followed since.
+  Stakeout_PointGuidance GuidanceFor(const CGPSPositionData& fix) const;
   BOOL SelectPreviousTarget();
   BOOL SelectNextTarget();
   BOOL SelectNearestTarget(double x, double y);

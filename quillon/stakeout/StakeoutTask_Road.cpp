@@ -33,16 +33,22 @@ void CStakeoutTask_Road::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Road::UpdatePosition(CGPSPositionData fix) {
-  Stakeout_RoadGuidance& g = m_Guidance;
-  g.Valid = 0;
+  m_Guidance = GuidanceFor(fix);
   if (!fix.Valid || !m_RoadDesign.IsLoad() || fix.PosType == 0) return FALSE;
+  if (m_Guidance.Valid) m_bPlacedFix = 1;
+  return TRUE;
+}
+
+Stakeout_RoadGuidance CStakeoutTask_Road::GuidanceFor(const CGPSPositionData& fix) {
+  Stakeout_RoadGuidance g = m_Guidance;
+  g.Valid = 0;
+  if (!fix.Valid || !m_RoadDesign.IsLoad() || fix.PosType == 0) return g;
   const xyhCoord& p = fix.Grid;
   double mileage = 0.0, offset = 0.0;
   if (m_RoadDesign.GetPegAndOffset(p.x, p.y, mileage, offset, 0, 0.0)) {
     g.Mileage = mileage;
     g.Offset = offset;
     g.Valid = 1;
-    m_bPlacedFix = 1;
     double x = 0.0, y = 0.0, azimuth = 0.0;
     if (m_RoadDesign.GetAngleAndXY(mileage, x, y, azimuth, 0.0)) {
       g.Stake = xyhCoord{x, y, 0.0};
@@ -65,7 +71,7 @@ BOOL CStakeoutTask_Road::UpdatePosition(CGPSPositionData fix) {
   const double speed = fix.Velocity;
   if (std::fabs(speed) > 0.01) g.TimeToGo = TimeToGo(g.Distance, speed);
   g.FixTime = fix.LocalTime;
-  return TRUE;
+  return g;
 }
 
 void CStakeoutTask_Road::ClearInfoText() {

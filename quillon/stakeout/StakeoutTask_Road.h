@@ -63,6 +63,11 @@ class CStakeoutTask_Road : public CStakeoutTask {
   void SetDesignHeight(double height) { m_DesignHeight = height; }
   double GetDesignHeight() const { return m_DesignHeight; }
   Stakeout_RoadGuidance GetGuidance() const { return m_Guidance; }
+  // The guidance UpdatePosition would make of a fix, the task left as it
+  // is (the alignment's queries are not const, so neither is this): a
+  // stored point's values belong to the fix stored, whichever fix the live
+  // guidance was last refreshed by.
+  Stakeout_RoadGuidance GuidanceFor(const CGPSPositionData& fix);
   BOOL IsRoadLoaded() { return m_RoadDesign.IsLoad() ? TRUE : FALSE; }
   // A fix has been placed on the alignment since the road was loaded or reset,
   // so the guidance's mileage and heights describe a real peg.

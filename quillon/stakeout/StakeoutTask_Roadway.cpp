@@ -61,9 +61,12 @@ void CStakeoutTask_Roadway::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Roadway::ComputeCrossSection(LineLibraryItem& line) {
+  if (!m_RoadPart.HasPlacedFix()) return FALSE;
+  return CrossSectionAt(m_RoadPart.GetGuidance(), line);
+}
+
+BOOL CStakeoutTask_Roadway::CrossSectionAt(const Stakeout_RoadGuidance& g, LineLibraryItem& line) {
   CStakeoutTask_Road& road = m_RoadPart;
-  if (!road.HasPlacedFix()) return FALSE;
-  const Stakeout_RoadGuidance g = road.GetGuidance();
   double left = 0.0, right = 0.0;
   if (!ConstructCrossSectionOffsets(m_ConstructPart.GetConstructSetting(), g.DeltaH, left, right)) return FALSE;
   double rx = 0.0, ry = 0.0, lx = 0.0, ly = 0.0, azimuth = 0.0;
@@ -71,6 +74,24 @@ BOOL CStakeoutTask_Roadway::ComputeCrossSection(LineLibraryItem& line) {
   if (!road.m_RoadDesign.GetAngleAndXY(g.Mileage, lx, ly, azimuth, left)) return FALSE;
   line = LineLibraryItem{CString(), g.Mileage, xyhCoord{lx, ly, 0.0}, xyhCoord{rx, ry, 0.0}, -1, CString(), CString()};
   return TRUE;
+}
+
+BOOL CStakeoutTask_Roadway::RoadTakes(const CGPSPositionData& fix) {
+  return fix.Valid && m_RoadPart.IsRoadLoaded() && fix.PosType != 0 ? TRUE : FALSE;
+}
+
+Stakeout_PointGuidance CStakeoutTask_Roadway::PointGuidanceFor(const CGPSPositionData& fix) {
+  if (RoadTakes(fix)) return m_PointPart.GuidanceFor(fix);
+  Stakeout_PointGuidance g = m_PointPart.GetGuidance();
+  g.Valid = 0;
+  return g;
+}
+
+Stakeout_LineGuidance CStakeoutTask_Roadway::LineGuidanceFor(const CGPSPositionData& fix) {
+  if (RoadTakes(fix)) return m_LinePart.GuidanceFor(fix);
+  Stakeout_LineGuidance g = m_LinePart.GetGuidance();
+  g.Valid = 0;
+  return g;
 }
 
 BOOL CStakeoutTask_Roadway::UpdatePosition(CGPSPositionData fix) {

@@ -59,6 +59,16 @@ class CStakeoutTask_Roadway : public CStakeoutTask {
   CStakeoutTask_Point& GetPointTask() { return m_PointPart; }
   CStakeoutTask_Line& GetLineTask() { return m_LinePart; }
   CStakeoutTask_Construct& GetConstructTask() { return m_ConstructPart; }
+  // What UpdatePosition would make of a fix, the parts left as they are:
+  // the road part's guidance, and the point or line part's, not valid when
+  // the road part refuses the fix (the live parts then stay where they
+  // were). Recording stores these for the very fix it stores.
+  Stakeout_RoadGuidance RoadGuidanceFor(const CGPSPositionData& fix) { return m_RoadPart.GuidanceFor(fix); }
+  Stakeout_PointGuidance PointGuidanceFor(const CGPSPositionData& fix);
+  Stakeout_LineGuidance LineGuidanceFor(const CGPSPositionData& fix);
+  // The construction cross-section at a road guidance's peg; FALSE when
+  // none can be placed there.
+  BOOL CrossSectionAt(const Stakeout_RoadGuidance& road, LineLibraryItem& line);
 
   // The parts follow the composite's voice switch, whatever set it.
   void SetPlaySound(int on);
@@ -78,4 +88,6 @@ class CStakeoutTask_Roadway : public CStakeoutTask {
   void SyncVoice() { SetPlaySound(m_bPlaySound); }
   // The cross-section at the road part's current peg; FALSE when none can be placed.
   BOOL ComputeCrossSection(LineLibraryItem& line);
+  // The road part takes the fix, and the sub-mode's part follows it.
+  BOOL RoadTakes(const CGPSPositionData& fix);
 };
