@@ -317,16 +317,19 @@ void CRecordPositionDlg::ShowPosition(CGPSPositionData fix) {
   SetRow(m_ListPosition, first + 4, AngleToString(fix.CorrectedPosition.L, 0, 6));
   SetRow(m_ListPosition, first + 5, Fmt4(fix.CorrectedPosition.H));
 
-  // Stakeout hints: a name or code the user has not touched follows the task.
+  // Stakeout hints: the task's values for the fix shown (the average once
+  // it is made), which is the fix stored, not for the fixes that arrive
+  // while the dialog is open. A name or code the user has not touched
+  // follows the task.
   CString offset, mileage;
   switch (m_nWorkType) {
     case WORK_SCREEN_POINT_STAKEOUT:
     case WORK_POINT_STAKEOUT: {
       const Stakeout_PointGuidance g = (m_nWorkType == WORK_POINT_STAKEOUT ? frame->m_PointStakeout
                                                                             : frame->m_ScreenPointStakeout)
-                                           .GetGuidance();
+                                           .GuidanceFor(fix);
       const double d[3] = {g.dN, g.dE, g.dH};
-      for (int i = 0; i < 3; ++i) SetRow(m_ListPosition, i, g.HasTarget ? Fmt4(d[i]) : CString(u"?"));
+      for (int i = 0; i < 3; ++i) SetRow(m_ListPosition, i, g.Valid ? Fmt4(d[i]) : CString(u"?"));
       if (g.HasTarget && !m_bNameEdited) m_strName = g.Target.NAME;
       break;
     }
@@ -336,8 +339,8 @@ void CRecordPositionDlg::ShowPosition(CGPSPositionData fix) {
       const CStakeoutTask_Line& task = m_nWorkType == WORK_LINE_STAKEOUT      ? frame->m_LineStakeout
                                        : m_nWorkType == WORK_ELECTRIC_SURVEY ? frame->m_ElectricLine
                                                                               : frame->m_ComputedLineStakeout;
-      const Stakeout_LineGuidance g = task.GetGuidance();
-      if (g.HasTarget) {
+      const Stakeout_LineGuidance g = task.GuidanceFor(fix);
+      if (g.Valid) {
         offset = Fmt4(g.Offset);
         mileage = Fmt4(g.Mileage);
         if (!m_bCodeEdited) m_strCode = mileage;
@@ -345,19 +348,21 @@ void CRecordPositionDlg::ShowPosition(CGPSPositionData fix) {
       break;
     }
     case WORK_CURVE_STAKEOUT: {
-      const Stakeout_CurveGuidance g = frame->m_CurveStakeout.GetGuidance();
+      const Stakeout_CurveGuidance g = frame->m_CurveStakeout.GuidanceFor(fix);
       if (g.HasTarget) {
-        offset = Fmt4(g.Distance);
+        if (g.Valid) offset = Fmt4(g.Distance);
         if (!m_bNameEdited) m_strName = g.TargetName;
         if (!m_bCodeEdited) m_strCode = g.TargetCode;
       }
       break;
     }
     case WORK_ROAD_STAKEOUT: {
-      const Stakeout_RoadGuidance g = frame->m_RoadwayStakeout.GetRoadTask().GetGuidance();
-      offset = Fmt4(g.Offset);
-      mileage = Fmt4(g.Mileage);
-      if (!m_bCodeEdited) m_strCode = mileage;
+      const Stakeout_RoadGuidance g = frame->m_RoadwayStakeout.RoadGuidanceFor(fix);
+      if (g.Valid) {
+        offset = Fmt4(g.Offset);
+        mileage = Fmt4(g.Mileage);
+        if (!m_bCodeEdited) m_strCode = mileage;
+      }
       break;
     }
     default:

@@ -283,7 +283,9 @@ int CMainFrame::RecordElectricPoint(RecordPositionRequest& request, const CStrin
   point.NetConvertType = -1;
   LineLibraryItem line;
   const BOOL hasLine = m_ElectricLine.GetTarget(line);
-  const Stakeout_LineGuidance guidance = m_ElectricLine.GetGuidance();
+  const CGPSPositionData& fix = request.Average;
+  // The line's values for the fix stored, not for the fixes since.
+  const Stakeout_LineGuidance guidance = m_ElectricLine.GuidanceFor(fix);
   if (guidance.Valid) {
     stakeout.Main.Target = line.Name;
     stakeout.Main.Dx = guidance.DeltaN;
@@ -292,7 +294,6 @@ int CMainFrame::RecordElectricPoint(RecordPositionRequest& request, const CStrin
     stakeout.Main.Mileage = guidance.Mileage;
     stakeout.Main.Distance = guidance.Distance;
   }
-  const CGPSPositionData& fix = request.Average;
   const int format = m_Project.GetDataOption().Mode_Sub;
   if (format == 0) {
     ElectricDHStoreRequest dh;

@@ -143,28 +143,33 @@ void PointTarget(const CStakeoutTask_Point& task, CString& name, CString& code) 
 }
 
 // Sub result of the road's embedded point or line part, or of its
-// construction cross-section; the calculated points of the cross-section's
-// ends are added to extra.
-void RoadSubResult(CMainFrame& frame, StakeoutData& row, const CString& code, std::vector<PointData>& extra) {
+// construction cross-section, for the stored fix; the calculated points of
+// the cross-section's ends are added to extra.
+void RoadSubResult(CMainFrame& frame, const CGPSPositionData& fix, StakeoutData& row, const CString& code,
+                   std::vector<PointData>& extra) {
   CStakeoutTask_Roadway& roadway = frame.m_RoadwayStakeout;
   const int subMode = roadway.GetSubMode();
   row.Sub.WorkMode = subMode;
   const double stakeMileage = roadway.GetRoadwaySetting().StakeoutMileage;
   if (subMode == 2) {
-    const Stakeout_PointGuidance g = roadway.GetPointTask().GetGuidance();
+    const Stakeout_PointGuidance g = roadway.PointGuidanceFor(fix);
     if (g.Valid) row.Sub = FromPointGuidance(g);
     row.Sub.WorkMode = subMode;
     row.Sub.Mileage = stakeMileage;
   } else if (subMode == 3) {
-    const Stakeout_LineGuidance g = roadway.GetLineTask().GetGuidance();
+    const Stakeout_LineGuidance g = roadway.LineGuidanceFor(fix);
     if (g.Valid) row.Sub = FromLineGuidance(g);
     row.Sub.WorkMode = subMode;
     row.Sub.Mileage = stakeMileage;
   } else if (subMode == 4) {
+    // The section follows the peg of the fix: the stored fix's own where
+    // the road places it, else the one the task holds.
+    const Stakeout_RoadGuidance road = roadway.RoadGuidanceFor(fix);
     LineLibraryItem line{CString(), 0.0, {}, {}, -1, CString(), CString()};
-    const BOOL hasLine = roadway.GetConstructTask().GetLine(line);
+    BOOL hasLine = road.Valid && roadway.CrossSectionAt(road, line);
+    if (!hasLine) hasLine = roadway.GetConstructTask().GetLine(line);
     if (hasLine) row.Sub.Target = line.Name;
-    row.Sub.Mileage = roadway.GetRoadTask().GetGuidance().Mileage;
+    row.Sub.Mileage = road.Mileage;
     if (!hasLine) return;
     const xyhCoord ends[2] = {line.Start, line.End};
     const char16_t* suffix[2] = {u"%.2f_Left", u"%.2f_Right"};
@@ -188,9 +193,15 @@ void RoadSubResult(CMainFrame& frame, StakeoutData& row, const CString& code, st
   }
 }
 
+// The mileage written as a staked point's code: the guidance's for the fix,
+// else the fix's running distance.
+CString MileageCode(const Stakeout_LineGuidance& g, const CGPSPositionData& fix) {
+  return Mileage(g.Valid ? g.Mileage : FixRunningDistance(fix));
+}
+
 // The name and code proposed in the recording dialog by work type, over the
-// preset from the newest survey point.
-void PresetByWorkType(CMainFrame& frame, const CGPSPositionData& current, CString& name, CString& code) {
+// preset from the newest survey point; mileages are those of the given fix.
+void PresetByWorkType(CMainFrame& frame, const CGPSPositionData& fix, CString& name, CString& code) {
   switch (frame.m_nWorkType) {
     case WORK_SCREEN_POINT_STAKEOUT:
     case WORK_POINT_STAKEOUT: {
@@ -204,7 +215,8 @@ void PresetByWorkType(CMainFrame& frame, const CGPSPositionData& current, CStrin
     case WORK_COMPUTED_LINE_STAKEOUT: {
       const CStakeoutTask_Line& task =
           frame.m_nWorkType == WORK_LINE_STAKEOUT ? frame.m_LineStakeout : frame.m_ComputedLineStakeout;
-      if (task.GetGuidance().HasTarget) code = Mileage(FixRunningDistance(current));
+      const Stakeout_LineGuidance g = task.GuidanceFor(fix);
+      if (g.HasTarget) code = MileageCode(g, fix);
       break;
     }
     case WORK_CURVE_STAKEOUT: {
@@ -216,7 +228,8 @@ void PresetByWorkType(CMainFrame& frame, const CGPSPositionData& current, CStrin
       break;
     }
     case WORK_ROAD_STAKEOUT: {
-      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.GetRoadTask().GetGuidance();
+      // Not the live guidance: the road's is refreshed every second fix.
+      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.RoadGuidanceFor(fix);
       if (g.Valid) code = Mileage(g.Mileage);
       break;
     }
@@ -225,7 +238,7 @@ void PresetByWorkType(CMainFrame& frame, const CGPSPositionData& current, CStrin
       if (task.GetSelectMode() == 1) {
         PointTarget(task.GetPointTask(), name, code);
       } else if (task.GetSelectMode() == 2) {
-        const Stakeout_LineGuidance g = task.GetLineTask().GetGuidance();
+        const Stakeout_LineGuidance g = task.GetLineTask().GuidanceFor(fix);
         if (g.HasTarget) code = Mileage(g.Mileage);
       }
       break;
@@ -235,8 +248,11 @@ void PresetByWorkType(CMainFrame& frame, const CGPSPositionData& current, CStrin
   }
 }
 
-// The Stakeout row of a point stored with the recording dialog.
-void RecordStakeoutRow(CMainFrame& frame, StakeoutData& row, const CString& code, std::vector<PointData>& extra) {
+// The Stakeout row of a point stored with the recording dialog: the task's
+// guidance for the stored fix, which fixes that came in while the dialogs
+// were open have moved the live guidance away from.
+void RecordStakeoutRow(CMainFrame& frame, const CGPSPositionData& fix, StakeoutData& row, const CString& code,
+                       std::vector<PointData>& extra) {
   row.Main.WorkMode = frame.m_nWorkType;
   const int workMode = row.Main.WorkMode;
   switch (frame.m_nWorkType) {
@@ -244,17 +260,17 @@ void RecordStakeoutRow(CMainFrame& frame, StakeoutData& row, const CString& code
     case WORK_POINT_STAKEOUT: {
       const CStakeoutTask_Point& task =
           frame.m_nWorkType == WORK_POINT_STAKEOUT ? frame.m_PointStakeout : frame.m_ScreenPointStakeout;
-      const Stakeout_PointGuidance g = task.GetGuidance();
+      const Stakeout_PointGuidance g = task.GuidanceFor(fix);
       if (g.Valid) row.Main = FromPointGuidance(g);
       break;
     }
     case WORK_LINE_STAKEOUT: {
-      const Stakeout_LineGuidance g = frame.m_LineStakeout.GetGuidance();
+      const Stakeout_LineGuidance g = frame.m_LineStakeout.GuidanceFor(fix);
       if (g.Valid) row.Main = FromLineGuidance(g);
       if (frame.m_nWorkKind == 1) {
-        const Stakeout_LineGuidance a = frame.m_LineStakeout.GetAuxiliaryGuidance();
+        const Stakeout_LineGuidance a = frame.m_LineStakeout.AuxiliaryGuidanceFor(fix);
         row.Sub.WorkMode = 1;
-        if (a.Valid) {
+        if (g.Valid && a.Valid) {
           row.Sub.Mileage = a.Mileage;
           row.Sub.Distance = a.Distance;
         }
@@ -262,29 +278,29 @@ void RecordStakeoutRow(CMainFrame& frame, StakeoutData& row, const CString& code
       break;
     }
     case WORK_COMPUTED_LINE_STAKEOUT: {
-      const Stakeout_LineGuidance g = frame.m_ComputedLineStakeout.GetGuidance();
+      const Stakeout_LineGuidance g = frame.m_ComputedLineStakeout.GuidanceFor(fix);
       if (g.Valid) row.Main = FromLineGuidance(g);
       break;
     }
     case WORK_CURVE_STAKEOUT: {
-      const Stakeout_CurveGuidance g = frame.m_CurveStakeout.GetGuidance();
+      const Stakeout_CurveGuidance g = frame.m_CurveStakeout.GuidanceFor(fix);
       if (g.Valid) row.Main = FromCurveGuidance(g);
       break;
     }
     case WORK_ROAD_STAKEOUT: {
-      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.GetRoadTask().GetGuidance();
+      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.RoadGuidanceFor(fix);
       if (g.Valid) row.Main = FromRoadGuidance(frame, g);
-      RoadSubResult(frame, row, code, extra);
+      RoadSubResult(frame, fix, row, code, extra);
       break;
     }
     case WORK_TOWER_STAKEOUT: {
       CStakeoutTask_Tower& task = frame.m_MapFeatureStakeout;
       const int select = task.GetSelectMode();
       if (select == 1) {
-        const Stakeout_PointGuidance g = task.GetPointTask().GetGuidance();
+        const Stakeout_PointGuidance g = task.GetPointTask().GuidanceFor(fix);
         if (g.Valid) row.Main = FromPointGuidance(g);
       } else if (select == 2) {
-        const Stakeout_LineGuidance g = task.GetLineTask().GetGuidance();
+        const Stakeout_LineGuidance g = task.GetLineTask().GuidanceFor(fix);
         if (g.Valid) row.Main = FromLineGuidance(g);
       }
       row.Sub.WorkMode = select;
@@ -293,10 +309,11 @@ void RecordStakeoutRow(CMainFrame& frame, StakeoutData& row, const CString& code
     case WORK_GEOLOGY_STAKEOUT: {
       CStakeoutTask_Geology& task = frame.m_GeologyStakeout;
       if (task.GetStakeMode() != 1) break;
-      const Stakeout_LineGuidance line = task.GetLineTask().GetGuidance();
+      // The peg part follows only a fix that the line part takes.
+      const Stakeout_LineGuidance line = task.GetLineTask().GuidanceFor(fix);
       if (line.Valid) row.Main.Mileage = line.Mileage;
-      const Stakeout_PointGuidance g = task.GetPointTask().GetGuidance();
-      if (g.Valid) row.Sub = FromPointGuidance(g);
+      const Stakeout_PointGuidance g = task.GetPointTask().GuidanceFor(fix);
+      if (line.Valid && g.Valid) row.Sub = FromPointGuidance(g);
       row.Sub.WorkMode = 1;
       break;
     }
@@ -306,20 +323,21 @@ void RecordStakeoutRow(CMainFrame& frame, StakeoutData& row, const CString& code
   row.Main.WorkMode = workMode;
 }
 
-// Name, code and Stakeout row of a continuous point by work type.
+// Name, code and Stakeout row of a continuous point by work type, for the
+// averaged fix it stores.
 void AutoStakeoutRow(CMainFrame& frame, const CGPSPositionData& fix, PointData& point, StakeoutData& row) {
   row.Main.WorkMode = frame.m_nWorkType;
   const int workMode = row.Main.WorkMode;
   const auto pointTask = [&](const CStakeoutTask_Point& task) {
-    const Stakeout_PointGuidance g = task.GetGuidance();
+    const Stakeout_PointGuidance g = task.GuidanceFor(fix);
     point.NAME.Empty();
     point.CODE.Empty();
     PointTarget(task, point.NAME, point.CODE);
     if (g.Valid) row.Main = FromPointGuidance(g);
   };
   const auto lineTask = [&](const CStakeoutTask_Line& task) {
-    point.CODE = Mileage(FixRunningDistance(fix));
-    const Stakeout_LineGuidance g = task.GetGuidance();
+    const Stakeout_LineGuidance g = task.GuidanceFor(fix);
+    point.CODE = MileageCode(g, fix);
     if (g.Valid) row.Main = FromLineGuidance(g);
   };
   switch (frame.m_nWorkType) {
@@ -329,7 +347,7 @@ void AutoStakeoutRow(CMainFrame& frame, const CGPSPositionData& fix, PointData& 
     case WORK_ELECTRIC_SURVEY: lineTask(frame.m_ElectricLine); break;
     case WORK_COMPUTED_LINE_STAKEOUT: lineTask(frame.m_ComputedLineStakeout); break;
     case WORK_CURVE_STAKEOUT: {
-      const Stakeout_CurveGuidance g = frame.m_CurveStakeout.GetGuidance();
+      const Stakeout_CurveGuidance g = frame.m_CurveStakeout.GuidanceFor(fix);
       point.NAME.Empty();
       point.CODE.Empty();
       if (g.HasTarget) {
@@ -340,14 +358,14 @@ void AutoStakeoutRow(CMainFrame& frame, const CGPSPositionData& fix, PointData& 
       break;
     }
     case WORK_ROAD_STAKEOUT: {
-      point.CODE = Mileage(FixRunningDistance(fix));
-      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.GetRoadTask().GetGuidance();
+      const Stakeout_RoadGuidance g = frame.m_RoadwayStakeout.RoadGuidanceFor(fix);
+      point.CODE = Mileage(g.Valid ? g.Mileage : FixRunningDistance(fix));
       if (g.Valid) row.Main = FromRoadGuidance(frame, g);
       // No calculated cross-section points for a continuous point.
       const int subMode = frame.m_RoadwayStakeout.GetSubMode();
       if (subMode == 2 || subMode == 3) {
         std::vector<PointData> none;
-        RoadSubResult(frame, row, point.CODE, none);
+        RoadSubResult(frame, fix, row, point.CODE, none);
       } else {
         row.Sub.WorkMode = subMode;
       }
@@ -566,7 +584,7 @@ BOOL CMainFrame::RecordPoint(int kind) {
     request.Name = NextPointName(last.NAME, m_RecordConfig.GetPointNameAddStep());
     request.Code = last.CODE;
   }
-  PresetByWorkType(*this, m_CurrentPosition, request.Name, request.Code);
+  PresetByWorkType(*this, request.Fix, request.Name, request.Code);
   if (m_nWorkType == WORK_ELECTRIC_SURVEY) request.HideNameCode = TRUE;
 
   if (kind == 2) {
@@ -606,7 +624,7 @@ BOOL CMainFrame::RecordPoint(int kind) {
   } else {
     m_GPSConfig.SetAntenna(request.Antenna);
     point.CoordinateType = 1;
-    RecordStakeoutRow(*this, stakeout, point.CODE, calculated);
+    RecordStakeoutRow(*this, stored, stakeout, point.CODE, calculated);
   }
   m_bHotkeyEnable = FALSE;
 

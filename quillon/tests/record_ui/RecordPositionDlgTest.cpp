@@ -21,7 +21,9 @@
 #include "record/RecordRemark_NewDlg.h"
 #include "shell/FixFields.h"
 #include "shell/FrameMessages.h"
+#include "stakeout/StakeoutTask_Roadway.h"
 #include "support/UiHarness.h"
+#include "tests/stakeout_road/RoadTestSupport.h"
 
 namespace {
 
@@ -405,18 +407,21 @@ TEST_P(RecordPositionDlgTest, ChoosingTheSameEntryLeavesTheCodeToTheTask) {
   frame_->m_ExtendRemarkList.AddRemark(ExtendRemarkItem{u"DL", u"电力线"});
   frame_->m_ExtendRemarkList.AddRemark(ExtendRemarkItem{u"FW", u"房屋"});
   frame_->m_nWorkType = WORK_ROAD_STAKEOUT;
+  // A road due north from the origin at mileage 0: the fixes lie at 1.
+  platform::testing::TempDir roads;
+  ASSERT_TRUE(frame_->m_RoadwayStakeout.GetRoadTask().SetRoad(StraightRoad(roads.path(), 0.0, 0.0, 100.0, 0.0)));
   MessageBoxRecorder boxes;
   CRecordPositionDlg dlg;
   Prepare(dlg, 5, Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
   uitest::RunModal(dlg, [&] {
-    // The road task's mileage (0) is the untouched code.
-    EXPECT_EQ(Text(&dlg, 1064), CString(u"0.0000"));
+    // The road task's mileage of the fix is the untouched code.
+    EXPECT_EQ(Text(&dlg, 1064), CString(u"1.0000"));
     CComboBox* combo = static_cast<CComboBox*>(dlg.GetDlgItem(1064));
     combo->SetCurSel(0);
     dlg.UpdateData(TRUE);  // the dialog's code is now "DL"
     uitest::ChooseCombo(&dlg, 1064, 0);  // the same entry again: not an edit
     Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
-    EXPECT_EQ(Text(&dlg, 1064), CString(u"0.0000"));
+    EXPECT_EQ(Text(&dlg, 1064), CString(u"1.0000"));
     uitest::ChooseCombo(&dlg, 1064, 1);  // another entry: the code is the user's
     Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
     EXPECT_EQ(Text(&dlg, 1064), CString(u"FW"));

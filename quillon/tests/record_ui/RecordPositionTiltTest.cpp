@@ -24,6 +24,7 @@
 #include "stakeout/StakeoutTask_Point.h"
 #include "stakeout/StakeoutTask_Roadway.h"
 #include "support/UiHarness.h"
+#include "tests/stakeout_road/RoadTestSupport.h"
 #include "tiltwise/InclineSensor_Position.h"
 
 namespace {
@@ -32,22 +33,6 @@ using platform::testing::MessageBoxRecorder;
 using platform::testing::RunCommand;
 using recui::Cell;
 using recui::Fix;
-
-// The tasks' guidance, set as their stakeout would set it.
-struct LineGuidanceAccess : CStakeoutTask_Line {
-  using CStakeoutTask_Line::m_Guidance;
-};
-struct PointGuidanceAccess : CStakeoutTask_Point {
-  using CStakeoutTask_Point::m_Guidance;
-};
-struct CurveGuidanceAccess : CStakeoutTask_Curve {
-  using CStakeoutTask_Curve::m_Guidance;
-};
-struct RoadGuidanceAccess : CStakeoutTask_Road {
-  using CStakeoutTask_Road::m_Guidance;
-};
-
-
 
 class RecordPositionTiltTest : public recui::RecordUiTest {
  protected:
@@ -164,14 +149,13 @@ TEST_P(RecordPositionTiltTest, OkTiltTestTakesTheSteepBranchEvenPastNinetyDegree
   }
 }
 
+// The offset and mileage are the line task's for each fix the dialog shows
+// (north 1, east 2, 3 and 4 below), and so is an untouched code.
 TEST_P(RecordPositionTiltTest, UntouchedCodeFollowsTheLineMileageUntilTyped) {
   frame_->m_nWorkType = WORK_LINE_STAKEOUT;
-  Stakeout_LineGuidance g;
-  g.Valid = 1;
-  g.HasTarget = 1;
-  g.Offset = 1.5;
-  g.Mileage = 123.456789;
-  frame_->m_LineStakeout.*(&LineGuidanceAccess::m_Guidance) = g;
+  // Due east from north 2.5, east 1: 1.5 m to the right of the fixes below.
+  frame_->m_LineStakeout.SetTarget(LineLibraryItem{u"L1", 122.456789, xyhCoord{2.5, 1.0, 0.0},
+                                                   xyhCoord{2.5, 101.0, 0.0}, -1, CString(), CString()});
   MessageBoxRecorder boxes;
   CRecordPositionDlg dlg;
   Prepare(dlg, 5, Fix(4, 1, 2, 3, 0.01, 0.02, 1, 1.9));
@@ -179,41 +163,39 @@ TEST_P(RecordPositionTiltTest, UntouchedCodeFollowsTheLineMileageUntilTyped) {
     EXPECT_EQ(recui::Text(&dlg, 1064), CString(u"123.4568"));
     EXPECT_EQ(Cell(dlg.m_ListPosition, 0), CString(u"1.5000"));
     EXPECT_EQ(Cell(dlg.m_ListPosition, 1), CString(u"123.4568"));
-    g.Mileage = 124.0;
-    frame_->m_LineStakeout.*(&LineGuidanceAccess::m_Guidance) = g;
-    Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, 1.9));
+    Send(Fix(4, 1, 2.543211, 3, 0.01, 0.02, 1, 1.9));
     EXPECT_EQ(recui::Text(&dlg, 1064), CString(u"124.0000"));
     // The surveyor types a code: it stays.
     CWnd* combo = dlg.GetDlgItem(1064);
     combo->SetWindowText(u"BK");
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1064, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
-    g.Mileage = 125.0;
-    frame_->m_LineStakeout.*(&LineGuidanceAccess::m_Guidance) = g;
-    Send(Fix(4, 1, 2, 3, 0.01, 0.02, 1, 1.9));
+    Send(Fix(4, 1, 3.543211, 3, 0.01, 0.02, 1, 1.9));
     EXPECT_EQ(recui::Text(&dlg, 1064), CString(u"BK"));
     EXPECT_EQ(Cell(dlg.m_ListPosition, 1), CString(u"125.0000"));
     dlg.EndDialog(IDCANCEL);
   });
 }
 
+// The point, curve and road hints are their tasks' for the fix shown (north
+// 1, east 2, height 3), not whatever guidance the tasks last made.
 TEST_P(RecordPositionTiltTest, PointCurveAndRoadHintsFollowTheirTasks) {
-  Stakeout_PointGuidance point;
-  point.HasTarget = 1;
-  point.Target.NAME = u"S12";
-  point.dN = 0.25;
-  point.dE = -1.5;
-  point.dH = 0.125;
-  frame_->m_PointStakeout.*(&PointGuidanceAccess::m_Guidance) = point;
-  Stakeout_CurveGuidance curve;
-  curve.HasTarget = 1;
-  curve.TargetName = u"C7";
-  curve.TargetCode = u"ZH";
-  curve.Distance = 3.25;
-  frame_->m_CurveStakeout.*(&CurveGuidanceAccess::m_Guidance) = curve;
-  Stakeout_RoadGuidance road;
-  road.Offset = -2.5;
-  road.Mileage = 1050.125;
-  frame_->m_RoadwayStakeout.GetRoadTask().*(&RoadGuidanceAccess::m_Guidance) = road;
+  PointData target;
+  target.NAME = u"S12";
+  target.North = 1.25;
+  target.East = 0.5;
+  target.Height = 3.125;
+  frame_->m_PointStakeout.SetTarget(target, 0);
+  frame_->m_PointStakeout.UpdatePosition(Fix(4, 40, 50, 60, 0.01, 0.02, 1, 1.9));  // another fix's guidance
+  CStakeoutTask_Curve& curve = frame_->m_CurveStakeout;
+  SurveyCoord peg;
+  peg.Name = u"C7";
+  peg.Code = u"ZH";
+  peg.Coord = xyhCoord{4.25, 2.0, 0.0};
+  curve.m_PointList.push_back(peg);
+  ASSERT_TRUE(curve.SelectNearestTarget(peg.Coord));
+  // A road due north from north -49.125, east 4.5, at mileage 1000.
+  platform::testing::TempDir roads;
+  ASSERT_TRUE(frame_->m_RoadwayStakeout.GetRoadTask().SetRoad(StraightRoad(roads.path(), -49.125, 4.5, 200.0, 1000.0)));
   struct Case {
     int type;
     std::vector<const char16_t*> rows;  // the first rows of the position list

@@ -38,10 +38,14 @@ class ElectricRecord : public ElectricFrameTest {
   // One power-line store as RecordPoint runs it: the rows prepared, the
   // branch with its store dialog (act fills and ends it), then the
   // power-line row and the Point row in one transaction. The branch's result.
-  int Store(const std::function<void(CWnd&)>& act, const char* gpsId = "20261212_022030.25") {
+  // The stored fix is a fixed solution at `at`.
+  int Store(const std::function<void(CWnd&)>& act, const char* gpsId = "20261212_022030.25",
+            xyhCoord at = xyhCoord{50.0, 3.0, 12.5}) {
     RecordPositionRequest request;
     request.Average.Valid = 1;
-    request.Average.Grid = xyhCoord{50.0, 3.0, 12.5};
+    request.Average.PosType = 4;
+    request.Average.SatellitesLocked = 12;
+    request.Average.Grid = at;
     FixRunningDistance(request.Average) = 48.5f;
     request.Name = u"P1";
     request.Code = u"C";
@@ -52,8 +56,8 @@ class ElectricRecord : public ElectricFrameTest {
     point_.PointType = POINTTYPE_SURVEY;
     point_.NetConvertType = 1;
     point_.GPSID = gpsId;
-    point_.North = 50.0;
-    point_.East = 3.0;
+    point_.North = at.x;
+    point_.East = at.y;
     point_.Height = 12.5;
     stakeout_ = StakeoutData();
     stakeout_.GPSID = gpsId;
@@ -186,8 +190,11 @@ TEST_P(ElectricRecord, AThreePointHouseNamesItsFirstTwoPointsInTheThird) {
             "202|6|3点测房|2|201|200|J1|J2|20261212_022112.00");
   EXPECT_EQ(Sql("SELECT CODE FROM Point ORDER BY ID"), "ZDM\nZDM");
   EXPECT_EQ(frame_->m_ElectricLastPointName.szFname, CString(u"209"));
-  // No guidance: the Stakeout row keeps only its GPS ID and work type.
-  EXPECT_EQ(stakeout_.Main.Target, CString(u""));
+  // No guidance was made, yet the Stakeout row is the line's for the stored
+  // point (north 50, east 3): 3 m along it, 50 m off it.
+  EXPECT_EQ(stakeout_.Main.Target, CString(u"L1"));
+  EXPECT_DOUBLE_EQ(stakeout_.Main.Mileage, 3.0);
+  EXPECT_DOUBLE_EQ(std::fabs(stakeout_.Main.Distance), 50.0);
 }
 
 TEST_P(ElectricRecord, ThePowerLineAzimuthRunsFromNorthClockwise) {
@@ -228,7 +235,7 @@ TEST_P(ElectricRecord, ASiweiPointFollowsTheSavedName) {
               EXPECT_EQ(static_cast<SW&>(d).m_strGraveText, CString(u"2.250"));
               uitest::SaveScreenshot(&d, Shot("siwei"));
               uitest::Click(&d, IDOK);
-            }),
+            }, "20261212_022030.25", xyhCoord{50.0, -2.25, 12.5}),
             1);
   EXPECT_EQ(frame_->m_ElectricLastPointName.szSWName, CString(u"sw8"));
   EXPECT_EQ(Sql("SELECT Name, Mileage, GPS_ID FROM Electric_Data_SW"), "sw8|48.5|20261212_022030.25");
