@@ -13,6 +13,7 @@
 #include "record/RecordConfig.h"
 #include "res/InputCoordinateDialogs.h"
 #include "shell/DialogPorts.h"
+#include "shell/FixFields.h"
 #include "shell/MainFrame.h"
 
 BEGIN_MESSAGE_MAP(CInputCoordinateDlg, CDialog)
@@ -166,13 +167,16 @@ void CInputCoordinateDlg::OnMeasure() {
   if (!g_pMainFrame) return;
   CMainFrame& frame = *g_pMainFrame;
   if (!frame.m_GPSManage.IsOpen()) return Warn(*this, u"GPS没有打开，不能定位！");
-  if (!frame.m_CurrentPosition.Valid) return Warn(*this, u"当前点无效，不能定位！");
+  if (!FixHasPosition(frame.m_CurrentPosition)) return Warn(*this, u"当前点无效，不能定位！");
   if (AllowMeasure == 0) return Warn(*this, u"校正时不允许使用倾斜测量！");
   if (MessageBox(u"请将对中杆放到待测点，进行对中扶稳后按“确定”开始采集数据。", u"Warning",
                  MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
     return;
   UpdateData(TRUE);
   CGPSPositionData fix = frame.m_CurrentPosition;
+  // The question let fixes in: the one taken is checked again (the
+  // averaging dialog waits for epochs with a position itself).
+  if (MeasureBySmoothing != 1 && !FixHasPosition(fix)) return Warn(*this, u"当前点无效，不能定位！");
   CString name = FixName(u"GPS_", fix);
   if (MeasureBySmoothing == 1) {
     RecordPositionRequest request;

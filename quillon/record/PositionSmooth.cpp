@@ -73,6 +73,12 @@ BOOL CPositionSmooth::AddPosition(CGPSPositionData epoch, int check) {
   if (epoch.Valid == 0) return FALSE;
   CString reason;
   if (check && !CheckLimit(epoch, reason)) return FALSE;
+  // Unchecked epochs too: one without a position is none to average. Its
+  // refusal has no limit of its own to name.
+  if (!FixHasPosition(epoch)) {
+    m_strLimitMessage.Empty();
+    return FALSE;
+  }
   m_arrPosition.Add(epoch);
   if (IsEnough()) Finish();
   return TRUE;

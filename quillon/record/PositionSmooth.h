@@ -23,9 +23,10 @@ class CPositionSmooth {
 
   // FALSE with the reason in both strings at the first failing test.
   BOOL CheckLimit(CGPSPositionData epoch, CString& reason);
-  // An invalid epoch is never kept; with check, one that fails the
-  // condition neither. Does not look at the collecting flag: an epoch added
-  // after the average was made is kept and the average is made again.
+  // An epoch without a position (FixHasPosition) is never kept; with check,
+  // one that fails the condition neither. Does not look at the collecting
+  // flag: an epoch added after the average was made is kept and the average
+  // is made again.
   BOOL AddPosition(CGPSPositionData epoch, int check);
   BOOL IsEnough() const { return m_arrPosition.GetSize() >= m_Condition.SmoothNumber; }
   BOOL Finish();

@@ -57,3 +57,12 @@ inline double& FixTiltOffsetH(CGPSPositionData& f) { return f.Sensor.CorrectH; }
 inline int& FixTiltStationary(CGPSPositionData& f) { return f.Sensor.IsStationary; }
 inline int FixTiltStationary(const CGPSPositionData& f) { return f.Sensor.IsStationary; }
 inline int& FixTiltMagneticInterference(CGPSPositionData& f) { return f.Sensor.IsMagneticInterference; }
+
+// Whether the fix says where the antenna is. A receiver that has lost its
+// solution goes on sending epochs (GGA quality 0, no satellites used, RMC
+// status V) with whatever coordinates it still holds; the parser delivers
+// them as fixes, the status texts show them as "无效解", and nothing may be
+// stored, averaged or measured from them.
+inline bool FixHasPosition(const CGPSPositionData& f) {
+  return f.Valid != 0 && f.PosType != 0 && f.SatellitesLocked > 0;
+}

@@ -512,7 +512,7 @@ BOOL CMainFrame::RecordPoint(int kind) {
   if (!m_GPSManage.IsOpen()) return refuse(u"GPS没有打开，不能采集数据！");
   if (!m_Project.IsOpen()) return refuse(u"工程没有打开，不能保存数据！");
   if (!m_PointManage.IsOpen()) return refuse(u"数据文件没有打开，不能保存数据！");
-  if (!m_CurrentPosition.Valid) return refuse(u"当前点无效，不能保存数据！");
+  if (!FixHasPosition(m_CurrentPosition)) return refuse(u"当前点无效，不能保存数据！");
   const BOOL tiltSensor = m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent ? TRUE : FALSE;
   const int compensation = m_Project.GetWorkOption().CompensationType;
   if (tiltSensor && compensation == 2 && (!FixTiltValid(m_CurrentPosition) || !m_bMagneticCalibrated))
@@ -589,7 +589,10 @@ BOOL CMainFrame::RecordPoint(int kind) {
 
   if (kind == 2) {
     // A quick point takes the fix of the moment: no epochs are averaged
-    // whatever the quick condition's smoothing number says.
+    // whatever the quick condition's smoothing number says. The questions
+    // above let fixes in, and the receiver may have lost its position since
+    // the command was given.
+    if (!FixHasPosition(m_CurrentPosition)) return refuse(u"当前点无效，不能保存数据！");
     request.Average = m_CurrentPosition;
     request.Epochs.RemoveAll();
     request.Epochs.Add(m_CurrentPosition);

@@ -80,6 +80,8 @@ void TypeOnKeyboard(CInputDlg& k, const std::u16string& text) {
 CGPSPositionData Fix() {
   CGPSPositionData f;
   f.Valid = 1;
+  f.PosType = 4;
+  f.SatellitesLocked = 12;
   f.Position = BLHCoord{30.51, 114.26, 52.5};
   f.CorrectedPosition = BLHCoord{30.5, 114.25, 50.25};
   f.LocalDate = DateData{2026, 12, 13};
@@ -276,17 +278,24 @@ TEST_P(PointEntry, SourcesAreEnabledOnceByTheFixAndItsBase) {
 }
 
 TEST_P(PointEntry, MeasuringNowIsRefusedWithItsReasonAndAsksFirst) {
+  // An epoch of a receiver without a position (quality 0, or no satellites
+  // used) is no position to measure, although the parser delivered it.
   struct Case {
     bool connect;
-    int valid, allow;
+    int valid, quality, satellites, allow;
     const char16_t* text;
-  } cases[] = {{false, 1, 1, u"GPS没有打开，不能定位！"},
-               {true, 0, 1, u"当前点无效，不能定位！"},
-               {true, 1, 0, u"校正时不允许使用倾斜测量！"},
-               {true, 1, 1, u"请将对中杆放到待测点，进行对中扶稳后按“确定”开始采集数据。"}};
+  } cases[] = {{false, 1, 4, 12, 1, u"GPS没有打开，不能定位！"},
+               {true, 0, 4, 12, 1, u"当前点无效，不能定位！"},
+               {true, 1, 0, 0, 1, u"当前点无效，不能定位！"},
+               {true, 1, 0, 12, 1, u"当前点无效，不能定位！"},
+               {true, 1, 1, 0, 1, u"当前点无效，不能定位！"},
+               {true, 1, 4, 12, 0, u"校正时不允许使用倾斜测量！"},
+               {true, 1, 4, 12, 1, u"请将对中杆放到待测点，进行对中扶稳后按“确定”开始采集数据。"}};
   for (const Case& c : cases) {
     if (c.connect && !frame_.m_GPSManage.IsOpen()) ConnectReceiver();
     frame_.m_CurrentPosition.Valid = c.valid;
+    frame_.m_CurrentPosition.PosType = c.quality;
+    frame_.m_CurrentPosition.SatellitesLocked = c.satellites;
     MessageBoxRecorder boxes;
     boxes.Answer(IDCANCEL);  // the question is declined
     CInputCoordinateDlg dlg;

@@ -20,6 +20,7 @@ CGPSPositionData Epoch(int quality, double hrms, double vrms, int age, int valid
   CGPSPositionData e;
   e.Valid = valid;
   e.PosType = quality;
+  e.SatellitesLocked = 12;
   e.HRMS = hrms;
   e.VRMS = vrms;
   e.PosDelay = age;
@@ -75,6 +76,34 @@ TEST(PositionSmooth, CheckLimitCases) {
       EXPECT_EQ(s.GetLimitMessage(), CString(c.reason));
     }
   }
+}
+
+// A receiver without a position still sends epochs: quality 0, or no
+// satellites used. None is averaged, with the check or without it, under a
+// condition that would take any solution.
+TEST(PositionSmooth, EpochsWithoutAPositionAreNeverKept) {
+  CGPSPositionData lost = Epoch(0, 0.01, 0.01, 1);
+  lost.SatellitesLocked = 0;
+  CGPSPositionData noQuality = Epoch(0, 0.01, 0.01, 1);
+  CGPSPositionData noSatellites = Epoch(1, 0.01, 0.01, 1);
+  noSatellites.SatellitesLocked = 0;
+  for (const CGPSPositionData& e : {lost, noQuality, noSatellites}) {
+    for (int check : {0, 1}) {
+      CPositionSmooth s;
+      StoreCondition any = Condition(1, 100, 100, 999, 1);
+      s.SetStoreCondition(any);
+      s.Start(1);
+      EXPECT_FALSE(s.AddPosition(e, check)) << e.PosType << " " << e.SatellitesLocked << " " << check;
+      EXPECT_EQ(s.GetCount(), 0);
+      EXPECT_FALSE(s.IsFinished());
+    }
+  }
+  // The same epoch with a single solution from four satellites is taken.
+  CPositionSmooth s;
+  s.SetStoreCondition(Condition(1, 100, 100, 999, 1));
+  CGPSPositionData single = Epoch(1, 0.01, 0.01, 1);
+  single.SatellitesLocked = 4;
+  EXPECT_TRUE(s.AddPosition(single, 1));
 }
 
 TEST(PositionSmooth, AddingAndAveragingCases) {
