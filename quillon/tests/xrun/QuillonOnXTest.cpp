@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,8 +45,8 @@ class QuillonOnX : public ::testing::TestWithParam<std::pair<int, int>> {
 };
 
 // The icons of the project manager's buttons are the icon files, drawn
-// whole at the left of their buttons (not the bare face, not half covered
-// by a caption).
+// whole in their buttons (not the bare face, not half covered by a
+// caption): above the captions, which do not fit beside them.
 TEST_P(QuillonOnX, TheProjectManagerShowsTheIconFiles) {
   const auto [width, height] = GetParam();
   uitest::EnsureApp(width, height);
@@ -83,13 +83,14 @@ TEST_P(QuillonOnX, TheProjectManagerShowsTheIconFiles) {
     const QImage icon = pt::IconOverFace((pt::SourceDir() / "quillon" / "res" / "icons" / s.file).string(), size, face);
     ASSERT_FALSE(icon.isNull());
     const RECT b = OnScreen(layout, window, s.id);
-    // Inside the frame at the left edge, centred from top to bottom.
-    const QPoint at(b.left + 3, b.top + (b.bottom - b.top - size) / 2);
+    // Somewhere in the button, about its middle.
+    const QPoint at(b.left + (b.right - b.left - size) / 2, b.top + (b.bottom - b.top - size) / 2);
+    const int slack = std::max<int>(2, (b.bottom - b.top - size) / 2);
     double match = 0;
     QPoint found;
     pt::PollUntil(
         [&] {
-          match = pt::BestIconMatch(x.Grab("quillon_x_manager_" + size_), at, 2, icon, face, &found);
+          match = pt::BestIconMatch(x.Grab("quillon_x_manager_" + size_), at, slack, icon, face, &found);
           return match > 0.98;
         },
         15000);
