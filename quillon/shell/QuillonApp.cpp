@@ -53,6 +53,7 @@ void CQuillonApp::WritePowerSettings() {
 
 BOOL CQuillonApp::InitInstance() {
   RegisterShellResources();
+  platform::SetOwnKeyboard(true);  // its boxes open its own keyboard, never the shell's input panel
   SHInitExtraControls();
   // The dictionary editor installs the symbol fonts there; the feature layer
   // finds a feature type's symbol face only once its file is registered.

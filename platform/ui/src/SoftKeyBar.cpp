@@ -3,11 +3,12 @@
 // upward. Also the shell calls that go with it.
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <atomic>
+#include <algorithm>
 
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
+#include "platform/InputPanel.h"
 #include "platform/Menu.h"
 #include "platform/Screen.h"
 
@@ -17,12 +18,16 @@ class CSoftKeyBar : public CWnd {
  public:
   CMenu menu;
   HWND owner = nullptr;
+  // The shell's input-panel button lies at the bar's right end; a bar made
+  // with SHCMBF_HIDESIPBUTTON has none, and a program with its own
+  // keyboard never shows it.
+  bool sipButton = false;
   void PostNcDestroy() override { delete this; }
 
   void Build() {
     QWidget* w = GetWidget();
     auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 0, sipButton ? platform::GetMenuBarHeight() : 0, 0);
     layout->setSpacing(1);
     int n = std::min(menu.GetMenuItemCount(), 2);
     for (int i = 0; i < n; ++i) {
@@ -51,8 +56,6 @@ class CSoftKeyBar : public CWnd {
   }
 };
 
-std::atomic<DWORD> g_sipFlags{SIPF_OFF};
-
 }  // namespace
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
@@ -76,10 +79,12 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     return FALSE;
   }
   bar->GetBridge()->background = GetSysColor(COLOR_BTNFACE);
+  bar->sipButton = !(info->dwFlags & SHCMBF_HIDESIPBUTTON) && !platform::HasOwnKeyboard();
   bar->Build();
   info->hwndMB = bar->m_hWnd;
   // The bar lives as long as its window.
   bar->GetWidget()->setProperty("platform.softkeys", true);
+  if (info->dwFlags & SHCMBF_HIDESIPBUTTON) bar->GetWidget()->setProperty("platform.hidesipbutton", true);
   if (auto* frame = dynamic_cast<CFrameWnd*>(parent)) {
     frame->m_hCommandBar = bar->m_hWnd;
     frame->RecalcLayout();
@@ -122,20 +127,31 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
   return TRUE;
 }
 
-BOOL SHInitExtraControls() { return TRUE; }
+// The shell's extra controls include its input panel, which from now on
+// follows the windows in front.
+BOOL SHInitExtraControls() {
+  platform::StartInputPanel();
+  return TRUE;
+}
 BOOL SHDoneButton(HWND, DWORD) { return TRUE; }
 
 BOOL SipShowIM(DWORD flags) {
-  g_sipFlags = flags & SIPF_ON;
+  platform::ShowInputPanel((flags & SIPF_ON) != 0);
   return TRUE;
 }
 
 BOOL SipGetInfo(SIPINFO* info) {
   if (!info) return FALSE;
-  SIZE s = platform::GetScreenSize();
-  info->fdwFlags = g_sipFlags.load() | SIPF_DOCKED;
-  info->rcVisibleDesktop = RECT{0, 0, s.cx, s.cy - platform::GetMenuBarHeight()};
-  info->rcSipRect = RECT{0, s.cy - platform::GetMenuBarHeight(), s.cx, s.cy};
+  const bool up = platform::InputPanelUp();
+  const RECT sip = platform::InputPanelRect();
+  RECT visible = platform::GetWorkArea();
+  // The panel takes the foot of the work area, or its top when it lies
+  // above the box it serves.
+  if (up && sip.top > visible.top) visible.bottom = std::min(visible.bottom, sip.top);
+  if (up && sip.top <= visible.top) visible.top = std::max(visible.top, sip.bottom);
+  info->fdwFlags = (up ? SIPF_ON : SIPF_OFF) | SIPF_DOCKED;
+  info->rcVisibleDesktop = visible;
+  info->rcSipRect = sip;
   info->dwImDataSize = 0;
   info->pvImData = nullptr;
   return TRUE;
@@ -143,8 +159,8 @@ BOOL SipGetInfo(SIPINFO* info) {
 
 BOOL SHSipPreference(HWND, SIPSTATE state) {
   if (state == SIP_UP)
-    g_sipFlags = SIPF_ON;
+    platform::ShowInputPanel(true);
   else if (state == SIP_DOWN || state == SIP_FORCEDOWN)
-    g_sipFlags = SIPF_OFF;
+    platform::ShowInputPanel(false);
   return TRUE;
 }

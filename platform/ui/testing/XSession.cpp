@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/DialogDriver.h"
+#include "platform/InputPanel.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/Paths.h"
 
@@ -158,11 +159,32 @@ std::string XSession::WaitWindow(const std::string& name, int timeoutMs) {
                             (name.empty() ? std::string() : " --name " + Quote(name));
   PollUntil(
       [&] {
+        found.clear();
         std::istringstream in(X(query));
-        return static_cast<bool>(std::getline(in, found)) && !found.empty();
+        std::vector<std::string> shell;
+        bool asked = false;
+        for (std::string w; std::getline(in, w);) {
+          if (w.empty()) continue;
+          if (!asked) shell = ShellWindows();
+          asked = true;
+          if (std::find(shell.begin(), shell.end(), w) == shell.end()) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
       },
       timeoutMs);
   return found;
+}
+
+std::vector<std::string> XSession::ShellWindows() {
+  std::vector<std::string> windows;
+  std::istringstream in(X("search --all --onlyvisible --pid " + std::to_string(program_) + " --name " +
+                          Quote(std::string("^") + kInputPanelTitle)));
+  for (std::string w; std::getline(in, w);)
+    if (!w.empty()) windows.push_back(w);
+  return windows;
 }
 
 std::string XSession::WaitOtherWindow(const std::string& besides, int timeoutMs) {
@@ -174,6 +196,9 @@ std::vector<std::string> XSession::Windows() {
   std::istringstream in(X("search --onlyvisible --pid " + std::to_string(program_)));
   for (std::string w; std::getline(in, w);)
     if (!w.empty()) windows.push_back(w);
+  if (windows.empty()) return windows;
+  const std::vector<std::string> shell = ShellWindows();
+  std::erase_if(windows, [&](const std::string& w) { return std::find(shell.begin(), shell.end(), w) != shell.end(); });
   return windows;
 }
 

@@ -146,7 +146,8 @@ BOOL SHInitDialog(SHINITDLGINFO* info);
 BOOL SHInitExtraControls();
 BOOL SHDoneButton(HWND wnd, DWORD state);
 
-// The input panel is the program's own keyboard: these only keep and report its state.
+// The shell's input panel (platform/InputPanel.h): a soft keyboard docked
+// at the foot of the screen whose keys reach the focused control.
 #define SIPF_OFF 0x00000000u
 #define SIPF_ON 0x00000001u
 #define SIPF_DOCKED 0x00000002u
@@ -160,6 +161,16 @@ struct SIPINFO {
   DWORD dwImDataSize;
   void* pvImData;
 };
+// SIPF_ON raises the panel, SIPF_OFF lowers it.
 BOOL SipShowIM(DWORD flags);
+// SIPF_ON while the panel is shown (always SIPF_DOCKED); its rectangle (at
+// the foot while it is down), and the part of the work area it leaves free.
 BOOL SipGetInfo(SIPINFO* info);
+// SIP_UP raises the panel, SIP_DOWN and SIP_FORCEDOWN lower it.
 BOOL SHSipPreference(HWND wnd, SIPSTATE state);
+namespace platform {
+// A program whose edit boxes open a keyboard of its own says so at
+// start-up: the shell then offers no input-panel button in its windows.
+void SetOwnKeyboard(bool own);
+bool HasOwnKeyboard();
+}  // namespace platform

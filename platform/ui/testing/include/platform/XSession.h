@@ -71,8 +71,12 @@ class XSession {
   // A visible window of the program other than `besides` (a message box
   // over the main window), or "" after the time-out.
   std::string WaitOtherWindow(const std::string& besides, int timeoutMs);
-  // The program's visible windows now.
+  // The program's visible windows now. The shell's input panel and its
+  // button, which the window layer shows in the program's process, are the
+  // shell's, not the program's: they are left out here and in the waits.
   std::vector<std::string> Windows();
+  // The shell's windows shown now (the input panel and its button).
+  std::vector<std::string> ShellWindows();
   // A visible window of the program that is none of `known` (a dialog
   // without a caption), or "" after the time-out.
   std::string WaitNewWindow(const std::vector<std::string>& known, int timeoutMs);
