@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -32,6 +33,8 @@ class CommandBarItem : public QAbstractButton {
     setFocusPolicy(Qt::NoFocus);
   }
   int MeasuredWidth() const { return fontMetrics().horizontalAdvance(text()) + 2 * padding_; }
+  // A mark rather than a word (the overflow item): centred on its face.
+  void SetCentred(bool centred) { centred_ = centred; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -40,12 +43,20 @@ class CommandBarItem : public QAbstractButton {
     p.fillRect(rect(), QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHT : COLOR_BTNFACE))));
     p.setPen(QColor::fromRgb(platform::ColorToQRgb(GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))));
     p.setFont(font());
-    p.drawText(rect().adjusted(padding_, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (centred_)
+      p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    else
+      p.drawText(rect().adjusted(padding_, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
   }
 
  private:
   int padding_;
+  bool centred_ = false;
 };
+
+// The overflow item is a pen target of its own: at least as wide as the bar
+// is high, however narrow its mark.
+int OverflowWidth(const CommandBarItem* more, int barHeight) { return std::max(more->MeasuredWidth(), barHeight); }
 
 // The close button of the bar's standard adornments: a square of the bar's
 // height at its right end, a cross drawn on the face; pressed, the colours
@@ -180,8 +191,8 @@ BOOL CCommandBar::InsertMenuBar(UINT menuId, int) {
     QObject::connect(item, &QAbstractButton::clicked, w, [this, i] { ShowPopup(i); });
   }
   // Popups that do not fit stay reachable through the overflow item.
-  // The overflow item takes little room: the popups keep theirs.
   auto* more = new CommandBarItem(QString(QChar(0x00BB)), w, 1);
+  more->SetCentred(true);
   more->setObjectName(QStringLiteral("commandbarmore"));
   QObject::connect(more, &QAbstractButton::clicked, w, [this] { ShowOverflow(); });
   LayoutItems();
@@ -211,7 +222,7 @@ void CCommandBar::LayoutItems() {
       total += item->MeasuredWidth();
   // When not all fit, the overflow item keeps its room at the end of the bar.
   const bool overflow = more && total > width;
-  const int room = width - (overflow ? more->MeasuredWidth() : 0);
+  const int room = width - (overflow ? OverflowWidth(more, w->height()) : 0);
   int x = 0, shownEnd = 0;
   bool full = false;
   for (int i = 0; i < menu_->GetMenuItemCount(); ++i) {
@@ -227,7 +238,7 @@ void CCommandBar::LayoutItems() {
     x += width;
   }
   if (more) {
-    more->setGeometry(shownEnd, 0, more->MeasuredWidth(), w->height());
+    more->setGeometry(shownEnd, 0, OverflowWidth(more, w->height()), w->height());
     more->setVisible(overflow);
   }
 }

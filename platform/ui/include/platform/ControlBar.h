@@ -106,10 +106,13 @@ class CCommandBar : public CControlBar {
   // The items lie left to right, each at its text's measured width plus
   // kItemPadding on both sides, drawn whole; those that do not fit in the
   // bar's width are not shown, and the overflow item "»" after the last
-  // shown one lists them. Each popup's item rectangle in the bar's
-  // client coordinates; empty for one that is not shown.
+  // shown one lists them. The overflow item is a square of the bar's
+  // height at least, a pen target like the close button; the padding is
+  // small enough that seven two-character items still fit beside both on
+  // the large screen. Each popup's item rectangle in the bar's client
+  // coordinates; empty for one that is not shown.
   std::vector<CRect> ItemRects() const;
-  static constexpr int kItemPadding = 4;
+  static constexpr int kItemPadding = 2;
 
  protected:
   void OnSize(UINT type, int cx, int cy);
