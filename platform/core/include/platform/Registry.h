@@ -5,10 +5,11 @@
 // Every change rewrites the file through a temporary file and a rename, so a
 // crash leaves the old registry or the new one. A change made by another
 // process is seen at the next call. A file that cannot be read is kept aside
-// as "registry.dat.damaged", reported (RegistryProblem, and on stderr) and
-// replaced by an empty registry; the program tells the user at start-up
-// (ReportRegistrySetAside). RegDeleteKey removes the subkeys too, as on the
-// controller.
+// under the first free name of "registry.dat.damaged", "registry.dat.damaged.1",
+// ... (a kept copy is never replaced), reported (RegistryProblem, and on
+// stderr) and replaced by an empty registry; the window layer tells the user
+// when a program's window is shown (ReportRegistrySetAside). RegDeleteKey
+// removes the subkeys too, as on the controller.
 //
 // The profile calls of CWinApp (GetProfileString ...) are here as free
 // functions under the root set by SetRegistryKey:
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/CString.h"
 #include "platform/Types.h"
@@ -101,12 +103,12 @@ struct RegistrySetAside {
   std::string why;
   std::string kept;
 };
-// Reads the registry file if it changed; true with the file set aside since
-// the last call (each one is handed out once), false when there is none.
-bool TakeRegistrySetAside(RegistrySetAside& out);
-// For a program's start-up and for a failure that may come from it: when
-// the registry file had to be set aside, a message box (the platform's
-// notifier) names the file and the copy kept. True when the box was shown.
+// Reads the registry file if it changed; the files of the registry in use
+// set aside since the last call, oldest first (each one is handed out once).
+std::vector<RegistrySetAside> TakeRegistrySetAsides();
+// For a window shown and for a failure that may come from the registry:
+// when registry files had to be set aside, one message box (the platform's
+// notifier) names each file and the copy kept. True when the box was shown.
 bool ReportRegistrySetAside(HWND owner);
 
 }  // namespace platform

@@ -9,9 +9,11 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -99,9 +101,9 @@ struct State {
   struct stat loadedStat {};
   bool loaded = false;
   std::string problem;
-  // A file set aside since the user was last told: its path, why, and
-  // where it was kept ("" when none). Later reads leave it for the telling.
-  std::string setAsideFile, setAsideWhy, setAsideKept;
+  // The files set aside since the user was last told, in order; each stays
+  // until it is told, whatever is read meanwhile.
+  std::vector<RegistrySetAside> setAside;
   std::u16string company;
   std::u16string application;
 };
@@ -370,42 +372,84 @@ bool Save(State& s) {
   return true;
 }
 
+// Moves the damaged file to the first free name of "registry.dat.damaged",
+// "registry.dat.damaged.1", ...: a copy kept for the user is never replaced,
+// not even by another program setting a file aside at the same moment. The
+// name kept in *kept; false with the error when the file could not be moved.
+bool SetAside(const fs::path& path, fs::path& kept, std::error_code& ec) {
+  constexpr int kMostCopies = 1000;
+  for (int n = 0; n < kMostCopies; ++n) {
+    kept = path.string() + ".damaged" + (n ? "." + std::to_string(n) : std::string());
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) break;
+    // A file system without that rename: a second link, which also never
+    // replaces, then the old name goes.
+    if (link(path.c_str(), kept.c_str()) == 0) {
+      unlink(path.c_str());
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    break;
+  }
+  ec = errno == EEXIST ? std::make_error_code(std::errc::file_exists) : std::error_code(errno, std::generic_category());
+  return false;
+}
+
 // Brings the registry in memory up to date with the file (another process,
 // another device root).
 void Sync(State& s) {
   fs::path path = FilePath();
-  struct stat st {};
-  bool exists = stat(path.c_str(), &st) == 0;
-  if (s.loadedPath == path.string() && ((exists && s.loaded && SameStat(st, s.loadedStat)) || (!exists && !s.loaded)))
-    return;
-  ResetRoots(s);
-  s.loadedPath = path.string();
-  s.loaded = false;
-  s.problem.clear();
-  if (!exists) return;
-  std::ifstream in(path, std::ios::binary);
-  std::string why;
-  if (!in || !Parse(s, in, why)) {
+  // Another program may set the same damaged file aside and write the empty
+  // registry while this one reads it: what is set aside is the file read,
+  // else the file is read again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    struct stat st {};
+    bool exists = stat(path.c_str(), &st) == 0;
+    if (s.loadedPath == path.string() &&
+        ((exists && s.loaded && SameStat(st, s.loadedStat)) || (!exists && !s.loaded)))
+      return;
+    ResetRoots(s);
+    s.loadedPath = path.string();
+    s.loaded = false;
+    s.problem.clear();
+    if (!exists) return;
+    std::ifstream in(path, std::ios::binary);
+    std::string why;
+    if (in && Parse(s, in, why)) {
+      s.loaded = true;
+      s.loadedStat = st;
+      return;
+    }
     if (why.empty()) why = "cannot be read";
     ResetRoots(s);
-    const fs::path kept = path.string() + ".damaged";
+    struct stat now {};
+    if (stat(path.c_str(), &now) != 0 || !SameStat(now, st)) {
+      s.loadedPath.clear();
+      continue;
+    }
+    fs::path kept;
     std::error_code ec;
-    fs::rename(path, kept, ec);
+    const bool moved = SetAside(path, kept, ec);
+    if (!moved && ec == std::errc::no_such_file_or_directory) {
+      s.loadedPath.clear();
+      continue;
+    }
     s.problem = "registry file " + path.string() + " is damaged (" + why + "); " +
-                (ec ? "could not be kept as " + kept.string() + " (" + ec.message() + ")"
-                    : "kept as " + kept.string()) +
+                (moved ? "kept as " + kept.string()
+                       : "could not be kept as " + kept.string() + " (" + ec.message() + ")") +
                 " and replaced by an empty registry";
     std::cerr << s.problem << std::endl;
-    if (!ec) {
-      s.setAsideFile = path.string();
-      s.setAsideWhy = why;
-      s.setAsideKept = kept.string();
+    if (moved) {
+      s.setAside.push_back(RegistrySetAside{path.string(), why, kept.string()});
+      Save(s);
+    } else {
+      // Not kept, so not replaced either: read as empty until it changes.
+      s.loaded = true;
+      s.loadedStat = st;
     }
-    Save(s);
     return;
   }
-  s.loaded = true;
-  s.loadedStat = st;
 }
 
 // The key behind a handle (root or opened), null when invalid or deleted.
@@ -469,27 +513,30 @@ std::string RegistryProblem() {
 
 std::string RegistryFilePath() { return FilePath().string(); }
 
-bool TakeRegistrySetAside(RegistrySetAside& out) {
+std::vector<RegistrySetAside> TakeRegistrySetAsides() {
   State& s = S();
   std::lock_guard<std::mutex> g(s.lock);
   Sync(s);
   // Only the registry in use now: another device root's file is not this one.
-  const bool current = !s.setAsideFile.empty() && s.setAsideFile == s.loadedPath;
-  if (current) out = RegistrySetAside{s.setAsideFile, s.setAsideWhy, s.setAsideKept};
-  s.setAsideFile.clear();
-  s.setAsideWhy.clear();
-  s.setAsideKept.clear();
+  std::vector<RegistrySetAside> current;
+  for (auto& aside : s.setAside)
+    if (aside.file == s.loadedPath) current.push_back(std::move(aside));
+  s.setAside.clear();
   return current;
 }
 
 bool ReportRegistrySetAside(HWND owner) {
-  RegistrySetAside aside;
-  if (!TakeRegistrySetAside(aside)) return false;
-  // Shown outside the registry's lock: the box runs the caller's loop, in
-  // which anything may read the registry.
-  const std::u16string text = u"注册表文件“" + FromUtf8(aside.file) + u"”无法读取（" + FromUtf8(aside.why) +
-                              u"），原文件已保留为“" + FromUtf8(fs::path(aside.kept).filename().string()) +
-                              u"”，现使用空注册表。";
+  const std::vector<RegistrySetAside> asides = TakeRegistrySetAsides();
+  if (asides.empty()) return false;
+  // One box, a sentence for each copy kept. Shown outside the registry's
+  // lock: the box runs the caller's loop, in which anything may read the
+  // registry.
+  std::u16string text;
+  for (const RegistrySetAside& aside : asides) {
+    if (!text.empty()) text += u"\n";
+    text += u"注册表文件“" + FromUtf8(aside.file) + u"”无法读取（" + FromUtf8(aside.why) + u"），原文件已保留为“" +
+            FromUtf8(fs::path(aside.kept).filename().string()) + u"”，现使用空注册表。";
+  }
   MessageBox(owner, text.c_str(), u"警告！", MB_OK | MB_ICONWARNING);
   return true;
 }

@@ -11,13 +11,19 @@
 #include <vector>
 
 #include "platform/afx.h"
+#include "platform/testing/Child.h"
+#include "platform/testing/DamagedRegistries.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::DamagedRegistries;
+using platform::testing::DamagedRegistry;
+using platform::testing::IsTheOneRegistryNotice;
 using platform::testing::MessageBoxRecorder;
+using platform::testing::ReadBytes;
 using platform::testing::TempDir;
 
 // The first fenced block of the README's "## Registry" section ("" when
@@ -72,6 +78,10 @@ class RegistryFile : public ::testing::Test {
   void Write(const std::string& text) { std::ofstream(root_ / "registry.dat", std::ios::binary) << text; }
   TempDir root_;
 };
+
+// Another program of the suite opening the registry of SUITE_DEVICE_ROOT;
+// 0 when it found the file damaged.
+TEST_CHILD(open_damaged_registry) { return platform::RegistryProblem().empty() ? 1 : 0; }
 
 }  // namespace
 
@@ -137,4 +147,75 @@ TEST_F(RegistryFile, ASetAsideFileIsToldOnceNamingTheFileAndItsCopy) {
   EXPECT_FALSE(platform::ReportRegistrySetAside(nullptr));
   EXPECT_EQ(boxes.Shown().size(), 1u);
   EXPECT_TRUE(fs::exists(other / "registry.dat.damaged"));
+}
+
+// Each kind of unreadable file is set aside with its bytes and told once.
+TEST_F(RegistryFile, EachDamagedFileIsKeptWhole) {
+  for (const DamagedRegistry& damaged : DamagedRegistries()) {
+    SCOPED_TRACE(damaged.name);
+    TempDir root;
+    setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
+    std::ofstream(root / "registry.dat", std::ios::binary) << damaged.text;
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(platform::ReportRegistrySetAside(nullptr));
+    EXPECT_FALSE(platform::ReportRegistrySetAside(nullptr));
+    EXPECT_TRUE(IsTheOneRegistryNotice(boxes.Shown(), root.path(), damaged));
+    EXPECT_EQ(ReadBytes(root / "registry.dat"), "FieldSuite registry 1\n");
+  }
+  setenv("SUITE_DEVICE_ROOT", root_.path().c_str(), 1);
+}
+
+// Two damaged files in a row, the first set aside by another program (which
+// may have ended before telling anyone): each copy keeps what was written,
+// and this program names the copy it kept.
+TEST_F(RegistryFile, ASecondSetAsideKeepsTheFirstCopy) {
+  const std::vector<DamagedRegistry> damaged = DamagedRegistries();
+  Write(damaged[0].text);
+  int status = -1;
+  platform::testing::RunCommand(platform::testing::ChildCommand("open_damaged_registry"), &status);
+  ASSERT_EQ(status, 0) << "the other program did not find the file damaged";
+  ASSERT_EQ(ReadBytes(root_ / "registry.dat.damaged"), damaged[0].text);
+
+  Write(damaged[2].text);
+  MessageBoxRecorder boxes;
+  EXPECT_TRUE(platform::ReportRegistrySetAside(nullptr));
+  EXPECT_TRUE(IsTheOneRegistryNotice(boxes.Shown(), root_.path(), damaged[2], "registry.dat.damaged.1"));
+  EXPECT_EQ(ReadBytes(root_ / "registry.dat.damaged"), damaged[0].text);
+}
+
+// Both set aside by this program before it told the user: one box names
+// both copies, oldest first, and both keep what was written.
+TEST_F(RegistryFile, TwoSetAsidesBeforeTheTellingAreToldInOneBox) {
+  const std::vector<DamagedRegistry> damaged = DamagedRegistries();
+  Write(damaged[1].text);
+  EXPECT_NE(platform::RegistryProblem(), "");
+  Write(damaged[2].text);
+  EXPECT_NE(platform::RegistryProblem(), "");
+  MessageBoxRecorder boxes;
+  EXPECT_TRUE(platform::ReportRegistrySetAside(nullptr));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  const std::string told = boxes.Shown()[0].text.ToUtf8();
+  const size_t first = told.find("“registry.dat.damaged”");
+  const size_t second = told.find("“registry.dat.damaged.1”");
+  EXPECT_NE(first, std::string::npos) << told;
+  EXPECT_NE(second, std::string::npos) << told;
+  EXPECT_LT(first, second) << told;
+  EXPECT_NE(told.find(damaged[1].why), std::string::npos) << told;
+  EXPECT_NE(told.find(damaged[2].why), std::string::npos) << told;
+  EXPECT_EQ(ReadBytes(root_ / "registry.dat.damaged"), damaged[1].text);
+  EXPECT_EQ(ReadBytes(root_ / "registry.dat.damaged.1"), damaged[2].text);
+  EXPECT_FALSE(platform::ReportRegistrySetAside(nullptr));
+}
+
+// Copies left by earlier starts stay as they are, whatever the numbers.
+TEST_F(RegistryFile, ACopyFromAnEarlierStartIsNeverReplaced) {
+  std::ofstream(root_ / "registry.dat.damaged", std::ios::binary) << "first";
+  std::ofstream(root_ / "registry.dat.damaged.1", std::ios::binary) << "second";
+  const DamagedRegistry damaged = DamagedRegistries()[0];
+  Write(damaged.text);
+  MessageBoxRecorder boxes;
+  EXPECT_TRUE(platform::ReportRegistrySetAside(nullptr));
+  EXPECT_TRUE(IsTheOneRegistryNotice(boxes.Shown(), root_.path(), damaged, "registry.dat.damaged.2"));
+  EXPECT_EQ(ReadBytes(root_ / "registry.dat.damaged"), "first");
+  EXPECT_EQ(ReadBytes(root_ / "registry.dat.damaged.1"), "second");
 }
