@@ -80,13 +80,19 @@ void CGPSParse_NMEA::GetGPZDA(CString line) {
   m_ZDA.Age = 0;
 }
 
-// Only what dates a fix: the time, the status letter and the date (0 when
-// the field is not a real day).
+// RMC field map: 1 time, 2 status (A valid, V no fix), 3-6 position,
+// 7 speed, 8 course, 9 date ddmmyy. Only what dates a fix is kept, and only
+// from an RMC the receiver vouches for (status A) that names a real day: a
+// receiver without a fix may send a clock it has not set yet (1980-01-05,
+// say). Such an RMC leaves the last good one in place, which keeps dating
+// the fixes after it until it ages out as ZDA does.
 void CGPSParse_NMEA::GetGPRMC(CString line) {
   std::vector<CString> f = CutFields(BeforeStar(line), 10);
+  DateData date;
+  if (f[2] != u"A" || !ReadRmcDate(f[9], date)) return;
   ReadTime(f[1], m_RMC.Time);
-  m_RMC.Status = static_cast<char>(f[2].IsEmpty() ? 0 : f[2][0]);
-  if (!ReadRmcDate(f[9], m_RMC.Date)) m_RMC.Date = DateData{};
+  m_RMC.Status = 'A';
+  m_RMC.Date = date;
   m_RMC.Valid = 1;
   m_RMC.Age = 0;
 }
@@ -184,13 +190,16 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
     }
   }
 
-  // Without ZDA the date comes from the RMC sentence of the fix's own second
-  // when the receiver vouches for it (status A): one of another second may
-  // lie on the other side of midnight, and a receiver without a fix may send
-  // a clock it has not set yet (1980-01-05, say).
+  // Without ZDA the date comes from the latest good RMC (the fix's own
+  // second's when it has come, read ahead by Process): many receivers stamp
+  // RMC with the second before their GGA, and a receiver's RMC may reach the
+  // port in a read after its GGA was handed over, so the one at hand is
+  // often of an earlier second. Its date is carried to the fix's time of day
+  // as ZDA's is: an RMC of 23:59:59 dates a fix of 00:00:00 with the next
+  // day.
   if (!m_ZDA.Valid && !m_BestPos.Valid && m_GGA.Valid && m_RMC.Valid && m_RMC.Status == 'A' &&
-      m_RMC.Date.Year != 0 && SameTimeOfDay(m_RMC.Time, m_GGA.Time))
-    data.UTCDate = m_RMC.Date;
+      m_RMC.Date.Year != 0)
+    data.UTCDate = FixDateFromZda(m_RMC.Date, m_RMC.Time, m_GGA.Time);
 
   // Staleness, compared as times of day across midnight.
   const int z = m_ZDA.Valid ? SecondsOfDay(m_ZDA.Time) : 0;

@@ -50,8 +50,10 @@ CString BeforeStar(const CString& text);
 int NmeaSentenceStart(const CString& line);
 
 // The date of a fix whose time is the position sentence's own, when the date
-// comes from a ZDA sentence of a neighbouring second: the ZDA date moved by a
-// day when midnight lies between the two (more than 12 hours apart).
+// comes from a ZDA or RMC sentence of a neighbouring second: that sentence's
+// date moved by a day when midnight lies between the two (more than 12 hours
+// apart): a fix's time far earlier than the sentence's lies on the next day,
+// far later on the day before.
 DateData FixDateFromZda(const DateData& zdaDate, const TimeData& zdaTime, const TimeData& fixTime);
 
 // The date field of an RMC sentence, "ddmmyy": true with the calendar date

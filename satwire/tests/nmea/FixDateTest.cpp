@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,8 +86,10 @@ TEST(FixDate, WithoutZdaTheRmcOfTheFixsOwnSecondGivesTheDate) {
        {FixDateGga("GN", "235959.00") + FixDateRmc("GN", "235959.00", "A", "311226"),
         FixDateGga("GN", "000000.00") + FixDateRmc("GN", "000000.00", "A", "010127")},
        {"2026-12-31 23:59:59.00", "2027-01-01 00:00:00.00"}},
+      // Many receivers stamp RMC with the second before their GGA: its date
+      // is the fix's as well.
       {"RMC of the second before", {FixDateRmc("GN", "132818.60", "A", "180320") + FixDateGga("GN", "132819.60")},
-       {"0000-00-00 13:28:19.60"}},
+       {"2020-03-18 13:28:19.60"}},
       {"RMC without a fix (status V)", {FixDateRmc("GN", "235946.00", "V", "050180") + FixDateGga("GN", "235946.00")},
        {"0000-00-00 23:59:46.00"}},
       {"years from 80 on are the 1900s", {FixDateRmc("GP", "120824.76", "A", "130399") + FixDateGga("GP", "120824.76")},
@@ -103,6 +107,134 @@ TEST(FixDate, WithoutZdaTheRmcOfTheFixsOwnSecondGivesTheDate) {
   for (const FixDateCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FixDateFixes(c.blocks), c.fixes);
+  }
+}
+
+// Receivers that stamp RMC with the second before their GGA, or whose RMC
+// reaches the port in a read after the GGA block was handed over: the
+// latest RMC the receiver vouched for, while it is current as ZDA would be,
+// dates the fix, its date carried to the fix's time of day across midnight.
+TEST(FixDate, WithoutZdaTheLatestRmcDatesTheFixesAfterIt) {
+  std::vector<FixDateCase> cases = {
+      {"RMC after GGA in a read of its own",
+       {FixDateGga("GP", "132819.60"), FixDateRmc("GP", "132819.60", "A", "180320"), FixDateGga("GP", "132820.60"),
+        FixDateRmc("GP", "132820.60", "A", "180320"), FixDateGga("GP", "132821.60")},
+       {"0000-00-00 13:28:19.60", "2020-03-18 13:28:20.60", "2020-03-18 13:28:21.60"}},
+      {"RMC a second behind across midnight",
+       {FixDateRmc("GP", "235958.00", "A", "311226") + FixDateGga("GP", "235959.00"),
+        FixDateRmc("GP", "235959.00", "A", "311226") + FixDateGga("GP", "000000.00"),
+        FixDateRmc("GP", "000000.00", "A", "010127") + FixDateGga("GP", "000001.00")},
+       {"2026-12-31 23:59:59.00", "2027-01-01 00:00:00.00", "2027-01-01 00:00:01.00"}},
+      {"RMC after GGA in reads of their own across midnight",
+       {FixDateGga("GN", "235958.00"), FixDateRmc("GN", "235958.00", "A", "311226"), FixDateGga("GN", "235959.00"),
+        FixDateRmc("GN", "235959.00", "A", "311226"), FixDateGga("GN", "000000.00"),
+        FixDateRmc("GN", "000000.00", "A", "010127"), FixDateGga("GN", "000001.00")},
+       {"0000-00-00 23:59:58.00", "2026-12-31 23:59:59.00", "2027-01-01 00:00:00.00", "2027-01-01 00:00:01.00"}},
+      // A receiver whose RMC runs ahead of its GGA: back to the day before.
+      {"RMC of the next day before the day's last GGA",
+       {FixDateRmc("GN", "000000.00", "A", "010127") + FixDateGga("GN", "235959.00")}, {"2026-12-31 23:59:59.00"}},
+      {"a later RMC without a fix leaves the date of the last one with",
+       {FixDateRmc("GN", "132818.60", "A", "180320") + FixDateGga("GN", "132818.60"),
+        FixDateRmc("GN", "132819.60", "V", "050180") + FixDateGga("GN", "132819.60")},
+       {"2020-03-18 13:28:18.60", "2020-03-18 13:28:19.60"}},
+      {"the fix's own RMC wins over the one before",
+       {FixDateRmc("GN", "235959.00", "A", "311226") + FixDateGga("GN", "000000.00") +
+        FixDateRmc("GN", "000000.00", "A", "020127")},
+       {"2027-01-02 00:00:00.00"}},
+  };
+  // An RMC that is not refreshed dates the GGA epochs as a ZDA would: it is
+  // dropped at the tenth GGA sentence after it.
+  FixDateCase stale{"an RMC no longer refreshed", {FixDateRmc("GP", "132800.00", "A", "180320")}, {}};
+  for (int s = 0; s < 12; ++s) {
+    char t[16];
+    std::snprintf(t, sizeof t, "1328%02d.00", s);
+    stale.blocks.push_back(FixDateGga("GP", t));
+    stale.fixes.push_back(std::string(s < 9 ? "2020-03-18" : "0000-00-00") + " 13:28:" + (t + 4));
+  }
+  cases.push_back(stale);
+  for (const FixDateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FixDateFixes(c.blocks), c.fixes);
+  }
+}
+
+namespace {
+
+// gpsd's date of each fix it reports, by the time of day as FixDateText
+// writes it ("hh:mm:ss.ss").
+std::map<std::string, std::string> GpsdecodeDates(const std::string& bytes) {
+  std::map<std::string, std::string> dates;
+  const std::string path = TempFile("fixdate.nmea");
+  std::ofstream(path, std::ios::binary) << bytes;
+  int rc = 0;
+  const std::string json = RunCommand("gpsdecode -j < " + path, rc);
+  std::remove(path.c_str());
+  EXPECT_EQ(rc, 0);
+  std::istringstream in(json);
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("\"time\":\"");
+    if (line.find("\"class\":\"TPV\"") == std::string::npos || at == std::string::npos) continue;
+    const std::string iso = line.substr(at + 8, 23);  // yyyy-mm-ddThh:mm:ss.sss
+    dates[iso.substr(11, 11)] = iso.substr(0, 10);
+  }
+  return dates;
+}
+
+std::string FixDateClock(int secondsOfDay) {
+  const int s = (secondsOfDay + 86400) % 86400;
+  char t[16];
+  std::snprintf(t, sizeof t, "%02d%02d%02d.00", s / 3600, s / 60 % 60, s % 60);
+  return t;
+}
+
+// The RMC date field of a second counted from 2027-01-01 00:00:00 UTC.
+std::string FixDateDay(int seconds) { return seconds < 0 ? "311226" : "010127"; }
+
+}  // namespace
+
+// The same streams through gpsd: every fix the parser dates has gpsd's date
+// for its second, and only a fix that no RMC went before is left undated.
+TEST(FixDate, CarriedRmcDatesAgreeWithGpsd) {
+  if (!HaveProgram("gpsdecode")) FAIL() << "gpsdecode (gpsd-tools) is missing";
+  const std::string gsa = FixDateSentence("GPGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83");
+  struct Stream {
+    const char* name;
+    int from;  // the first GGA's second, counted as FixDateDay counts
+    bool rmcBehind;
+  };
+  for (const Stream& st : {Stream{"RMC a second behind, at noon", -43200 - 10, true},
+                           Stream{"RMC in a read after its GGA, at noon", -43200 - 10, false},
+                           Stream{"RMC a second behind, across midnight", -10, true},
+                           Stream{"RMC in a read after its GGA, across midnight", -10, false}}) {
+    SCOPED_TRACE(st.name);
+    std::vector<std::string> blocks;
+    for (int s = st.from; s < st.from + 20; ++s) {
+      if (st.rmcBehind) {
+        blocks.push_back(FixDateRmc("GP", FixDateClock(s - 1), "A", FixDateDay(s - 1)) +
+                         FixDateGga("GP", FixDateClock(s)) + gsa);
+      } else {
+        blocks.push_back(FixDateGga("GP", FixDateClock(s)) + gsa);
+        blocks.push_back(FixDateRmc("GP", FixDateClock(s), "A", FixDateDay(s)));
+      }
+    }
+    std::string all;
+    for (const std::string& b : blocks) all += b;
+    const auto gpsd = GpsdecodeDates(all);
+    ASSERT_GE(gpsd.size(), 15u);
+    const std::vector<std::string> fixes = FixDateFixes(blocks);
+    ASSERT_EQ(fixes.size(), 20u);
+    int dated = 0;
+    for (size_t i = 0; i < fixes.size(); ++i) {
+      const std::string date = fixes[i].substr(0, 10), time = fixes[i].substr(11);
+      if (date == "0000-00-00") {
+        EXPECT_TRUE(i == 0 && !st.rmcBehind) << fixes[i];
+        continue;
+      }
+      ++dated;
+      const auto it = gpsd.find(time);
+      if (it != gpsd.end()) EXPECT_EQ(date, it->second) << time;
+    }
+    EXPECT_EQ(dated, st.rmcBehind ? 20 : 19);
   }
 }
 
