@@ -209,10 +209,10 @@ class CMainFrame : public CFrameWnd {
   // receiver's instrument ID and the base-change parameters.
   void FillRecordRows(const CGPSPositionData& fix, int recordMode, const Config_Antenna& antenna, PointData& point,
                       GPSCoordinateData& gps, StakeoutData& stakeout);
-  // Covariance (when the current fix has one), Point, GPSCoordinate and
+  // Covariance (when the stored fix has one), Point, GPSCoordinate and
   // Stakeout rows in the open transaction; on success the statements of the
   // Point, GPSCoordinate, Stakeout and Covariance rows in that order.
-  BOOL InsertRecordRows(const CGPSPositionData& current, PointData& point, GPSCoordinateData& gps,
+  BOOL InsertRecordRows(const CGPSPositionData& stored, PointData& point, GPSCoordinateData& gps,
                         StakeoutData& stakeout, CStringArray& statements);
   // The receiver's ".RTK" copy of the statements and the call-back line.
   void SendRecordCopies(const PointData& point, const CGPSPositionData& fix, const CStringArray& statements);

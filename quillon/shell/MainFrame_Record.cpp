@@ -443,11 +443,14 @@ void CMainFrame::FillRecordRows(const CGPSPositionData& fix, int recordMode, con
   stakeout.GPSID = gpsId;
 }
 
-BOOL CMainFrame::InsertRecordRows(const CGPSPositionData& current, PointData& point, GPSCoordinateData& gps,
+BOOL CMainFrame::InsertRecordRows(const CGPSPositionData& stored, PointData& point, GPSCoordinateData& gps,
                                   StakeoutData& stakeout, CStringArray& statements) {
   statements.RemoveAll();
   CString pointSql, gpsSql, stakeoutSql, covarianceSql;
-  const PositionCovariance covariance = CovarianceOf(current);
+  // The matrix of the epoch the GPS ID names (an average keeps its last
+  // epoch's), not the live fix's: a dialog held open for a few seconds has
+  // let later epochs in, or lost the position meanwhile.
+  const PositionCovariance covariance = CovarianceOf(stored);
   if (covariance.Valid && !m_PointManage.AddCovariance(point.GPSID, covariance, covarianceSql)) return FALSE;
   if (!m_PointManage.InsertPoint(point, pointSql)) return FALSE;
   if (!m_PointManage.AddGPSCoordinate(gps, gpsSql)) return FALSE;
@@ -648,7 +651,7 @@ BOOL CMainFrame::RecordPoint(int kind) {
   for (PointData& extra : calculated)
     if (!m_PointManage.AddPoint(extra)) return fail();
   CStringArray statements;
-  if (!InsertRecordRows(m_CurrentPosition, point, gps, stakeout, statements)) return fail();
+  if (!InsertRecordRows(stored, point, gps, stakeout, statements)) return fail();
   if (kind == 4) StoreTowerRow(point);
   for (int i = 0; i < request.Epochs.GetSize(); ++i) {
     GPSCoordinateData epoch = gps;
@@ -732,7 +735,7 @@ BOOL CMainFrame::AutoRecordPoint(CGPSPositionData fix) {
   CStringArray statements;
   BOOL stored = m_PointManage.BeginTransaction();
   if (stored) {
-    stored = InsertRecordRows(fix, point, gps, stakeout, statements);
+    stored = InsertRecordRows(average, point, gps, stakeout, statements);
     if (stored) {
       CString unused;
       m_PointManage.AddGPSBackup(gps, unused);

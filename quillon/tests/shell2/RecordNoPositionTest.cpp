@@ -26,6 +26,7 @@
 #include "platform/Notifier.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Missing.h"
+#include "project/PointManage.h"
 #include "record/PositionSmooth.h"
 #include "record/RecordPositionDlg.h"
 #include "stakeout/StakeoutTask_Point.h"
