@@ -19,7 +19,6 @@ BEGIN_MESSAGE_MAP(CPortscrubDlg, CDialog)
 ON_BN_CLICKED(1000, OnClearBindings)
 ON_BN_CLICKED(1001, OnExit)
 ON_WM_SIZE()
-ON_MESSAGE(WM_CHECK_REGISTRY, OnCheckRegistry)
 END_MESSAGE_MAP()
 
 CPortscrubDlg::CPortscrubDlg(CWnd* parent) : CDialog(IDD_PORTSCRUB_DIALOG, parent) {
@@ -35,22 +34,17 @@ BOOL CPortscrubDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
-  PostMessage(WM_CHECK_REGISTRY);
   return TRUE;
-}
-
-// A registry file that could not be read was replaced by an empty one, and
-// the bindings are then not found: the user learns why, and where the file
-// was kept.
-LRESULT CPortscrubDlg::OnCheckRegistry(WPARAM, LPARAM) {
-  platform::ReportRegistrySetAside(m_hWnd);
-  return 0;
 }
 
 void CPortscrubDlg::OnClearBindings() {
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kPortsKey, 0, kAccess, &key) != ERROR_SUCCESS) {
-    platform::ReportRegistrySetAside(m_hWnd);  // set aside since the start
+    // A file set aside while the program ran: the bindings are not found
+    // because the registry was replaced by an empty one, so the user learns
+    // why, and where the file was kept (one set aside at the start was told
+    // as the dialog came up).
+    platform::ReportRegistrySetAside(m_hWnd);
     MessageBox(u"无法进行清除操作！", u"警告！", MB_OK);
     return;
   }

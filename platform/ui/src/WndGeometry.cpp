@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "RegistryNotice.h"
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/App.h"
@@ -57,6 +58,7 @@ BOOL CWnd::ShowWindow(int cmd) {
       LetThroughModalDialog(w);
       w->show();
       ::SendMessage(m_hWnd, WM_SHOWWINDOW, TRUE, 0);
+      if (w->isWindow()) platform::TellRegistrySetAsideOnShow(m_hWnd);
     }
     if (cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && w->isWindow()) {
       w->raise();

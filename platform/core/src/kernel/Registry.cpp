@@ -406,8 +406,7 @@ void Sync(State& s) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     struct stat st {};
     bool exists = stat(path.c_str(), &st) == 0;
-    if (s.loadedPath == path.string() &&
-        ((exists && s.loaded && SameStat(st, s.loadedStat)) || (!exists && !s.loaded)))
+    if (s.loadedPath == path.string() && ((exists && s.loaded && SameStat(st, s.loadedStat)) || (!exists && !s.loaded)))
       return;
     ResetRoots(s);
     s.loadedPath = path.string();
@@ -435,10 +434,10 @@ void Sync(State& s) {
       s.loadedPath.clear();
       continue;
     }
-    s.problem = "registry file " + path.string() + " is damaged (" + why + "); " +
-                (moved ? "kept as " + kept.string()
-                       : "could not be kept as " + kept.string() + " (" + ec.message() + ")") +
-                " and replaced by an empty registry";
+    s.problem =
+        "registry file " + path.string() + " is damaged (" + why + "); " +
+        (moved ? "kept as " + kept.string() : "could not be kept as " + kept.string() + " (" + ec.message() + ")") +
+        " and replaced by an empty registry";
     std::cerr << s.problem << std::endl;
     if (moved) {
       s.setAside.push_back(RegistrySetAside{path.string(), why, kept.string()});

@@ -25,8 +25,8 @@ struct DamagedRegistry {
 inline std::vector<DamagedRegistry> DamagedRegistries() {
   return {
       {"no header line", "[HKEY_LOCAL_MACHINE\\Software\\GPSControl]\n\"AutoPowerOffGPS\"=dword:1\n", "unknown header"},
-      {"a wrong header line", "FieldSuite registry 2\n[HKEY_LOCAL_MACHINE\\Software\\GPSControl]\n\"Port\"=sz:\"COM5:\"\n",
-       "unknown header"},
+      {"a wrong header line",
+       "FieldSuite registry 2\n[HKEY_LOCAL_MACHINE\\Software\\GPSControl]\n\"Port\"=sz:\"COM5:\"\n", "unknown header"},
       {"a value before any key",
        "FieldSuite registry 1\n\"AutoPowerOffGPS\"=dword:1\n[HKEY_LOCAL_MACHINE\\Software\\GPSControl]\n",
        "line 2: bad value"},
@@ -38,18 +38,31 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Exactly one box, and it tells that root's "registry.dat" was set aside as
-// `kept` (a name beside it) for `damaged.why`; the copy holds damaged.text.
+// A box speaking of the registry file (the notice) was shown.
+inline bool RegistryNoticeShown(const std::vector<MessageBoxRequest>& shown) {
+  for (const MessageBoxRequest& box : shown)
+    if (box.text.ToUtf8().find("registry.dat") != std::string::npos) return true;
+  return false;
+}
+
+// Of the boxes shown, exactly one speaks of the registry file, and it tells
+// that root's "registry.dat" was set aside as `kept` (a name beside it) for
+// `damaged.why`; the copy holds damaged.text. A program's other boxes (a
+// module missing in a test's folder) are not counted.
 inline ::testing::AssertionResult IsTheOneRegistryNotice(const std::vector<MessageBoxRequest>& shown,
                                                          const std::filesystem::path& root,
                                                          const DamagedRegistry& damaged,
                                                          const std::string& kept = "registry.dat.damaged") {
-  if (shown.size() != 1) {
-    auto failure = ::testing::AssertionFailure() << shown.size() << " boxes shown:";
+  std::vector<std::string> notices;
+  for (const MessageBoxRequest& box : shown)
+    if (box.text.ToUtf8().find("registry.dat") != std::string::npos) notices.push_back(box.text.ToUtf8());
+  if (notices.size() != 1) {
+    auto failure = ::testing::AssertionFailure()
+                   << notices.size() << " boxes of " << shown.size() << " speak of the registry:";
     for (const MessageBoxRequest& box : shown) failure << " [" << box.text.ToUtf8() << "]";
     return failure;
   }
-  const std::string text = shown[0].text.ToUtf8();
+  const std::string& text = notices[0];
   for (const std::string& part : {(root / "registry.dat").string(), std::string(damaged.why), "“" + kept + "”"})
     if (text.find(part) == std::string::npos)
       return ::testing::AssertionFailure() << "the notice \"" << text << "\" does not name " << part;
