@@ -3,6 +3,7 @@
 // QuillonView_Draw.cpp.
 #include "shell/QuillonView.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "cartwell/MapManage.h"
@@ -356,7 +357,11 @@ LRESULT CQuillonView::OnPositionUpdate(WPARAM wParam, LPARAM) {
     font.CreateFont(13 * k, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"system");
     CFont* oldFont = dc->SelectObject(&font);
-    CRect box(client.right - 50 * k, client.bottom - 14 * k, client.right, client.bottom - 2 * k);
+    // The box starts 50k from the right edge; where the font's digits are
+    // wider than that (the small screen), it starts further left so that
+    // the seconds are not cut at the view's edge.
+    const int width = dc->GetTextExtent(clock).cx + 2 * k;
+    CRect box(client.right - std::max(50 * k, width), client.bottom - 14 * k, client.right, client.bottom - 2 * k);
     dc->DrawText(clock, &box, DT_LEFT | DT_TOP);
     dc->SelectObject(oldFont);
   }
