@@ -436,8 +436,8 @@ void Sync(State& s) {
     }
     s.problem =
         "registry file " + path.string() + " is damaged (" + why + "); " +
-        (moved ? "kept as " + kept.string() : "could not be kept as " + kept.string() + " (" + ec.message() + ")") +
-        " and replaced by an empty registry";
+        (moved ? "kept as " + kept.string() + " and replaced by an empty registry"
+               : "could not be kept as " + kept.string() + " (" + ec.message() + "), read as an empty registry");
     std::cerr << s.problem << std::endl;
     if (moved) {
       s.setAside.push_back(RegistrySetAside{path.string(), why, kept.string()});
