@@ -165,7 +165,7 @@ std::string XSession::WaitWindow(const std::string& name, int timeoutMs) {
         bool asked = false;
         for (std::string w; std::getline(in, w);) {
           if (w.empty()) continue;
-          if (!asked) shell = ShellWindows();
+          if (!asked) shell = AllShellWindows();
           asked = true;
           if (std::find(shell.begin(), shell.end(), w) == shell.end()) {
             found = w;
@@ -178,14 +178,22 @@ std::string XSession::WaitWindow(const std::string& name, int timeoutMs) {
   return found;
 }
 
-std::vector<std::string> XSession::ShellWindows() {
+std::vector<std::string> XSession::FindShellWindows(bool shownOnly) {
   std::vector<std::string> windows;
-  std::istringstream in(X("search --all --onlyvisible --pid " + std::to_string(program_) + " --name " +
-                          Quote(std::string("^") + kInputPanelTitle)));
+  std::istringstream in(X("search --all" + std::string(shownOnly ? " --onlyvisible" : "") + " --pid " +
+                          std::to_string(program_) + " --name " + Quote(std::string("^") + kInputPanelTitle)));
   for (std::string w; std::getline(in, w);)
     if (!w.empty()) windows.push_back(w);
   return windows;
 }
+
+std::vector<std::string> XSession::ShellWindows() { return FindShellWindows(true); }
+
+// The shell shows and hides its windows whenever the window in front
+// changes, and may do so between two questions to the server: a window seen
+// shown is told from the program's by whether the shell made it, shown or
+// not. The shell names its windows as it makes them and keeps them.
+std::vector<std::string> XSession::AllShellWindows() { return FindShellWindows(false); }
 
 std::string XSession::WaitOtherWindow(const std::string& besides, int timeoutMs) {
   return WaitNewWindow({besides}, timeoutMs);
@@ -197,7 +205,7 @@ std::vector<std::string> XSession::Windows() {
   for (std::string w; std::getline(in, w);)
     if (!w.empty()) windows.push_back(w);
   if (windows.empty()) return windows;
-  const std::vector<std::string> shell = ShellWindows();
+  const std::vector<std::string> shell = AllShellWindows();
   std::erase_if(windows, [&](const std::string& w) { return std::find(shell.begin(), shell.end(), w) != shell.end(); });
   return windows;
 }

@@ -101,6 +101,8 @@ class XSession {
 
  private:
   std::string X(const std::string& arguments);
+  std::vector<std::string> FindShellWindows(bool shownOnly);
+  std::vector<std::string> AllShellWindows();
   pid_t server_ = -1;
   pid_t program_ = -1;
   std::string display_;
