@@ -197,8 +197,7 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
   // often of an earlier second. Its date is carried to the fix's time of day
   // as ZDA's is: an RMC of 23:59:59 dates a fix of 00:00:00 with the next
   // day.
-  if (!m_ZDA.Valid && !m_BestPos.Valid && m_GGA.Valid && m_RMC.Valid && m_RMC.Status == 'A' &&
-      m_RMC.Date.Year != 0)
+  if (!m_ZDA.Valid && !m_BestPos.Valid && m_GGA.Valid && m_RMC.Valid && m_RMC.Status == 'A' && m_RMC.Date.Year != 0)
     data.UTCDate = FixDateFromZda(m_RMC.Date, m_RMC.Time, m_GGA.Time);
 
   // Staleness, compared as times of day across midnight.

@@ -129,8 +129,8 @@ time_t Utc(int year, int month, int day, int hour, int minute, int second) {
 
 struct RmcStream {
   const char* name;
-  time_t first;        // the first GGA's second
-  bool rmcBehind;      // RMC of the second before in the GGA's read; else RMC in a read after its GGA
+  time_t first;             // the first GGA's second
+  bool rmcBehind;           // RMC of the second before in the GGA's read; else RMC in a read after its GGA
   std::vector<int> stored;  // epochs (from 0) after which a quick point is stored
 };
 

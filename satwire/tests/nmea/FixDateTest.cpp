@@ -132,7 +132,8 @@ TEST(FixDate, WithoutZdaTheLatestRmcDatesTheFixesAfterIt) {
        {"0000-00-00 23:59:58.00", "2026-12-31 23:59:59.00", "2027-01-01 00:00:00.00", "2027-01-01 00:00:01.00"}},
       // A receiver whose RMC runs ahead of its GGA: back to the day before.
       {"RMC of the next day before the day's last GGA",
-       {FixDateRmc("GN", "000000.00", "A", "010127") + FixDateGga("GN", "235959.00")}, {"2026-12-31 23:59:59.00"}},
+       {FixDateRmc("GN", "000000.00", "A", "010127") + FixDateGga("GN", "235959.00")},
+       {"2026-12-31 23:59:59.00"}},
       {"a later RMC without a fix leaves the date of the last one with",
        {FixDateRmc("GN", "132818.60", "A", "180320") + FixDateGga("GN", "132818.60"),
         FixDateRmc("GN", "132819.60", "V", "050180") + FixDateGga("GN", "132819.60")},
@@ -274,8 +275,9 @@ class RecordedDates : public ::testing::TestWithParam<const char*> {};
 
 // The log cut into reads that each begin with a GGA line of a talker the
 // parser takes positions from, as a receiver's second arrives when the port
-// is read after a pause.
-std::vector<std::string> FixDateReadsFromGga(const std::string& log) {
+// is read after a pause; with `atRmc` an RMC line begins a read too, as when
+// a receiver's RMC reaches the port after its GGA was handed over.
+std::vector<std::string> FixDateReadsFromGga(const std::string& log, bool atRmc = false) {
   std::vector<std::string> reads(1);
   for (size_t pos = 0; pos < log.size();) {
     size_t end = log.find('\n', pos);
@@ -283,13 +285,31 @@ std::vector<std::string> FixDateReadsFromGga(const std::string& log) {
     const std::string line = log.substr(pos, end - pos);
     const size_t dollar = line.rfind('$', line.find('*'));
     const std::string talker = dollar == std::string::npos ? "" : line.substr(dollar + 1, 2);
-    if ((talker == "GP" || talker == "GN" || talker == "BD") && line.compare(dollar + 3, 4, "GGA,") == 0 &&
+    const bool position = talker == "GP" || talker == "GN" || talker == "BD";
+    if (position && (line.compare(dollar + 3, 4, "GGA,") == 0 || (atRmc && line.compare(dollar + 3, 4, "RMC,") == 0)) &&
         !reads.back().empty())
       reads.emplace_back();
     reads.back() += line;
     pos = end;
   }
   return reads;
+}
+
+// gpsd's date of each fix of a recorded log, by time of day.
+std::map<std::string, std::string> RecordedGpsdDates(const std::string& base) {
+  int rc;
+  const std::string out = RunCommand(Python() + " " + PeerScript() + " chk " + base + ".log.chk", rc);
+  EXPECT_EQ(rc, 0) << "python3 is needed to read gpsd's JSON";
+  std::map<std::string, std::string> gpsdDate;
+  for (const auto& w : Lines(out))
+    if (w[0] == "TPV" && w.size() >= 7) gpsdDate[w[1]] = w[6];
+  return gpsdDate;
+}
+
+std::string FixDateOnly(const CGPSPositionData& d) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.UTCDate.Year, d.UTCDate.Month, d.UTCDate.Day);
+  return date;
 }
 
 }  // namespace
@@ -299,12 +319,7 @@ std::vector<std::string> FixDateReadsFromGga(const std::string& log) {
 TEST_P(RecordedDates, FixesWithoutZdaCarryGpsdsDate) {
   const std::string base = (platform::testing::SharedData() / "gpsd" / GetParam()).string();
   REQUIRE_DATA(base + ".log");
-  int rc;
-  const std::string out = RunCommand(Python() + " " + PeerScript() + " chk " + base + ".log.chk", rc);
-  ASSERT_EQ(rc, 0) << "python3 is needed to read gpsd's JSON";
-  std::map<std::string, std::string> gpsdDate;  // by time of day
-  for (const auto& w : Lines(out))
-    if (w[0] == "TPV" && w.size() >= 7) gpsdDate[w[1]] = w[6];
+  const auto gpsdDate = RecordedGpsdDates(base);
   ASSERT_FALSE(gpsdDate.empty());
 
   const std::string log = StripComments(ReadFile(base + ".log"));
@@ -317,9 +332,38 @@ TEST_P(RecordedDates, FixesWithoutZdaCarryGpsdsDate) {
       if (!parser.GetGPSData(d, 0)) return;
       const auto it = gpsdDate.find(ClockText(d.UTCTime));
       if (it == gpsdDate.end()) return;
-      char date[16];
-      std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.UTCDate.Year, d.UTCDate.Month, d.UTCDate.Day);
-      EXPECT_EQ(date, it->second) << ClockText(d.UTCTime);
+      EXPECT_EQ(FixDateOnly(d), it->second) << ClockText(d.UTCTime);
+      ++compared;
+    });
+  }
+  EXPECT_GT(compared, 0) << "no fix of the log at a second gpsd dated";
+  RecordProperty("compared", compared);
+}
+
+// The same logs with every RMC in a read after its GGA's: each fix is dated
+// by the RMC before it, with gpsd's date, once a good RMC has come.
+TEST_P(RecordedDates, FixesWithRmcInALaterReadCarryGpsdsDate) {
+  const std::string base = (platform::testing::SharedData() / "gpsd" / GetParam()).string();
+  REQUIRE_DATA(base + ".log");
+  const auto gpsdDate = RecordedGpsdDates(base);
+  ASSERT_FALSE(gpsdDate.empty());
+
+  const std::string log = StripComments(ReadFile(base + ".log"));
+  CGPSParse_NMEA parser;
+  int compared = 0, dated = 0;
+  for (const std::string& read : FixDateReadsFromGga(log, true)) {
+    Feed(parser, read, read.size(), [&] {
+      CGPSPositionData d;
+      if (!parser.GetGPSData(d, 0)) return;
+      // Only the fixes before the first good RMC have no date.
+      if (d.UTCDate.Year == 0) {
+        EXPECT_EQ(dated, 0) << "an undated fix after a dated one: " << ClockText(d.UTCTime);
+        return;
+      }
+      ++dated;
+      const auto it = gpsdDate.find(ClockText(d.UTCTime));
+      if (it == gpsdDate.end()) return;
+      EXPECT_EQ(FixDateOnly(d), it->second) << ClockText(d.UTCTime);
       ++compared;
     });
   }
