@@ -75,7 +75,13 @@ BOOL CInputDlg::OnInitDialog() {
   }
   ApplyKeyGroup();
   activeEdit->SetFocus();
-  return TRUE;
+  // The box opens as a dialog's first box does: its whole text selected, so
+  // that the first key replaces it and a tap in the text or "<-" keeps it.
+  activeEdit->SetSel(0, -1);
+  openingSelection_ = true;
+  // The focus is set: the password box is no tab stop, and the dialog's
+  // first one would take the focus from it.
+  return FALSE;
 }
 
 void CInputDlg::ApplyKeyGroup() {
@@ -90,7 +96,17 @@ void CInputDlg::ApplyKeyGroup() {
     abc.SetWindowText(upperCase ? u"ABC" : u"abc");
     abc.EnableWindow(!numberOnly);
   }
-  if (activeEdit) activeEdit->SetFocus();
+  FocusActiveEdit();
+}
+
+// The single-line (password) box forgets its selection when it gets the
+// focus back from a key; it gets back what it had.
+void CInputDlg::FocusActiveEdit() {
+  if (!activeEdit) return;
+  int start = 0, end = 0;
+  activeEdit->GetSel(start, end);
+  activeEdit->SetFocus();
+  activeEdit->SetSel(start, end);
 }
 
 void CInputDlg::RelabelLetters() {
@@ -123,6 +139,9 @@ void CInputDlg::OnKey(UINT id) {
     case kShift:
       upperCase = !upperCase;
       RelabelLetters();
+      // The key took the focus from the box: give it back, so that the caret
+      // stays in sight where it stood.
+      FocusActiveEdit();
       break;
     case k123:
       numberPad = TRUE;
@@ -133,6 +152,7 @@ void CInputDlg::OnKey(UINT id) {
       ApplyKeyGroup();
       break;
     case kCE:
+      openingSelection_ = false;
       typedText.Empty();
       passwordText.Empty();
       UpdateData(FALSE);
@@ -145,6 +165,7 @@ void CInputDlg::OnKey(UINT id) {
 
 void CInputDlg::InsertKey(char16_t ch) {
   if (!activeEdit) return;
+  openingSelection_ = false;
   int start = 0, end = 0;
   activeEdit->GetSel(start, end);
   CString text;
@@ -164,6 +185,16 @@ void CInputDlg::DeleteBeforeCaret() {
   CString text;
   activeEdit->GetWindowText(text);
   if (text.GetLength() < end) {
+    activeEdit->SetFocus();
+    return;
+  }
+  // The text selected as the box opened is the old value, not something
+  // the user chose to delete: "<-" first only ends the selection after it.
+  const bool keepOpeningText = openingSelection_ && start == 0 && end == text.GetLength() && end > 0;
+  openingSelection_ = false;
+  if (keepOpeningText) {
+    activeEdit->SetSel(end, end);
+    activeEdit->SendMessage(EM_SCROLLCARET);
     activeEdit->SetFocus();
     return;
   }

@@ -47,6 +47,9 @@ class CInputDlg : public CDialog {
 
  protected:
   void RelabelLetters();
+  void FocusActiveEdit();
   bool okDone_ = false;
+  // The box's whole text still stands selected as the dialog opened it.
+  bool openingSelection_ = false;
   DECLARE_MESSAGE_MAP()
 };
