@@ -46,12 +46,25 @@ void CStakeoutTask_Curve::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Curve::UpdatePosition(CGPSPositionData fix) {
-  m_Guidance = GuidanceFor(fix);
+  m_Guidance = Follow(m_Guidance, fix);
   return m_Guidance.Valid ? TRUE : FALSE;
 }
 
+Stakeout_CurveGuidance CStakeoutTask_Curve::EmptyGuidance() const {
+  Stakeout_CurveGuidance g;
+  g.HasTarget = m_Guidance.HasTarget;
+  g.TargetName = m_Guidance.TargetName;
+  g.TargetCoord = m_Guidance.TargetCoord;
+  g.TargetCode = m_Guidance.TargetCode;
+  g.TargetIndex = m_Guidance.TargetIndex;
+  return g;
+}
+
 Stakeout_CurveGuidance CStakeoutTask_Curve::GuidanceFor(const CGPSPositionData& fix) const {
-  Stakeout_CurveGuidance g = m_Guidance;
+  return Follow(EmptyGuidance(), fix);
+}
+
+Stakeout_CurveGuidance CStakeoutTask_Curve::Follow(Stakeout_CurveGuidance g, const CGPSPositionData& fix) const {
   g.Valid = 0;
   if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return g;
   const xyhCoord& t = g.TargetCoord;

@@ -69,8 +69,12 @@ class CStakeoutTask_Curve : public CStakeoutTask {
   BOOL SelectFarthestTarget(xyhCoord position);
   BOOL GetTarget(SurveyCoord& out) const;
   Stakeout_CurveGuidance GetGuidance() const { return m_Guidance; }
-  // The guidance UpdatePosition would make of a fix, the task left as it is.
+  // The guidance of a fix alone, the task left as it is: what the fix does
+  // not give (the time to go at rest) is EmptyGuidance's, not the live
+  // value UpdatePosition keeps.
   Stakeout_CurveGuidance GuidanceFor(const CGPSPositionData& fix) const;
+  // The target alone, every value of the guidance none.
+  Stakeout_CurveGuidance EmptyGuidance() const;
 
   // The target list; whoever changes it holds CMapManage::LockDrawing().
   std::vector<SurveyCoord> m_PointList;
@@ -88,6 +92,9 @@ class CStakeoutTask_Curve : public CStakeoutTask {
   Stakeout_CurveGuidance m_Guidance;
 
  private:
+  // The guidance of a fix from a starting record: the live one (whose
+  // values stay where the fix gives none) or EmptyGuidance.
+  Stakeout_CurveGuidance Follow(Stakeout_CurveGuidance from, const CGPSPositionData& fix) const;
   void TakeSnapshot(const CGPSPositionData& fix);
   // The voice prompts of a fix outside the prompt range.
   void PromptOutside(const CGPSPositionData& fix);

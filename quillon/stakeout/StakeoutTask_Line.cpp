@@ -72,14 +72,24 @@ void CStakeoutTask_Line::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Line::UpdatePosition(CGPSPositionData fix) {
-  m_Guidance = GuidanceFor(fix);
+  m_Guidance = Follow(m_Guidance, fix);
   if (!m_Guidance.Valid) return FALSE;
   UpdateAuxiliaryGuidance(fix);
   return TRUE;
 }
 
+Stakeout_LineGuidance CStakeoutTask_Line::EmptyGuidance() const {
+  Stakeout_LineGuidance g;
+  g.HasTarget = m_Guidance.HasTarget;
+  g.Target = m_Guidance.Target;
+  return g;
+}
+
 Stakeout_LineGuidance CStakeoutTask_Line::GuidanceFor(const CGPSPositionData& fix) const {
-  Stakeout_LineGuidance g = m_Guidance;
+  return Follow(EmptyGuidance(), fix);
+}
+
+Stakeout_LineGuidance CStakeoutTask_Line::Follow(Stakeout_LineGuidance g, const CGPSPositionData& fix) const {
   g.Valid = 0;
   if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return g;
   const xyhCoord& s = g.Target.Start;
@@ -111,12 +121,18 @@ Stakeout_LineGuidance CStakeoutTask_Line::GuidanceFor(const CGPSPositionData& fi
 }
 
 BOOL CStakeoutTask_Line::UpdateAuxiliaryGuidance(CGPSPositionData fix) {
-  m_AuxiliaryGuidance = AuxiliaryGuidanceFor(fix);
+  m_AuxiliaryGuidance = FollowAuxiliary(m_AuxiliaryGuidance, fix);
   return m_AuxiliaryGuidance.Valid ? TRUE : FALSE;
 }
 
 Stakeout_LineGuidance CStakeoutTask_Line::AuxiliaryGuidanceFor(const CGPSPositionData& fix) const {
-  Stakeout_LineGuidance a = m_AuxiliaryGuidance;
+  Stakeout_LineGuidance a;
+  a.HasTarget = m_AuxiliaryGuidance.HasTarget;
+  a.Target = m_AuxiliaryGuidance.Target;
+  return FollowAuxiliary(a, fix);
+}
+
+Stakeout_LineGuidance CStakeoutTask_Line::FollowAuxiliary(Stakeout_LineGuidance a, const CGPSPositionData& fix) const {
   a.Valid = 0;
   if (!fix.Valid || !a.HasTarget || fix.PosType == 0) return a;
   const xyhCoord& s = a.Target.Start;

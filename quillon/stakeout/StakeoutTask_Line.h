@@ -64,11 +64,15 @@ class CStakeoutTask_Line : public CStakeoutTask {
   BOOL SelectPreviousLine();
   BOOL SelectNextLine();
   Stakeout_LineGuidance GetGuidance() const { return m_Guidance; }
-  // The guidance UpdatePosition (UpdateAuxiliaryGuidance) would make of a
-  // fix, the task left as it is: a stored point's values belong to the fix
-  // stored, whatever fixes the live guidance followed since.
+  // The guidance (auxiliary guidance) of a fix alone, the task left as it
+  // is: a stored point's values belong to the fix stored, whatever fixes
+  // the live guidance followed since. What the fix does not give (the time
+  // to go at rest) is EmptyGuidance's, not the live value UpdatePosition
+  // keeps.
   Stakeout_LineGuidance GuidanceFor(const CGPSPositionData& fix) const;
   Stakeout_LineGuidance AuxiliaryGuidanceFor(const CGPSPositionData& fix) const;
+  // The target line alone, every value of the guidance none.
+  Stakeout_LineGuidance EmptyGuidance() const;
   void SetAuxiliaryLine(LineLibraryItem line);
   Stakeout_LineGuidance GetAuxiliaryGuidance() const { return m_AuxiliaryGuidance; }
   BOOL UpdateAuxiliaryGuidance(CGPSPositionData fix);
@@ -99,6 +103,10 @@ class CStakeoutTask_Line : public CStakeoutTask {
   Stakeout_LineGuidance m_AuxiliaryGuidance;
 
  private:
+  // The guidance of a fix from a starting record: the live one (whose
+  // values stay where the fix gives none) or EmptyGuidance.
+  Stakeout_LineGuidance Follow(Stakeout_LineGuidance from, const CGPSPositionData& fix) const;
+  Stakeout_LineGuidance FollowAuxiliary(Stakeout_LineGuidance from, const CGPSPositionData& fix) const;
   BOOL SaveLineConfig(const char16_t* name, const Stakeout_ShowInformation& cells);
   BOOL LoadLineConfig(const char16_t* name, Stakeout_ShowInformation& cells);
   // The segment's end points clipped to the client area; FALSE when it lies outside.

@@ -41,12 +41,22 @@ void CStakeoutTask_Point::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Point::UpdatePosition(CGPSPositionData fix) {
-  m_Guidance = GuidanceFor(fix);
+  m_Guidance = Follow(m_Guidance, fix);
   return m_Guidance.Valid ? TRUE : FALSE;
 }
 
+Stakeout_PointGuidance CStakeoutTask_Point::EmptyGuidance() const {
+  Stakeout_PointGuidance g;
+  g.HasTarget = m_Guidance.HasTarget;
+  g.Target = m_Guidance.Target;
+  return g;
+}
+
 Stakeout_PointGuidance CStakeoutTask_Point::GuidanceFor(const CGPSPositionData& fix) const {
-  Stakeout_PointGuidance g = m_Guidance;
+  return Follow(EmptyGuidance(), fix);
+}
+
+Stakeout_PointGuidance CStakeoutTask_Point::Follow(Stakeout_PointGuidance g, const CGPSPositionData& fix) const {
   g.Valid = 0;
   if (!fix.Valid || !g.HasTarget || fix.PosType == 0) return g;
   g.dN = g.Target.North - fix.Grid.x;

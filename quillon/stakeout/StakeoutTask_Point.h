@@ -62,10 +62,13 @@ class CStakeoutTask_Point : public CStakeoutTask {
   void SetTarget(PointData point, int index);
   BOOL GetTarget(PointData& out) const;
   Stakeout_PointGuidance GetGuidance() const { return m_Guidance; }
-  // The guidance UpdatePosition would make of a fix, the task left as it
-  // is: a stored point's values belong to the fix stored, whatever fixes
-  // the live guidance followed since.
+  // The guidance of a fix alone, the task left as it is: a stored point's
+  // values belong to the fix stored, whatever fixes the live guidance
+  // followed since. What the fix does not give (the time to go at rest)
+  // is EmptyGuidance's, not the live value UpdatePosition keeps.
   Stakeout_PointGuidance GuidanceFor(const CGPSPositionData& fix) const;
+  // The target alone, every value of the guidance none.
+  Stakeout_PointGuidance EmptyGuidance() const;
   BOOL SelectPreviousTarget();
   BOOL SelectNextTarget();
   BOOL SelectNearestTarget(double x, double y);
@@ -90,6 +93,9 @@ class CStakeoutTask_Point : public CStakeoutTask {
   Stakeout_PointGuidance m_Guidance;
 
  private:
+  // The guidance of a fix from a starting record: the live one (whose
+  // values stay where the fix gives none) or EmptyGuidance.
+  Stakeout_PointGuidance Follow(Stakeout_PointGuidance from, const CGPSPositionData& fix) const;
   void TakeSnapshot(const CGPSPositionData& fix);
   BOOL SelectAt(int index);
   // The index before the last MoveTargetIndex, while a select has not followed it.

@@ -33,14 +33,23 @@ void CStakeoutTask_Road::ResetTarget() {
 }
 
 BOOL CStakeoutTask_Road::UpdatePosition(CGPSPositionData fix) {
-  m_Guidance = GuidanceFor(fix);
+  m_Guidance = Follow(m_Guidance, fix);
   if (!fix.Valid || !m_RoadDesign.IsLoad() || fix.PosType == 0) return FALSE;
   if (m_Guidance.Valid) m_bPlacedFix = 1;
   return TRUE;
 }
 
+Stakeout_RoadGuidance CStakeoutTask_Road::EmptyGuidance() const {
+  Stakeout_RoadGuidance g;
+  g.StakeName = m_Guidance.StakeName;
+  return g;
+}
+
 Stakeout_RoadGuidance CStakeoutTask_Road::GuidanceFor(const CGPSPositionData& fix) {
-  Stakeout_RoadGuidance g = m_Guidance;
+  return Follow(EmptyGuidance(), fix);
+}
+
+Stakeout_RoadGuidance CStakeoutTask_Road::Follow(Stakeout_RoadGuidance g, const CGPSPositionData& fix) {
   g.Valid = 0;
   if (!fix.Valid || !m_RoadDesign.IsLoad() || fix.PosType == 0) return g;
   const xyhCoord& p = fix.Grid;

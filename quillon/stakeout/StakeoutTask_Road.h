@@ -63,11 +63,16 @@ class CStakeoutTask_Road : public CStakeoutTask {
   void SetDesignHeight(double height) { m_DesignHeight = height; }
   double GetDesignHeight() const { return m_DesignHeight; }
   Stakeout_RoadGuidance GetGuidance() const { return m_Guidance; }
-  // The guidance UpdatePosition would make of a fix, the task left as it
-  // is (the alignment's queries are not const, so neither is this): a
-  // stored point's values belong to the fix stored, whichever fix the live
-  // guidance was last refreshed by.
+  // The guidance of a fix alone, the task left as it is (the alignment's
+  // queries are not const, so neither is this): a stored point's values
+  // belong to the fix stored, whichever fix the live guidance was last
+  // refreshed by. What the fix does not give (the stake of a peg the
+  // alignment has no point for, the time to go at rest, everything of a
+  // fix off the alignment) is EmptyGuidance's, not the live value
+  // UpdatePosition keeps.
   Stakeout_RoadGuidance GuidanceFor(const CGPSPositionData& fix);
+  // Every value of the guidance none, as after ResetTarget.
+  Stakeout_RoadGuidance EmptyGuidance() const;
   BOOL IsRoadLoaded() { return m_RoadDesign.IsLoad() ? TRUE : FALSE; }
   // A fix has been placed on the alignment since the road was loaded or reset,
   // so the guidance's mileage and heights describe a real peg.
@@ -93,5 +98,8 @@ class CStakeoutTask_Road : public CStakeoutTask {
   Stakeout_RoadGuidance m_Guidance;
 
  private:
+  // The guidance of a fix from a starting record: the live one (whose
+  // values stay where the fix gives none) or EmptyGuidance.
+  Stakeout_RoadGuidance Follow(Stakeout_RoadGuidance from, const CGPSPositionData& fix);
   void DrawRoad(CDC* dc, int penStyle, int penWidth, COLORREF colour, int labelMode);
 };

@@ -81,17 +81,11 @@ BOOL CStakeoutTask_Roadway::RoadTakes(const CGPSPositionData& fix) {
 }
 
 Stakeout_PointGuidance CStakeoutTask_Roadway::PointGuidanceFor(const CGPSPositionData& fix) {
-  if (RoadTakes(fix)) return m_PointPart.GuidanceFor(fix);
-  Stakeout_PointGuidance g = m_PointPart.GetGuidance();
-  g.Valid = 0;
-  return g;
+  return RoadTakes(fix) ? m_PointPart.GuidanceFor(fix) : m_PointPart.EmptyGuidance();
 }
 
 Stakeout_LineGuidance CStakeoutTask_Roadway::LineGuidanceFor(const CGPSPositionData& fix) {
-  if (RoadTakes(fix)) return m_LinePart.GuidanceFor(fix);
-  Stakeout_LineGuidance g = m_LinePart.GetGuidance();
-  g.Valid = 0;
-  return g;
+  return RoadTakes(fix) ? m_LinePart.GuidanceFor(fix) : m_LinePart.EmptyGuidance();
 }
 
 BOOL CStakeoutTask_Roadway::UpdatePosition(CGPSPositionData fix) {

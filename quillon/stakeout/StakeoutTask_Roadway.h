@@ -59,10 +59,10 @@ class CStakeoutTask_Roadway : public CStakeoutTask {
   CStakeoutTask_Point& GetPointTask() { return m_PointPart; }
   CStakeoutTask_Line& GetLineTask() { return m_LinePart; }
   CStakeoutTask_Construct& GetConstructTask() { return m_ConstructPart; }
-  // What UpdatePosition would make of a fix, the parts left as they are:
-  // the road part's guidance, and the point or line part's, not valid when
-  // the road part refuses the fix (the live parts then stay where they
-  // were). Recording stores these for the very fix it stores.
+  // The guidance of a fix alone, the parts left as they are: the road
+  // part's, and the point or line part's, their empty guidance when the
+  // road part refuses the fix (the live parts then stay where they were).
+  // Recording stores these for the very fix it stores.
   Stakeout_RoadGuidance RoadGuidanceFor(const CGPSPositionData& fix) { return m_RoadPart.GuidanceFor(fix); }
   Stakeout_PointGuidance PointGuidanceFor(const CGPSPositionData& fix);
   Stakeout_LineGuidance LineGuidanceFor(const CGPSPositionData& fix);

@@ -65,8 +65,8 @@ class RecordCovarianceTest : public rectest::RecordTest, public ::testing::WithP
         }
         log << Sentence(vcv, '@');
       }
-      std::snprintf(body, sizeof body,
-                    "GNGGA,%s,3130.%05d,N,12030.%05d,E,4,12,0.8,20.000,M,0.000,M,1.0,0000", hms, 10 * i, 7 * i);
+      std::snprintf(body, sizeof body, "GNGGA,%s,3130.%05d,N,12030.%05d,E,4,12,0.8,20.000,M,0.000,M,1.0,0000", hms,
+                    10 * i, 7 * i);
       log << Sentence(body, '$');
     }
     const std::string path = (dir_ / "epochs.nmea").string();
@@ -128,9 +128,9 @@ TEST_P(RecordCovarianceTest, RowIsTheMatrixOfTheEpochTheGpsIdNames) {
   }
   ASSERT_EQ(count, "1\n");
   EXPECT_EQ(Sql("select ID from Covariance;"), std::string(gpsId) + "\n");
-  std::string cells = Sql(
-      "select printf('%.12f %.12f %.12f %.12f %.12f %.12f %.12f %.12f %.12f', Covxx, Covxy, Covxz, Covyx, Covyy, "
-      "Covyz, Covzx, Covzy, Covzz) from Covariance;");
+  std::string cells =
+      Sql("select printf('%.12f %.12f %.12f %.12f %.12f %.12f %.12f %.12f %.12f', Covxx, Covxy, Covxz, Covyx, Covyy, "
+          "Covyz, Covzx, Covzy, Covzz) from Covariance;");
   std::istringstream in(cells);
   for (int k = 0; k < 9; ++k) {
     double v = -1.0;
@@ -139,10 +139,9 @@ TEST_P(RecordCovarianceTest, RowIsTheMatrixOfTheEpochTheGpsIdNames) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Epochs, RecordCovarianceTest,
-    ::testing::Values(Case{"OneEpoch", 1, 0, kA, true}, Case{"AveragedTwo", 2, 0, kA + 1, true},
-                      Case{"StoredEpochWithout", 1, kA + 1, kA, false}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Epochs, RecordCovarianceTest,
+                         ::testing::Values(Case{"OneEpoch", 1, 0, kA, true}, Case{"AveragedTwo", 2, 0, kA + 1, true},
+                                           Case{"StoredEpochWithout", 1, kA + 1, kA, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace record_covariance
