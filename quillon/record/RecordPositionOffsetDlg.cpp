@@ -7,6 +7,7 @@
 #include "project/Project.h"
 #include "res/RecordOffsetDialogs.h"
 #include "shell/DialogPorts.h"
+#include "shell/FixFields.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
 
@@ -167,6 +168,12 @@ BOOL CRecordPositionLineOffsetDlg::OnInitDialog() {
 
 void CRecordPositionLineOffsetDlg::OnAzimuthFromReceiver() {
   if (!UpdateData(TRUE)) return;
+  // A receiver that has lost its solution still sends the coordinates it
+  // holds; they give no direction, as they give no point to measure.
+  if (!FixHasPosition(g_pMainFrame->m_CurrentPosition)) {
+    MessageBox(u"当前点无效，不能定位！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   m_CurrentPosition = g_pMainFrame->m_CurrentPosition;
   double azimuth = std::atan2(m_StartPoint.Coord.y - m_CurrentPosition.Grid.y,
                               m_StartPoint.Coord.x - m_CurrentPosition.Grid.x);

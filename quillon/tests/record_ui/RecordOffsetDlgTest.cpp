@@ -14,6 +14,7 @@
 #include "project/Project.h"
 #include "record/RecordPositionOffsetDlg.h"
 #include "shell/DialogPorts.h"
+#include "support/GridFix.h"
 #include "support/UiHarness.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_P(RecordOffsetTest, AzimuthFormAndTheReceiverDirection) {
   EXPECT_NEAR(result.Latitude, want[1], 1e-9);
 
   // Receiver at (0, 0), start at (-10, -10): 225 degrees.
-  frame_->m_CurrentPosition.Grid = xyhCoord{0.0, 0.0, 0.0};
+  frame_->m_CurrentPosition = uitest::GridFix(0.0, 0.0, 0.0);
   CRecordPositionLineOffsetDlg d;
   d.m_StartPoint = SurveyCoord{u"J2", xyhCoord{-10.0, -10.0, 0.0}, u""};
   uitest::RunModal(d, [&] {
@@ -138,6 +139,39 @@ TEST_P(RecordOffsetTest, AzimuthFormAndTheReceiverDirection) {
     d.EndDialog(IDCANCEL);
   });
   EXPECT_DOUBLE_EQ(d.m_dAzimuth, 225.0);
+}
+
+// A fix that does not say where the antenna is gives no direction: the
+// receiver that lost its solution goes on sending the coordinates it holds.
+// The button refuses it as measuring a point does, and the typed azimuth
+// stays.
+TEST_P(RecordOffsetTest, TheReceiverDirectionNeedsAFixWithAPosition) {
+  struct Case {
+    const char* name;
+    void (*spoil)(CGPSPositionData&);
+  } cases[] = {
+      {"not valid", [](CGPSPositionData& f) { f.Valid = 0; }},
+      {"no solution", [](CGPSPositionData& f) { f.PosType = 0; }},
+      {"no satellites used", [](CGPSPositionData& f) { f.SatellitesLocked = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame_->m_CurrentPosition = uitest::GridFix(0.0, 0.0, 0.0);
+    c.spoil(frame_->m_CurrentPosition);
+    MessageBoxRecorder boxes;
+    CRecordPositionLineOffsetDlg d;
+    d.m_StartPoint = SurveyCoord{u"J2", xyhCoord{-10.0, -10.0, 0.0}, u""};
+    uitest::RunModal(d, [&] {
+      Type(&d, 1345, u"12.3000");
+      uitest::Click(&d, 1013);
+      EXPECT_DOUBLE_EQ(_wtof(recui::Text(&d, 1345)), 12.3);
+      d.EndDialog(IDCANCEL);
+    });
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], CString(u"当前点无效，不能定位！"));
+    EXPECT_EQ(boxes.Shown()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(boxes.Shown()[0].caption, CString(u"Warning"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RecordOffsetTest, ::testing::Values(std::pair{480, 640}, std::pair{240, 320}));
