@@ -37,14 +37,17 @@ DlgTemplate MainTemplate() {
   c.push_back(EditText(1022, 23, 103, 40, 12, kReadOnly));
   c.push_back(LText(u"硬件:", IDC_STATIC, 66, 104, 21, 8));
   c.push_back(EditText(1023, 88, 103, 40, 12, kReadOnly));
+  // The protocol list shows its longest name and the baud boxes six digits
+  // beside their arrows at the small screen too: the boxes take the room
+  // the design left at the right, the port box keeps its width.
   c.push_back(LText(u"协议:", IDC_STATIC, 2, 118, 20, 8));
-  c.push_back(ComboBox(1011, 23, 115, 36, 64));
-  c.push_back(LText(u"波特率:", IDC_STATIC, 62, 117, 29, 8));
-  c.push_back(ComboBox(1024, 92, 115, 36, 94, kEditableCombo));
+  c.push_back(ComboBox(1011, 23, 115, 50, 64));
+  c.push_back(LText(u"波特率:", IDC_STATIC, 74, 117, 28, 8));
+  c.push_back(ComboBox(1024, 102, 115, 41, 94, kEditableCombo));
   c.push_back(LText(u"端口:", IDC_STATIC, 2, 129, 20, 8));
   c.push_back(ComboBox(1002, 23, 127, 36, 101, kEditableCombo | CBS_SORT));
-  c.push_back(LText(u"波特率:", IDC_STATIC, 62, 129, 29, 8));
-  c.push_back(ComboBox(1001, 92, 127, 36, 113, kEditableCombo));
+  c.push_back(LText(u"波特率:", IDC_STATIC, 74, 129, 28, 8));
+  c.push_back(ComboBox(1001, 102, 127, 41, 113, kEditableCombo));
   c.push_back(PushButton(u"打开串口", 1000, 1, 140, 37, 14));
   c.push_back(PushButton(u"读取", 1021, 36, 140, 37, 14));
   c.push_back(PushButton(u"设置", 1017, 71, 140, 37, 14));

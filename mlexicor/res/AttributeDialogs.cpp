@@ -80,10 +80,12 @@ DlgTemplate Numeric() {
       KindDialog(IDD_ATTRIBUTE_NUMERIC, u"",
                  {
                      LText(u"小数位:", IDC_STATIC, 4, 33, 30, 8),
-                     EditText(IDC_DECIMALS, 36, 31, 34, 12, ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
-                     Control(u"", IDC_DECIMALS_SPIN, DlgClass::UpDown, kSpinStyle, 70, 31, 10, 12),
-                     LText(u"单位:", IDC_STATIC, 82, 33, 20, 8),
-                     ComboBox(IDC_UNIT, 104, 31, 30, 100, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP),
+                     // The decimals take a digit or two: the unit box takes the room
+                     // it needs for "kvar.h" beside its arrow from them.
+                     EditText(IDC_DECIMALS, 36, 31, 22, 12, ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+                     Control(u"", IDC_DECIMALS_SPIN, DlgClass::UpDown, kSpinStyle, 58, 31, 10, 12),
+                     LText(u"单位:", IDC_STATIC, 70, 33, 20, 8),
+                     ComboBox(IDC_UNIT, 92, 31, 42, 100, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP),
                      LText(u"最小值:", IDC_STATIC, 4, 46, 30, 8),
                      EditText(IDC_MINIMUM, 36, 44, 98, 12),
                      LText(u"最大值:", IDC_STATIC, 4, 59, 30, 8),

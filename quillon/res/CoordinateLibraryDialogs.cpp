@@ -95,9 +95,12 @@ DlgTemplate InputCoordinateLibImportDefineTemplate() {
   DlgTemplate t{IDD_INPUT_COORDINATE_LIB_IMPORT_DEFINE, u"导入坐标文件", 138, 162, u"System", 10,
                 DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, {}};
   auto& c = t.items;
-  c.push_back(LText(u"文件格式:", IDC_STATIC, 4, 6, 40, 10));
-  c.push_back(ComboBox(1215, 46, 4, 88, 80));
-  c.push_back(EditText(1003, 4, 20, 130, 24, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL));
+  // The formats' list takes the whole row below its label, so that a
+  // format's fields show whole beside its arrow; the description below it
+  // gives up the row.
+  c.push_back(LText(u"文件格式:", IDC_STATIC, 4, 2, 40, 10));
+  c.push_back(ComboBox(1215, 4, 12, 130, 80));
+  c.push_back(EditText(1003, 4, 27, 130, 18, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL));
   c.push_back(ListBox(1027, 4, 48, 82, 36));
   c.push_back(PushButton(u"增加", 1054, 90, 48, 44, 16));
   c.push_back(PushButton(u"删除", 1130, 90, 68, 44, 16));

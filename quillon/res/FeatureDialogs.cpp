@@ -44,18 +44,22 @@ DlgTemplate DefineItem() {
   c.push_back(LText(u"数据表单:", IDC_STATIC, 4, 8, 40, 8));
   c.push_back(ComboBox(1030, 45, 4, 89, 146, kDropList));
   c.push_back(LText(u"格式描述:", IDC_STATIC, 4, 18, 40, 8));
-  c.push_back(EditText(1043, 4, 27, 130, 26, ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER));
-  c.push_back(ListBox(1027, 4, 55, 75, 44));
-  c.push_back(PushButton(u"添加", 1054, 80, 54, 54, 20));
-  c.push_back(PushButton(u"删除", 1130, 80, 79, 54, 20));
-  c.push_back(LText(u"分割符号:", IDC_STATIC, 5, 105, 37, 8));
-  c.push_back(ComboBox(1094, 43, 101, 25, 57, kDropDown));
-  c.push_back(LText(u"角度格式:", IDC_STATIC, 70, 105, 38, 8));
-  c.push_back(ComboBox(1217, 109, 101, 25, 57, kDropList));
-  c.push_back(LText(u"扩展名称:", IDC_STATIC, 5, 119, 37, 8));
-  c.push_back(ComboBox(1042, 43, 115, 25, 42, kDropDown));
-  c.push_back(LText(u"写文件头:", IDC_STATIC, 70, 119, 38, 8));
-  c.push_back(ComboBox(1096, 109, 115, 25, 42, kDropList));
+  // The four options one a row, each list as wide as the row, so that
+  // "Space" and "度°分′秒″" show whole beside their arrows on the small
+  // screen; the description, the fields' list and its buttons give up the
+  // rows.
+  c.push_back(EditText(1043, 4, 27, 130, 16, ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER));
+  c.push_back(ListBox(1027, 4, 45, 75, 28));
+  c.push_back(PushButton(u"添加", 1054, 80, 45, 54, 13));
+  c.push_back(PushButton(u"删除", 1130, 80, 60, 54, 13));
+  c.push_back(LText(u"分割符号:", IDC_STATIC, 5, 77, 37, 8));
+  c.push_back(ComboBox(1094, 43, 75, 91, 57, kDropDown));
+  c.push_back(LText(u"角度格式:", IDC_STATIC, 5, 90, 38, 8));
+  c.push_back(ComboBox(1217, 43, 88, 91, 57, kDropList));
+  c.push_back(LText(u"扩展名称:", IDC_STATIC, 5, 103, 37, 8));
+  c.push_back(ComboBox(1042, 43, 101, 91, 42, kDropDown));
+  c.push_back(LText(u"写文件头:", IDC_STATIC, 5, 116, 38, 8));
+  c.push_back(ComboBox(1096, 43, 114, 91, 42, kDropList));
   t.comboItems.push_back({1094, {u",", u"@", u"Space"}});
   t.comboItems.push_back({1217, {u"度.分秒", u"度:分:秒", u"度°分′秒″", u"度", u"秒"}});
   t.comboItems.push_back({1042, {u"csv", u"dat", u"txt"}});

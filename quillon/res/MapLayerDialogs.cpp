@@ -134,9 +134,11 @@ DlgTemplate CorSysProjection() {
                               u"投影高:",   u"基准纬度:",   u"平行圈纬度1:", u"平行圈纬度2:"};
   for (int i = 0; i < 9; ++i) {
     const int y = 12 + i * 13;
-    c.push_back(LText(labels[i], IDC_STATIC, 6, y + 2, 52, 10));
+    // The projections' list takes room from its shorter label, so that the
+    // longest name shows whole beside its arrow on the small screen.
+    c.push_back(LText(labels[i], IDC_STATIC, 6, y + 2, i == 0 ? 40 : 52, 10));
     if (i == 0)
-      c.push_back(ComboBox(1110, 58, y, 74, 110, kDropList));
+      c.push_back(ComboBox(1110, 46, y, 88, 110, kDropList));
     else
       c.push_back(EditText(1110 + i, 58, y, 74, 12));
   }

@@ -109,7 +109,9 @@ DlgTemplate SaveSW() {
 
 // The DH form's lists; the record takes the selection index and the number in each item's text.
 DlgTemplate SaveDH() {
-  DlgTemplate t{IDD_RECORD_ELECTRIC_SAVE_DH, u"道亨点存储", 138, 153, u"System", 10, kStyle, {}};
+  // Wider than its neighbours, so that the longest crossing and code
+  // names show whole beside their lists' arrows on the small screen.
+  DlgTemplate t{IDD_RECORD_ELECTRIC_SAVE_DH, u"道亨点存储", 150, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
   constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
   c.push_back(LText(u"点类型:", IDC_STATIC, 4, 5, 36, 10));
@@ -121,7 +123,7 @@ DlgTemplate SaveDH() {
   c.push_back(RadioButton(u"2", 1018, 101, 17, 16, 12));
   c.push_back(RadioButton(u"3", 1019, 118, 17, 16, 12));
   c.push_back(LText(u"跨越物:", IDC_STATIC, 4, 33, 36, 10));
-  c.push_back(ComboBox(1020, 42, 31, 92, 90, kList));
+  c.push_back(ComboBox(1020, 42, 31, 104, 90, kList));
   c.push_back(LText(u"杆    型", IDC_STATIC, 4, 47, 36, 10));
   c.push_back(ComboBox(1021, 42, 45, 92, 90, kList));
   c.push_back(LText(u"量    高:", IDC_STATIC, 4, 61, 36, 10));
@@ -132,11 +134,13 @@ DlgTemplate SaveDH() {
   c.push_back(EditText(1023, 42, 73, 76, 12));
   c.push_back(PushButton(u"...", 1013, 120, 73, 14, 12));
   c.push_back(LText(u"沟路连码", 1027, 4, 89, 36, 10));
-  c.push_back(ComboBox(1029, 42, 87, 92, 90, kList));
+  // The two code lists, of which the program shows one, take the row
+  // below their labels.
+  c.push_back(ComboBox(1029, 4, 99, 142, 90, kList));
   c.push_back(LText(u"点编码:", 1028, 4, 89, 36, 10));
-  c.push_back(ComboBox(1030, 42, 87, 92, 90, kList));
-  c.push_back(LText(u"备    注:", IDC_STATIC, 4, 103, 36, 10));
-  c.push_back(EditText(1156, 42, 101, 92, 12));
+  c.push_back(ComboBox(1030, 4, 99, 142, 90, kList));
+  c.push_back(LText(u"备    注:", IDC_STATIC, 4, 115, 36, 10));
+  c.push_back(EditText(1156, 42, 113, 92, 12));
   c.push_back(DefPushButton(u"确定", IDOK, 4, 133, 63, 18));
   c.push_back(PushButton(u"取消", IDCANCEL, 71, 133, 63, 18));
   t.comboItems = {

@@ -166,8 +166,10 @@ DlgTemplate StaticParTemplate() {
   c.push_back(ComboBox(1011, 56, 50, 30, 80));
   c.push_back(CheckBox(u"自动记录", 1010, 88, 51, 46, 11));
   c.push_back(GroupBox(u"天线参数", IDC_STATIC, 2, 70, 134, 54));
-  c.push_back(LText(u"量取方式:", IDC_STATIC, 6, 80, 48, 10));
-  c.push_back(ComboBox(1037, 56, 78, 76, 80));
+  // The longest way of measuring shows whole beside the list's arrow at the
+  // small screen: the list takes room from its label's margin.
+  c.push_back(LText(u"量取方式:", IDC_STATIC, 6, 80, 43, 10));
+  c.push_back(ComboBox(1037, 50, 78, 84, 80));
   c.push_back(LText(u"量取高度:", IDC_STATIC, 6, 94, 48, 10));
   c.push_back(EditText(1049, 56, 92, 76, 12, kNumberEdit));
   c.push_back(LText(u"天线高度:", IDC_STATIC, 6, 108, 48, 10));

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
@@ -39,8 +41,11 @@ bool Inside(const RECT& r, const RECT& area) {
 
 // A control the template places inside its own dialog is one the user must
 // be able to reach; one the design puts outside the dialog is not checked.
+// A combo box's height in the template is that of its dropped list, which
+// may reach past the dialog: its face starts within it.
 bool InsideTemplate(const DlgTemplate& t, const DlgItem& item) {
-  return item.x >= 0 && item.y >= 0 && item.x + item.cx <= t.cx && item.y + item.cy <= t.cy;
+  const int bottom = item.cls == DlgClass::ComboBox ? item.y + 1 : item.y + item.cy;
+  return item.x >= 0 && item.y >= 0 && item.x + item.cx <= t.cx && bottom <= t.cy;
 }
 
 bool Holds(const RECT& outer, const RECT& inner) {
@@ -367,10 +372,63 @@ TextPlace ToggleText(CWnd* w, QAbstractButton* b, const QString& text, bool radi
   return p;
 }
 
+// The face of a drop-down list, or the box of an editable combo, drawn
+// with `text` shown (nothing when empty), as the combo draws it at its
+// size in its font and style.
+QImage ComboFace(QComboBox* combo, const QString& text) {
+  QComboBox face;
+  face.setStyle(combo->style());
+  face.setFont(combo->font());
+  face.setPalette(combo->palette());
+  face.setEditable(combo->isEditable());
+  face.resize(combo->size());
+  if (!text.isEmpty()) face.addItem(text);
+  face.setCurrentIndex(text.isEmpty() ? -1 : 0);
+  if (face.isEditable()) face.setEditText(text);
+  QImage image(combo->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  face.render(&image);
+  return image;
+}
+
+// A combo box shows its chosen item on its face beside the drop arrow (an
+// editable one in its box there): the longest item the list holds, and the
+// text an editable one holds, must show whole, neither clipped at the
+// arrow nor scrolled past the box's left edge.
+std::optional<TextPlace> ComboFaceText(QComboBox* combo) {
+  QString longest = combo->isEditable() ? combo->currentText() : QString();
+  const QFontMetrics fm(combo->font());
+  for (int i = 0; i < combo->count(); ++i)
+    if (fm.horizontalAdvance(combo->itemText(i)) > fm.horizontalAdvance(longest)) longest = combo->itemText(i);
+  if (longest.trimmed().isEmpty()) return std::nullopt;
+  const QImage with = ComboFace(combo, longest), without = ComboFace(combo, QString());
+  QRect shown;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (qGray(with.pixel(x, y)) < 160 && qGray(without.pixel(x, y)) >= 160) shown |= QRect(x, y, 1, 1);
+  const auto [first, last] = InkColumns(combo->font(), longest);
+  const int need = last - first + 1;
+  QStyleOptionComboBox opt;
+  opt.initFrom(combo);
+  opt.editable = combo->isEditable();
+  const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+  TextPlace p;
+  p.at = shown;
+  const std::string item = " its item \"" + longest.toStdString() + "\"";
+  // A glyph's faint edge may fall either side of the threshold.
+  if (shown.isEmpty() || shown.width() + 1 < need)
+    p.cut = "shows" + item + " in " + std::to_string(shown.width()) + " px of the " + std::to_string(need) +
+            " px it needs";
+  else if (shown.right() >= arrow.left())
+    p.cut = "runs" + item + " " + std::to_string(shown.right() - arrow.left() + 1) + " px under its drop arrow";
+  return p;
+}
+
 // The text a shown control draws, if it is one of the kinds that show a
-// text of their own: statics, push buttons, check boxes, radio buttons and
-// group boxes.
+// text of their own: statics, push buttons, check boxes, radio buttons,
+// group boxes, and the faces of combo boxes.
 std::optional<TextPlace> TextOf(CWnd* w) {
+  if (auto* combo = qobject_cast<QComboBox*>(w->GetWidget())) return ComboFaceText(combo);
   QWidget* q = w->GetWidget();
   if (!q) return std::nullopt;
   const QString raw = WindowText(w);
@@ -609,7 +667,8 @@ class DialogWithSoftKeys : public CDialog {
 
 }  // namespace
 
-std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder, const std::vector<SoftKeyBar>& bars) {
+std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder, const std::vector<SoftKeyBar>& bars,
+                                           const std::vector<DialogOpening>& openings) {
   RegisterAllResourceTables();
   std::vector<DialogFit> out;
   RECT area = GetWorkArea();
@@ -634,8 +693,12 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder, 
       host.DestroyWindow();
     } else {
       const auto bar = std::find_if(bars.begin(), bars.end(), [id](const SoftKeyBar& b) { return b.id == id; });
+      const auto opening =
+          std::find_if(openings.begin(), openings.end(), [id](const DialogOpening& o) { return o.id == id; });
       std::unique_ptr<CDialog> made;
-      if (bar != bars.end())
+      if (opening != openings.end())
+        made = opening->make();
+      else if (bar != bars.end())
         made = std::make_unique<DialogWithSoftKeys>(id, *bar);
       else
         made = std::make_unique<CDialog>(id);
@@ -643,7 +706,7 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder, 
       bool ran = false;
       QTimer::singleShot(0, qApp, [&] {
         ran = true;
-        if (bar != bars.end() && !static_cast<DialogWithSoftKeys&>(dlg).made)
+        if (opening == openings.end() && bar != bars.end() && !static_cast<DialogWithSoftKeys&>(dlg).made)
           fit.faults.push_back("the soft-key bar of menu " + std::to_string(bar->menu) + " cannot be made");
         CheckDialog(dlg, *t, area, fit);
         QApplication::processEvents();
@@ -659,7 +722,8 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder, 
 }
 
 std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hosts, const std::vector<UINT>& landscape,
-                                                const std::vector<SoftKeyBar>& bars) {
+                                                const std::vector<SoftKeyBar>& bars,
+                                                const std::vector<DialogOpening>& openings) {
   std::vector<std::string> out;
   for (SIZE screen : {SIZE{480, 640}, SIZE{240, 320}}) {
     SetScreenSize(screen.cx, screen.cy);
@@ -669,7 +733,12 @@ std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hos
         if (std::find(landscape.begin(), landscape.end(), fit.id) == landscape.end())
           for (const std::string& fault : fit.faults) out.push_back("dialog " + std::to_string(fit.id) + at + fault);
     };
-    add(WalkDialogTemplates(std::string(), bars));
+    add(WalkDialogTemplates(std::string(), bars, openings));
+    for (const DialogOpening& opening : openings) {
+      const DlgTemplate* t = FindDialogTemplate(opening.id);
+      if (!t || (t->style & WS_CHILD))
+        out.push_back("dialog " + std::to_string(opening.id) + at + "an opening is named for it, but no dialog template");
+    }
     for (const SoftKeyBar& bar : bars) {
       const DlgTemplate* t = FindDialogTemplate(bar.id);
       if (!t || (t->style & WS_CHILD))

@@ -34,13 +34,22 @@ struct SoftKeyBar {
   bool dropsCaption = true;
 };
 
+// A dialog whose class fills what its template leaves empty as it opens
+// (the lists of its combo boxes): how the program makes it, so that the
+// walk checks what the user sees.
+struct DialogOpening {
+  UINT id = 0;
+  std::function<std::unique_ptr<CDialog>()> make;
+};
+
 // Builds each registered template once (a top-level one as a modal dialog,
 // a child one inside a host window the size of the work area); a template
-// named in `bars` opens with that bar, as its class opens it. When
-// screenshotFolder is not empty each dialog's picture goes there as
-// dialog_<id>_<w>x<h>.png.
+// named in `bars` opens with that bar, as its class opens it, and one named
+// in `openings` is opened through its class. When screenshotFolder is not
+// empty each dialog's picture goes there as dialog_<id>_<w>x<h>.png.
 std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder = std::string(),
-                                           const std::vector<SoftKeyBar>& bars = {});
+                                           const std::vector<SoftKeyBar>& bars = {},
+                                           const std::vector<DialogOpening>& openings = {});
 
 // The shown window tree under `top`: every visible, enabled control lies
 // within its parent's client area and no sibling button covers it; every
@@ -51,8 +60,10 @@ void CheckReachable(CWnd& top, const std::string& where, std::vector<std::string
 // The shown window tree under `top`: every static text, push button,
 // check box, radio button and group box shows its whole text in its own
 // font as the platform draws it (a multi-line one wrapped, an icon beside a
-// caption taking its room), and no other control lies over the text. A
-// control its owner draws is left to the owner's tests.
+// caption taking its room), every combo box the longest item of its list
+// on its face beside the drop arrow (an editable one also the text it
+// holds), and no other control lies over the text. A control its owner
+// draws is left to the owner's tests.
 void CheckTexts(CWnd& top, const std::string& where, std::vector<std::string>& faults);
 
 // The shown controls of `dialog` that its soft-key bar covers.
@@ -84,11 +95,13 @@ std::vector<UINT> TemplatesWithTabs();
 // 240 x 320: its templates, the hosts' pages, and every template with a tab
 // control named by a host. A program's landscape templates, which it lays
 // out only on a screen wider than tall, are left out: both screens are
-// portrait. The templates named in `bars` open with their soft-key bars.
+// portrait. The templates named in `bars` open with their soft-key bars,
+// those named in `openings` through their classes.
 // Each fault as "dialog <id> at <w>x<h>: <fault>"; the screen is 480 x 640
 // again afterwards.
 std::vector<std::string> FitFaultsAtBothScreens(const std::vector<PageHost>& hosts = {},
                                                 const std::vector<UINT>& landscape = {},
-                                                const std::vector<SoftKeyBar>& bars = {});
+                                                const std::vector<SoftKeyBar>& bars = {},
+                                                const std::vector<DialogOpening>& openings = {});
 
 }  // namespace platform::testing
