@@ -1,6 +1,7 @@
 // Position side of the NMEA parser: GGA, ZDA, GST and VTG readers, the ageing
 // driven by GGA, and the assembly of the position record.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "parsers/ParseSupport.h"
@@ -196,8 +197,11 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
   // port in a read after its GGA was handed over, so the one at hand is
   // often of an earlier second. Its date is carried to the fix's time of day
   // as ZDA's is: an RMC of 23:59:59 dates a fix of 00:00:00 with the next
-  // day.
-  if (!m_ZDA.Valid && !m_BestPos.Valid && m_GGA.Valid && m_RMC.Valid && m_RMC.Status == 'A' && m_RMC.Date.Year != 0)
+  // day. An RMC more than 10 seconds from the fix (the bound ZDA is held to
+  // below), or a GGA whose time field was empty, is no neighbour to carry
+  // from.
+  if (!m_ZDA.Valid && !m_BestPos.Valid && m_GGA.Valid && m_RMC.Valid && m_RMC.Status == 'A' &&
+      m_RMC.Date.Year != 0 && std::abs(DayDifference(SecondsOfDay(m_RMC.Time), SecondsOfDay(m_GGA.Time))) <= 10)
     data.UTCDate = FixDateFromZda(m_RMC.Date, m_RMC.Time, m_GGA.Time);
 
   // Staleness, compared as times of day across midnight.

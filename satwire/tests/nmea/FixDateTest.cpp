@@ -138,6 +138,12 @@ TEST(FixDate, WithoutZdaTheLatestRmcDatesTheFixesAfterIt) {
        {FixDateRmc("GN", "132818.60", "A", "180320") + FixDateGga("GN", "132818.60"),
         FixDateRmc("GN", "132819.60", "V", "050180") + FixDateGga("GN", "132819.60")},
        {"2020-03-18 13:28:18.60", "2020-03-18 13:28:19.60"}},
+      // A GGA whose time field is empty reads 00:00:00: no neighbour of
+      // the RMC's second, and no day to carry to.
+      {"a GGA far from the RMC's time",
+       {FixDateRmc("GN", "132818.60", "A", "180320") + FixDateGga("GN", "132818.60"), FixDateGga("GN", ""),
+        FixDateGga("GN", "132829.60"), FixDateGga("GN", "132828.60")},
+       {"2020-03-18 13:28:18.60", "0000-00-00 00:00:00.00", "0000-00-00 13:28:29.60", "2020-03-18 13:28:28.60"}},
       {"the fix's own RMC wins over the one before",
        {FixDateRmc("GN", "235959.00", "A", "311226") + FixDateGga("GN", "000000.00") +
         FixDateRmc("GN", "000000.00", "A", "020127")},
@@ -350,17 +356,23 @@ TEST_P(RecordedDates, FixesWithRmcInALaterReadCarryGpsdsDate) {
 
   const std::string log = StripComments(ReadFile(base + ".log"));
   CGPSParse_NMEA parser;
-  int compared = 0, dated = 0;
+  int compared = 0;
+  double previous = -1.0;  // the time of day of the fix before, -1 before the first
+  bool dated = false;
   for (const std::string& read : FixDateReadsFromGga(log, true)) {
     Feed(parser, read, read.size(), [&] {
       CGPSPositionData d;
       if (!parser.GetGPSData(d, 0)) return;
-      // Only the fixes before the first good RMC have no date.
+      const double now = d.UTCTime.Hour * 3600.0 + d.UTCTime.Minute * 60.0 + d.UTCTime.Second;
+      // Only the fixes before the first good RMC, or right after a gap in
+      // the log (a recording spliced), have no date.
+      const bool afterGap = previous < 0.0 || now - previous > 10.0;
+      previous = now;
       if (d.UTCDate.Year == 0) {
-        EXPECT_EQ(dated, 0) << "an undated fix after a dated one: " << ClockText(d.UTCTime);
+        EXPECT_TRUE(!dated || afterGap) << "an undated fix: " << ClockText(d.UTCTime);
         return;
       }
-      ++dated;
+      dated = true;
       const auto it = gpsdDate.find(ClockText(d.UTCTime));
       if (it == gpsdDate.end()) return;
       EXPECT_EQ(FixDateOnly(d), it->second) << ClockText(d.UTCTime);
