@@ -3,6 +3,7 @@
 #include "common/FontFolder.h"
 #include "common/SplashWnd.h"
 #include "platform/AfxSock.h"
+#include "platform/InputPanel.h"
 #include "platform/Registry.h"
 #include "res/ShellResources.h"
 #include "shell/AboutBox.h"

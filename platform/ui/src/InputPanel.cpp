@@ -17,7 +17,6 @@
 
 #include "InputPanelKeys.h"
 #include "platform/Gdi.h"
-#include "platform/Menu.h"
 #include "platform/Screen.h"
 
 namespace platform {
@@ -247,8 +246,13 @@ class Shell : public QObject {
   }
 
   // At the foot, unless the focused control lies there; then at the top of
-  // the screen. A control in the way of both keeps the panel at the foot
-  // and its window moves up to clear it.
+  // the screen. A control in the way of both moves its window: up until it
+  // clears the panel at the foot, as long as the window's caption stays in
+  // the work area (over no other window's bar; a window that covers the
+  // title bar itself may go up while the control's top stays on the
+  // screen); else down below the panel at the top, as long as the window
+  // stays on the screen. A control too tall for both keeps the panel at the
+  // foot and its window goes up as far as it may.
   void Place(QWidget* front) {
     const QRect foot = FootRect();
     const QRect top(0, 0, foot.width(), foot.height());
@@ -258,14 +262,28 @@ class Shell : public QObject {
     QRect where = foot;
     int by = 0;
     if (focus) {
-      // Judged where the program put the window, before any move of ours.
+      // Judged where the program put the window, before any move of ours;
+      // from the window's own place, which a move sets at once (the window
+      // system reports it later).
       const int ours = window == shifted_ ? shift_ : 0;
-      const QRect box = QRect(focus->mapToGlobal(QPoint(0, 0)), focus->size()).translated(0, ours);
+      const QRect home = window->geometry().translated(0, ours);
+      const QRect box(home.topLeft() + focus->mapTo(window, QPoint(0, 0)), focus->size());
       if (box.intersects(foot)) {
-        if (!box.intersects(top))
+        const RECT work = GetWorkArea();
+        const int up = box.bottom() + 1 - foot.top();
+        const int down = top.bottom() + 1 - box.top();
+        const int mayGoUp = home.top() >= work.top ? home.top() - work.top : std::max(0, box.top());
+        const int mayGoDown = std::max(0, GetScreenSize().cy - 1 - home.bottom());
+        if (!box.intersects(top)) {
           where = top;
-        else
-          by = std::clamp(box.bottom() + 1 - foot.top(), 0, std::max(0, box.top()));
+        } else if (up <= mayGoUp) {
+          by = up;
+        } else if (down <= mayGoDown) {
+          where = top;
+          by = -down;
+        } else {
+          by = mayGoUp;
+        }
       }
     }
     Shift(window, by);
@@ -279,7 +297,8 @@ class Shell : public QObject {
     shown_ = where;
   }
 
-  // Moves a window up by `by` pixels, and back a window moved before.
+  // Moves a window up by `by` pixels (down when negative), and back a
+  // window moved before.
   void Shift(QWidget* window, int by) {
     if (shifted_ && (shifted_ != window || by == 0)) {
       shifted_->move(shifted_->pos() + QPoint(0, shift_));

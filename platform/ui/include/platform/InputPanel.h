@@ -7,10 +7,14 @@
 // take the activation or the focus, and a modal dialog does not block them.
 //
 // The panel lies at the foot unless it would cover the focused box there;
-// then it lies at the top of the screen. A box too tall for either keeps
-// the panel at the foot, and the box's window moves up until the box clears
-// it (as far as the box's top stays on the screen); the window goes back
-// when the panel is lowered or the focus leaves the window.
+// then it lies at the top of the screen. For a box in the way of both, the
+// box's window moves: up until the box clears the panel at the foot, as
+// long as the window's caption stays within the work area (a window that
+// covers the title bar itself may go up while the box's top stays on the
+// screen); else down until the box clears the panel at the top, as long as
+// the window stays on the screen. A box too tall for both keeps the panel
+// at the foot and its window goes up as far as it may. The window goes
+// back when the panel is lowered or the focus leaves the window.
 //
 // All of it runs on the window thread.
 #pragma once
@@ -26,6 +30,11 @@ namespace platform {
 // Starts watching the windows in front (what SHInitExtraControls does);
 // the calls below start it too. Needs the Qt application.
 void StartInputPanel();
+
+// A program whose edit boxes open a keyboard of its own says so at
+// start-up: the shell then offers no input-panel button in its windows.
+void SetOwnKeyboard(bool own);
+bool HasOwnKeyboard();
 
 // Raises or lowers the panel (SipShowIM, SHSipPreference and the button).
 void ShowInputPanel(bool up);

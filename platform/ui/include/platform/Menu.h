@@ -168,9 +168,3 @@ BOOL SipShowIM(DWORD flags);
 BOOL SipGetInfo(SIPINFO* info);
 // SIP_UP raises the panel, SIP_DOWN and SIP_FORCEDOWN lower it.
 BOOL SHSipPreference(HWND wnd, SIPSTATE state);
-namespace platform {
-// A program whose edit boxes open a keyboard of its own says so at
-// start-up: the shell then offers no input-panel button in its windows.
-void SetOwnKeyboard(bool own);
-bool HasOwnKeyboard();
-}  // namespace platform

@@ -242,6 +242,7 @@ TEST_P(InputPanel, NeverCoversTheFocusedBox) {
     const QRect shown = ScreenRect(box.GetWidget());
     EXPECT_GE(shown.top(), 0) << "the box went off the screen";
     EXPECT_LE(shown.bottom(), platform::GetScreenSize().cy);
+    EXPECT_GE(w.window.GetWidget()->y(), work.top) << "the window went up over the title bar";
     TapKey("7");
     CString text;
     box.GetWindowText(text);

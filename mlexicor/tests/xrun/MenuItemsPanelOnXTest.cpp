@@ -1,0 +1,241 @@
+// The menu attribute's item box under Xvfb at both controller sizes, typed
+// into on the shell's input panel by taps: the box is taller than the room
+// the panel leaves below the title bar, and yet the whole box stays in
+// sight above or below the panel, the dialog's caption stays in the work
+// area (never over the screen's title bar), the items typed reach the
+// saved dictionary, and the dialog is back in its place once the panel is
+// lowered.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "AttributeDlg.h"
+#include "EntityAttributeMenuDlg.h"
+#include "EntityAttributeMenuItemDlg.h"
+#include "EntityDlg.h"
+#include "LexicorApp.h"
+#include "LexicorView.h"
+#include "MainFrame.h"
+#include "common/SelectFileDlg.h"
+#include "platform/DialogDriver.h"
+#include "platform/PanelOnX.h"
+#include "platform/XSession.h"
+#include "platform/testing/Paths.h"
+#include "res/ChooserDialogs.h"
+#include "res/LexicorResource.h"
+#include "support/EditorHarness.h"
+
+namespace fs = std::filesystem;
+namespace pt = platform::testing;
+
+namespace {
+
+std::string ItemsRunRead(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct ItemsRunLayouts {
+  pt::ControlLayout main, chooser, entity, attributes, menu, item;
+  pt::PanelLayout panel;
+};
+
+ItemsRunLayouts ItemsRunMeasure(int width, int height) {
+  edtest::EnsureApp(width, height);
+  ItemsRunLayouts l;
+  auto tmpl = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CLexicorDoc), RUNTIME_CLASS(CMainFrame),
+                                                   RUNTIME_CLASS(CLexicorView));
+  tmpl->OpenDocumentFile(nullptr);
+  CMainFrame* frame = g_pMainFrame;
+  auto* view = frame ? dynamic_cast<CLexicorView*>(frame->GetActiveView()) : nullptr;
+  if (!view) return l;
+  QWidget* window = frame->GetWidget()->window();
+  l.main.window = SIZE{window->width(), window->height()};
+  for (int id : {IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES}) {
+    QWidget* c = view->GetDlgItem(id)->GetWidget();
+    const QPoint p = c->mapTo(window, QPoint(0, 0));
+    l.main.controls[id] = RECT{p.x(), p.y(), p.x() + c->width(), p.y() + c->height()};
+  }
+  if (auto* list = dynamic_cast<CListCtrl*>(view->GetDlgItem(IDC_ENTITY_LIST))) {
+    list->InsertItem(0, u"measure");
+    CRect row;
+    list->GetItemRect(0, &row, LVIR_BOUNDS);
+    list->ClientToScreen(&row);
+    const QPoint p = window->mapFromGlobal(QPoint(row.left, row.top));
+    l.main.controls[IDC_ENTITY_LIST] = RECT{p.x(), p.y(), p.x() + row.Width(), p.y() + row.Height()};
+    list->DeleteAllItems();
+  }
+  {
+    CSelectFileDlg save(view);
+    save.SetSaveMode(TRUE);
+    l.chooser = pt::MeasureDialog(save, {IDC_FILE_NAME, IDOK});
+  }
+  {
+    CEntityDlg entity(view);
+    l.entity = pt::MeasureDialog(entity, {IDC_ENTITY_NAME, IDC_TYPE_POINT, IDOK});
+  }
+  {
+    auto feature = std::make_shared<CEntity>();
+    feature->strName = u"measure";
+    frame->m_EntityDictionary.Add(feature);
+    CAttributeDlg attributes(view);
+    attributes.m_nEntityIndex = 0;
+    l.attributes = pt::MeasureDialog(attributes, {IDC_NEW_ATTRIBUTE});
+    CEntityAttributeMenuDlg menu(view);
+    l.menu = pt::MeasureDialog(menu, {IDC_ATTRIBUTE_NAME, IDC_ITEM_NEW, IDOK});
+    CEntityAttributeMenuItemDlg item(view);
+    l.item = pt::MeasureDialog(item, {IDC_ITEM_TEXT, IDOK});
+  }
+  frame->DestroyWindow();
+  l.panel = pt::MeasureInputPanel();
+  return l;
+}
+
+bool ItemsRunShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
+  std::sort(windows.begin(), windows.end());
+  return pt::PollUntil(
+      [&] {
+        std::vector<std::string> shown = x.Windows();
+        std::sort(shown.begin(), shown.end());
+        return shown == windows;
+      },
+      10000);
+}
+
+bool ItemsRunOverlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string ItemsRunText(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+TEST(EditorMenuItemsOnX, TheWholeItemsBoxStaysInSightAboveThePanelAndTheCaptionBelowTheTitleBar) {
+  const fs::path build = fs::current_path() / "..";
+  ASSERT_TRUE(fs::exists(build / "bin" / "mlexicor")) << "build the program first";
+  for (auto [width, height] : {std::pair{480, 640}, std::pair{240, 320}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const ItemsRunLayouts l = ItemsRunMeasure(width, height);
+    ASSERT_FALSE(l.main.controls.empty());
+    ASSERT_FALSE(l.panel.letters.empty()) << "the panel did not come up offscreen";
+    const RECT work = platform::GetWorkArea();
+    const int screenHeight = height;
+
+    pt::TempDir home, device;
+    pt::XSession x(width, height);
+    ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+    x.StartProgram("mlexicor", build.string(),
+                   {"SUITE_DEVICE_ROOT=" + device.path().string(), "HOME=" + home.path().string()},
+                   (home / "mlexicor.out").string());
+    const std::string main = x.WaitWindow("Lexicor", 30000);
+    ASSERT_FALSE(main.empty()) << "no editor window: " << ItemsRunRead(home / "mlexicor.out");
+    pt::PanelOnX panel(x, l.panel);
+
+    // 文件 → 新建, named on the chooser's keyboard by the keys a keyboard sends.
+    const RECT w = x.Geometry(main);
+    x.Click(w.left + 20, w.top + 10);
+    const std::string fileMenu = x.WaitNewWindow({main}, 5000);
+    ASSERT_FALSE(fileMenu.empty()) << "no 文件 menu";
+    x.Key("Down");
+    x.Key("Return");
+    const std::string chooser = x.WaitNewWindow({main, fileMenu}, 10000);
+    ASSERT_FALSE(chooser.empty()) << "no chooser";
+    x.ClickControl(chooser, l.chooser, IDC_FILE_NAME);
+    const std::string keyboard = x.WaitNewWindow({main, chooser}, 10000);
+    ASSERT_FALSE(keyboard.empty()) << "no keyboard";
+    x.Type("kinds");
+    x.Key("Return");
+    ASSERT_TRUE(ItemsRunShowsOnly(x, {main, chooser})) << "the keyboard stayed open";
+    x.ClickControl(chooser, l.chooser, IDOK);
+    const fs::path file = device.path() / "kinds.xdic";
+    ASSERT_TRUE(pt::PollUntil([&] { return fs::exists(file); }, 10000)) << ItemsRunRead(home / "mlexicor.out");
+    ASSERT_TRUE(ItemsRunShowsOnly(x, {main}));
+
+    // A point feature to hold the attribute.
+    x.ClickControl(main, l.main, IDC_NEW_ENTITY);
+    const std::string entity = x.WaitNewWindow({main}, 10000);
+    ASSERT_FALSE(entity.empty()) << "no feature dialog";
+    x.TypeInto(entity, l.entity, IDC_ENTITY_NAME, "pole");
+    x.ClickControl(entity, l.entity, IDC_TYPE_POINT);
+    x.ClickControl(entity, l.entity, IDOK);
+    ASSERT_TRUE(ItemsRunShowsOnly(x, {main})) << "the feature dialog stayed open";
+
+    // 属性管理 → 新建属性 → 菜单 (the kind menu's first entry) → 新建.
+    x.ClickControl(main, l.main, IDC_ENTITY_LIST);
+    x.ClickControl(main, l.main, IDC_MANAGE_ATTRIBUTES);
+    const std::string attributes = x.WaitNewWindow({main}, 10000);
+    ASSERT_FALSE(attributes.empty()) << "no attribute list: was the feature selected?";
+    x.ClickControl(attributes, l.attributes, IDC_NEW_ATTRIBUTE);
+    const std::string kinds = x.WaitNewWindow({main, attributes}, 5000);
+    ASSERT_FALSE(kinds.empty()) << "no kind menu";
+    x.Key("Down");
+    x.Key("Return");
+    const std::string menu = x.WaitNewWindow({main, attributes, kinds}, 10000);
+    ASSERT_FALSE(menu.empty()) << "no menu attribute dialog";
+    x.TypeInto(menu, l.menu, IDC_ATTRIBUTE_NAME, "kind");
+    x.ClickControl(menu, l.menu, IDC_ITEM_NEW);
+    const std::string item = x.WaitNewWindow({main, attributes, menu}, 10000);
+    ASSERT_FALSE(item.empty()) << "no 菜单项编辑";
+
+    // The items box, tapped, with the panel raised by its button.
+    const RECT home0 = x.Geometry(item);
+    x.ClickControl(item, l.item, IDC_ITEM_TEXT);
+    ASSERT_TRUE(panel.Raise()) << "no input-panel button, or it raised nothing";
+    const RECT& inside = l.item.controls.at(IDC_ITEM_TEXT);
+    RECT dialog{}, box{}, shown{};
+    const bool clear = pt::PollUntil(
+        [&] {
+          const std::string p = panel.PanelWindow();
+          if (p.empty()) return false;
+          shown = x.Geometry(p);
+          dialog = x.Geometry(item);
+          box = RECT{dialog.left + inside.left, dialog.top + inside.top, dialog.left + inside.right,
+                     dialog.top + inside.bottom};
+          return !ItemsRunOverlap(shown, box) && box.top >= 0 && box.bottom <= screenHeight && dialog.top >= work.top;
+        },
+        5000);
+    x.Screenshot("mlexicor_panel_menu_items_" + size);
+    EXPECT_TRUE(clear) << "the panel at " << ItemsRunText(shown) << ", the items box at " << ItemsRunText(box)
+                       << ", the dialog at " << ItemsRunText(dialog) << " (at " << ItemsRunText(home0)
+                       << " before), the work area from " << work.top;
+
+    ASSERT_TRUE(panel.Type("a;b"));
+    ASSERT_TRUE(panel.Lower());
+    EXPECT_TRUE(pt::PollUntil(
+        [&] {
+          const RECT now = x.Geometry(item);
+          return now.left == home0.left && now.top == home0.top;
+        },
+        5000))
+        << "the dialog did not go back to " << ItemsRunText(home0);
+    x.ClickControl(item, l.item, IDOK);
+    ASSERT_TRUE(ItemsRunShowsOnly(x, {main, attributes, menu})) << "the item dialog stayed open";
+    // Its 确定 lies where the item dialog's was: a pointer already there
+    // would keep xdotool's synchronous move waiting, so the tap lands aside.
+    const RECT at = x.Geometry(menu);
+    const RECT& ok = l.menu.controls.at(IDOK);
+    x.Click(at.left + (ok.left + ok.right) / 2 + 3, at.top + (ok.top + ok.bottom) / 2);
+    ASSERT_TRUE(ItemsRunShowsOnly(x, {main, attributes})) << "the menu attribute dialog stayed open";
+    x.Key("Escape");
+    int status = -1;
+    std::string read;
+    const std::string reader = (pt::SourceDir() / "tools/xdic/xdic_reader.py").string();
+    EXPECT_TRUE(pt::PollUntil(
+        [&] {
+          read = pt::RunCommand("/usr/bin/python3 '" + reader + "' '" + file.string() + "' 2>&1", &status);
+          return status == 0 && read.find("ATTRIBUTE_NAME=kind") != std::string::npos;
+        },
+        10000))
+        << read;
+    EXPECT_NE(read.find("MENU_ARRAY=a;b;"), std::string::npos) << read;
+    x.StopProgram(10000);
+  }
+}
+
+}  // namespace
