@@ -1,7 +1,6 @@
 #include "platform/EditWalk.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -11,21 +10,17 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/DialogDriver.h"
 #include "platform/InputPanel.h"
 #include "platform/ui.h"
 
 namespace platform::testing {
 namespace {
 
-bool PumpFor(const std::function<bool()>& done, int timeoutMs = 2000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return done();
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+// A step of the walk settles within this; a box that fails waits no longer.
+constexpr int kStepMs = 2000;
+
+bool PumpFor(const std::function<bool()>& done) { return PumpUiUntil(done, kStepMs); }
 
 QRect ScreenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 QRect QRectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }

@@ -1,10 +1,10 @@
 #include "platform/PanelOnX.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <cctype>
 
+#include "platform/DialogDriver.h"
 #include "platform/EditWalk.h"
 #include "platform/InputPanel.h"
 #include "platform/XSession.h"
@@ -12,16 +12,6 @@
 
 namespace platform::testing {
 namespace {
-
-bool PumpPanel(const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // Every key name the panel may have in the layer shown.
 std::map<std::string, RECT> KeysShown() {
@@ -51,7 +41,7 @@ PanelLayout MeasureInputPanel() {
   window.SetActiveWindow();
   box.SetFocus();
   ShowInputPanel(true);
-  if (PumpPanel([] { return InputPanelUp(); })) {
+  if (PumpUiUntil([] { return InputPanelUp(); })) {
     QWidget* panel = InputPanelWindow();
     layout.panel = SIZE{panel->width(), panel->height()};
     layout.letters = KeysShown();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
@@ -25,16 +24,6 @@
 namespace {
 
 namespace pt = platform::testing;
-
-bool EditWalkPump(const std::function<bool()>& done, int timeoutMs = 2000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 class EditWalkTest : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
@@ -84,8 +73,8 @@ TEST_P(EditWalkTest, WhereTheProgramsKeyboardServesTheShellOffersNoButton) {
     chooser.SetSaveMode(TRUE);
     bool withChooser = false, keyboardSeen = false, withKeyboard = false;
     pt::RunModal(chooser, [&] {
-      EditWalkPump([&] { return CWnd::GetActiveWindow() == &chooser; });
-      withChooser = EditWalkPump([] { return platform::InputPanelButtonShown(); }, 200);
+      pt::PumpUiUntil([&] { return CWnd::GetActiveWindow() == &chooser; }, 2000);
+      withChooser = pt::PumpUiUntil([] { return platform::InputPanelButtonShown(); }, 200);
       // The keyboard runs inside the tap: a watch looks at it and closes it.
       QTimer watch;
       int ticks = 0;

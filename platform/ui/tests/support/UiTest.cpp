@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/App.h"
+#include "platform/DialogDriver.h"
 #include "platform/Resource.h"
 #include "platform/Screen.h"
 
@@ -36,13 +37,7 @@ void EnsureApp() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+  return platform::testing::PumpUiUntil(done, timeoutMs);
 }
 
 void Pump(int ms) {

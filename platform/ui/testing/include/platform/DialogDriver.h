@@ -20,7 +20,8 @@ void UseProgramResources(const std::string& program);
 void UseScreen(int width, int height);
 
 // Runs the Qt loop (and with it the window messages and timers) until
-// done() holds or the time is up; done()'s last answer.
+// done() holds or the time is up; done()'s last answer. The one wait of
+// the dialog, walk and X tests on the window thread.
 bool PumpUiUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // Windows that the program puts in front of a dialog as it opens, which a
