@@ -1,11 +1,14 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <clocale>
 
@@ -140,13 +143,28 @@ namespace {
 // A message box shows its whole text: wrapped as the window system wraps a
 // box's text (after blanks, between CJK characters, and a word too long for
 // the line cut between characters), and as large as the lines need within
-// the screen's work area, where it stands in the middle.
+// the screen's work area, where it stands in the middle. A text taller than
+// that scrolls. The box shows the lines in a label of its own: Qt's label
+// keeps the text as given (text() reads it) but is not shown.
 class MessageBoxWidget : public QMessageBox {
  public:
   MessageBoxWidget(QWidget* parent, const QString& text) : QMessageBox(parent), text_(text) {
     setTextFormat(Qt::PlainText);
     setText(text);
+    label_ = new QLabel;
+    label_->setObjectName(QString::fromLatin1(kTextLabelName));
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The buttons keep the focus and Enter; the pen drags the bar.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidget(label_);
   }
+
+  static constexpr const char* kTextLabelName = "platform_msgbox_text";
 
  protected:
   void showEvent(QShowEvent* e) override {
@@ -163,46 +181,89 @@ class MessageBoxWidget : public QMessageBox {
   }
 
  private:
+  // The text's place in the box's layout goes to the scroll area. Qt
+  // builds that layout afresh when the icon changes, so this is looked at
+  // before every fit. Qt's label is the one that shows the text as given.
+  void TakeTextPlace() {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (!grid || grid->indexOf(scroll_) >= 0) return;
+    QLabel* theirs = nullptr;
+    for (QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+      if (l != label_ && l->pixmap().isNull() && l->text() == text() && grid->indexOf(l) >= 0) theirs = l;
+    int row = 0, column = grid->columnCount() > 1 ? 1 : 0, rows = 1, columns = 1;
+    if (theirs) {
+      grid->getItemPosition(grid->indexOf(theirs), &row, &column, &rows, &columns);
+      theirs->hide();
+    }
+    grid->addWidget(scroll_, row, column, rows, columns);
+    scroll_->show();
+  }
+
   void FitToWorkArea() {
-    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label || fitting_) return;
+    if (fitting_ || !layout()) return;
     fitting_ = true;
+    TakeTextPlace();
     const RECT r = GetWorkArea();
-    const QRect area(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    const QFontMetrics fm = label->fontMetrics();
-    // What the box needs beside its text (the icon, the margins, the
-    // spacing) and what the label adds to its lines.
-    const auto widest = [&fm](const QStringList& lines) {
-      int w = 0;
-      for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
-      return w;
-    };
-    label->setWordWrap(false);
-    const int beside = std::max(0, width() - label->width());
+    // The box's frame, where the window system draws one, lies in the work
+    // area too.
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QRect area = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) - frame;
+    // What the box needs beside and below its text (the icon, the margins,
+    // the spacing, the buttons): measured with the text's place at a known
+    // size.
+    constexpr int kProbe = 4000;
+    scroll_->setFixedSize(kProbe, kProbe);
+    layout()->invalidate();
+    const QSize probe = layout()->totalSizeHint();
+    const int beside = std::max(0, probe.width() - kProbe);
+    const int below = std::max(0, probe.height() - kProbe);
+    const int tallest = std::max(1, area.height() - below);
+    const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+    const QFontMetrics fm = label_->fontMetrics();
     int room = area.width() - beside;
-    for (int round = 0; round < 3; ++round) {
-      QStringList lines = WrapText(text_, fm, std::max(1, room), true);
+    bool scrolls = false;
+    QSize text;
+    for (int round = 0; round < 4; ++round) {
+      const int barRoom = scrolls ? bar : 0;
+      QStringList lines = WrapText(text_, fm, std::max(1, room - barRoom), true);
       // A line broken after a blank does not show it.
       for (QString& l : lines)
         while (!l.isEmpty() && l.back().isSpace()) l.chop(1);
-      label->setText(lines.join(QLatin1Char('\n')));
-      const int overhead = std::max(0, label->sizeHint().width() - widest(lines));
-      const int over = beside + overhead + widest(lines) - area.width();
-      if (over <= 0) break;
-      room -= over;
+      label_->setText(lines.join(QLatin1Char('\n')));
+      text = label_->sizeHint();
+      // The label's own margins beyond the lines take from the room.
+      if (const int over = text.width() + barRoom - room; over > 0) {
+        room -= over;
+        continue;
+      }
+      if (scrolls || text.height() <= tallest) break;
+      scrolls = true;
     }
-    if (layout()) layout()->activate();
+    label_->resize(text);
+    scroll_->setFixedSize(text.width() + (scrolls ? bar : 0), std::min(text.height(), tallest));
+    layout()->invalidate();
+    layout()->activate();
     const QSize size = sizeHint().expandedTo(minimumSizeHint()).boundedTo(area.size());
     if (size != this->size() || minimumSize() != maximumSize()) setFixedSize(size);
-    move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    move(area.left() - frame.left() + (area.width() - size.width()) / 2,
+         area.top() - frame.top() + (area.height() - size.height()) / 2);
     fitting_ = false;
   }
 
   bool fitting_ = false;
   QString text_;
+  QLabel* label_ = nullptr;        // owned by the scroll area
+  QScrollArea* scroll_ = nullptr;  // owned by the box
 };
 
 }  // namespace
+
+QLabel* MessageBoxTextLabel(QWidget* box) {
+  if (!dynamic_cast<MessageBoxWidget*>(box)) return nullptr;
+  return box->findChild<QLabel*>(QString::fromLatin1(MessageBoxWidget::kTextLabelName));
+}
 
 QWidget* CreateMessageBoxWidget(const MessageBoxRequest& req) {
   CWnd* owner = CWnd::FromHandle(req.owner);

@@ -535,7 +535,7 @@ TEST_F(ProjectDialogs, TheDeleteQuestionShowsALongNameWhole) {
       QTimer watch;
       QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        auto* label = mb ? mb->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+        QLabel* label = platform::MessageBoxTextLabel(mb);
         if (!label || !mb->isVisible()) return;
         watch.stop();
         const QStringList lines = label->text().split(QLatin1Char('\n'));

@@ -12,6 +12,7 @@ class CView;
 class CFrameWnd;
 class CMenu;
 class CDocTemplate;
+class QLabel;
 
 class CCommandLineInfo {
  public:
@@ -82,6 +83,9 @@ void InitUiPlatform();
 void InstallQtMessageBoxes();
 // The Qt dialog for a box, built but not shown (tests take its picture).
 QWidget* CreateMessageBoxWidget(const MessageBoxRequest& request);
+// The label that shows a box's text, as the lines it is wrapped into (null
+// when the widget is not such a box).
+QLabel* MessageBoxTextLabel(QWidget* box);
 }  // namespace platform
 
 // ---------------------------------------------------------------- documents
