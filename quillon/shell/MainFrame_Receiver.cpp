@@ -116,6 +116,11 @@ LRESULT CMainFrame::OnReceiverData(WPARAM wParam, LPARAM lParam) {
     // receiver position of this epoch beside the corrections and grid of the
     // one before, and that fix is shown and stored as it stands.
     CGPSPositionData next = m_CurrentPosition;
+    // The matrix is the one field that must not be carried over: the parser
+    // writes it only while it holds one current (a receiver that stops
+    // sending it, or a parser that has none), and a fix must not go on
+    // showing, and storing, one of an epoch long gone.
+    next.Covariance = CovarianceBlock{};
     if (m_GPSManage.GetGPSData(next, option.ArithmeticType)) {
       m_CurrentPosition = next;
       CorrectFix();
