@@ -1,5 +1,7 @@
 #include "ControlWidgets.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -354,10 +356,54 @@ void PushButtonWidget::paintEvent(QPaintEvent*) {
 
 ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {}
 
+namespace {
+// Swallows the one pen-up that ends the pen-down which opened a list. Qt's
+// combo ignores that release only when its own press handler opened the
+// list; a list opened by the program on the pen-down (CB_SHOWDROPDOWN, as
+// the keyboard-backed combos do for their arrow strip) would otherwise be
+// closed by it at once, the release landing on the list's window.
+class OpeningRelease : public QObject {
+ public:
+  explicit OpeningRelease(QWidget* list) : QObject(list) { qApp->installEventFilter(this); }
+  ~OpeningRelease() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (spent) return false;
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWindowType()) {
+      // Another pen-down reaching a window: the opening one ended unseen.
+      spent = true;
+      deleteLater();
+      return false;
+    }
+    if (type != QEvent::MouseButtonRelease || !watched->isWidgetType()) return false;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+    auto* list = static_cast<QWidget*>(parent());
+    auto* to = static_cast<QWidget*>(watched);
+    if (to != list && !list->isAncestorOf(to)) return false;
+    spent = true;
+    deleteLater();
+    event->accept();
+    return true;
+  }
+
+ private:
+  bool spent = false;
+};
+}  // namespace
+
 void ComboWidget::showPopup() {
   if (WndBridge* b = WndBridge::FromWidget(this)) b->NotifyCommand(CBN_DROPDOWN);
   dropped = true;
+  const bool penDown = QGuiApplication::mouseButtons() & Qt::LeftButton;
   QComboBox::showPopup();
+  QWidget* list = view()->window();
+  if (penDown && list && list->isVisible() && list != window()) {
+    // One at a time: a list opened again during the same pen-down keeps one.
+    delete openingRelease;
+    openingRelease = new OpeningRelease(list);
+  }
 }
 
 void ComboWidget::hidePopup() {

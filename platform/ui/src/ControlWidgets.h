@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QWidget>
@@ -89,6 +90,10 @@ class ComboWidget : public QComboBox {
   void showPopup() override;
   void hidePopup() override;
   bool dropped = false;
+
+ private:
+  // While the pen-down that opened the list lasts: eats its release.
+  QPointer<QObject> openingRelease;
 };
 
 // A tab control: a bar of tabs on top of a display area that holds pages.

@@ -1,0 +1,460 @@
+#include "platform/ComboWalk.h"
+
+#include <sys/wait.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/DialogDriver.h"
+#include "platform/XSession.h"
+#include "platform/testing/Child.h"
+#include "platform/testing/Paths.h"
+#include "platform/ui.h"
+
+namespace platform::testing {
+namespace {
+
+bool WalkPump(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > timeoutMs) return done();
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+std::string PointText(const QPoint& p) { return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")"; }
+QRect ScreenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+std::string RectText(const QRect& r) {
+  return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + ")-(" + std::to_string(r.left() + r.width()) +
+         "," + std::to_string(r.top() + r.height()) + ")";
+}
+
+// Real taps on the X server the child runs on: the pointer moves there and
+// the button goes down and up. One xdotool reads the taps as they come (a
+// program started for each tap costs a fifth of a second on a busy machine);
+// the walk waits for their events in its own loop.
+class Pen {
+ public:
+  Pen() : xdo_(::popen("exec xdotool - 2>/dev/null", "w")) {}
+  ~Pen() {
+    if (xdo_) ::pclose(xdo_);
+  }
+  Pen(const Pen&) = delete;
+  Pen& operator=(const Pen&) = delete;
+  bool ok() const { return xdo_ != nullptr; }
+  void Tap(const QPoint& at) {
+    if (!xdo_) return;
+    std::fprintf(xdo_, "mousemove %d %d mousedown 1 mouseup 1\n", at.x(), at.y());
+    std::fflush(xdo_);
+  }
+
+ private:
+  FILE* xdo_;
+};
+
+// Counts the pen's releases as the window system delivers them (once per
+// window, not once for each widget an event is handed on to) and the
+// showings of a list.
+class PenWatch : public QObject {
+ public:
+  PenWatch() { qApp->installEventFilter(this); }
+  ~PenWatch() override { qApp->removeEventFilter(this); }
+  int releases = 0;
+  QPointer<QWidget> list;
+  int listShown = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType()) ++releases;
+    if (event->type() == QEvent::Show && list && watched == list) ++listShown;
+    return false;
+  }
+};
+
+CString WindowText(CWnd* w) {
+  CString s;
+  w->GetWindowText(s);
+  return s;
+}
+
+// The combos of a built dialog a user can reach: shown and enabled, their
+// centre on the screen within their window.
+void ReachableCombos(CWnd& parent, std::vector<CWnd*>& out) {
+  const SIZE screen = GetScreenSize();
+  const QRect onScreen(0, 0, screen.cx, screen.cy);
+  for (CWnd* c = parent.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+    QWidget* w = c->GetWidget();
+    if (qobject_cast<QComboBox*>(w) && w->isVisible() && w->isEnabled()) {
+      const QPoint centre = ScreenRect(w).center();
+      if (ScreenRect(w->window()).contains(centre) && onScreen.contains(centre)) out.push_back(c);
+    }
+    ReachableCombos(*c, out);
+  }
+}
+
+// The widget of the window that a tap at a screen point lands on.
+QWidget* WidgetAt(QWidget* window, const QPoint& global) {
+  QWidget* hit = window->childAt(window->mapFromGlobal(global));
+  return hit ? hit : window;
+}
+
+bool Within(const QWidget* w, const QWidget* hit) { return hit && (hit == w || w->isAncestorOf(hit)); }
+
+// Two combos of which one lies over the other are alternatives that the
+// program shows one at a time (a drop-down list and a drop-down combo in
+// one place); a template built without its dialog's code shows both, and
+// the one lying under the other is not walked.
+bool UnderAnother(QWidget* combo) {
+  QWidget* hit = WidgetAt(combo->window(), ScreenRect(combo).center());
+  if (Within(combo, hit)) return false;
+  while (hit && !qobject_cast<QComboBox*>(hit)) hit = hit->parentWidget();
+  if (!hit) return false;
+  const QRect a = ScreenRect(combo), b = ScreenRect(hit);
+  return a.contains(b) || b.contains(a);
+}
+
+QRect ArrowRect(QComboBox* c) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(c);
+  opt.editable = c->isEditable();
+  opt.subControls = QStyle::SC_All;
+  const QRect arrow = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, c);
+  return QRect(c->mapToGlobal(arrow.topLeft()), arrow.size());
+}
+
+// A point of the screen away from the combo and its list where a tap
+// reaches no control of the dialog: the dialog's own face, or the host's.
+bool FreePoint(QWidget* window, QComboBox* combo, QWidget* list, QPoint* at) {
+  const QRect keepOff = ScreenRect(combo).united(ScreenRect(list)).adjusted(-4, -4, 4, 4);
+  const QRect area = ScreenRect(window).adjusted(2, 2, -2, -2);
+  const SIZE screen = GetScreenSize();
+  const QRect onScreen(0, 0, screen.cx, screen.cy);
+  for (int y = area.top(); y < area.bottom(); y += 6)
+    for (int x = area.left(); x < area.right(); x += 6) {
+      const QPoint p(x, y);
+      if (keepOff.contains(p) || !onScreen.contains(p)) continue;
+      QWidget* hit = WidgetAt(window, p);
+      if (hit == window || dynamic_cast<CDialog*>(CWnd::FromWidget(hit))) {
+        *at = p;
+        return true;
+      }
+    }
+  return false;
+}
+
+class Walker {
+ public:
+  Walker(PenWatch& pen, Pen& taps, const ComboBinder& bind) : pen_(pen), taps_(taps), bind_(bind) {}
+
+  void Dialog(CWnd& dlg, UINT id, ComboWalk& walk) {
+    QWidget* window = dlg.GetWidget()->window();
+    if (!WalkPump([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 10000)) {
+      walk.faults.push_back("dialog " + std::to_string(id) + ": its window is not shown on the screen");
+      return;
+    }
+    std::vector<CWnd*> combos;
+    ReachableCombos(dlg, combos);
+    std::vector<std::unique_ptr<CWnd>> bound;
+    for (CWnd*& combo : combos) {
+      if (!bind_) break;
+      if (std::unique_ptr<CWnd> own = bind_(dlg, *combo)) {
+        combo = own.get();
+        bound.push_back(std::move(own));
+      }
+    }
+    // Closing by a tap outside is the same for every list of a kind: it is
+    // tried on the first drop-down combo and the first drop-down list of
+    // each dialog, which keeps the walk's taps down.
+    bool outsideTried[2] = {false, false};
+    for (CWnd* combo : combos) {
+      if (!combo->GetSafeHwnd() || UnderAnother(combo->GetWidget()) || Stopped(walk)) continue;
+      ++walk.combos;
+      bool& tried = outsideTried[qobject_cast<QComboBox*>(combo->GetWidget())->isEditable() ? 1 : 0];
+      Combo(combo, "dialog " + std::to_string(id) + " combo " + std::to_string(combo->GetDlgCtrlID()) + ": ", !tried,
+            walk.faults);
+      tried = true;
+    }
+    // The bound classes go with the dialog's windows, not before them.
+    bound_.insert(bound_.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
+  }
+
+  // Objects that bound the combos of the dialog just walked; the caller
+  // drops them once the dialog's windows are gone.
+  std::vector<std::unique_ptr<CWnd>> TakeBound() { return std::move(bound_); }
+
+ private:
+  void Combo(CWnd* wnd, const std::string& where, bool tapOutside, std::vector<std::string>& faults) {
+    auto* combo = qobject_cast<QComboBox*>(wnd->GetWidget());
+    QPointer<QComboBox> alive(combo);
+    // Rows to pick from, and no choice yet, so a pick shows as a change.
+    for (int i = combo->count(); i < 3; ++i) combo->addItem(QStringLiteral("row %1").arg(i + 1));
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) combo->setEditText(QString());
+    QWidget* list = combo->view()->window();
+    pen_.list = list;
+
+    const QRect arrow = ArrowRect(combo);
+    const QPoint arrowAt = arrow.center();
+    QWidget* window = combo->window();
+    if (!Within(combo, WidgetAt(window, arrowAt)) || !ScreenRect(window).contains(arrowAt)) {
+      faults.push_back(where + "its arrow at " + PointText(arrowAt) + " is out of reach (cut off or covered)");
+      return;
+    }
+    if (!Open(combo, arrowAt, "a tap on the arrow at " + PointText(arrowAt), where, faults)) return;
+
+    // The second row, as the list shows it.
+    const QModelIndex second = combo->model()->index(1, combo->modelColumn(), combo->rootModelIndex());
+    QWidget* viewport = combo->view()->viewport();
+    // A row may reach beyond a narrow list's right edge: the part shown.
+    const QRect row = combo->view()->visualRect(second).intersected(viewport->rect());
+    if (row.height() < 4 || row.width() < 4) {
+      faults.push_back(where + "the list " + RectText(ScreenRect(viewport)) + " does not show its second row " +
+                       RectText(QRect(viewport->mapToGlobal(row.topLeft()), row.size())));
+      Close(combo);
+      return;
+    }
+    const QPoint rowAt = viewport->mapToGlobal(row.center());
+    const QString wanted = combo->itemText(1);
+    const int before = pen_.releases;
+    taps_.Tap(rowAt);
+    WalkPump([&] { return !alive || (pen_.releases > before && !list->isVisible()); }, 5000);
+    if (!alive) {
+      faults.push_back(where + "the combo went with the tap on its row");
+      return;
+    }
+    if (list->isVisible()) {
+      faults.push_back(where + "the list stays open after a tap on its second row at " + PointText(rowAt));
+      Close(combo);
+    }
+    const QString shown = QString::fromStdU16String(std::u16string(WindowText(wnd).GetString()));
+    if (shown != wanted)
+      faults.push_back(where + "a tap on the second row \"" + wanted.toStdString() + "\" leaves \"" +
+                       shown.toStdString() + "\" in the box");
+    if (!tapOutside) return;
+
+    // Opened again (a drop-down list by its face), a tap outside closes it
+    // and leaves the choice as it was.
+    const bool dropList = !combo->isEditable();
+    const QPoint faceAt =
+        dropList
+            ? QPoint(ScreenRect(combo).left() + std::max(4, arrow.left() - ScreenRect(combo).left()) / 2, arrowAt.y())
+            : arrowAt;
+    if (!Open(combo, faceAt, dropList ? "a tap on the face at " + PointText(faceAt) : "a second tap on the arrow",
+              where, faults))
+      return;
+    QPoint outside;
+    if (!FreePoint(window, combo, list, &outside)) {
+      Close(combo);
+      return;
+    }
+    const int beforeOutside = pen_.releases;
+    taps_.Tap(outside);
+    WalkPump([&] { return !alive || (pen_.releases > beforeOutside && !list->isVisible()); }, 5000);
+    if (!alive) return;
+    if (list->isVisible()) {
+      faults.push_back(where + "a tap outside at " + PointText(outside) + " leaves the list open");
+      Close(combo);
+    }
+    const QString after = QString::fromStdU16String(std::u16string(WindowText(wnd).GetString()));
+    if (after != wanted)
+      faults.push_back(where + "a tap outside the list changes the box from \"" + wanted.toStdString() + "\" to \"" +
+                       after.toStdString() + "\"");
+  }
+
+  // A tap that must open the list and leave it open once the pen lifts.
+  bool Open(QComboBox* combo, const QPoint& at, const std::string& how, const std::string& where,
+            std::vector<std::string>& faults) {
+    QWidget* list = combo->view()->window();
+    const int before = pen_.releases, shownBefore = pen_.listShown;
+    taps_.Tap(at);
+    // The release is the moment that counts: a list that opens on the
+    // pen-down and closes as it lifts has been shown and is gone.
+    if (!WalkPump([&] { return pen_.releases > before; }, 5000)) {
+      faults.push_back(where + how + " reaches no window");
+      return false;
+    }
+    QApplication::processEvents();
+    if (!list->isVisible()) {
+      faults.push_back(where + how +
+                       (pen_.listShown > shownBefore ? " opens the list, and it closes as the pen lifts"
+                                                     : " does not open the list"));
+      return false;
+    }
+    // The list must be on the screen before the next tap can land on it.
+    if (!WalkPump([&] { return list->windowHandle() && list->windowHandle()->isExposed(); }, 5000)) {
+      faults.push_back(where + "the list opened by " + how + " does not come on the screen");
+      Close(combo);
+      return false;
+    }
+    return true;
+  }
+
+  static void Close(QComboBox* combo) {
+    if (combo) combo->hidePopup();
+  }
+
+  // A walk that fails everywhere waits at every combo: it stops after a
+  // score of faults, which tell enough.
+  static bool Stopped(ComboWalk& walk) {
+    constexpr size_t kEnough = 20;
+    if (walk.faults.size() < kEnough) return false;
+    if (walk.faults.size() == kEnough)
+      walk.faults.push_back("the walk stops after " + std::to_string(kEnough) + " faults");
+    return true;
+  }
+
+  PenWatch& pen_;
+  Pen& taps_;
+  const ComboBinder& bind_;
+  std::vector<std::unique_ptr<CWnd>> bound_;
+};
+
+bool HasCombo(const DlgTemplate& t) {
+  return std::any_of(t.items.begin(), t.items.end(), [](const DlgItem& item) {
+    return item.cls == DlgClass::ComboBox && !item.hidden && !(item.style & WS_DISABLED);
+  });
+}
+
+void WalkTemplate(UINT id, const DlgTemplate& t, Walker& walker, ComboWalk& walk) {
+  const std::string name = "dialog " + std::to_string(id);
+  if (t.style & WS_CHILD) {
+    // A page or pane: inside a host the size of the work area.
+    CWnd host;
+    host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, GetWorkArea(), nullptr, 0);
+    {
+      CDialog dlg;
+      if (!dlg.Create(id, &host)) {
+        walk.faults.push_back(name + ": the template does not build");
+      } else {
+        dlg.ShowWindow(SW_SHOW);
+        host.SetActiveWindow();
+        if (!WalkPump([&] { return CWnd::GetActiveWindow() == &host; }, 5000))
+          walk.faults.push_back(name + ": its host does not come in front");
+        walker.Dialog(dlg, id, walk);
+        dlg.DestroyWindow();
+      }
+    }
+    host.DestroyWindow();
+    walker.TakeBound();
+    return;
+  }
+  {
+    CDialog dlg(id);
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&] {
+      ran = true;
+      if (!WalkPump([&] { return QApplication::activeModalWidget() == dlg.GetWidget(); }, 5000))
+        walk.faults.push_back(name + ": it does not come in front");
+      walker.Dialog(dlg, id, walk);
+      dlg.EndDialog(IDCANCEL);
+    });
+    const INT_PTR result = dlg.DoModal();
+    if (result == -1 || !ran) walk.faults.push_back(name + ": the template does not build");
+  }
+  walker.TakeBound();
+}
+
+std::string ReadLog(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Listed(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+ComboWalk WalkComboBoxes(const std::vector<UINT>& leaveOut, const ComboBinder& bind) {
+  RegisterAllResourceTables();
+  ComboWalk walk;
+  PenWatch pen;
+  Pen taps;
+  if (!taps.ok()) {
+    walk.faults.push_back("xdotool does not start");
+    return walk;
+  }
+  Walker walker(pen, taps, bind);
+  for (UINT id : RegisteredDialogTemplates()) {
+    if (Listed(leaveOut, id)) continue;
+    const DlgTemplate* t = FindDialogTemplate(id);
+    if (!t || !HasCombo(*t)) continue;
+    WalkTemplate(id, *t, walker, walk);
+  }
+  return walk;
+}
+
+int ComboWalkChildMain(const std::vector<UINT>& leaveOut, const ComboBinder& bind) {
+  const ComboWalk walk = WalkComboBoxes(leaveOut, bind);
+  std::printf("COMBOS %d\n", walk.combos);
+  for (const std::string& fault : walk.faults) std::printf("FAULT %s\n", fault.c_str());
+  std::printf("END\n");
+  std::fflush(stdout);
+  return 0;
+}
+
+ComboWalk ComboWalkOnXAtBothScreens(const std::string& child, const std::vector<UINT>& leaveOut) {
+  ComboWalk all;
+  RegisterAllResourceTables();
+  const std::vector<UINT> ids = RegisteredDialogTemplates();
+  if (std::none_of(ids.begin(), ids.end(), [&](UINT id) {
+        const DlgTemplate* t = FindDialogTemplate(id);
+        return t && !Listed(leaveOut, id) && HasCombo(*t);
+      }))
+    return all;
+  for (SIZE screen : {SIZE{480, 640}, SIZE{240, 320}}) {
+    const std::string size = std::to_string(screen.cx) + "x" + std::to_string(screen.cy);
+    TempDir dir;
+    const std::string log = (dir / "combo_walk.out").string();
+    XSession x(screen.cx, screen.cy);
+    if (!x.ok()) {
+      all.faults.push_back("Xvfb and xdotool are needed (scripts/install-deps.sh)");
+      return all;
+    }
+    const pid_t walker =
+        x.StartCommand(ChildCommand(child) + " " + std::to_string(screen.cx) + " " + std::to_string(screen.cy),
+                       {"QT_QPA_PLATFORM=xcb", "LC_NUMERIC=C"}, log);
+    // Each combo costs a few taps; a program has a few hundred. A child that
+    // ends without its report (a crash) is looked at, not reaped, here.
+    const bool ended = PollUntil(
+        [&] {
+          if (ReadLog(log).find("\nEND\n") != std::string::npos) return true;
+          siginfo_t info{};
+          return waitid(P_PID, static_cast<id_t>(walker), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                 info.si_pid == walker;
+        },
+        900000);
+    const std::string out = ReadLog(log);
+    if (out.find("\nEND\n") == std::string::npos) {
+      all.faults.push_back("the walk at " + size + (ended ? " ended without its report" : " did not end") + ":\n" +
+                           out);
+      continue;
+    }
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("COMBOS ", 0) == 0) all.combos += std::atoi(line.c_str() + 7);
+      if (line.rfind("FAULT ", 0) != 0) continue;
+      const std::string fault = line.substr(6);
+      const auto colon = fault.find(": ");
+      all.faults.push_back(colon == std::string::npos ? fault + " at " + size
+                                                      : fault.substr(0, colon) + " at " + size + fault.substr(colon));
+    }
+    x.WaitProgram(10000);
+  }
+  return all;
+}
+
+}  // namespace platform::testing
