@@ -301,6 +301,7 @@ void CEntity_Attribute_PartDlg::LayoutRows(int first) {
     if (y >= client.Height() - 50) break;
     const int height = m_pEntity->m_Attributes[k]->m_nRowHeight;
     row->SetWindowPos(nullptr, 0, y, width, height, SWP_NOOWNERZORDER);
+    if (auto* fit = dynamic_cast<CEntity_Attribute_RowDlg*>(row)) fit->FitControls(width);
     row->ShowWindow(SW_SHOW);
     y += height;
   }
@@ -311,6 +312,29 @@ void CEntity_Attribute_PartDlg::LayoutRows(int first) {
 BOOL CEntity_Attribute_RowDlg::SaveControls() {
   if (!GetSafeHwnd()) return FALSE;
   return UpdateData(TRUE);
+}
+
+void CEntity_Attribute_RowDlg::FitControls(int width) {
+  if (!GetSafeHwnd() || width <= 0) return;
+  if (m_templatePlaces.empty()) {
+    for (CWnd* c = GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+      CRect r;
+      c->GetWindowRect(&r);
+      ScreenToClient(&r);
+      m_templatePlaces.emplace_back(c->GetSafeHwnd(), r);
+    }
+  }
+  int reach = 0;
+  for (const auto& [hwnd, r] : m_templatePlaces) reach = std::max(reach, static_cast<int>(r.right));
+  // Rows as wide as their controls, or wider, keep the template's places.
+  const double scale = reach > width ? static_cast<double>(width) / reach : 1.0;
+  for (const auto& [hwnd, r] : m_templatePlaces) {
+    CWnd* c = CWnd::FromHandle(hwnd);
+    if (!c || !c->GetSafeHwnd()) continue;
+    const int left = static_cast<int>(r.left * scale);
+    const int right = std::min(width, static_cast<int>(r.right * scale));
+    c->MoveWindow(left, r.top, std::max(0, right - left), r.Height(), FALSE);
+  }
 }
 
 CEntity_Attribute_MenuDlg::CEntity_Attribute_MenuDlg(CWnd* parent)

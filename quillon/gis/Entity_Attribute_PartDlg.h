@@ -4,6 +4,9 @@
 // row on.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "common/ComboBoxInput_Char.h"
 #include "common/EditInput_Char.h"
 #include "common/EditInput_Number.h"
@@ -41,6 +44,14 @@ class CEntity_Attribute_RowDlg : public CDialog, public CEntityAttributeEditor {
     return CString();
   }
   BOOL SaveControls() override;
+  // Narrows the row's controls, in proportion, where the row is laid out
+  // narrower than its template's controls reach (the small screen): a box
+  // cut at the row's edge loses its right end and a combo its arrow.
+  void FitControls(int width);
+
+ private:
+  // The controls' places as the template made them, taken at the first fit.
+  std::vector<std::pair<HWND, CRect>> m_templatePlaces;
 };
 
 class CEntity_Attribute_MenuDlg : public CEntity_Attribute_RowDlg {
