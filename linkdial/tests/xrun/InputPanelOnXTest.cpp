@@ -83,8 +83,10 @@ TEST(LinkdialInputPanelOnX, ChannelOneTypedOnThePanelReachesTheModem) {
     ASSERT_TRUE(panel.Lower()) << "the button did not lower the panel";
     x.ClickControl(main, layout, 1000);  // 打开串口
     x.ClickControl(main, layout, 1021);  // 读取
-    ASSERT_FALSE(x.WaitOtherWindow(main, 20000).empty())
-        << "no 读取完成 box; the modem got: " << ReadFile(log) << "\nprogram: " << ReadFile(dir / "linkdial.out");
+    const std::string done = x.WaitOtherWindow(main, 20000);
+    ASSERT_FALSE(done.empty()) << "no 读取完成 box; the modem got: " << ReadFile(log)
+                               << "\nprogram: " << ReadFile(dir / "linkdial.out");
+    EXPECT_TRUE(x.WaitFocus(done, 10000)) << "the 读取完成 box is not the active window";
     x.Key("Return");
 
     // Channel 1: what the read put there goes, 441 comes in its place.

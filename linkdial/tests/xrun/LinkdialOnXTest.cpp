@@ -24,13 +24,6 @@ size_t LinkdialOnXCount(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The window that has the keyboard focus, as the X server tells it.
-std::string LinkdialOnXFocus(pt::XSession& x) {
-  std::string id = pt::RunCommand("DISPLAY=" + x.display() + " xdotool getwindowfocus 2>/dev/null");
-  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-  return id;
-}
-
 // The status list's 确定 runs along its foot, the whole width.
 void LinkdialOnXTapOk(pt::XSession& x, const std::string& window) {
   const RECT r = x.Geometry(window);
@@ -85,6 +78,8 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
     const std::string done = x.WaitOtherWindow(main, 20000);  // 读取完成
     ASSERT_FALSE(done.empty()) << "no 读取完成 box; the modem got: " << ReadFile(log) << "\nprogram: " << ReadFile(dir / "linkdial.out");
     x.Screenshot("linkdial_x_read_" + size);
+    // A box takes the keys once it is the active window, as the user sees it.
+    EXPECT_TRUE(x.WaitFocus(done, 10000)) << "the 读取完成 box is not the active window";
     x.Key("Return");
 
     x.TypeInto(main, layout, 1003, "409.99");
@@ -92,6 +87,7 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
     const std::string refused = x.WaitOtherWindow(main, 10000);
     ASSERT_FALSE(refused.empty()) << "no box for 409.99";
     x.Screenshot("linkdial_x_range_" + size);
+    EXPECT_TRUE(x.WaitFocus(refused, 10000)) << "the box for 409.99 is not the active window";
     x.Key("Return");
 
     x.TypeInto(main, layout, 1003, "441");
@@ -104,8 +100,7 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
 
     // The status list lies over 设置 and 退出 and takes the input: its 确定
     // closes it, and 设置 then opens a new list for the next write.
-    EXPECT_TRUE(pt::PollUntil([&] { return LinkdialOnXFocus(x) == status; }, 10000))
-        << "the status list is not the active window";
+    EXPECT_TRUE(x.WaitFocus(status, 10000)) << "the status list is not the active window";
     LinkdialOnXTapOk(x, status);
     ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "确定 did not close the status list";
     x.ClickControl(main, layout, 1017);
@@ -117,8 +112,7 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
 
     // Keys go to the list in front, never to the dialog behind it, whose
     // focused 设置 would send the write a third time: Return is the list's.
-    EXPECT_TRUE(pt::PollUntil([&] { return LinkdialOnXFocus(x) == again; }, 10000))
-        << "the new status list is not the active window";
+    EXPECT_TRUE(x.WaitFocus(again, 10000)) << "the new status list is not the active window";
     x.Key("Return");
     ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "Return did not reach the status list";
 
@@ -167,6 +161,7 @@ TEST(LinkdialOnX, CaptionCloseTakesTheRadioOutOfConfiguration) {
     x.ClickControl(main, layout, 1021);
     const std::string done = x.WaitOtherWindow(main, 20000);  // 读取完成
     ASSERT_FALSE(done.empty()) << "no 读取完成 box; the modem got: " << ReadFile(log);
+    EXPECT_TRUE(x.WaitFocus(done, 10000)) << "the 读取完成 box is not the active window";
     x.Key("Return");
     ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "the 读取完成 box stayed";
 

@@ -225,6 +225,16 @@ std::string XSession::WaitNewWindow(const std::vector<std::string>& known, int t
   return found;
 }
 
+bool XSession::WaitFocus(const std::string& window, int timeoutMs) {
+  return PollUntil(
+      [&] {
+        std::string focus = X("getwindowfocus");
+        while (!focus.empty() && (focus.back() == '\n' || focus.back() == ' ')) focus.pop_back();
+        return focus == window;
+      },
+      timeoutMs);
+}
+
 RECT XSession::Geometry(const std::string& window) {
   std::map<std::string, LONG> g;
   std::istringstream in(X("getwindowgeometry --shell " + window));

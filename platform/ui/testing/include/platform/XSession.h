@@ -80,6 +80,10 @@ class XSession {
   // A visible window of the program that is none of `known` (a dialog
   // without a caption), or "" after the time-out.
   std::string WaitNewWindow(const std::vector<std::string>& known, int timeoutMs);
+  // Waits until the window has the keyboard focus, as the X server tells
+  // it: a window shown takes the keys only once the program has seen it
+  // mapped, a moment after the tools see it shown.
+  bool WaitFocus(const std::string& window, int timeoutMs);
   // Position and size of a window on the screen.
   RECT Geometry(const std::string& window);
   // Clicks the centre of a control of the layout, scaled to the window.
