@@ -224,8 +224,11 @@ class ExportOnX : public FeatureUiTest {
     }
     return false;
   }
+  // The chooser, or a box in its place; a box shown by an earlier export is
+  // no answer to this one.
   bool ChooserActive() const {
-    return WaitFor([](const Shown& s) { return s.Has("W chooser 1") || !s.Boxes().empty(); }) &&
+    const size_t before = Now().Boxes().size();
+    return WaitFor([&](const Shown& s) { return s.Has("W chooser 1") || s.Boxes().size() > before; }) &&
            Now().Has("W chooser 1");
   }
   // Every file under the device root with its size and time.
