@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CButtonEx, CButton)
 
@@ -68,9 +71,54 @@ DWORD CButtonEx::DrawBorder(CDC* dc, CRect& r) {
   return 0;
 }
 
+namespace {
+
+// A caption wider than its room is written in a narrower cut of the same
+// face at the same height, so that it stays whole on its one line instead
+// of running under the arrow or breaking onto a line the cell has no
+// height for: first a little narrower, then without bold (its strokes fill
+// a condensed Chinese character), then narrower down to half the width.
+// Selects that cut into the DC and returns the font it replaced; null when
+// the caption fits as it is.
+CFont* SelectFittingFont(CDC* dc, const CString& caption, int room, CFont& narrow) {
+  if (room <= 0 || dc->GetTextExtent(caption).cx <= room) return nullptr;
+  CFont* current = dc->GetCurrentFont();
+  LOGFONT given{};
+  TEXTMETRIC tm{};
+  if (!current || !current->GetLogFont(&given) || !dc->GetTextMetrics(&tm) || tm.tmAveCharWidth <= 1) return nullptr;
+  const int average = tm.tmAveCharWidth;
+  std::vector<std::pair<LONG, LONG>> cuts;  // weight, average character width (0: the face's own)
+  const LONG bold = given.lfWeight;
+  for (int width = average - 1; width * 100 >= average * 85; --width) cuts.emplace_back(bold, width);
+  const LONG plain = std::min<LONG>(bold <= 0 ? FW_NORMAL : bold, FW_NORMAL);
+  if (plain != bold) cuts.emplace_back(plain, 0);
+  for (int width = average - 1; width * 2 >= average; --width) cuts.emplace_back(plain, width);
+  if (cuts.empty()) return nullptr;
+  LOGFONT lf = given;
+  for (const auto& [weight, width] : cuts) {
+    lf.lfWeight = weight;
+    lf.lfWidth = width;
+    CFont trial;
+    if (!trial.CreateFontIndirect(&lf)) return nullptr;
+    CFont* before = dc->SelectObject(&trial);
+    const int cx = dc->GetTextExtent(caption).cx;
+    dc->SelectObject(before);
+    if (cx <= room) break;
+  }
+  if (!narrow.CreateFontIndirect(&lf)) return nullptr;
+  return dc->SelectObject(&narrow);
+}
+
+}  // namespace
+
 void CButtonEx::DrawItem(LPDRAWITEMSTRUCT dis) {
   CDC* dc = CDC::FromHandle(dis->hDC);
   if (!dc) return;
+  // The caption is written in the font the button was given (WM_SETFONT),
+  // whatever font the drawing context came with.
+  CFont* oldFont = nullptr;
+  if (auto given = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)))
+    oldFont = dc->SelectObject(CFont::FromHandle(given));
   const CRect item(dis->rcItem);
   CRect r = item;
   lastPressed = (dis->itemState & ODS_SELECTED) != 0;
@@ -104,6 +152,11 @@ void CButtonEx::DrawItem(LPDRAWITEMSTRUCT dis) {
     if (!lastPressed) t.OffsetRect(1, 1);
     t.left += 1;
     t.top += 3;
+    // The caption keeps to the room left of the arrow, a blank column
+    // between them, so that the arrow never covers its end.
+    t.right = std::min(t.right, static_cast<LONG>(x - 4 - 1));
+    CFont narrow;
+    CFont* wideFont = SelectFittingFont(dc, caption, t.Width(), narrow);
     if (lastDisabled) {
       CRect emboss = t;
       emboss.OffsetRect(1, 1);
@@ -120,6 +173,7 @@ void CButtonEx::DrawItem(LPDRAWITEMSTRUCT dis) {
       dc->SetTextColor(oldText);
       dc->SetBkColor(oldBk);
     }
+    if (wideFont) dc->SelectObject(wideFont);
   }
   if (lastFocused && (!flatLook || flatFocus)) {
     CRect focus = item;
@@ -127,4 +181,5 @@ void CButtonEx::DrawItem(LPDRAWITEMSTRUCT dis) {
     dc->DrawFocusRect(&focus);
   }
   dc->SetBkMode(oldMode);
+  if (oldFont) dc->SelectObject(oldFont);
 }
