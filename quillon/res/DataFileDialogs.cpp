@@ -13,20 +13,21 @@ constexpr DWORD kDropDown = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
 
 DlgTemplate ExportTemplate() {
-  DlgTemplate t{IDD_RECORD_FILE_EXPORT, u"数据输出", 138, 153, u"System", 10, kStyle, {}};
+  // Wide enough for the longest file type on the list's face at both screens.
+  DlgTemplate t{IDD_RECORD_FILE_EXPORT, u"数据输出", 158, 153, u"System", 10, kStyle, {}};
   auto& c = t.items;
   c.push_back(LText(u"请选择数据文件:", IDC_STATIC, 4, 2, 100, 10));
-  c.push_back(ComboBox(1093, 4, 12, 130, 100, kDropList));
+  c.push_back(ComboBox(1093, 4, 12, 150, 100, kDropList));
   c.push_back(LText(u"请选择文件类型:", IDC_STATIC, 4, 28, 100, 10));
-  c.push_back(ComboBox(1215, 4, 38, 130, 120, kDropList));
-  c.push_back(ListBox(1029, 4, 54, 130, 42, kList));
-  c.push_back(PushButton(u"导入", 1056, 4, 98, 31, 14));
-  c.push_back(PushButton(u"新建", 1057, 37, 98, 31, 14));
-  c.push_back(PushButton(u"编辑", 1058, 70, 98, 31, 14));
-  c.push_back(PushButton(u"删除", 1059, 103, 98, 31, 14));
-  c.push_back(PushButton(u"输出选项", 1005, 4, 113, 130, 13));
-  c.push_back(DefPushButton(u"导出", IDOK, 8, 128, 58, 22));
-  c.push_back(PushButton(u"关闭", IDCANCEL, 72, 128, 58, 22));
+  c.push_back(ComboBox(1215, 4, 38, 150, 120, kDropList));
+  c.push_back(ListBox(1029, 4, 54, 150, 42, kList));
+  c.push_back(PushButton(u"导入", 1056, 4, 98, 36, 14));
+  c.push_back(PushButton(u"新建", 1057, 42, 98, 36, 14));
+  c.push_back(PushButton(u"编辑", 1058, 80, 98, 36, 14));
+  c.push_back(PushButton(u"删除", 1059, 118, 98, 36, 14));
+  c.push_back(PushButton(u"输出选项", 1005, 4, 113, 150, 13));
+  c.push_back(DefPushButton(u"导出", IDOK, 16, 128, 58, 22));
+  c.push_back(PushButton(u"关闭", IDCANCEL, 84, 128, 58, 22));
   return t;
 }
 

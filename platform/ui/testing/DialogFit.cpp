@@ -704,7 +704,10 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder, 
         made = std::make_unique<CDialog>(id);
       CDialog& dlg = *made;
       bool ran = false;
-      QTimer::singleShot(0, qApp, [&] {
+      // A class may end its dialog as it opens (when what it needs is
+      // missing): the check then never runs, and must not run later.
+      QObject during;
+      QTimer::singleShot(0, &during, [&] {
         ran = true;
         if (opening == openings.end() && bar != bars.end() && !static_cast<DialogWithSoftKeys&>(dlg).made)
           fit.faults.push_back("the soft-key bar of menu " + std::to_string(bar->menu) + " cannot be made");
@@ -714,7 +717,10 @@ std::vector<DialogFit> WalkDialogTemplates(const std::string& screenshotFolder, 
         dlg.EndDialog(IDCANCEL);
       });
       INT_PTR result = dlg.DoModal();
-      if (result == -1 || !ran) fit.faults.push_back("the template does not build");
+      if (result == -1)
+        fit.faults.push_back("the template does not build");
+      else if (!ran)
+        fit.faults.push_back("the dialog closes as it opens");
     }
     out.push_back(std::move(fit));
   }

@@ -14,22 +14,81 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cartwell/MapLayer.h"
+#include "cartwell/MapManage.h"
 #include "common/IconButton.h"
+#include "common/InputDlg.h"
+#include "common/KeyboardExchange.h"
+#include "common/SelectFileDlg.h"
+#include "common/WorkHotkeyOptionDlg.h"
+#include "common/WorkHotkeyStakeoutOptionDlg.h"
+#include "coordsys/CoordinateSystemDatumDlg.h"
+#include "coordsys/CoordinateSystemProjectDlg.h"
+#include "coordsys/InputCoordinateLibNewDlg.h"
+#include "coordsys/InputCoordinate_BaseAntennaDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceNtripDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceNtripSettingDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceUDPCorsDlg.h"
+#include "datalink/DeviceDataLinkExtendSourceUDPDlg.h"
+#include "datalink/DeviceDataLinkExternalDlg.h"
+#include "datalink/DeviceDataLinkGGACallbackSetingDlg.h"
+#include "datalink/DeviceDataLinkNetworkAPNDlg.h"
+#include "datalink/DeviceDataLinkNetworkCORSDlg.h"
+#include "datalink/DeviceDataLinkNetworkDlg.h"
+#include "datalink/DeviceDataLinkNetworkNtripDlg.h"
+#include "datalink/DeviceDataLinkNetworkPPPDlg.h"
+#include "datalink/DeviceDataLinkNetworkZhdDlg.h"
+#include "datalink/DeviceDataLinkUHFDefaultSetDlg.h"
+#include "datalink/DeviceNetDataShareDlg.h"
+#include "datalink/DeviceNetFileDownloadDlg.h"
+#include "datalink/DeviceNetFileUploadDlg.h"
+#include "gis/EntityDictionary.h"
+#include "gis/Entity_ExportDlg.h"
+#include "gis/Entity_Export_Define_ItemDlg.h"
+#include "gis/Entity_SelectDlg.h"
+#include "gis/MapShapeCorSysDlg.h"
+#include "platform/DialogDriver.h"
 #include "platform/DialogFit.h"
 #include "platform/testing/Paths.h"
 #include "platform/ui.h"
+#include "project/RecordFileExportDlg.h"
+#include "project/RecordFileExport_TransectDlg.h"
+#include "project/RecordFileNetExportDlg.h"
 #include "receiver/DeviceModeBaseDlg.h"
 #include "receiver/DeviceModeHandBaseDlg.h"
 #include "receiver/DeviceModeRoverDlg.h"
 #include "receiver/DeviceModeStaticDlg.h"
 #include "receiver/GPSInfoDlg.h"
+#include "receiver/GPSSetting_CommunicateDlg.h"
+#include "receiver/GPSTestDlg.h"
+#include "record/RecordPositionDlg.h"
+#include "record/RecordShowEditDlg.h"
 #include "res/CameraDialogs.h"
+#include "res/ChooserDialogs.h"
+#include "res/CoordinateLibraryDialogs.h"
+#include "res/CoordinateSystemDialogs.h"
+#include "res/CoordinateSystemEditDialogs.h"
+#include "res/DataFileDialogs.h"
+#include "res/DataLinkDialogs.h"
 #include "res/EntityDialogs.h"
 #include "res/EntityPositionDialogs.h"
 #include "res/FeatureDialogs.h"
 #include "res/GPSInfoDialogs.h"
+#include "res/HotkeyDialogs.h"
+#include "res/InputCoordinateDialogs.h"
+#include "res/MapLayerDialogs.h"
+#include "res/NetworkLinkDialogs.h"
+#include "res/RadioLinkDialogs.h"
+#include "res/ReceiverDialogs.h"
+#include "res/RecordDialogs.h"
+#include "res/RecordShowDialogs.h"
+#include "res/RtkFileDialogs.h"
+#include "res/ShareDialogs.h"
+#include "res/StakeoutDialogs.h"
 #include "res/WorkingModeDialogs.h"
 #include "shell/FrameServices.h"
+#include "shell/MainFrame.h"
+#include "stakeout/Work_Stakeout_ScreenPointDlg.h"
 
 namespace {
 
@@ -78,6 +137,10 @@ class WalkTemplatesTest : public ::testing::TestWithParam<std::pair<int, int>> {
     std::filesystem::create_directories(root.path() / "Application Data");
     platform::InitUiPlatform();
     platform::AddProgramResources("quillon", platform::testing::BuiltProgramDir().string());
+    // A dialog opened through its class opens the keyboard of the box it
+    // focuses first; the walk looks at the dialog, so it is cancelled.
+    platform::testing::AnswerOpeningWindows([]() -> CWnd* { return OpeningKeyboard(); },
+                                            [](CWnd* keyboard) { platform::testing::Click(keyboard, IDCANCEL); });
   }
   void TearDown() override {
     platform::SetScreenSize(480, 640);
@@ -100,11 +163,107 @@ const std::vector<platform::testing::SoftKeyBar> kSoftKeyBars = {
     {IDD_CAMERA, IDR_MENU_CAMERA},
 };
 
+// A map layer with features chosen on the map.
+struct ChosenFeatures : CMapLayer {
+  int IsSelected() override { return m_arSelectFID.GetSize() > 0; }
+  CArray<long, long>* GetSelectFIDArray() override { return &m_arSelectFID; }
+};
+
+// The features chosen on the map, on two layers, the second with a long
+// feature number.
+struct SelectionOnTheMap : CEntity_SelectDlg {
+  SelectionOnTheMap() {
+    for (const char16_t* name : {u"电力线路", u"测量点"}) {
+      auto* layer = new ChosenFeatures;
+      layer->m_MapItem.LayerName = name;
+      layer->m_arSelectFID.Add(map.m_MapLayerArray.GetSize() == 0 ? 7 : 1234567);
+      map.m_MapLayerArray.Add(layer);
+    }
+    m_pMapManage = &map;
+  }
+  CMapManage map;
+};
+
+// A feature format's editor over a dictionary of the feature types a
+// power-line survey keeps.
+struct FormatOfFeatureTypes : CEntity_Export_Define_ItemDlg {
+  FormatOfFeatureTypes() {
+    for (const char16_t* name : {u"电杆", u"道路", u"地块"}) {
+      auto* type = new CEntity;
+      type->m_Head.EntityName = name;
+      dictionary.m_Entities.Add(type);
+    }
+    m_pDictionary = &dictionary;
+  }
+  CEntityDictionary dictionary;
+};
+
+// The dialogs whose classes fill their combo boxes' lists as they open, as
+// the program makes them: the walk checks the faces the user sees.
+std::vector<platform::testing::DialogOpening> OpeningsOfQuillon() {
+  auto make = [](auto build) { return std::function<std::unique_ptr<CDialog>()>(build); };
+  return {
+      {IDD_GPS_TEST, make([] { return std::make_unique<CGPSTestDlg>(); })},
+      {IDD_NETWORK_LINK, make([] { return std::make_unique<CDeviceDataLinkNetworkDlg>(); })},
+      {IDD_DATALINK_EXTERNAL, make([] { return std::make_unique<CDeviceDataLinkExternalDlg>(); })},
+      {IDD_GPS_SETTING_COMMUNICATE, make([] { return std::make_unique<CGPSSetting_CommunicateDlg>(); })},
+      {IDD_NETWORK_APN, make([] { return std::make_unique<CDeviceDataLinkNetworkAPNDlg>(); })},
+      {IDD_NETWORK_NTRIP, make([] { return std::make_unique<CDeviceDataLinkNetworkNtripDlg>(); })},
+      {IDD_INPUT_COORDINATE_LIB_NEW, make([] { return std::make_unique<CInputCoordinateLibNewDlg>(); })},
+      {IDD_RECORD_SHOW_EDIT, make([] { return std::make_unique<CRecordShowEditDlg>(); })},
+      {IDD_RECORD_FILE_EXPORT, make([] { return std::make_unique<CRecordFileExportDlg>(); })},
+      {IDD_RECORD_POSITION, make([] { return std::make_unique<CRecordPositionDlg>(); })},
+      {IDD_INPUT_COORDINATE_BASE_ANTENNA, make([] { return std::make_unique<CInputCoordinate_BaseAntennaDlg>(); })},
+      {IDD_NETWORK_CORS, make([] { return std::make_unique<CDeviceDataLinkNetworkCORSDlg>(); })},
+      {IDD_NETWORK_PPP, make([] { return std::make_unique<CDeviceDataLinkNetworkPPPDlg>(); })},
+      {IDD_DATALINK_UDP_SETTING, make([] { return std::make_unique<CDeviceDataLinkExtendSourceUDPDlg>(); })},
+      {IDD_DATALINK_NTRIP_SETTING, make([] { return std::make_unique<CDeviceDataLinkExtendSourceNtripSettingDlg>(); })},
+      {IDD_DATALINK_NTRIP, make([] { return std::make_unique<CDeviceDataLinkExtendSourceNtripDlg>(); })},
+      {IDD_ENTITY_SELECT, make([] { return std::make_unique<SelectionOnTheMap>(); })},
+      {IDD_ENTITY_EXPORT_DEFINE_ITEM, make([] { return std::make_unique<FormatOfFeatureTypes>(); })},
+      {IDD_ENTITY_EXPORT, make([] { return std::make_unique<CEntity_ExportDlg>(); })},
+      {IDD_WORK_STAKEOUT_SCREEN_POINT, make([] {
+         // The points caught near a tap: on the screen, at a peg, on a layer.
+         auto d = std::make_unique<CWork_Stakeout_ScreenPointDlg>();
+         for (const char16_t* source : {u"屏幕取点", u"加桩", u"DXF"})
+           d->Candidates.push_back(CatchPointData{source, {}});
+         return d;
+       })},
+      {IDD_RECORD_FILE_EXPORT_TRANSECT, make([] { return std::make_unique<CRecordFileExport_TransectDlg>(); })},
+      {IDD_WORK_HOTKEY_OPTION, make([] { return std::make_unique<CWorkHotkeyOptionDlg>(); })},
+      {IDD_WORK_HOTKEY_STAKEOUT, make([] { return std::make_unique<CWorkHotkeyStakeoutOptionDlg>(); })},
+      {IDD_NETWORK_ZHD, make([] { return std::make_unique<CDeviceDataLinkNetworkZhdDlg>(); })},
+      {IDD_DATALINK_UDPCORS, make([] { return std::make_unique<CDeviceDataLinkExtendSourceUDPCorsDlg>(); })},
+      {IDD_RECORD_FILE_NET_EXPORT, make([] { return std::make_unique<CRecordFileNetExportDlg>(); })},
+      {IDD_DATALINK_GGA_CALLBACK, make([] { return std::make_unique<CDeviceDataLinkGGACallbackSetingDlg>(); })},
+      {IDD_RADIO_UHF_DEFAULT, make([] { return std::make_unique<CDeviceDataLinkUHFDefaultSetDlg>(); })},
+      {IDD_NETFILE_DOWNLOAD, make([] { return std::make_unique<CDeviceNetFileDownloadDlg>(); })},
+      {IDD_NETFILE_UPLOAD, make([] { return std::make_unique<CDeviceNetFileUploadDlg>(); })},
+      {IDD_NET_DATASHARE, make([] { return std::make_unique<CDeviceNetDataShareDlg>(); })},
+      {IDD_SELECT_FILE, make([] { return std::make_unique<CSelectFileDlg>(); })},
+      {IDD_COORDINATE_SYSTEM_PROJECT, make([] { return std::make_unique<CCoordinateSystemProjectDlg>(); })},
+      {IDD_COORDINATE_SYSTEM_DATUM, make([] { return std::make_unique<CCoordinateSystemDatumDlg>(); })},
+      {IDD_MAP_SHAPE_CORSYS, make([] { return std::make_unique<CMapShapeCorSysDlg>(); })},
+  };
+}
+
 TEST_P(WalkTemplatesTest, EveryTemplateFitsTheWorkArea) {
   auto [w, h] = GetParam();
   platform::SetScreenSize(w, h);
   FillScreenMetrics(w, h);
-  std::vector<platform::testing::DialogFit> fits = platform::testing::WalkDialogTemplates("screenshots", kSoftKeyBars);
+  // The dialogs opened through their classes read the program's settings
+  // through its frame; a message box one of them raises is answered as
+  // nobody there would, and named.
+  CMainFrame frame;
+  std::vector<std::string> boxes;
+  const platform::MessageBoxHandler before = platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
+    boxes.push_back(r.text.ToUtf8());
+    return platform::DefaultMessageBoxAnswer(r.type);
+  });
+  std::vector<platform::testing::DialogFit> fits =
+      platform::testing::WalkDialogTemplates("screenshots", kSoftKeyBars, OpeningsOfQuillon());
+  platform::SetMessageBoxHandler(before);
+  for (const std::string& box : boxes) ADD_FAILURE() << "a dialog opened with the message \"" << box << "\"";
   // The keyboard and the shared dialogs are among them at least.
   EXPECT_GE(fits.size(), 10u);
   bool keyboard = false;
