@@ -76,9 +76,9 @@ BOOL CInputDlg::OnInitDialog() {
   ApplyKeyGroup();
   activeEdit->SetFocus();
   // The box opens as a dialog's first box does: its whole text selected, so
-  // that the first key replaces it and a tap in the text or "<-" keeps it.
+  // that the first key replaces it and "<-" rubs it out, while a tap in the
+  // text or the left arrow keeps it.
   activeEdit->SetSel(0, -1);
-  openingSelection_ = true;
   // The focus is set: the password box is no tab stop, and the dialog's
   // first one would take the focus from it.
   return FALSE;
@@ -152,7 +152,6 @@ void CInputDlg::OnKey(UINT id) {
       ApplyKeyGroup();
       break;
     case kCE:
-      openingSelection_ = false;
       typedText.Empty();
       passwordText.Empty();
       UpdateData(FALSE);
@@ -165,7 +164,6 @@ void CInputDlg::OnKey(UINT id) {
 
 void CInputDlg::InsertKey(char16_t ch) {
   if (!activeEdit) return;
-  openingSelection_ = false;
   int start = 0, end = 0;
   activeEdit->GetSel(start, end);
   CString text;
@@ -185,16 +183,6 @@ void CInputDlg::DeleteBeforeCaret() {
   CString text;
   activeEdit->GetWindowText(text);
   if (text.GetLength() < end) {
-    activeEdit->SetFocus();
-    return;
-  }
-  // The text selected as the box opened is the old value, not something
-  // the user chose to delete: "<-" first only ends the selection after it.
-  const bool keepOpeningText = openingSelection_ && start == 0 && end == text.GetLength() && end > 0;
-  openingSelection_ = false;
-  if (keepOpeningText) {
-    activeEdit->SetSel(end, end);
-    activeEdit->SendMessage(EM_SCROLLCARET);
     activeEdit->SetFocus();
     return;
   }

@@ -49,7 +49,5 @@ class CInputDlg : public CDialog {
   void RelabelLetters();
   void FocusActiveEdit();
   bool okDone_ = false;
-  // The box's whole text still stands selected as the dialog opened it.
-  bool openingSelection_ = false;
   DECLARE_MESSAGE_MAP()
 };

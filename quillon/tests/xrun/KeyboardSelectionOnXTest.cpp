@@ -1,13 +1,13 @@
 // The keyboard's text box on a real X server (Xvfb) with real clicks
 // (xdotool), at both controller screens: a keyboard opened by a letter or a
 // number box starts with the box's whole text selected, drawn as selected,
-// so that the first key replaces it; a tap in the text, or the hardware
-// left arrow, keeps the text and puts a caret there, drawn in the box; Shift
-// moves nothing.
+// so that the first key replaces it and "<-" rubs it out; a tap in the text,
+// or the hardware left arrow, keeps the text and puts a caret there, drawn
+// in the box; Shift moves nothing.
 //
-// The child program shows a dialog with a letter box and a number box over
-// a main window, as the program does, and prints where the box and the
-// keyboard's keys lie, the keyboard's text and selection as they change,
+// The child program shows a dialog with a letter, a number and a password
+// box over a main window, as the program does, and prints where the box and
+// the keyboard's keys lie, the keyboard's text and selection as they change,
 // and the box's text once the keyboard closes.
 #include <gtest/gtest.h>
 
@@ -44,24 +44,24 @@ constexpr int kSelectionKeys[] = {1124, 1120, 1102, 1111, 1127, IDOK, 1036};
 void RegisterSelectionHost() {
   using namespace platform;
   static const bool once = [] {
-    RegisterDialogTemplate(DlgTemplate{kSelectionHost,
-                                       u"Boxes",
-                                       120,
-                                       76,
-                                       u"System",
-                                       9,
-                                       DS_MODALFRAME | WS_POPUP | WS_CAPTION,
-                                       {
-                                           LText(u"Name", -1, 2, 4, 30, 10),
-                                           EditText(kLetterBox, 34, 2, 84, 12),
-                                           LText(u"Height", -1, 2, 20, 30, 10),
-                                           EditText(kNumberBox, 34, 18, 84, 12),
-                                           LText(u"Password", -1, 2, 36, 30, 10),
-                                           EditText(kPasswordBox, 34, 34, 84, 12,
-                                                    ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
-                                           DefPushButton(u"OK", IDOK, 2, 56, 56, 14),
-                                           PushButton(u"Back", IDCANCEL, 62, 56, 56, 14),
-                                       }});
+    RegisterDialogTemplate(
+        DlgTemplate{kSelectionHost,
+                    u"Boxes",
+                    120,
+                    76,
+                    u"System",
+                    9,
+                    DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+                    {
+                        LText(u"Name", -1, 2, 4, 30, 10),
+                        EditText(kLetterBox, 34, 2, 84, 12),
+                        LText(u"Height", -1, 2, 20, 30, 10),
+                        EditText(kNumberBox, 34, 18, 84, 12),
+                        LText(u"Password", -1, 2, 36, 30, 10),
+                        EditText(kPasswordBox, 34, 34, 84, 12, ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+                        DefPushButton(u"OK", IDOK, 2, 56, 56, 14),
+                        PushButton(u"Back", IDCANCEL, 62, 56, 56, 14),
+                    }});
     return true;
   }();
   (void)once;
@@ -113,8 +113,9 @@ TEST_CHILD(selection_dialog) {
 
   const std::string kind = argv[1];
   CSelectionHostDlg dlg;
-  (kind == "number" ? dlg.numberText : kind == "password" ? dlg.passwordText : dlg.letterText) =
-      CString::FromUtf8(argv[2]);
+  (kind == "number"     ? dlg.numberText
+   : kind == "password" ? dlg.passwordText
+                        : dlg.letterText) = CString::FromUtf8(argv[2]);
   CEdit& box = kind == "number"     ? static_cast<CEdit&>(dlg.numberBox)
                : kind == "password" ? static_cast<CEdit&>(dlg.passwordBox)
                                     : dlg.letterBox;
@@ -233,7 +234,7 @@ bool CaretDrawn(const QImage& screen, int x, int y, int h) {
 enum class Step { Key, TextEnd, LeftArrow };
 struct Tap {
   Step step;
-  int key;        // index into kSelectionKeys for Step::Key
+  int key;         // index into kSelectionKeys for Step::Key
   int keeps = -1;  // where the caret stands after it, the text kept; -1: not looked at
 };
 constexpr int kX = 0, kS = 1, kM = 2, kShift = 3, kBack = 4, kPad3 = 6;
@@ -251,9 +252,7 @@ struct SelectionParam {
   int width, height;
 };
 
-void PrintTo(const SelectionParam& p, std::ostream* os) {
-  *os << p.c.name << " at " << p.width << "x" << p.height;
-}
+void PrintTo(const SelectionParam& p, std::ostream* os) { *os << p.c.name << " at " << p.width << "x" << p.height; }
 
 class KeyboardSelectionOnX : public ::testing::TestWithParam<SelectionParam> {};
 
@@ -270,7 +269,8 @@ TEST_P(KeyboardSelectionOnX, TheBoxTextStartsSelectedAndTheCaretStandsWhereTappe
   const auto out = [&] { return uitest::ReadPrinted(log); };
 
   std::vector<long> box;
-  ASSERT_TRUE(pt::PollUntil([&] { return uitest::PrintedLine(out(), "ACTIVE dialog") && uitest::PrintedLine(out(), "BOX", &box); }, 30000))
+  ASSERT_TRUE(pt::PollUntil(
+      [&] { return uitest::PrintedLine(out(), "ACTIVE dialog") && uitest::PrintedLine(out(), "BOX", &box); }, 30000))
       << "the dialog did not come up:\n"
       << out();
   x.Click(box[0], box[1]);
@@ -302,7 +302,12 @@ TEST_P(KeyboardSelectionOnX, TheBoxTextStartsSelectedAndTheCaretStandsWhereTappe
     // its end is past the box's left edge) to its end.
     const QRect line(static_cast<int>(st[6]) - 6 - width / 2, static_cast<int>(st[7]) - 2, width / 2, 5);
     QImage shot;
-    EXPECT_TRUE(pt::PollUntil([&] { return PixelsOf(shot = x.Grab("keyboard_selection_" + std::string(c.name) + "_" + size), line, highlight) > 10; }, 5000))
+    EXPECT_TRUE(pt::PollUntil(
+        [&] {
+          return PixelsOf(shot = x.Grab("keyboard_selection_" + std::string(c.name) + "_" + size), line, highlight) >
+                 10;
+        },
+        5000))
         << "no selection drawn on the text's line " << line.x() << "," << line.y() << " " << line.width() << "x"
         << line.height();
   }
@@ -333,8 +338,7 @@ TEST_P(KeyboardSelectionOnX, TheBoxTextStartsSelectedAndTheCaretStandsWhereTappe
     st = KeyboardState(out());
     if (t.keeps >= 0) {
       // The text is kept; the caret stands in it, drawn, where it was put.
-      if (t.step != Step::Key || t.key != kShift)
-        EXPECT_EQ(KeyboardText(out()), std::string("\"") + c.text + "\"");
+      if (t.step != Step::Key || t.key != kShift) EXPECT_EQ(KeyboardText(out()), std::string("\"") + c.text + "\"");
       EXPECT_EQ(st[0], st[1]) << "the selection did not give way to a caret";
       EXPECT_EQ(st[0], t.keeps) << "the caret does not stand where it was put";
       EXPECT_TRUE(pt::PollUntil(
@@ -360,7 +364,8 @@ const SelectionCase kSelectionCases[] = {
     {"key_replaces", "letter", "abd", {{Step::Key, kX}}, "x"},
     {"tap_at_end", "letter", "abd", {{Step::TextEnd, 0, 3}, {Step::Key, kX}}, "abdx"},
     {"left_arrow", "letter", "abd", {{Step::LeftArrow, 0, 0}, {Step::Key, kX}}, "xabd"},
-    {"backspace_keeps", "letter", "abd", {{Step::Key, kBack, 3}, {Step::Key, kBack}, {Step::Key, kM}}, "abm"},
+    {"backspace_rubs_out", "letter", "abd", {{Step::Key, kBack}, {Step::Key, kM}}, "m"},
+    {"tap_then_backspace", "letter", "abd", {{Step::TextEnd, 0, 3}, {Step::Key, kBack}, {Step::Key, kM}}, "abm"},
     {"shift_moves_nothing",
      "letter",
      "",
