@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -26,16 +25,6 @@
 
 namespace platform::testing {
 namespace {
-
-bool WalkPump(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return done();
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 std::string PointText(const QPoint& p) { return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")"; }
 QRect ScreenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -163,7 +152,7 @@ class Walker {
 
   void Dialog(CWnd& dlg, UINT id, ComboWalk& walk) {
     QWidget* window = dlg.GetWidget()->window();
-    if (!WalkPump([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 10000)) {
+    if (!PumpUiUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 10000)) {
       walk.faults.push_back("dialog " + std::to_string(id) + ": its window is not shown on the screen");
       return;
     }
@@ -232,7 +221,7 @@ class Walker {
     const QString wanted = combo->itemText(1);
     const int before = pen_.releases;
     taps_.Tap(rowAt);
-    WalkPump([&] { return !alive || (pen_.releases > before && !list->isVisible()); }, 5000);
+    PumpUiUntil([&] { return !alive || (pen_.releases > before && !list->isVisible()); }, 5000);
     if (!alive) {
       faults.push_back(where + "the combo went with the tap on its row");
       return;
@@ -264,7 +253,7 @@ class Walker {
     }
     const int beforeOutside = pen_.releases;
     taps_.Tap(outside);
-    WalkPump([&] { return !alive || (pen_.releases > beforeOutside && !list->isVisible()); }, 5000);
+    PumpUiUntil([&] { return !alive || (pen_.releases > beforeOutside && !list->isVisible()); }, 5000);
     if (!alive) return;
     if (list->isVisible()) {
       faults.push_back(where + "a tap outside at " + PointText(outside) + " leaves the list open");
@@ -284,7 +273,7 @@ class Walker {
     taps_.Tap(at);
     // The release is the moment that counts: a list that opens on the
     // pen-down and closes as it lifts has been shown and is gone.
-    if (!WalkPump([&] { return pen_.releases > before; }, 5000)) {
+    if (!PumpUiUntil([&] { return pen_.releases > before; }, 5000)) {
       faults.push_back(where + how + " reaches no window");
       return false;
     }
@@ -296,7 +285,7 @@ class Walker {
       return false;
     }
     // The list must be on the screen before the next tap can land on it.
-    if (!WalkPump([&] { return list->windowHandle() && list->windowHandle()->isExposed(); }, 5000)) {
+    if (!PumpUiUntil([&] { return list->windowHandle() && list->windowHandle()->isExposed(); }, 5000)) {
       faults.push_back(where + "the list opened by " + how + " does not come on the screen");
       Close(combo);
       return false;
@@ -343,7 +332,7 @@ void WalkTemplate(UINT id, const DlgTemplate& t, Walker& walker, ComboWalk& walk
       } else {
         dlg.ShowWindow(SW_SHOW);
         host.SetActiveWindow();
-        if (!WalkPump([&] { return CWnd::GetActiveWindow() == &host; }, 5000))
+        if (!PumpUiUntil([&] { return CWnd::GetActiveWindow() == &host; }, 5000))
           walk.faults.push_back(name + ": its host does not come in front");
         walker.Dialog(dlg, id, walk);
         dlg.DestroyWindow();
@@ -358,7 +347,7 @@ void WalkTemplate(UINT id, const DlgTemplate& t, Walker& walker, ComboWalk& walk
     bool ran = false;
     QTimer::singleShot(0, qApp, [&] {
       ran = true;
-      if (!WalkPump([&] { return QApplication::activeModalWidget() == dlg.GetWidget(); }, 5000))
+      if (!PumpUiUntil([&] { return QApplication::activeModalWidget() == dlg.GetWidget(); }, 5000))
         walk.faults.push_back(name + ": it does not come in front");
       walker.Dialog(dlg, id, walk);
       dlg.EndDialog(IDCANCEL);

@@ -8,7 +8,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -40,16 +39,6 @@ class RowFitTest : public CollectTest {
   }
   static CWnd* RowOf(CEntityAttribute* a) { return dynamic_cast<CEntity_Attribute_RowDlg*>(a->GetEditor()); }
 };
-
-bool RowFitPump(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return done();
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 std::string RowFitRect(const CRect& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
@@ -131,14 +120,14 @@ TEST_P(RowFitTest, AMenuThatAllowsTypingOffersTheDictionarysItemsByATapOnItsArro
     const QPoint at = combo->mapToGlobal(arrow.center());
     ASSERT_TRUE(platform::testing::TapAt(at.x(), at.y()));
     QWidget* list = combo->view()->window();
-    ASSERT_TRUE(RowFitPump([&] { return list->isVisible(); })) << "a tap on the arrow opened no list";
+    ASSERT_TRUE(uitest::PumpUntil([&] { return list->isVisible(); })) << "a tap on the arrow opened no list";
     QApplication::processEvents();
     ASSERT_TRUE(list->isVisible()) << "the list closed as the pen lifted";
     const QRect second = combo->view()->visualRect(combo->model()->index(1, 0));
     QWidget* viewport = combo->view()->viewport();
     const QPoint rowAt = viewport->mapTo(list, second.intersected(viewport->rect()).center());
     QTest::mouseClick(list->windowHandle(), Qt::LeftButton, Qt::NoModifier, rowAt);
-    EXPECT_TRUE(RowFitPump([&] { return !list->isVisible(); })) << "the list stays open after a tap on 木头";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return !list->isVisible(); })) << "the list stays open after a tap on 木头";
     edit->GetWindowText(text);
     EXPECT_EQ(text, CString(u"木头"));
     ASSERT_TRUE(material->UpdateValue());

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/DialogDriver.h"
 #include "platform/ui.h"
 
 namespace gaugetest {
@@ -24,13 +24,7 @@ void EnsureApp(int width, int height) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+  return platform::testing::PumpUiUntil(done, timeoutMs);
 }
 
 std::string Screenshot(QWidget* w, const std::string& name) {
