@@ -3,13 +3,10 @@
 // set aside and under which name it was kept.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <cstdlib>
-#include <fstream>
-
 #include "PortscrubApp.h"
 #include "PortscrubDlg.h"
 #include "platform/DialogDriver.h"
+#include "platform/RegistryNotice.h"
 #include "platform/testing/DamagedRegistries.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
@@ -18,31 +15,19 @@ namespace {
 
 namespace pt = platform::testing;
 
-// Runs the loop until everything queued before now has run.
-void Settle() {
-  bool ran = false;
-  QMetaObject::invokeMethod(
-      qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
-  pt::PumpUiUntil([&ran] { return ran; });
-}
-
 TEST(PortscrubStart, AnUnreadableRegistryIsToldOnceNamingTheCopyKept) {
   pt::EnsureDialogApp();
   pt::UseProgramResources("portscrub");
   for (const pt::DamagedRegistry& damaged : pt::DamagedRegistries()) {
     SCOPED_TRACE(damaged.name);
-    pt::TempDir root;
-    setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
-    std::ofstream(root / "registry.dat", std::ios::binary) << damaged.text;
+    pt::DamagedDeviceRoot root(damaged);
     pt::MessageBoxRecorder boxes;
     bool up = false;
     pt::OnNextActive([&](CWnd* w) {
       auto* dlg = dynamic_cast<CPortscrubDlg*>(w);
       if (!dlg) return false;
       up = true;
-      EXPECT_TRUE(pt::PumpUiUntil([&] { return pt::RegistryNoticeShown(boxes.Shown()); }))
-          << "nothing told at start-up";
-      Settle();
+      EXPECT_TRUE(pt::AwaitRegistryNotice(boxes));
       pt::Click(dlg, 1001);
       return true;
     });

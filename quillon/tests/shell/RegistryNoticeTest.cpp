@@ -5,14 +5,13 @@
 // kept (Portscrub started afterwards has nothing left to tell).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <string>
 
 #include "ShellTestSupport.h"
 #include "common/DeviceRootFixture.h"
-#include "platform/DialogDriver.h"
+#include "platform/RegistryNotice.h"
 #include "platform/testing/DamagedRegistries.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "shell/MainFrame.h"
@@ -46,10 +45,8 @@ class QuillonStart : public DeviceRootTest {
 TEST_F(QuillonStart, AnUnreadableRegistryIsToldOnceNamingTheCopyKept) {
   for (const pt::DamagedRegistry& damaged : pt::DamagedRegistries()) {
     SCOPED_TRACE(damaged.name);
-    pt::TempDir root;
-    setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
+    pt::DamagedDeviceRoot root(damaged);
     std::filesystem::create_directories(root / "Application Data");
-    std::ofstream(root / "registry.dat", std::ios::binary) << damaged.text;
     pt::MessageBoxRecorder boxes;
     {
       CQuillonApp app;
@@ -58,24 +55,13 @@ TEST_F(QuillonStart, AnUnreadableRegistryIsToldOnceNamingTheCopyKept) {
       ASSERT_NE(main, nullptr);
       // The first tick opens the project manager; this test ends before.
       main->KillTimer(1111);
-      EXPECT_TRUE(pt::PumpUiUntil([&] { return pt::RegistryNoticeShown(boxes.Shown()); }, 5000))
-          << "nothing told at start-up";
-      // Whatever was queued by then has run.
-      bool ran = false;
-      QMetaObject::invokeMethod(
-          qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
-      pt::PumpUiUntil([&ran] { return ran; }, 5000);
-      main->DestroyWindow();
-      // The frame's end asks the loop to quit; take that message out again.
-      MSG m;
-      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      }
+      EXPECT_TRUE(pt::AwaitRegistryNotice(boxes));
+      pt::EndMainFrame(main);
     }
     EXPECT_TRUE(pt::IsTheOneRegistryNotice(boxes.Shown(), root.path(), damaged));
     // The power settings went into the new registry.
     EXPECT_NE(pt::ReadBytes(root / "registry.dat").find("BatteryTimeoutUnchecked"), std::string::npos);
   }
-  setenv("SUITE_DEVICE_ROOT", root_.path().c_str(), 1);
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Notifier.h"
+#include "platform/testing/Paths.h"
 
 namespace platform::testing {
 
@@ -37,6 +40,32 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// A fresh device root whose "registry.dat" holds a damaged registry's bytes;
+// the programs started while it lives use it, and the root set before is
+// set again after.
+class DamagedDeviceRoot {
+ public:
+  explicit DamagedDeviceRoot(const DamagedRegistry& damaged) {
+    if (const char* before = std::getenv("SUITE_DEVICE_ROOT")) before_ = before;
+    setenv("SUITE_DEVICE_ROOT", root_.path().c_str(), 1);
+    std::ofstream(root_ / "registry.dat", std::ios::binary) << damaged.text;
+  }
+  ~DamagedDeviceRoot() {
+    if (before_)
+      setenv("SUITE_DEVICE_ROOT", before_->c_str(), 1);
+    else
+      unsetenv("SUITE_DEVICE_ROOT");
+  }
+  DamagedDeviceRoot(const DamagedDeviceRoot&) = delete;
+  DamagedDeviceRoot& operator=(const DamagedDeviceRoot&) = delete;
+  const std::filesystem::path& path() const { return root_.path(); }
+  std::filesystem::path operator/(const std::string& name) const { return root_ / name; }
+
+ private:
+  TempDir root_;
+  std::optional<std::string> before_;
+};
 
 // A box speaking of the registry file (the notice) was shown.
 inline bool RegistryNoticeShown(const std::vector<MessageBoxRequest>& shown) {
