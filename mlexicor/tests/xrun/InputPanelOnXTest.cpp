@@ -27,17 +27,13 @@
 #include "res/ChooserDialogs.h"
 #include "res/LexicorResource.h"
 #include "support/EditorHarness.h"
+#include "xrun/XRunSupport.h"
 
 namespace fs = std::filesystem;
 namespace pt = platform::testing;
 using platform::testing::RunCommand;
 
 namespace {
-
-std::string PanelRunRead(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Every control the run taps, measured offscreen at one screen size.
 struct PanelRunLayouts {
@@ -49,35 +45,12 @@ struct PanelRunLayouts {
 PanelRunLayouts PanelRunMeasure(int width, int height) {
   edtest::EnsureApp(width, height);
   PanelRunLayouts l;
-  auto tmpl = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CLexicorDoc), RUNTIME_CLASS(CMainFrame),
-                                                   RUNTIME_CLASS(CLexicorView));
-  tmpl->OpenDocumentFile(nullptr);
-  CMainFrame* frame = g_pMainFrame;
-  auto* view = frame ? dynamic_cast<CLexicorView*>(frame->GetActiveView()) : nullptr;
-  if (!view) return l;
-  QWidget* window = frame->GetWidget()->window();
-  l.main.window = SIZE{window->width(), window->height()};
-  for (int id : {IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES}) {
-    QWidget* c = view->GetDlgItem(id)->GetWidget();
-    const QPoint p = c->mapTo(window, QPoint(0, 0));
-    l.main.controls[id] = RECT{p.x(), p.y(), p.x() + c->width(), p.y() + c->height()};
-  }
-  // The list's first row, where the new feature shows.
-  if (auto* list = dynamic_cast<CListCtrl*>(view->GetDlgItem(IDC_ENTITY_LIST))) {
-    list->InsertItem(0, u"measure");
-    CRect row;
-    list->GetItemRect(0, &row, LVIR_BOUNDS);
-    list->ClientToScreen(&row);
-    const QPoint p = window->mapFromGlobal(QPoint(row.left, row.top));
-    l.main.controls[IDC_ENTITY_LIST] = RECT{p.x(), p.y(), p.x() + row.Width(), p.y() + row.Height()};
-    list->DeleteAllItems();
-  }
   {
-    CSelectFileDlg save(view);
-    save.SetSaveMode(TRUE);
-    l.chooser = pt::MeasureDialog(save, {IDC_FILE_NAME, IDOK});
-  }
-  {
+    xrun::MeasuredMain m;
+    if (!m.view) return l;
+    // The list's first row, where the new feature shows.
+    l.main = m.Layout({IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES}, true);
+    l.chooser = m.SaveChooser();
     CInputDlg keyboard(nullptr);
     std::vector<int> ids(std::begin(CInputDlg::kLetterIds), std::end(CInputDlg::kLetterIds));
     l.keyboard = pt::MeasureDialog(keyboard, ids);
@@ -92,36 +65,19 @@ PanelRunLayouts PanelRunMeasure(int width, int height) {
       }
       labels.EndDialog(IDCANCEL);
     });
-  }
-  {
-    CEntityDlg entity(view);
+    CEntityDlg entity(m.view);
     l.entity = pt::MeasureDialog(entity, {IDC_ENTITY_NAME, IDC_ENTITY_NOTE, IDC_TYPE_POINT, IDOK});
-  }
-  {
     auto feature = std::make_shared<CEntity>();
     feature->strName = u"measure";
-    frame->m_EntityDictionary.Add(feature);
-    CAttributeDlg attributes(view);
+    m.frame->m_EntityDictionary.Add(feature);
+    CAttributeDlg attributes(m.view);
     attributes.m_nEntityIndex = 0;
     l.attributes = pt::MeasureDialog(attributes, {IDC_NEW_ATTRIBUTE});
-    CEntityAttributeTextDlg text(view);
+    CEntityAttributeTextDlg text(m.view);
     l.text = pt::MeasureDialog(text, {IDC_ATTRIBUTE_NAME, IDOK});
   }
-  frame->DestroyWindow();
   l.panel = pt::MeasureInputPanel();
   return l;
-}
-
-// Waits until exactly these windows of the program are shown.
-bool PanelRunShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
-  std::sort(windows.begin(), windows.end());
-  return pt::PollUntil(
-      [&] {
-        std::vector<std::string> shown = x.Windows();
-        std::sort(shown.begin(), shown.end());
-        return shown == windows;
-      },
-      10000);
 }
 
 TEST(EditorInputPanelOnX, AFeatureItsNoteAndAttributeTypedOnThePanelAreSaved) {
@@ -142,7 +98,7 @@ TEST(EditorInputPanelOnX, AFeatureItsNoteAndAttributeTypedOnThePanelAreSaved) {
                    {"SUITE_DEVICE_ROOT=" + device.path().string(), "HOME=" + home.path().string()},
                    (home / "mlexicor.out").string());
     const std::string main = x.WaitWindow("Lexicor", 30000);
-    ASSERT_FALSE(main.empty()) << "no editor window: " << PanelRunRead(home / "mlexicor.out");
+    ASSERT_FALSE(main.empty()) << "no editor window: " << xrun::ReadFile(home / "mlexicor.out");
     pt::PanelOnX panel(x, l.panel);
 
     // 文件 → 新建 (the command bar's first item, its first entry); the name
@@ -164,7 +120,7 @@ TEST(EditorInputPanelOnX, AFeatureItsNoteAndAttributeTypedOnThePanelAreSaved) {
       x.ClickControl(keyboard, l.keyboard, key->second);
     }
     x.ClickControl(keyboard, l.keyboard, IDOK);
-    ASSERT_TRUE(PanelRunShowsOnly(x, {main, chooser})) << "the keyboard stayed open";
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main, chooser})) << "the keyboard stayed open";
     x.ClickControl(chooser, l.chooser, IDOK);
     fs::path file;
     ASSERT_TRUE(pt::PollUntil(
@@ -174,8 +130,8 @@ TEST(EditorInputPanelOnX, AFeatureItsNoteAndAttributeTypedOnThePanelAreSaved) {
           return !file.empty();
         },
         10000))
-        << PanelRunRead(home / "mlexicor.out");
-    ASSERT_TRUE(PanelRunShowsOnly(x, {main}));
+        << xrun::ReadFile(home / "mlexicor.out");
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main}));
 
     // 新建要素: the name and the note on the panel, a point, 确定.
     x.ClickControl(main, l.main, IDC_NEW_ENTITY);
@@ -191,7 +147,7 @@ TEST(EditorInputPanelOnX, AFeatureItsNoteAndAttributeTypedOnThePanelAreSaved) {
     ASSERT_TRUE(panel.Lower());
     x.ClickControl(entity, l.entity, IDC_TYPE_POINT);
     x.ClickControl(entity, l.entity, IDOK);
-    ASSERT_TRUE(PanelRunShowsOnly(x, {main})) << "the feature dialog stayed open";
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main})) << "the feature dialog stayed open";
     int status = -1;
     std::string read;
     const std::string reader = (pt::SourceDir() / "tools/xdic/xdic_reader.py").string();
@@ -224,7 +180,7 @@ TEST(EditorInputPanelOnX, AFeatureItsNoteAndAttributeTypedOnThePanelAreSaved) {
     x.Screenshot("mlexicor_panel_attribute_" + size);
     ASSERT_TRUE(panel.Lower());
     x.ClickControl(text, l.text, IDOK);
-    ASSERT_TRUE(PanelRunShowsOnly(x, {main, attributes})) << "the text attribute dialog stayed open";
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main, attributes})) << "the text attribute dialog stayed open";
     x.Key("Escape");
     EXPECT_TRUE(pt::PollUntil(
         [&] {

@@ -28,16 +28,12 @@
 #include "res/ChooserDialogs.h"
 #include "res/LexicorResource.h"
 #include "support/EditorHarness.h"
+#include "xrun/XRunSupport.h"
 
 namespace fs = std::filesystem;
 namespace pt = platform::testing;
 
 namespace {
-
-std::string ItemsRunRead(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct ItemsRunLayouts {
   pt::ControlLayout main, chooser, entity, attributes, menu, item;
@@ -47,63 +43,26 @@ struct ItemsRunLayouts {
 ItemsRunLayouts ItemsRunMeasure(int width, int height) {
   edtest::EnsureApp(width, height);
   ItemsRunLayouts l;
-  auto tmpl = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CLexicorDoc), RUNTIME_CLASS(CMainFrame),
-                                                   RUNTIME_CLASS(CLexicorView));
-  tmpl->OpenDocumentFile(nullptr);
-  CMainFrame* frame = g_pMainFrame;
-  auto* view = frame ? dynamic_cast<CLexicorView*>(frame->GetActiveView()) : nullptr;
-  if (!view) return l;
-  QWidget* window = frame->GetWidget()->window();
-  l.main.window = SIZE{window->width(), window->height()};
-  for (int id : {IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES}) {
-    QWidget* c = view->GetDlgItem(id)->GetWidget();
-    const QPoint p = c->mapTo(window, QPoint(0, 0));
-    l.main.controls[id] = RECT{p.x(), p.y(), p.x() + c->width(), p.y() + c->height()};
-  }
-  if (auto* list = dynamic_cast<CListCtrl*>(view->GetDlgItem(IDC_ENTITY_LIST))) {
-    list->InsertItem(0, u"measure");
-    CRect row;
-    list->GetItemRect(0, &row, LVIR_BOUNDS);
-    list->ClientToScreen(&row);
-    const QPoint p = window->mapFromGlobal(QPoint(row.left, row.top));
-    l.main.controls[IDC_ENTITY_LIST] = RECT{p.x(), p.y(), p.x() + row.Width(), p.y() + row.Height()};
-    list->DeleteAllItems();
-  }
   {
-    CSelectFileDlg save(view);
-    save.SetSaveMode(TRUE);
-    l.chooser = pt::MeasureDialog(save, {IDC_FILE_NAME, IDOK});
-  }
-  {
-    CEntityDlg entity(view);
+    xrun::MeasuredMain m;
+    if (!m.view) return l;
+    l.main = m.Layout({IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES}, true);
+    l.chooser = m.SaveChooser();
+    CEntityDlg entity(m.view);
     l.entity = pt::MeasureDialog(entity, {IDC_ENTITY_NAME, IDC_TYPE_POINT, IDOK});
-  }
-  {
     auto feature = std::make_shared<CEntity>();
     feature->strName = u"measure";
-    frame->m_EntityDictionary.Add(feature);
-    CAttributeDlg attributes(view);
+    m.frame->m_EntityDictionary.Add(feature);
+    CAttributeDlg attributes(m.view);
     attributes.m_nEntityIndex = 0;
     l.attributes = pt::MeasureDialog(attributes, {IDC_NEW_ATTRIBUTE});
-    CEntityAttributeMenuDlg menu(view);
+    CEntityAttributeMenuDlg menu(m.view);
     l.menu = pt::MeasureDialog(menu, {IDC_ATTRIBUTE_NAME, IDC_ITEM_NEW, IDOK});
-    CEntityAttributeMenuItemDlg item(view);
+    CEntityAttributeMenuItemDlg item(m.view);
     l.item = pt::MeasureDialog(item, {IDC_ITEM_TEXT, IDOK});
   }
-  frame->DestroyWindow();
   l.panel = pt::MeasureInputPanel();
   return l;
-}
-
-bool ItemsRunShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
-  std::sort(windows.begin(), windows.end());
-  return pt::PollUntil(
-      [&] {
-        std::vector<std::string> shown = x.Windows();
-        std::sort(shown.begin(), shown.end());
-        return shown == windows;
-      },
-      10000);
 }
 
 bool ItemsRunOverlap(const RECT& a, const RECT& b) {
@@ -134,7 +93,7 @@ TEST(EditorMenuItemsOnX, TheWholeItemsBoxStaysInSightAboveThePanelAndTheCaptionB
                    {"SUITE_DEVICE_ROOT=" + device.path().string(), "HOME=" + home.path().string()},
                    (home / "mlexicor.out").string());
     const std::string main = x.WaitWindow("Lexicor", 30000);
-    ASSERT_FALSE(main.empty()) << "no editor window: " << ItemsRunRead(home / "mlexicor.out");
+    ASSERT_FALSE(main.empty()) << "no editor window: " << xrun::ReadFile(home / "mlexicor.out");
     pt::PanelOnX panel(x, l.panel);
 
     // 文件 → 新建, named on the chooser's keyboard by the keys a keyboard sends.
@@ -151,11 +110,11 @@ TEST(EditorMenuItemsOnX, TheWholeItemsBoxStaysInSightAboveThePanelAndTheCaptionB
     ASSERT_FALSE(keyboard.empty()) << "no keyboard";
     x.Type("kinds");
     x.Key("Return");
-    ASSERT_TRUE(ItemsRunShowsOnly(x, {main, chooser})) << "the keyboard stayed open";
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main, chooser})) << "the keyboard stayed open";
     x.ClickControl(chooser, l.chooser, IDOK);
     const fs::path file = device.path() / "kinds.xdic";
-    ASSERT_TRUE(pt::PollUntil([&] { return fs::exists(file); }, 10000)) << ItemsRunRead(home / "mlexicor.out");
-    ASSERT_TRUE(ItemsRunShowsOnly(x, {main}));
+    ASSERT_TRUE(pt::PollUntil([&] { return fs::exists(file); }, 10000)) << xrun::ReadFile(home / "mlexicor.out");
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main}));
 
     // A point feature to hold the attribute.
     x.ClickControl(main, l.main, IDC_NEW_ENTITY);
@@ -164,7 +123,7 @@ TEST(EditorMenuItemsOnX, TheWholeItemsBoxStaysInSightAboveThePanelAndTheCaptionB
     x.TypeInto(entity, l.entity, IDC_ENTITY_NAME, "pole");
     x.ClickControl(entity, l.entity, IDC_TYPE_POINT);
     x.ClickControl(entity, l.entity, IDOK);
-    ASSERT_TRUE(ItemsRunShowsOnly(x, {main})) << "the feature dialog stayed open";
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main})) << "the feature dialog stayed open";
 
     // 属性管理 → 新建属性 → 菜单 (the kind menu's first entry) → 新建.
     x.ClickControl(main, l.main, IDC_ENTITY_LIST);
@@ -215,13 +174,13 @@ TEST(EditorMenuItemsOnX, TheWholeItemsBoxStaysInSightAboveThePanelAndTheCaptionB
         5000))
         << "the dialog did not go back to " << ItemsRunText(home0);
     x.ClickControl(item, l.item, IDOK);
-    ASSERT_TRUE(ItemsRunShowsOnly(x, {main, attributes, menu})) << "the item dialog stayed open";
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main, attributes, menu})) << "the item dialog stayed open";
     // Its 确定 lies where the item dialog's was: a pointer already there
     // would keep xdotool's synchronous move waiting, so the tap lands aside.
     const RECT at = x.Geometry(menu);
     const RECT& ok = l.menu.controls.at(IDOK);
     x.Click(at.left + (ok.left + ok.right) / 2 + 3, at.top + (ok.top + ok.bottom) / 2);
-    ASSERT_TRUE(ItemsRunShowsOnly(x, {main, attributes})) << "the menu attribute dialog stayed open";
+    ASSERT_TRUE(xrun::ShowsOnly(x, {main, attributes})) << "the menu attribute dialog stayed open";
     x.Key("Escape");
     int status = -1;
     std::string read;

@@ -31,17 +31,13 @@
 #include "res/ChooserDialogs.h"
 #include "res/LexicorResource.h"
 #include "support/EditorHarness.h"
+#include "xrun/XRunSupport.h"
 
 namespace fs = std::filesystem;
 namespace pt = platform::testing;
 using platform::testing::RunCommand;
 
 namespace {
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string Python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
@@ -68,24 +64,12 @@ int RedSwatch() {
 Layouts Measure(int width, int height) {
   edtest::EnsureApp(width, height);
   Layouts l;
-  // The main window: the frame with its form view, as the application makes it.
-  auto tmpl = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CLexicorDoc), RUNTIME_CLASS(CMainFrame),
-                                                   RUNTIME_CLASS(CLexicorView));
-  tmpl->OpenDocumentFile(nullptr);
-  CMainFrame* frame = g_pMainFrame;
-  auto* view = frame ? dynamic_cast<CLexicorView*>(frame->GetActiveView()) : nullptr;
+  xrun::MeasuredMain m;
+  CLexicorView* view = m.view;
   if (!view) return l;
-  QWidget* window = frame->GetWidget()->window();
-  l.main.window = SIZE{window->width(), window->height()};
-  for (int id : {IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES, IDC_ENTITY_LIST}) {
-    QWidget* c = view->GetDlgItem(id)->GetWidget();
-    const QPoint p = c->mapTo(window, QPoint(0, 0));
-    l.main.controls[id] = RECT{p.x(), p.y(), p.x() + c->width(), p.y() + c->height()};
-  }
+  l.main = m.Layout({IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES, IDC_ENTITY_LIST}, false);
   {
-    CSelectFileDlg save(view);
-    save.SetSaveMode(TRUE);
-    l.chooserSave = pt::MeasureDialog(save, {IDC_FILE_NAME, IDOK});
+    l.chooserSave = m.SaveChooser();
     CSelectFileDlg open(view);
     l.chooserOpen = pt::MeasureDialog(open, {IDC_DIR_TREE, IDOK});
   }
@@ -104,7 +88,7 @@ Layouts Measure(int width, int height) {
     // The attribute list needs a feature to list.
     auto feature = std::make_shared<CEntity>();
     feature->strName = u"measure";
-    frame->m_EntityDictionary.Add(feature);
+    m.frame->m_EntityDictionary.Add(feature);
     CAttributeDlg attributes(view);
     attributes.m_nEntityIndex = 0;
     l.attributes = pt::MeasureDialog(attributes, {IDC_NEW_ATTRIBUTE});
@@ -115,7 +99,6 @@ Layouts Measure(int width, int height) {
     CEntityAttributeMenuItemDlg item(view);
     l.item = pt::MeasureDialog(item, {IDC_ITEM_TEXT, IDC_ITEM_IMPORT, IDOK});
   }
-  frame->DestroyWindow();
   return l;
 }
 
@@ -129,7 +112,7 @@ class EditorOnX {
                    (home / "mlexicor.out").string());
     main = x.WaitWindow("Lexicor", 30000);
   }
-  std::string Output() const { return ReadBytes(home / "mlexicor.out"); }
+  std::string Output() const { return xrun::ReadFile(home / "mlexicor.out"); }
   std::string Shot(const std::string& name) { return x.Screenshot("mlexicor_x_" + name + "_" + size); }
 
   // The command bar's 文件 menu, then its n-th entry by the keyboard.
@@ -148,19 +131,8 @@ class EditorOnX {
     ShowsOnly({main});
   }
 
-  // Waits until exactly these windows are shown: the expected ones open and
-  // every other closed (a menu or a list closes after the key that picks
-  // from it, so counting windows can match while the wrong ones are shown).
-  bool ShowsOnly(std::vector<std::string> windows) {
-    std::sort(windows.begin(), windows.end());
-    return pt::PollUntil(
-        [&] {
-          std::vector<std::string> shown = x.Windows();
-          std::sort(shown.begin(), shown.end());
-          return shown == windows;
-        },
-        10000);
-  }
+  // Waits until exactly these windows are shown.
+  bool ShowsOnly(std::vector<std::string> windows) { return xrun::ShowsOnly(x, std::move(windows)); }
 
   // The folders outlive the program, which the session ends first.
   pt::TempDir home, device;
@@ -394,7 +366,7 @@ TEST(EditorUnderXvfb, TheAttributeListClosesByItsCaptionBarAndLeavesTheFileAsItW
     x.ClickControl(e.main, l.main, IDC_MANAGE_ATTRIBUTES);
     const std::string attributes = x.WaitNewWindow({e.main}, 10000);
     ASSERT_FALSE(attributes.empty()) << "no attribute list: was the feature selected?";
-    const std::string before = ReadBytes(file);
+    const std::string before = xrun::ReadFile(file);
     ASSERT_FALSE(before.empty());
     e.Shot("attributes_caption");
 
@@ -402,7 +374,7 @@ TEST(EditorUnderXvfb, TheAttributeListClosesByItsCaptionBarAndLeavesTheFileAsItW
     const RECT r = x.Geometry(attributes);
     x.Click(r.right - band / 2, r.top + band / 2);
     EXPECT_TRUE(e.ShowsOnly({e.main})) << "the attribute list is still open";
-    EXPECT_EQ(ReadBytes(file), before) << "closing the attribute list changed the file";
+    EXPECT_EQ(xrun::ReadFile(file), before) << "closing the attribute list changed the file";
     e.Shot("attributes_closed");
   }
 }
