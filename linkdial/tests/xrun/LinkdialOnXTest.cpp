@@ -99,13 +99,15 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
     x.Screenshot("linkdial_x_status_" + size);
 
     // The status list lies over 设置 and 退出 and takes the input: its 确定
-    // closes it, and 设置 then opens a new list for the next write.
+    // closes it, and the dialog behind is active again with 设置 focused, so
+    // that Return, with no tap first, opens a new list for the next write.
     EXPECT_TRUE(x.WaitFocus(status, 10000)) << "the status list is not the active window";
     LinkdialOnXTapOk(x, status);
     ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "确定 did not close the status list";
-    x.ClickControl(main, layout, 1017);
+    ASSERT_TRUE(x.WaitFocus(main, 10000)) << "the main dialog is not active again after 确定";
+    x.Key("Return");
     const std::string again = x.WaitOtherWindow(main, 10000);
-    ASSERT_FALSE(again.empty()) << "设置 opened no new status list";
+    ASSERT_FALSE(again.empty()) << "Return on 设置 opened no new status list";
     EXPECT_TRUE(pt::PollUntil([&] { return LinkdialOnXCount(ReadFile(log), "cfg_ch_8 ") == 2; }, 15000))
         << ReadFile(log);
     x.Screenshot("linkdial_x_status_again_" + size);

@@ -133,6 +133,31 @@ unsigned long g_focusChanges = 0;
 // The control a window had focused when it was shown, until its first focus.
 const char* const kOpeningFocusProperty = "platform.openingFocus";
 bool g_focusOnOpening = false;
+// The program's top-level windows in the order they were last active, the
+// latest last: the order in which they lie in front.
+std::vector<QPointer<QWidget>> g_activeOrder;
+
+void NoteActive(QWidget* w) {
+  std::erase_if(g_activeOrder, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
+  g_activeOrder.emplace_back(w);
+}
+
+bool IsWithin(const QWidget* w, const QWidget* outer) {
+  for (; w; w = w->parentWidget())
+    if (w == outer) return true;
+  return false;
+}
+
+// A window that the window system may make active: shown, taking input, and
+// none of the shell's windows (the input panel and its button take neither
+// activation nor focus).
+bool TakesActivation(const QWidget* w, const QWidget* closing) {
+  if (!w || !w->isWindow() || !w->isVisible() || !w->isEnabled() || IsWithin(w, closing)) return false;
+  if (w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) || w->testAttribute(Qt::WA_ShowWithoutActivating))
+    return false;
+  const Qt::WindowType type = w->windowType();
+  return type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen;
+}
 
 }  // namespace
 
@@ -260,7 +285,10 @@ void WndBridge::Destroy() {
     }
   }
   if (widget) {
-    widget->hide();
+    {
+      ActivationHandOver handOver(widget);
+      widget->hide();
+    }
     widget->deleteLater();
   }
 }
@@ -284,6 +312,9 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::Paint:
       if (watched == widget) ApplyCtlColors();
+      return false;
+    case QEvent::WindowActivate:
+      if (watched == widget && widget->isWindow()) NoteActive(widget);
       return false;
     case QEvent::Close:
       if (watched != widget) return false;
@@ -407,6 +438,34 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
 }
 
 UINT VirtualKeyOfEvent(const QKeyEvent* e) { return VirtualKey(e); }
+
+ActivationHandOver::ActivationHandOver(QWidget* closing) {
+  QWidget* active = QApplication::activeWindow();
+  if (!closing || !active || !IsWithin(active, closing)) return;
+  // DoModal and the message boxes give the activation back themselves.
+  if (active->windowModality() != Qt::NonModal) return;
+  if (QWidget* owner = closing->window()->parentWidget(); owner && TakesActivation(owner->window(), closing)) {
+    next_ = owner->window();
+    return;
+  }
+  for (auto it = g_activeOrder.rbegin(); it != g_activeOrder.rend(); ++it) {
+    if (TakesActivation(*it, closing)) {
+      next_ = *it;
+      return;
+    }
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (TakesActivation(w, closing)) {
+      next_ = w;
+      return;
+    }
+  }
+}
+
+ActivationHandOver::~ActivationHandOver() {
+  // Without a window manager (Xvfb, offscreen) nothing else would ask.
+  if (next_ && TakesActivation(next_, nullptr) && QApplication::activeWindow() != next_) next_->activateWindow();
+}
 
 FocusCause LastFocusCause() { return g_focusCause; }
 

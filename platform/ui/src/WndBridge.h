@@ -91,6 +91,22 @@ bool PreTranslateChain(MSG& msg);
 bool AppPreTranslate(MSG& msg);
 // The virtual key a key event reaches a window with.
 UINT VirtualKeyOfEvent(const QKeyEvent* e);
+// Held while a window is hidden or destroyed: when the active window goes
+// with it, the window system makes the next one active once it is gone, so
+// that the keys typed next have a window: its owner, else the program's
+// window that was last in front. The focus returns with the activation to
+// the control that had it there. A modal dialog or box hands the activation
+// back itself as it ends.
+class ActivationHandOver {
+ public:
+  explicit ActivationHandOver(QWidget* closing);
+  ~ActivationHandOver();
+  ActivationHandOver(const ActivationHandOver&) = delete;
+  ActivationHandOver& operator=(const ActivationHandOver&) = delete;
+
+ private:
+  QPointer<QWidget> next_;
+};
 // A guard that keeps programmatic changes from notifying the parent.
 struct Silence {
   explicit Silence(WndBridge* b) : bridge(b) {
