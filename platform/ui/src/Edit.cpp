@@ -8,12 +8,34 @@
 #include "UiInternal.h"
 #include "WndBridge.h"
 #include "platform/Controls.h"
+#include "platform/FocusOpening.h"
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
 namespace {
 QLineEdit* L(const CWnd* w) { return qobject_cast<QLineEdit*>(w->GetWidget()); }
 QPlainTextEdit* M(const CWnd* w) { return qobject_cast<QPlainTextEdit*>(w->GetWidget()); }
+
+// What the box shows as it takes the focus. Reached by the dialog's keys or
+// as its window opens, its whole text is selected: an old value the first
+// key typed replaces. Coming back otherwise (its window active again, the
+// program's SetFocus, a popup gone), it shows the selection it had, which
+// was only hidden meanwhile. A tap places the caret itself.
+void SelectOnFocus(CEdit* box) {
+  const platform::FocusCause cause = platform::LastFocusCause();
+  const bool whole = platform::FocusOnOpening() || cause == platform::FocusCause::Key;
+  if (QLineEdit* e = L(box)) {
+    if (whole) {
+      box->SetSel(0, -1);
+    } else if (cause != platform::FocusCause::Pen) {
+      const QVariant kept = e->property("platform.sel");
+      if (kept.isValid()) box->SetSel(kept.toPoint().x(), kept.toPoint().y());
+    }
+  } else if (M(box) && whole) {
+    // The multi-line box keeps its own selection while unfocused.
+    box->SetSel(0, -1);
+  }
+}
 }  // namespace
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -208,6 +230,9 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       case EM_SETREADONLY:
         return SetReadOnly(static_cast<BOOL>(wParam));
+      case WM_SETFOCUS:
+        SelectOnFocus(this);
+        break;
       case EM_SCROLLCARET:
         if (QPlainTextEdit* m = M(this)) m->ensureCursorVisible();
         return TRUE;
