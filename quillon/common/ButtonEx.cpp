@@ -114,11 +114,6 @@ CFont* SelectFittingFont(CDC* dc, const CString& caption, int room, CFont& narro
 void CButtonEx::DrawItem(LPDRAWITEMSTRUCT dis) {
   CDC* dc = CDC::FromHandle(dis->hDC);
   if (!dc) return;
-  // The caption is written in the font the button was given (WM_SETFONT),
-  // whatever font the drawing context came with.
-  CFont* oldFont = nullptr;
-  if (auto given = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)))
-    oldFont = dc->SelectObject(CFont::FromHandle(given));
   const CRect item(dis->rcItem);
   CRect r = item;
   lastPressed = (dis->itemState & ODS_SELECTED) != 0;
@@ -181,5 +176,4 @@ void CButtonEx::DrawItem(LPDRAWITEMSTRUCT dis) {
     dc->DrawFocusRect(&focus);
   }
   dc->SetBkMode(oldMode);
-  if (oldFont) dc->SelectObject(oldFont);
 }

@@ -131,8 +131,19 @@ LONG_PTR CWnd::SetWindowLong(int index, LONG_PTR value) {
   return old;
 }
 
+namespace {
+// The font belongs to the window, not to the object handling it now: a
+// template control keeps it on the object it was built with, which also
+// answers its WM_SETFONT and WM_GETFONT while a program's class has taken
+// the control over, so GetFont and those messages always agree.
+template <typename Wnd>
+Wnd* FontKeeper(Wnd* wnd, platform::WndBridge* bridge) {
+  return bridge && bridge->fallback ? bridge->fallback.get() : wnd;
+}
+}  // namespace
+
 void CWnd::SetFont(CFont* font, BOOL redraw) {
-  font_ = font;
+  FontKeeper(this, bridge_)->font_ = font;
   QWidget* w = GetWidget();
   if (!w || !font) return;
   w->setFont(font->GetQFont());
@@ -146,7 +157,7 @@ void CWnd::SetFont(CFont* font, BOOL redraw) {
 }
 
 CFont* CWnd::GetFont() const {
-  if (font_) return font_;
+  if (CFont* font = FontKeeper(this, bridge_)->font_) return font;
   return CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
 }
 
