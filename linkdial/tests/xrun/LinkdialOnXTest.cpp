@@ -4,7 +4,6 @@
 // status list and write again, exit.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "LinkdialDlg.h"
@@ -28,17 +27,6 @@ size_t LinkdialOnXCount(const std::string& text, const std::string& what) {
 void LinkdialOnXTapOk(pt::XSession& x, const std::string& window) {
   const RECT r = x.Geometry(window);
   x.Click((r.left + r.right) / 2, r.bottom - (r.bottom - r.top) / 16);
-}
-
-bool LinkdialOnXShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
-  std::sort(windows.begin(), windows.end());
-  return pt::PollUntil(
-      [&] {
-        std::vector<std::string> shown = x.Windows();
-        std::sort(shown.begin(), shown.end());
-        return shown == windows;
-      },
-      10000);
 }
 
 TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
@@ -103,7 +91,7 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
     // that Return, with no tap first, opens a new list for the next write.
     EXPECT_TRUE(x.WaitFocus(status, 10000)) << "the status list is not the active window";
     LinkdialOnXTapOk(x, status);
-    ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "确定 did not close the status list";
+    ASSERT_TRUE(x.WaitOnlyWindows({main}, 10000)) << "确定 did not close the status list";
     ASSERT_TRUE(x.WaitFocus(main, 10000)) << "the main dialog is not active again after 确定";
     x.Key("Return");
     const std::string again = x.WaitOtherWindow(main, 10000);
@@ -116,7 +104,7 @@ TEST(LinkdialOnX, UserReadsAndWritesTheRadio) {
     // focused 设置 would send the write a third time: Return is the list's.
     EXPECT_TRUE(x.WaitFocus(again, 10000)) << "the new status list is not the active window";
     x.Key("Return");
-    ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "Return did not reach the status list";
+    ASSERT_TRUE(x.WaitOnlyWindows({main}, 10000)) << "Return did not reach the status list";
 
     // 退出 says goodbye to the radio: everything sent before it is in the log.
     x.ClickControl(main, layout, 1018);
@@ -165,7 +153,7 @@ TEST(LinkdialOnX, CaptionCloseTakesTheRadioOutOfConfiguration) {
     ASSERT_FALSE(done.empty()) << "no 读取完成 box; the modem got: " << ReadFile(log);
     EXPECT_TRUE(x.WaitFocus(done, 10000)) << "the 读取完成 box is not the active window";
     x.Key("Return");
-    ASSERT_TRUE(LinkdialOnXShowsOnly(x, {main})) << "the 读取完成 box stayed";
+    ASSERT_TRUE(x.WaitOnlyWindows({main}, 10000)) << "the 读取完成 box stayed";
 
     const RECT r = x.Geometry(main);
     x.Click(r.right - band / 2, r.top + band / 2);

@@ -1,9 +1,9 @@
 #include "XRunSupport.h"
 
 #include <QWidget>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "LexicorApp.h"
 #include "LexicorView.h"
@@ -23,14 +23,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 bool ShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
-  std::sort(windows.begin(), windows.end());
-  return pt::PollUntil(
-      [&] {
-        std::vector<std::string> shown = x.Windows();
-        std::sort(shown.begin(), shown.end());
-        return shown == windows;
-      },
-      10000);
+  return x.WaitOnlyWindows(std::move(windows), 10000);
 }
 
 MeasuredMain::MeasuredMain()

@@ -225,6 +225,17 @@ std::string XSession::WaitNewWindow(const std::vector<std::string>& known, int t
   return found;
 }
 
+bool XSession::WaitOnlyWindows(std::vector<std::string> windows, int timeoutMs) {
+  std::sort(windows.begin(), windows.end());
+  return PollUntil(
+      [&] {
+        std::vector<std::string> shown = Windows();
+        std::sort(shown.begin(), shown.end());
+        return shown == windows;
+      },
+      timeoutMs);
+}
+
 bool XSession::WaitFocus(const std::string& window, int timeoutMs) {
   return PollUntil(
       [&] {

@@ -4,20 +4,14 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace uitest {
 
 namespace pt = platform::testing;
 
 bool ShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
-  std::sort(windows.begin(), windows.end());
-  return pt::PollUntil(
-      [&] {
-        std::vector<std::string> shown = x.Windows();
-        std::sort(shown.begin(), shown.end());
-        return shown == windows;
-      },
-      30000);
+  return x.WaitOnlyWindows(std::move(windows), 30000);
 }
 
 bool Gone(pt::XSession& x, const std::string& window) {

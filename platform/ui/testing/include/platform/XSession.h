@@ -80,6 +80,11 @@ class XSession {
   // A visible window of the program that is none of `known` (a dialog
   // without a caption), or "" after the time-out.
   std::string WaitNewWindow(const std::vector<std::string>& known, int timeoutMs);
+  // Waits until the program shows exactly these windows, in any order: the
+  // expected ones open and every other closed (a menu or a list closes after
+  // the tap that picks from it, so counting windows can match while the
+  // wrong ones are shown, and a list still closing would take the next tap).
+  bool WaitOnlyWindows(std::vector<std::string> windows, int timeoutMs);
   // Waits until the window has the keyboard focus, as the X server tells
   // it: a window shown takes the keys only once the program has seen it
   // mapped, a moment after the tools see it shown.
