@@ -9,25 +9,15 @@
 
 #include <QWidget>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 
-#include "AttributeDlg.h"
 #include "EntityAttributeMenuDlg.h"
 #include "EntityAttributeMenuItemDlg.h"
-#include "EntityDlg.h"
-#include "LexicorApp.h"
 #include "LexicorView.h"
-#include "MainFrame.h"
-#include "common/SelectFileDlg.h"
 #include "platform/DialogDriver.h"
 #include "platform/PanelOnX.h"
 #include "platform/XSession.h"
 #include "platform/testing/Paths.h"
-#include "res/ChooserDialogs.h"
 #include "res/LexicorResource.h"
-#include "support/EditorHarness.h"
 #include "xrun/XRunSupport.h"
 
 namespace fs = std::filesystem;
@@ -35,33 +25,18 @@ namespace pt = platform::testing;
 
 namespace {
 
-struct ItemsRunLayouts {
-  pt::ControlLayout main, chooser, entity, attributes, menu, item;
-  pt::PanelLayout panel;
+struct ItemsRunLayouts : xrun::PanelRunLayouts {
+  pt::ControlLayout menu, item;
 };
 
 ItemsRunLayouts ItemsRunMeasure(int width, int height) {
-  edtest::EnsureApp(width, height);
   ItemsRunLayouts l;
-  {
-    xrun::MeasuredMain m;
-    if (!m.view) return l;
-    l.main = m.Layout({IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES}, true);
-    l.chooser = m.SaveChooser();
-    CEntityDlg entity(m.view);
-    l.entity = pt::MeasureDialog(entity, {IDC_ENTITY_NAME, IDC_TYPE_POINT, IDOK});
-    auto feature = std::make_shared<CEntity>();
-    feature->strName = u"measure";
-    m.frame->m_EntityDictionary.Add(feature);
-    CAttributeDlg attributes(m.view);
-    attributes.m_nEntityIndex = 0;
-    l.attributes = pt::MeasureDialog(attributes, {IDC_NEW_ATTRIBUTE});
+  xrun::MeasurePanelRun(l, width, height, {IDC_ENTITY_NAME, IDC_TYPE_POINT, IDOK}, [&](const xrun::MeasuredMain& m) {
     CEntityAttributeMenuDlg menu(m.view);
     l.menu = pt::MeasureDialog(menu, {IDC_ATTRIBUTE_NAME, IDC_ITEM_NEW, IDOK});
     CEntityAttributeMenuItemDlg item(m.view);
     l.item = pt::MeasureDialog(item, {IDC_ITEM_TEXT, IDOK});
-  }
-  l.panel = pt::MeasureInputPanel();
+  });
   return l;
 }
 
@@ -75,46 +50,29 @@ std::string ItemsRunText(const RECT& r) {
 }
 
 TEST(EditorMenuItemsOnX, TheWholeItemsBoxStaysInSightAboveThePanelAndTheCaptionBelowTheTitleBar) {
-  const fs::path build = fs::current_path() / "..";
-  ASSERT_TRUE(fs::exists(build / "bin" / "mlexicor")) << "build the program first";
+  ASSERT_TRUE(fs::exists(fs::current_path() / ".." / "bin" / "mlexicor")) << "build the program first";
   for (auto [width, height] : {std::pair{480, 640}, std::pair{240, 320}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
     const ItemsRunLayouts l = ItemsRunMeasure(width, height);
-    ASSERT_FALSE(l.main.controls.empty());
-    ASSERT_FALSE(l.panel.letters.empty()) << "the panel did not come up offscreen";
+    ASSERT_TRUE(l.Measured());
     const RECT work = platform::GetWorkArea();
     const int screenHeight = height;
 
-    pt::TempDir home, device;
-    pt::XSession x(width, height);
-    ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
-    x.StartProgram("mlexicor", build.string(),
-                   {"SUITE_DEVICE_ROOT=" + device.path().string(), "HOME=" + home.path().string()},
-                   (home / "mlexicor.out").string());
-    const std::string main = x.WaitWindow("Lexicor", 30000);
-    ASSERT_FALSE(main.empty()) << "no editor window: " << xrun::ReadFile(home / "mlexicor.out");
+    xrun::EditorRun e(width, height);
+    ASSERT_TRUE(e.Started());
+    pt::XSession& x = e.x;
+    const std::string& main = e.main;
     pt::PanelOnX panel(x, l.panel);
 
     // 文件 → 新建, named on the chooser's keyboard by the keys a keyboard sends.
-    const RECT w = x.Geometry(main);
-    x.Click(w.left + 20, w.top + 10);
-    const std::string fileMenu = x.WaitNewWindow({main}, 5000);
-    ASSERT_FALSE(fileMenu.empty()) << "no 文件 menu";
-    x.Key("Down");
-    x.Key("Return");
-    const std::string chooser = x.WaitNewWindow({main, fileMenu}, 10000);
-    ASSERT_FALSE(chooser.empty()) << "no chooser";
-    x.ClickControl(chooser, l.chooser, IDC_FILE_NAME);
-    const std::string keyboard = x.WaitNewWindow({main, chooser}, 10000);
-    ASSERT_FALSE(keyboard.empty()) << "no keyboard";
+    xrun::NewChooser newFile;
+    ASSERT_TRUE(xrun::OpenNewChooser(e, l.chooser, &newFile));
     x.Type("kinds");
     x.Key("Return");
-    ASSERT_TRUE(xrun::ShowsOnly(x, {main, chooser})) << "the keyboard stayed open";
-    x.ClickControl(chooser, l.chooser, IDOK);
-    const fs::path file = device.path() / "kinds.xdic";
-    ASSERT_TRUE(pt::PollUntil([&] { return fs::exists(file); }, 10000)) << xrun::ReadFile(home / "mlexicor.out");
-    ASSERT_TRUE(xrun::ShowsOnly(x, {main}));
+    fs::path file;
+    ASSERT_TRUE(xrun::SaveNewDictionary(e, l.chooser, newFile.chooser, &file));
+    ASSERT_EQ(file, e.device.path() / "kinds.xdic");
 
     // A point feature to hold the attribute.
     x.ClickControl(main, l.main, IDC_NEW_ENTITY);
@@ -126,17 +84,10 @@ TEST(EditorMenuItemsOnX, TheWholeItemsBoxStaysInSightAboveThePanelAndTheCaptionB
     ASSERT_TRUE(xrun::ShowsOnly(x, {main})) << "the feature dialog stayed open";
 
     // 属性管理 → 新建属性 → 菜单 (the kind menu's first entry) → 新建.
-    x.ClickControl(main, l.main, IDC_ENTITY_LIST);
-    x.ClickControl(main, l.main, IDC_MANAGE_ATTRIBUTES);
-    const std::string attributes = x.WaitNewWindow({main}, 10000);
-    ASSERT_FALSE(attributes.empty()) << "no attribute list: was the feature selected?";
-    x.ClickControl(attributes, l.attributes, IDC_NEW_ATTRIBUTE);
-    const std::string kinds = x.WaitNewWindow({main, attributes}, 5000);
-    ASSERT_FALSE(kinds.empty()) << "no kind menu";
-    x.Key("Down");
-    x.Key("Return");
-    const std::string menu = x.WaitNewWindow({main, attributes, kinds}, 10000);
-    ASSERT_FALSE(menu.empty()) << "no menu attribute dialog";
+    xrun::NewAttribute opened;
+    ASSERT_TRUE(xrun::OpenNewAttribute(e, l, 1, "menu attribute dialog", &opened));
+    const std::string& attributes = opened.attributes;
+    const std::string& menu = opened.dialog;
     x.TypeInto(menu, l.menu, IDC_ATTRIBUTE_NAME, "kind");
     x.ClickControl(menu, l.menu, IDC_ITEM_NEW);
     const std::string item = x.WaitNewWindow({main, attributes, menu}, 10000);
@@ -182,16 +133,8 @@ TEST(EditorMenuItemsOnX, TheWholeItemsBoxStaysInSightAboveThePanelAndTheCaptionB
     x.Click(at.left + (ok.left + ok.right) / 2 + 3, at.top + (ok.top + ok.bottom) / 2);
     ASSERT_TRUE(xrun::ShowsOnly(x, {main, attributes})) << "the menu attribute dialog stayed open";
     x.Key("Escape");
-    int status = -1;
     std::string read;
-    const std::string reader = (pt::SourceDir() / "tools/xdic/xdic_reader.py").string();
-    EXPECT_TRUE(pt::PollUntil(
-        [&] {
-          read = pt::RunCommand("/usr/bin/python3 '" + reader + "' '" + file.string() + "' 2>&1", &status);
-          return status == 0 && read.find("ATTRIBUTE_NAME=kind") != std::string::npos;
-        },
-        10000))
-        << read;
+    EXPECT_TRUE(xrun::ReaderFinds(file, "ATTRIBUTE_NAME=kind", &read)) << read;
     EXPECT_NE(read.find("MENU_ARRAY=a;b;"), std::string::npos) << read;
     x.StopProgram(10000);
   }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "AttributeDlg.h"
+#include "EntityDlg.h"
 #include "LexicorApp.h"
 #include "LexicorView.h"
 #include "MainFrame.h"
@@ -12,7 +14,9 @@
 #include "platform/testing/Paths.h"
 #include "res/ChooserDialogs.h"
 #include "res/LexicorResource.h"
+#include "support/EditorHarness.h"
 
+namespace fs = std::filesystem;
 namespace pt = platform::testing;
 
 namespace xrun {
@@ -24,6 +28,21 @@ std::string ReadFile(const std::filesystem::path& p) {
 
 bool ShowsOnly(pt::XSession& x, std::vector<std::string> windows) {
   return x.WaitOnlyWindows(std::move(windows), 10000);
+}
+
+std::string ReaderLines(const fs::path& file, int* status) {
+  const std::string reader = (pt::SourceDir() / "tools/xdic/xdic_reader.py").string();
+  return pt::RunCommand("/usr/bin/python3 '" + reader + "' '" + file.string() + "' 2>&1", status);
+}
+
+bool ReaderFinds(const fs::path& file, const std::string& what, std::string* read) {
+  return pt::PollUntil(
+      [&] {
+        int status = -1;
+        *read = ReaderLines(file, &status);
+        return status == 0 && read->find(what) != std::string::npos;
+      },
+      10000);
 }
 
 MeasuredMain::MeasuredMain()
@@ -65,6 +84,99 @@ pt::ControlLayout MeasuredMain::SaveChooser() const {
   CSelectFileDlg save(view);
   save.SetSaveMode(TRUE);
   return pt::MeasureDialog(save, {IDC_FILE_NAME, IDOK});
+}
+
+::testing::AssertionResult PanelRunLayouts::Measured() const {
+  if (main.controls.empty()) return ::testing::AssertionFailure() << "the main window did not come up offscreen";
+  if (panel.letters.empty()) return ::testing::AssertionFailure() << "the panel did not come up offscreen";
+  return ::testing::AssertionSuccess();
+}
+
+void MeasurePanelRun(PanelRunLayouts& l, int width, int height, std::initializer_list<int> entityIds,
+                     const std::function<void(const MeasuredMain&)>& more) {
+  edtest::EnsureApp(width, height);
+  {
+    MeasuredMain m;
+    if (!m.view) return;
+    l.main = m.Layout({IDC_NEW_ENTITY, IDC_MANAGE_ATTRIBUTES}, true);
+    l.chooser = m.SaveChooser();
+    CEntityDlg entity(m.view);
+    l.entity = pt::MeasureDialog(entity, entityIds);
+    // The attribute list needs a feature to list.
+    auto feature = std::make_shared<CEntity>();
+    feature->strName = u"measure";
+    m.frame->m_EntityDictionary.Add(feature);
+    CAttributeDlg attributes(m.view);
+    attributes.m_nEntityIndex = 0;
+    l.attributes = pt::MeasureDialog(attributes, {IDC_NEW_ATTRIBUTE});
+    more(m);
+  }
+  l.panel = pt::MeasureInputPanel();
+}
+
+EditorRun::EditorRun(int width, int height) : x(width, height) {
+  if (!x.ok()) return;
+  x.StartProgram("mlexicor", (fs::current_path() / "..").string(),
+                 {"SUITE_DEVICE_ROOT=" + device.path().string(), "HOME=" + home.path().string()},
+                 (home / "mlexicor.out").string());
+  main = x.WaitWindow("Lexicor", 30000);
+}
+
+::testing::AssertionResult EditorRun::Started() const {
+  if (!x.ok()) return ::testing::AssertionFailure() << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+  if (main.empty()) return ::testing::AssertionFailure() << "no editor window: " << Output();
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult OpenNewChooser(EditorRun& e, const pt::ControlLayout& chooser, NewChooser* opened) {
+  pt::XSession& x = e.x;
+  const RECT w = x.Geometry(e.main);
+  x.Click(w.left + 20, w.top + 10);
+  const std::string fileMenu = x.WaitNewWindow({e.main}, 5000);
+  if (fileMenu.empty()) return ::testing::AssertionFailure() << "no 文件 menu";
+  x.Key("Down");
+  x.Key("Return");
+  opened->chooser = x.WaitNewWindow({e.main, fileMenu}, 10000);
+  if (opened->chooser.empty()) return ::testing::AssertionFailure() << "no chooser";
+  x.ClickControl(opened->chooser, chooser, IDC_FILE_NAME);
+  opened->keyboard = x.WaitNewWindow({e.main, opened->chooser}, 10000);
+  if (opened->keyboard.empty()) return ::testing::AssertionFailure() << "no keyboard";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SaveNewDictionary(EditorRun& e, const pt::ControlLayout& layout, const std::string& chooser,
+                                             fs::path* file) {
+  if (!ShowsOnly(e.x, {e.main, chooser})) return ::testing::AssertionFailure() << "the keyboard stayed open";
+  e.x.ClickControl(chooser, layout, IDOK);
+  file->clear();
+  const bool made = pt::PollUntil(
+      [&] {
+        for (const auto& entry : fs::directory_iterator(e.device.path()))
+          if (entry.path().extension() == ".xdic") *file = entry.path();
+        return !file->empty();
+      },
+      10000);
+  if (!made) return ::testing::AssertionFailure() << "no dictionary made: " << e.Output();
+  if (!ShowsOnly(e.x, {e.main})) return ::testing::AssertionFailure() << "the chooser stayed open";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult OpenNewAttribute(EditorRun& e, const PanelRunLayouts& l, int entry,
+                                            const std::string& dialogName, NewAttribute* opened) {
+  pt::XSession& x = e.x;
+  x.ClickControl(e.main, l.main, IDC_ENTITY_LIST);  // its first row
+  x.ClickControl(e.main, l.main, IDC_MANAGE_ATTRIBUTES);
+  opened->attributes = x.WaitNewWindow({e.main}, 10000);
+  if (opened->attributes.empty())
+    return ::testing::AssertionFailure() << "no attribute list: was the feature selected?";
+  x.ClickControl(opened->attributes, l.attributes, IDC_NEW_ATTRIBUTE);
+  opened->kinds = x.WaitNewWindow({e.main, opened->attributes}, 5000);
+  if (opened->kinds.empty()) return ::testing::AssertionFailure() << "no kind menu";
+  for (int i = 0; i < entry; ++i) x.Key("Down");
+  x.Key("Return");
+  opened->dialog = x.WaitNewWindow({e.main, opened->attributes, opened->kinds}, 10000);
+  if (opened->dialog.empty()) return ::testing::AssertionFailure() << "no " << dialogName;
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace xrun

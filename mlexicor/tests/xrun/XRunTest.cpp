@@ -103,16 +103,10 @@ Layouts Measure(int width, int height) {
 }
 
 // The run command on a virtual screen with an empty device root of its own.
-class EditorOnX {
+class EditorOnX : public xrun::EditorRun {
  public:
-  EditorOnX(int width, int height) : x(width, height), size(std::to_string(width) + "x" + std::to_string(height)) {
-    if (!x.ok()) return;
-    x.StartProgram("mlexicor", (fs::current_path() / "..").string(),
-                   {"SUITE_DEVICE_ROOT=" + device.path().string(), "HOME=" + home.path().string()},
-                   (home / "mlexicor.out").string());
-    main = x.WaitWindow("Lexicor", 30000);
-  }
-  std::string Output() const { return xrun::ReadFile(home / "mlexicor.out"); }
+  EditorOnX(int width, int height)
+      : EditorRun(width, height), size(std::to_string(width) + "x" + std::to_string(height)) {}
   std::string Shot(const std::string& name) { return x.Screenshot("mlexicor_x_" + name + "_" + size); }
 
   // The command bar's 文件 menu, then its n-th entry by the keyboard.
@@ -134,10 +128,7 @@ class EditorOnX {
   // Waits until exactly these windows are shown.
   bool ShowsOnly(std::vector<std::string> windows) { return xrun::ShowsOnly(x, std::move(windows)); }
 
-  // The folders outlive the program, which the session ends first.
-  pt::TempDir home, device;
-  pt::XSession x;
-  std::string size, main;
+  std::string size;
 };
 
 TEST(EditorUnderXvfb, UserMakesALineFeatureAndACascadeThatQuillonReads) {
