@@ -5,37 +5,12 @@
 
 #include "PortscrubApp.h"
 #include "PortscrubDlg.h"
-#include "platform/DialogDriver.h"
 #include "platform/RegistryNotice.h"
-#include "platform/testing/DamagedRegistries.h"
-#include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/Paths.h"
 
 namespace {
 
-namespace pt = platform::testing;
-
 TEST(PortscrubStart, AnUnreadableRegistryIsToldOnceNamingTheCopyKept) {
-  pt::EnsureDialogApp();
-  pt::UseProgramResources("portscrub");
-  for (const pt::DamagedRegistry& damaged : pt::DamagedRegistries()) {
-    SCOPED_TRACE(damaged.name);
-    pt::DamagedDeviceRoot root(damaged);
-    pt::MessageBoxRecorder boxes;
-    bool up = false;
-    pt::OnNextActive([&](CWnd* w) {
-      auto* dlg = dynamic_cast<CPortscrubDlg*>(w);
-      if (!dlg) return false;
-      up = true;
-      EXPECT_TRUE(pt::AwaitRegistryNotice(boxes));
-      pt::Click(dlg, 1001);
-      return true;
-    });
-    CPortscrubApp app;
-    EXPECT_FALSE(app.InitInstance());
-    ASSERT_TRUE(up) << "the dialog never came up";
-    EXPECT_TRUE(pt::IsTheOneRegistryNotice(boxes.Shown(), root.path(), damaged));
-  }
+  platform::testing::ExpectOneNoticeAsTheDialogStarts<CPortscrubApp, CPortscrubDlg>("portscrub", 1001);
 }
 
 }  // namespace

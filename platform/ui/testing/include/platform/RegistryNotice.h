@@ -1,10 +1,13 @@
 // Waiting for the notice a program gives as it starts on a registry file it
-// cannot read, and ending a main frame started as the program's application
-// starts it; for the programs' start tests.
+// cannot read, ending a main frame started as the program's application
+// starts it, and the whole start test of a dialog program; for the
+// programs' start tests.
 #pragma once
 
 #include <QCoreApplication>
 #include <QMetaObject>
+
+#include <string>
 
 #include "platform/DialogDriver.h"
 #include "platform/testing/DamagedRegistries.h"
@@ -37,6 +40,35 @@ inline void EndMainFrame(CWnd* main) {
   main->DestroyWindow();
   MSG m;
   while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// A dialog program started as its application starts it, on each damaged
+// registry in turn in a fresh device root: once the dialog `Dialog` is up
+// the notice is awaited and the control `exitId` ends the program. Its
+// InitInstance answers FALSE, as a dialog program's does, and exactly one
+// box tells which file was set aside and the copy kept.
+template <class App, class Dialog>
+void ExpectOneNoticeAsTheDialogStarts(const std::string& program, int exitId) {
+  EnsureDialogApp();
+  UseProgramResources(program);
+  for (const DamagedRegistry& damaged : DamagedRegistries()) {
+    SCOPED_TRACE(damaged.name);
+    DamagedDeviceRoot root(damaged);
+    MessageBoxRecorder boxes;
+    bool up = false;
+    OnNextActive([&](CWnd* w) {
+      auto* dlg = dynamic_cast<Dialog*>(w);
+      if (!dlg) return false;
+      up = true;
+      EXPECT_TRUE(AwaitRegistryNotice(boxes));
+      platform::testing::Click(dlg, exitId);
+      return true;
+    });
+    App app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_TRUE(up) << "the dialog never came up";
+    EXPECT_TRUE(IsTheOneRegistryNotice(boxes.Shown(), root.path(), damaged));
   }
 }
 
