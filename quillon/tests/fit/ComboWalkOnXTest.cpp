@@ -7,12 +7,10 @@
 // combos: the arrow's strip opens the list, the edit part the keyboard.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
+#include "FitSetUp.h"
 #include "common/ComboBoxInput_Char.h"
 #include "platform/ComboWalk.h"
 #include "platform/testing/Child.h"
@@ -24,22 +22,6 @@ namespace {
 
 namespace pt = platform::testing;
 
-void QuillonComboWalkSetUp() {
-  if (!qApp) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillon_fit";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-  }
-  static pt::TempDir root;
-  setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
-  std::filesystem::create_directories(root.path() / "Application Data");
-  platform::InitUiPlatform();
-  platform::AddProgramResources("quillon", pt::BuiltProgramDir().string());
-}
-
 std::unique_ptr<CWnd> BindAsTheProgramDoes(CWnd&, CWnd& combo) {
   if ((combo.GetStyle() & 3) != CBS_DROPDOWN) return nullptr;
   auto input = std::make_unique<CComboBoxInput_Char>();
@@ -49,7 +31,7 @@ std::unique_ptr<CWnd> BindAsTheProgramDoes(CWnd&, CWnd& combo) {
 
 TEST_CHILD(quillon_combo_walk) {
   if (argc != 3) return 2;
-  QuillonComboWalkSetUp();
+  fittest::SetUpProgramFit();
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
   platform::SetScreenSize(width, height);
   FillScreenMetrics(width, height);
@@ -57,7 +39,7 @@ TEST_CHILD(quillon_combo_walk) {
 }
 
 TEST(QuillonComboWalkOnX, EveryComboOpensByItsArrowAndPicksByOneTapAtBothScreens) {
-  QuillonComboWalkSetUp();
+  fittest::SetUpProgramFit();
   const pt::ComboWalk walk = pt::ComboWalkOnXAtBothScreens("quillon_combo_walk");
   // Over a hundred combos at each screen.
   EXPECT_GE(walk.combos, 200);

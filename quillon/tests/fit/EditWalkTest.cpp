@@ -5,12 +5,9 @@
 // it, as its start-up says), the shell offers no input-panel button at all.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTimer>
-#include <clocale>
-#include <cstdlib>
-#include <filesystem>
 
+#include "FitSetUp.h"
 #include "common/InputDlg.h"
 #include "common/SelectFileDlg.h"
 #include "platform/DialogDriver.h"
@@ -27,21 +24,7 @@ namespace pt = platform::testing;
 
 class EditWalkTest : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
-  static void SetUpTestSuite() {
-    if (!qApp) {
-      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      static int argc = 1;
-      static char name[] = "quillon_fit";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-      std::setlocale(LC_NUMERIC, "C");
-    }
-    static pt::TempDir root;
-    setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
-    std::filesystem::create_directories(root.path() / "Application Data");
-    platform::InitUiPlatform();
-    platform::AddProgramResources("quillon", pt::BuiltProgramDir().string());
-  }
+  static void SetUpTestSuite() { fittest::SetUpProgramFit(); }
   void TearDown() override {
     platform::SetOwnKeyboard(false);
     platform::SetScreenSize(480, 640);

@@ -7,11 +7,8 @@
 // menu added later is walked too.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <clocale>
-#include <cstdlib>
-#include <filesystem>
 
+#include "FitSetUp.h"
 #include "platform/MenuWalk.h"
 #include "platform/StringTable.h"
 #include "platform/testing/Paths.h"
@@ -34,14 +31,7 @@ void RegisterMenusIn(UINT language) {
 class MenuTemplatesTest : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   static void SetUpTestSuite() {
-    if (!qApp) {
-      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      static int argc = 1;
-      static char name[] = "quillon_fit";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-      std::setlocale(LC_NUMERIC, "C");
-    }
+    fittest::EnsureFitApp();
     platform::InitUiPlatform();
   }
   void TearDown() override {

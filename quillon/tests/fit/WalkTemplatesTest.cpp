@@ -7,13 +7,10 @@
 // resource tables as registered, so a template added later is walked too.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
-#include <filesystem>
 
+#include "FitSetUp.h"
 #include "cartwell/MapLayer.h"
 #include "cartwell/MapManage.h"
 #include "common/IconButton.h"
@@ -124,19 +121,7 @@ std::string Text(const Box& b) {
 class WalkTemplatesTest : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   static void SetUpTestSuite() {
-    if (!qApp) {
-      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      static int argc = 1;
-      static char name[] = "quillon_fit";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-      std::setlocale(LC_NUMERIC, "C");
-    }
-    static platform::testing::TempDir root;
-    setenv("SUITE_DEVICE_ROOT", root.path().c_str(), 1);
-    std::filesystem::create_directories(root.path() / "Application Data");
-    platform::InitUiPlatform();
-    platform::AddProgramResources("quillon", platform::testing::BuiltProgramDir().string());
+    fittest::SetUpProgramFit();
     // A dialog opened through its class opens the keyboard of the box it
     // focuses first; the walk looks at the dialog, so it is cancelled.
     platform::testing::AnswerOpeningWindows([]() -> CWnd* { return OpeningKeyboard(); },
