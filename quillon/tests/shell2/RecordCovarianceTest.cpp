@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "EpochStep.h"
 #include "RecordSupport.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
@@ -94,15 +95,7 @@ class RecordCovarianceTest : public rectest::RecordTest, public ::testing::WithP
   // The receiver's next epoch, taken in by the frame.
   void NextEpoch() {
     const int second = sent_++;
-    ASSERT_EQ(frame_->m_GPSManage.m_Port.WritePort(CString(u"#next")), 1);
-    ASSERT_TRUE(uitest::PumpUntil(
-        [&] {
-          const CGPSPositionData& f = frame_->m_CurrentPosition;
-          return f.Valid && f.UTCTime.Hour == 2 && f.UTCTime.Minute == 0 && std::lround(f.UTCTime.Second) == second;
-        },
-        10000))
-        << "epoch " << second << "\n"
-        << receiver_->LineLog();
+    ASSERT_TRUE(rectest::StepEpochAt(*frame_, *receiver_, second)) << "epoch " << second;
   }
 
   platform::testing::TempDir dir_;

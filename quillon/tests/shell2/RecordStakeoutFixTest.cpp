@@ -15,11 +15,13 @@
 #include <map>
 #include <sstream>
 
+#include "EpochStep.h"
 #include "RecordSupport.h"
 #include "cartwell/CoordinateSystem_Parameter.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
+#include "project/PointManage.h"
 #include "receiver/GPSConfig.h"
 #include "record/RecordPositionDlg.h"
 #include "stakeout/StakeoutTask_Line.h"
@@ -132,16 +134,7 @@ class RecordStakeoutFixTest : public rectest::RecordTest, public ::testing::With
   // epoch's).
   void NextEpoch() {
     const int second = sent_++;
-    ASSERT_EQ(frame_->m_GPSManage.m_Port.WritePort(CString(u"#next")), 1);
-    ASSERT_TRUE(uitest::PumpUntil(
-        [&] {
-          const CGPSPositionData& f = frame_->m_CurrentPosition;
-          return f.Valid && f.UTCTime.Hour == 2 && f.UTCTime.Minute == 0 &&
-                 std::lround(f.UTCTime.Second) == second;
-        },
-        10000))
-        << "epoch " << second << "\n"
-        << receiver_->LineLog();
+    ASSERT_TRUE(rectest::StepEpochAt(*frame_, *receiver_, second)) << "epoch " << second;
   }
   Values Oracle(const std::string& kind, const std::string& target, double n, double e, double h) {
     std::ofstream(dir_ / "oracle.py") << kOracle;
