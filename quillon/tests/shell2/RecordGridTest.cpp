@@ -22,6 +22,7 @@
 #include "geodesy_support/Peers.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
+#include "project/PointManage.h"
 #include "record/RecordPositionDlg.h"
 #include "support/UiHarness.h"
 
