@@ -89,7 +89,9 @@ bool SharingFixture::Download(CDeviceNetFileDownloadDlg& dlg, const CString& nam
         const auto lines = LogLines(dlg);
         return !lines.empty() && (lines.back() == "下载完成" || lines.back() == "下载失败!");
       },
-      30000);
+      // A deadline, not a pace: the 3 MiB file's thousands of blocks take
+      // over 30 s when every core is busy.
+      120000);
 }
 
 void TickBox(CWnd& dialog, int id) {
