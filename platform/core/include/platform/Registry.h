@@ -7,9 +7,10 @@
 // process is seen at the next call. A file that cannot be read is kept aside
 // under the first free name of "registry.dat.damaged", "registry.dat.damaged.1",
 // ... (a kept copy is never replaced), reported (RegistryProblem, and on
-// stderr) and replaced by an empty registry; the window layer tells the user
-// when a program's window is shown (ReportRegistrySetAside). RegDeleteKey
-// removes the subkeys too, as on the controller.
+// stderr) and replaced by an empty registry; one that cannot be kept is left
+// as it is, read as empty, and changes are refused. The window layer tells
+// the user when a program's window is shown (ReportRegistrySetAside).
+// RegDeleteKey removes the subkeys too, as on the controller.
 //
 // The profile calls of CWinApp (GetProfileString ...) are here as free
 // functions under the root set by SetRegistryKey:
@@ -97,11 +98,14 @@ std::string RegistryProblem();
 std::string RegistryFilePath();
 
 // A registry file that could not be read and was set aside: its host path,
-// the reason, and the host path of the copy kept.
+// the reason, and the host path of the copy kept. When it could not be set
+// aside, `error` says why and `kept` is the name last tried: the file stays
+// as it is and changes to the registry are refused while it does.
 struct RegistrySetAside {
   std::string file;
   std::string why;
   std::string kept;
+  std::string error;
 };
 // Reads the registry file if it changed; the files of the registry in use
 // set aside since the last call, oldest first (each one is handed out once).

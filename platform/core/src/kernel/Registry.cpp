@@ -104,6 +104,11 @@ struct State {
   // The files set aside since the user was last told, in order; each stays
   // until it is told, whatever is read meanwhile.
   std::vector<RegistrySetAside> setAside;
+  // A damaged file that could not be set aside, as it was found: it is read
+  // as an empty registry and never written over, and told once.
+  std::string unkeptPath;
+  struct stat unkeptStat {};
+  std::string unkeptProblem;
   std::u16string company;
   std::u16string application;
 };
@@ -341,8 +346,16 @@ bool SameStat(const struct stat& a, const struct stat& b) {
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+// The file in place is the damaged one that could not be kept.
+bool Unkept(const State& s, const fs::path& path) {
+  struct stat st {};
+  return !s.unkeptPath.empty() && s.unkeptPath == path.string() && stat(path.c_str(), &st) == 0 &&
+         SameStat(st, s.unkeptStat);
+}
+
 bool Save(State& s) {
   fs::path path = FilePath();
+  if (Unkept(s, path)) return false;
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   fs::path tmp = path;
@@ -427,6 +440,13 @@ void Sync(State& s) {
       s.loadedPath.clear();
       continue;
     }
+    if (s.unkeptPath == path.string() && SameStat(st, s.unkeptStat)) {
+      // Tried and told already: a refused change only reads it again.
+      s.problem = s.unkeptProblem;
+      s.loaded = true;
+      s.loadedStat = st;
+      return;
+    }
     fs::path kept;
     std::error_code ec;
     const bool moved = SetAside(path, kept, ec);
@@ -437,13 +457,17 @@ void Sync(State& s) {
     s.problem =
         "registry file " + path.string() + " is damaged (" + why + "); " +
         (moved ? "kept as " + kept.string() + " and replaced by an empty registry"
-               : "could not be kept as " + kept.string() + " (" + ec.message() + "), read as an empty registry");
+               : "could not be kept as " + kept.string() + " (" + ec.message() +
+                     "), read as an empty registry and left as it is; changes are not saved");
     std::cerr << s.problem << std::endl;
+    s.setAside.push_back(RegistrySetAside{path.string(), why, kept.string(), moved ? "" : ec.message()});
     if (moved) {
-      s.setAside.push_back(RegistrySetAside{path.string(), why, kept.string()});
       Save(s);
     } else {
       // Not kept, so not replaced either: read as empty until it changes.
+      s.unkeptPath = path.string();
+      s.unkeptStat = st;
+      s.unkeptProblem = s.problem;
       s.loaded = true;
       s.loadedStat = st;
     }
@@ -533,8 +557,12 @@ bool ReportRegistrySetAside(HWND owner) {
   std::u16string text;
   for (const RegistrySetAside& aside : asides) {
     if (!text.empty()) text += u"\n";
-    text += u"注册表文件“" + FromUtf8(aside.file) + u"”无法读取（" + FromUtf8(aside.why) + u"），原文件已保留为“" +
-            FromUtf8(fs::path(aside.kept).filename().string()) + u"”，现使用空注册表。";
+    text += u"注册表文件“" + FromUtf8(aside.file) + u"”无法读取（" + FromUtf8(aside.why) + u"），";
+    const std::u16string kept = FromUtf8(fs::path(aside.kept).filename().string());
+    if (aside.error.empty())
+      text += u"原文件已保留为“" + kept + u"”，现使用空注册表。";
+    else
+      text += u"也无法保留为“" + kept + u"”（" + FromUtf8(aside.error) + u"），原文件未改动；现使用空注册表，更改不会保存。";
   }
   MessageBox(owner, text.c_str(), u"警告！", MB_OK | MB_ICONWARNING);
   return true;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -218,4 +219,60 @@ TEST_F(RegistryFile, ACopyFromAnEarlierStartIsNeverReplaced) {
   EXPECT_TRUE(IsTheOneRegistryNotice(boxes.Shown(), root_.path(), damaged, "registry.dat.damaged.2"));
   EXPECT_EQ(ReadBytes(root_ / "registry.dat.damaged"), "first");
   EXPECT_EQ(ReadBytes(root_ / "registry.dat.damaged.1"), "second");
+}
+
+// A damaged file that cannot be set aside (every name for a copy taken, or a
+// folder the program may not write) stays as it is: changes are refused
+// rather than written over it, and the user is told once that it could not
+// be kept.
+TEST_F(RegistryFile, AFileThatCannotBeKeptIsLeftAsItIsAndTold) {
+  const DamagedRegistry damaged = DamagedRegistries()[0];
+  struct Case {
+    const char* name;
+    std::function<bool()> prepare;  // false: the case cannot be made here
+    std::function<void()> undo;
+  } cases[] = {
+      {"every name for a copy taken",
+       [&] {
+         std::ofstream(root_ / "registry.dat.damaged") << "kept";
+         for (int n = 1; n < 1000; ++n)
+           std::ofstream(root_ / ("registry.dat.damaged." + std::to_string(n))) << "kept";
+         return true;
+       },
+       [] {}},
+      {"a read-only folder",
+       [&] {
+         fs::permissions(root_.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+         // Whoever may write anywhere cannot meet this case.
+         const bool readOnly = !std::ofstream(root_ / "probe");
+         fs::remove(root_ / "probe");
+         return readOnly;
+       },
+       [&] { fs::permissions(root_.path(), fs::perms::owner_write, fs::perm_options::add); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(root_.path())) fs::remove(e.path());
+    Write(damaged.text);
+    if (!c.prepare()) {
+      c.undo();
+      continue;
+    }
+    MessageBoxRecorder boxes;
+    HKEY k = nullptr;
+    EXPECT_NE(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\GPSControl", 0, nullptr, 0, 0, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_NE(platform::RegistryProblem(), "");
+    EXPECT_TRUE(platform::ReportRegistrySetAside(nullptr));
+    EXPECT_FALSE(platform::ReportRegistrySetAside(nullptr));
+    c.undo();
+    EXPECT_EQ(ReadBytes(root_ / "registry.dat"), damaged.text);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const std::string told = boxes.Shown()[0].text.ToUtf8();
+    EXPECT_NE(told.find((root_ / "registry.dat").string()), std::string::npos) << told;
+    EXPECT_NE(told.find(damaged.why), std::string::npos) << told;
+    EXPECT_NE(told.find("无法保留"), std::string::npos) << told;
+    EXPECT_NE(told.find("更改不会保存"), std::string::npos) << told;
+  }
 }
