@@ -23,6 +23,17 @@ int DayDifference(int a, int b) {
   return d;
 }
 
+// A time field that dates a fix: "hhmmss" with an optional fraction, naming
+// a time of day (a leap second's 60 among them). An empty field, which a
+// receiver sends before its clock is set, reads 00:00:00, and a damaged one
+// an hour past 23; either would carry a date across midnight the wrong way.
+bool ReadTimeOfDay(const CString& field, TimeData& t) {
+  if (field.GetLength() < 6) return false;
+  for (int i = 0; i < 6; ++i)
+    if (field[i] < u'0' || field[i] > u'9') return false;
+  ReadTime(field, t);
+  return t.Hour < 24 && t.Minute < 60 && t.Second < 61.0;
+}
 
 }  // namespace
 
@@ -85,13 +96,15 @@ void CGPSParse_NMEA::GetGPZDA(CString line) {
 // 7 speed, 8 course, 9 date ddmmyy. Only what dates a fix is kept, and only
 // from an RMC the receiver vouches for (status A) that names a real day: a
 // receiver without a fix may send a clock it has not set yet (1980-01-05,
-// say). Such an RMC leaves the last good one in place, which keeps dating
-// the fixes after it until it ages out as ZDA does.
+// say), and only with a time of day to carry the date from. Such an RMC
+// leaves the last good one in place, which keeps dating the fixes after it
+// until it ages out as ZDA does.
 void CGPSParse_NMEA::GetGPRMC(CString line) {
   std::vector<CString> f = CutFields(BeforeStar(line), 10);
   DateData date;
-  if (f[2] != u"A" || !ReadRmcDate(f[9], date)) return;
-  ReadTime(f[1], m_RMC.Time);
+  TimeData time;
+  if (f[2] != u"A" || !ReadRmcDate(f[9], date) || !ReadTimeOfDay(f[1], time)) return;
+  m_RMC.Time = time;
   m_RMC.Status = 'A';
   m_RMC.Date = date;
   m_RMC.Valid = 1;

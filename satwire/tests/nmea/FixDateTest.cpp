@@ -165,6 +165,39 @@ TEST(FixDate, WithoutZdaTheLatestRmcDatesTheFixesAfterIt) {
   }
 }
 
+// An RMC whose time field names no time of day cannot say which side of
+// midnight its date lies on: read as 00:00:00, or as an hour past 23, it
+// would carry its date a day the wrong way beside a GGA near midnight. It
+// dates nothing, and the last good RMC goes on dating the fixes after it.
+TEST(FixDate, RmcWithoutARealTimeDatesNothing) {
+  const std::vector<FixDateCase> cases = {
+      {"time field empty, GGA just before midnight",
+       {FixDateRmc("GN", "", "A", "311226") + FixDateGga("GN", "235955.00")}, {"0000-00-00 23:59:55.00"}},
+      {"time field empty, GGA just after midnight",
+       {FixDateRmc("GN", "", "A", "311226") + FixDateGga("GN", "000003.00")}, {"0000-00-00 00:00:03.00"}},
+      {"hour 25", {FixDateRmc("GN", "250000.00", "A", "010127") + FixDateGga("GN", "010000.00")},
+       {"0000-00-00 01:00:00.00"}},
+      {"minute 61", {FixDateRmc("GN", "236100.00", "A", "311226") + FixDateGga("GN", "000100.00")},
+       {"0000-00-00 00:01:00.00"}},
+      {"time field short", {FixDateRmc("GN", "0000", "A", "010127") + FixDateGga("GN", "000003.00")},
+       {"0000-00-00 00:00:03.00"}},
+      {"time field not digits", {FixDateRmc("GN", "23595x.00", "A", "311226") + FixDateGga("GN", "235906.00")},
+       {"0000-00-00 23:59:06.00"}},
+      {"after a good RMC",
+       {FixDateRmc("GN", "235958.00", "A", "311226") + FixDateGga("GN", "235958.00"),
+        FixDateRmc("GN", "", "A", "311226") + FixDateGga("GN", "235959.00"),
+        FixDateRmc("GN", "250000.00", "A", "311226") + FixDateGga("GN", "000000.00")},
+       {"2026-12-31 23:59:58.00", "2026-12-31 23:59:59.00", "2027-01-01 00:00:00.00"}},
+      // A leap second is a real time of day.
+      {"leap second", {FixDateRmc("GN", "235960.00", "A", "311216") + FixDateGga("GN", "000000.00")},
+       {"2017-01-01 00:00:00.00"}},
+  };
+  for (const FixDateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FixDateFixes(c.blocks), c.fixes);
+  }
+}
+
 namespace {
 
 // gpsd's date of each fix it reports, by the time of day as FixDateText
