@@ -316,14 +316,6 @@ TEST(MenuItems, AddSplitsEditKeepsAndSeparatorsAreRefused) {
 
 namespace {
 
-StepMenuItem Entry(const char16_t* parent, const char16_t* value, int step) {
-  StepMenuItem e;
-  e.strParent = parent;
-  e.strValue = value;
-  e.nStep = step;
-  return e;
-}
-
 CString BoxText(CComboBox& box, int i) {
   CString s;
   box.GetLBText(i, s);
@@ -336,10 +328,10 @@ TEST(Cascades, SharedChildrenOrphansKeptAndLevelsAboveTheCountStored) {
   edtest::EnsureApp();
   CEntityAttributeStepRelationshipMenuDlg dlg;
   auto& a = static_cast<CEntityAttribute_StepRelationShipMenu&>(dlg.WorkingCopy());
-  a.arrItems.Add(Entry(u"", u"杆", 1));
-  a.arrItems.Add(Entry(u"", u"杆", 1));
-  a.arrItems.Add(Entry(u"杆", u"水泥", 2));
-  a.arrItems.Add(Entry(u"水泥", u"圆", 3));
+  a.arrItems.Add({u"", u"杆", 1});
+  a.arrItems.Add({u"", u"杆", 1});
+  a.arrItems.Add({u"杆", u"水泥", 2});
+  a.arrItems.Add({u"水泥", u"圆", 3});
   a.nTotalStep = 5;
   MessageBoxRecorder boxes;
   const INT_PTR result = edtest::RunModal(dlg, [&] {

@@ -15,14 +15,6 @@
 
 namespace {
 
-StepMenuItem Entry(const char16_t* parent, const char16_t* value, int step) {
-  StepMenuItem e;
-  e.strParent = parent;
-  e.strValue = value;
-  e.nStep = step;
-  return e;
-}
-
 // The dialogs whose classes fill their lists as they open, as the program
 // makes them: a cascading menu with an entry at each of its levels.
 std::vector<platform::testing::DialogOpening> OpeningsOfLexicor() {
@@ -31,11 +23,11 @@ std::vector<platform::testing::DialogOpening> OpeningsOfLexicor() {
       {IDD_ATTRIBUTE_STEP_MENU, make([] {
          auto d = std::make_unique<CEntityAttributeStepRelationshipMenuDlg>();
          auto& a = static_cast<CEntityAttribute_StepRelationShipMenu&>(d->WorkingCopy());
-         a.arrItems.Add(Entry(u"", u"电杆", 1));
-         a.arrItems.Add(Entry(u"电杆", u"水泥杆", 2));
-         a.arrItems.Add(Entry(u"水泥杆", u"圆形", 3));
-         a.arrItems.Add(Entry(u"圆形", u"直线", 4));
-         a.arrItems.Add(Entry(u"直线", u"单回", 5));
+         a.arrItems.Add({u"", u"电杆", 1});
+         a.arrItems.Add({u"电杆", u"水泥杆", 2});
+         a.arrItems.Add({u"水泥杆", u"圆形", 3});
+         a.arrItems.Add({u"圆形", u"直线", 4});
+         a.arrItems.Add({u"直线", u"单回", 5});
          a.nTotalStep = 5;
          return d;
        })},
