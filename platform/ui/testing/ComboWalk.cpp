@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -22,16 +21,14 @@
 #include "platform/testing/Child.h"
 #include "platform/testing/Paths.h"
 #include "platform/ui.h"
+#include "TemplateWalk.h"
 
 namespace platform::testing {
 namespace {
 
+using namespace template_walk;
+
 std::string PointText(const QPoint& p) { return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")"; }
-QRect ScreenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-std::string RectText(const QRect& r) {
-  return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + ")-(" + std::to_string(r.left() + r.width()) +
-         "," + std::to_string(r.top() + r.height()) + ")";
-}
 
 // Real taps on the X server the child runs on: the pointer moves there and
 // the button goes down and up. One xdotool reads the taps as they come (a
@@ -81,20 +78,8 @@ CString WindowText(CWnd* w) {
   return s;
 }
 
-// The combos of a built dialog a user can reach: shown and enabled, their
-// centre on the screen within their window.
-void ReachableCombos(CWnd& parent, std::vector<CWnd*>& out) {
-  const SIZE screen = GetScreenSize();
-  const QRect onScreen(0, 0, screen.cx, screen.cy);
-  for (CWnd* c = parent.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
-    QWidget* w = c->GetWidget();
-    if (qobject_cast<QComboBox*>(w) && w->isVisible() && w->isEnabled()) {
-      const QPoint centre = ScreenRect(w).center();
-      if (ScreenRect(w->window()).contains(centre) && onScreen.contains(centre)) out.push_back(c);
-    }
-    ReachableCombos(*c, out);
-  }
-}
+bool IsCombo(const QWidget* w) { return qobject_cast<const QComboBox*>(w) != nullptr; }
+bool UsableCombo(const QWidget* w) { return IsCombo(w) && w->isVisible() && w->isEnabled(); }
 
 // The widget of the window that a tap at a screen point lands on.
 QWidget* WidgetAt(QWidget* window, const QPoint& global) {
@@ -103,19 +88,6 @@ QWidget* WidgetAt(QWidget* window, const QPoint& global) {
 }
 
 bool Within(const QWidget* w, const QWidget* hit) { return hit && (hit == w || w->isAncestorOf(hit)); }
-
-// Two combos of which one lies over the other are alternatives that the
-// program shows one at a time (a drop-down list and a drop-down combo in
-// one place); a template built without its dialog's code shows both, and
-// the one lying under the other is not walked.
-bool UnderAnother(QWidget* combo) {
-  QWidget* hit = WidgetAt(combo->window(), ScreenRect(combo).center());
-  if (Within(combo, hit)) return false;
-  while (hit && !qobject_cast<QComboBox*>(hit)) hit = hit->parentWidget();
-  if (!hit) return false;
-  const QRect a = ScreenRect(combo), b = ScreenRect(hit);
-  return a.contains(b) || b.contains(a);
-}
 
 QRect ArrowRect(QComboBox* c) {
   QStyleOptionComboBox opt;
@@ -156,8 +128,9 @@ class Walker {
       walk.faults.push_back("dialog " + std::to_string(id) + ": its window is not shown on the screen");
       return;
     }
+    // The combos a user can reach: shown and enabled.
     std::vector<CWnd*> combos;
-    ReachableCombos(dlg, combos);
+    ReachableControls(dlg, UsableCombo, combos);
     std::vector<std::unique_ptr<CWnd>> bound;
     for (CWnd*& combo : combos) {
       if (!bind_) break;
@@ -171,7 +144,7 @@ class Walker {
     // each dialog, which keeps the walk's taps down.
     bool outsideTried[2] = {false, false};
     for (CWnd* combo : combos) {
-      if (!combo->GetSafeHwnd() || UnderAnother(combo->GetWidget()) || Stopped(walk)) continue;
+      if (!combo->GetSafeHwnd() || UnderAnother(combo->GetWidget(), IsCombo) || Stopped(walk.faults)) continue;
       ++walk.combos;
       bool& tried = outsideTried[qobject_cast<QComboBox*>(combo->GetWidget())->isEditable() ? 1 : 0];
       Combo(combo, "dialog " + std::to_string(id) + " combo " + std::to_string(combo->GetDlgCtrlID()) + ": ", !tried,
@@ -297,16 +270,6 @@ class Walker {
     if (combo) combo->hidePopup();
   }
 
-  // A walk that fails everywhere waits at every combo: it stops after a
-  // score of faults, which tell enough.
-  static bool Stopped(ComboWalk& walk) {
-    constexpr size_t kEnough = 20;
-    if (walk.faults.size() < kEnough) return false;
-    if (walk.faults.size() == kEnough)
-      walk.faults.push_back("the walk stops after " + std::to_string(kEnough) + " faults");
-    return true;
-  }
-
   PenWatch& pen_;
   Pen& taps_;
   const ComboBinder& bind_;
@@ -317,45 +280,6 @@ bool HasCombo(const DlgTemplate& t) {
   return std::any_of(t.items.begin(), t.items.end(), [](const DlgItem& item) {
     return item.cls == DlgClass::ComboBox && !item.hidden && !(item.style & WS_DISABLED);
   });
-}
-
-void WalkTemplate(UINT id, const DlgTemplate& t, Walker& walker, ComboWalk& walk) {
-  const std::string name = "dialog " + std::to_string(id);
-  if (t.style & WS_CHILD) {
-    // A page or pane: inside a host the size of the work area.
-    CWnd host;
-    host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, GetWorkArea(), nullptr, 0);
-    {
-      CDialog dlg;
-      if (!dlg.Create(id, &host)) {
-        walk.faults.push_back(name + ": the template does not build");
-      } else {
-        dlg.ShowWindow(SW_SHOW);
-        host.SetActiveWindow();
-        if (!PumpUiUntil([&] { return CWnd::GetActiveWindow() == &host; }, 5000))
-          walk.faults.push_back(name + ": its host does not come in front");
-        walker.Dialog(dlg, id, walk);
-        dlg.DestroyWindow();
-      }
-    }
-    host.DestroyWindow();
-    walker.TakeBound();
-    return;
-  }
-  {
-    CDialog dlg(id);
-    bool ran = false;
-    QTimer::singleShot(0, qApp, [&] {
-      ran = true;
-      if (!PumpUiUntil([&] { return QApplication::activeModalWidget() == dlg.GetWidget(); }, 5000))
-        walk.faults.push_back(name + ": it does not come in front");
-      walker.Dialog(dlg, id, walk);
-      dlg.EndDialog(IDCANCEL);
-    });
-    const INT_PTR result = dlg.DoModal();
-    if (result == -1 || !ran) walk.faults.push_back(name + ": the template does not build");
-  }
-  walker.TakeBound();
 }
 
 std::string ReadLog(const std::string& path) {
@@ -381,7 +305,9 @@ ComboWalk WalkComboBoxes(const std::vector<UINT>& leaveOut, const ComboBinder& b
     if (Listed(leaveOut, id)) continue;
     const DlgTemplate* t = FindDialogTemplate(id);
     if (!t || !HasCombo(*t)) continue;
-    WalkTemplate(id, *t, walker, walk);
+    WithTemplateShown(id, *t, 5000, [&](CDialog& dlg) { walker.Dialog(dlg, id, walk); }, walk.faults);
+    // The bound classes go once the dialog's windows are gone.
+    walker.TakeBound();
   }
   return walk;
 }

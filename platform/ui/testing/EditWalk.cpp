@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -13,22 +12,19 @@
 #include "platform/DialogDriver.h"
 #include "platform/InputPanel.h"
 #include "platform/ui.h"
+#include "TemplateWalk.h"
 
 namespace platform::testing {
 namespace {
+
+using namespace template_walk;
 
 // A step of the walk settles within this; a box that fails waits no longer.
 constexpr int kStepMs = 2000;
 
 bool PumpFor(const std::function<bool()>& done) { return PumpUiUntil(done, kStepMs); }
 
-QRect ScreenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 QRect QRectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
-std::string RectText(const QRect& r) {
-  return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + ")-(" + std::to_string(r.left() + r.width()) +
-         "," + std::to_string(r.top() + r.height()) + ")";
-}
 
 bool Writable(const QWidget* w) {
   if (!w || !w->isVisible() || !w->isEnabled()) return false;
@@ -43,36 +39,6 @@ QString BoxText(const QWidget* w) {
   return QString();
 }
 
-// The edit boxes of a built dialog a user can type into: shown, enabled and
-// writable, with their centre on the screen within their window (a box
-// the design puts outside its dialog is not one to reach).
-void WritableBoxes(CWnd& parent, std::vector<CWnd*>& out) {
-  const SIZE screen = GetScreenSize();
-  const QRect onScreen(0, 0, screen.cx, screen.cy);
-  for (CWnd* c = parent.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
-    QWidget* w = c->GetWidget();
-    if (Writable(w)) {
-      const QPoint centre = ScreenRect(w).center();
-      if (ScreenRect(w->window()).contains(centre) && onScreen.contains(centre)) out.push_back(c);
-    }
-    WritableBoxes(*c, out);
-  }
-}
-
-// Two boxes of which one holds the other are alternatives that the
-// program shows one at a time (a text box and a password box in one
-// place); a template built without its dialog's code shows both, and the
-// one lying under the other is not walked.
-bool Alternative(CWnd* box) {
-  QWidget* w = box->GetWidget();
-  QWidget* top = w->window();
-  QWidget* hit = top->childAt(top->mapFromGlobal(ScreenRect(w).center()));
-  if (!hit || hit == w || w->isAncestorOf(hit)) return false;
-  while (hit && !Writable(hit)) hit = hit->parentWidget();
-  if (!hit || hit == top) return false;
-  const QRect a = ScreenRect(w), b = ScreenRect(hit);
-  return a.contains(b) || b.contains(a);
-}
 
 bool HasFocus(const QWidget* box) {
   const QWidget* f = QApplication::focusWidget();
@@ -92,10 +58,11 @@ class Walker {
   explicit Walker(const std::string& text) : text_(QString::fromStdString(text)) {}
 
   void Dialog(CWnd& dlg, UINT id, EditWalk& walk) {
+    // The boxes a user can type into: shown, enabled and writable.
     std::vector<CWnd*> boxes;
-    WritableBoxes(dlg, boxes);
+    ReachableControls(dlg, Writable, boxes);
     for (CWnd* box : boxes) {
-      if (!box->GetSafeHwnd() || Alternative(box) || Stopped(walk)) continue;
+      if (!box->GetSafeHwnd() || UnderAnother(box->GetWidget(), Writable) || Stopped(walk.faults)) continue;
       const std::string where = "dialog " + std::to_string(id) + " box " + std::to_string(box->GetDlgCtrlID()) + ": ";
       ++walk.boxes;
       Box(box->GetWidget(), where, walk.faults);
@@ -150,50 +117,8 @@ class Walker {
       faults.push_back(where + "the box lost the focus to the input panel");
   }
 
-  // A walk that fails everywhere waits at every box: it stops after a
-  // score of faults, which tell enough.
-  static bool Stopped(EditWalk& walk) {
-    constexpr size_t kEnough = 20;
-    if (walk.faults.size() < kEnough) return false;
-    if (walk.faults.size() == kEnough)
-      walk.faults.push_back("the walk stops after " + std::to_string(kEnough) + " faults");
-    return true;
-  }
-
   QString text_;
 };
-
-void WalkTemplate(UINT id, const DlgTemplate& t, Walker& walker, EditWalk& walk) {
-  if (t.style & WS_CHILD) {
-    // A page or pane: inside a host the size of the work area.
-    CWnd host;
-    host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, GetWorkArea(), nullptr, 0);
-    CDialog dlg;
-    if (!dlg.Create(id, &host)) {
-      walk.faults.push_back("dialog " + std::to_string(id) + ": the template does not build");
-    } else {
-      dlg.ShowWindow(SW_SHOW);
-      host.SetActiveWindow();
-      if (!PumpFor([&] { return CWnd::GetActiveWindow() == &host; }))
-        walk.faults.push_back("dialog " + std::to_string(id) + ": its host does not come in front");
-      walker.Dialog(dlg, id, walk);
-      dlg.DestroyWindow();
-    }
-    host.DestroyWindow();
-    return;
-  }
-  CDialog dlg(id);
-  bool ran = false;
-  QTimer::singleShot(0, qApp, [&] {
-    ran = true;
-    if (!PumpFor([&] { return QApplication::activeModalWidget() == dlg.GetWidget(); }))
-      walk.faults.push_back("dialog " + std::to_string(id) + ": it does not come in front");
-    walker.Dialog(dlg, id, walk);
-    dlg.EndDialog(IDCANCEL);
-  });
-  const INT_PTR result = dlg.DoModal();
-  if (result == -1 || !ran) walk.faults.push_back("dialog " + std::to_string(id) + ": the template does not build");
-}
 
 }  // namespace
 
@@ -230,7 +155,7 @@ EditWalk WalkEditBoxes(const std::string& text, const std::vector<UINT>& leaveOu
     if (std::find(leaveOut.begin(), leaveOut.end(), id) != leaveOut.end()) continue;
     const DlgTemplate* t = FindDialogTemplate(id);
     if (!t || !HasWritableBox(*t)) continue;
-    WalkTemplate(id, *t, walker, walk);
+    WithTemplateShown(id, *t, kStepMs, [&](CDialog& dlg) { walker.Dialog(dlg, id, walk); }, walk.faults);
   }
   ShowInputPanel(false);
   return walk;
