@@ -439,9 +439,9 @@ bool WndBridge::Input(QObject* watched, QEvent* event) {
 
 UINT VirtualKeyOfEvent(const QKeyEvent* e) { return VirtualKey(e); }
 
-ActivationHandOver::ActivationHandOver(QWidget* closing) {
+ActivationHandOver::ActivationHandOver(QWidget* closing, Owned owned) {
   QWidget* active = QApplication::activeWindow();
-  if (!closing || !active || !IsWithin(active, closing)) return;
+  if (!closing || !active || !(owned == Owned::Stay ? active == closing : IsWithin(active, closing))) return;
   // DoModal and the message boxes give the activation back themselves.
   if (active->windowModality() != Qt::NonModal) return;
   if (QWidget* owner = closing->window()->parentWidget(); owner && TakesActivation(owner->window(), closing)) {

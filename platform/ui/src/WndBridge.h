@@ -96,10 +96,12 @@ UINT VirtualKeyOfEvent(const QKeyEvent* e);
 // that the keys typed next have a window: its owner, else the program's
 // window that was last in front. The focus returns with the activation to
 // the control that had it there. A modal dialog or box hands the activation
-// back itself as it ends.
+// back itself as it ends. A window merely hidden leaves the windows it owns
+// shown: one of them that is active stays so.
 class ActivationHandOver {
  public:
-  explicit ActivationHandOver(QWidget* closing);
+  enum class Owned { GoToo, Stay };
+  explicit ActivationHandOver(QWidget* closing, Owned owned = Owned::GoToo);
   ~ActivationHandOver();
   ActivationHandOver(const ActivationHandOver&) = delete;
   ActivationHandOver& operator=(const ActivationHandOver&) = delete;

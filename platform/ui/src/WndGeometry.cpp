@@ -50,7 +50,7 @@ BOOL CWnd::ShowWindow(int cmd) {
   BOOL was = !w->isHidden();
   if (cmd == SW_HIDE) {
     if (was) {
-      platform::ActivationHandOver handOver(w);
+      platform::ActivationHandOver handOver(w, platform::ActivationHandOver::Owned::Stay);
       w->hide();
       ::SendMessage(m_hWnd, WM_SHOWWINDOW, FALSE, 0);
     }

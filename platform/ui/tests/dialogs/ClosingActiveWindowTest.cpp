@@ -135,6 +135,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, ClosingActiveWindow, ::testing::Values(ClosingWay
                            return std::string("Other");
                          });
 
+// A window hidden while a window it owns is active: the owned window stays
+// shown, and it stays the active one, its box keeping the keys.
+TEST(ClosingActiveOwner, HidingTheOwnerOfTheActiveWindowLeavesItActive) {
+  uitest::EnsureApp();
+  uitest::RegisterTestTemplates();
+  ClosingWindow other(240), owner(0);
+  other.Focus();
+  owner.Focus();
+  CDialog dlg;
+  ASSERT_TRUE(dlg.Create(uitest::kPlainDialog, &owner.frame));
+  CEdit box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, RECT{4, 4, 100, 30}, &dlg, 7));
+  dlg.ShowWindow(SW_SHOW);
+  box.SetFocus();
+  ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &dlg && CWnd::GetFocus() == &box; }));
+
+  owner.frame.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(dlg.IsWindowVisible());
+  // An activation asked for comes through the window system's queue.
+  EXPECT_FALSE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() != &dlg; }, 300))
+      << "the activation left the owned window that stays shown";
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  dlg.DestroyWindow();
+}
+
 // A plain top-level window without owner, closed while it is active.
 TEST(ClosingActiveTopLevel, TheOtherTopLevelWindowIsActiveAgain) {
   uitest::EnsureApp();
