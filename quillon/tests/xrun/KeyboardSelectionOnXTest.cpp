@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -101,6 +102,9 @@ std::string Quoted(const CString& s) { return "\"" + s.ToUtf8() + "\""; }
 TEST_CHILD(selection_dialog) {
   if (argc != 3) return 2;
   QApplication app(argc, argv);
+  // A steady caret: a blinking one is off in about half the pictures taken,
+  // and a few slow pictures in a row may all miss it.
+  QGuiApplication::styleHints()->setCursorFlashTime(0);
   int width = 480, height = 640;
   if (const char* screen = std::getenv("SUITE_SCREEN")) std::sscanf(screen, "%dx%d", &width, &height);
   uitest::EnsureApp(width, height);
