@@ -162,12 +162,13 @@ void RoadSubResult(CMainFrame& frame, const CGPSPositionData& fix, StakeoutData&
     row.Sub.WorkMode = subMode;
     row.Sub.Mileage = stakeMileage;
   } else if (subMode == 4) {
-    // The section follows the peg of the fix: the stored fix's own where
-    // the road places it, else the one the task holds.
+    // The section is the one placed at the stored fix's own peg, which its
+    // Sub_Mileage names and the cross-section export groups it by. A fix
+    // the road cannot place, or a peg where no section can be placed,
+    // stores none: the section the task holds is another fix's.
     const Stakeout_RoadGuidance road = roadway.RoadGuidanceFor(fix);
     LineLibraryItem line{CString(), 0.0, {}, {}, -1, CString(), CString()};
-    BOOL hasLine = road.Valid && roadway.CrossSectionAt(road, line);
-    if (!hasLine) hasLine = roadway.GetConstructTask().GetLine(line);
+    const BOOL hasLine = road.Valid && roadway.CrossSectionAt(road, line);
     if (hasLine) row.Sub.Target = line.Name;
     row.Sub.Mileage = road.Mileage;
     if (!hasLine) return;

@@ -28,6 +28,7 @@
 #include "shell/FixFields.h"
 #include "support/LoopbackProcess.h"
 #include "support/UiHarness.h"
+#include "tests/stakeout_road/RoadTestSupport.h"
 
 namespace {
 
@@ -354,16 +355,20 @@ TEST_F(RecordPointTest, PointStakeoutTargetNamesThePointAndFillsTheStakeoutRow) 
   EXPECT_EQ(Sql("select WorkMode, Target, Dx, Dy, Distance from Stakeout;"), "12|A12|3.0|4.0|5.0\n");
 }
 
-// Road stakeout on a construction cross-section: the section's two ends are
-// stored as calculated points before the point itself, in its transaction,
-// and are not copied to the receiver.
+// Road stakeout on a construction cross-section: the two ends of the
+// section at the stored fix's peg are stored as calculated points before the
+// point itself, in its transaction, and are not copied to the receiver.
 TEST_F(RecordPointTest, ConstructionSectionAddsLeftAndRightPointsFirst) {
   OpenReceiver();
   frame_->m_nWorkType = WORK_ROAD_STAKEOUT;
-  frame_->m_RoadwayStakeout.SetSubMode(4);
-  LineLibraryItem section{u"K0+100", 0.0, xyhCoord{990.0, 1990.0, 29.0}, xyhCoord{1010.0, 2010.0, 31.0}, -1,
-                          CString(), CString()};
-  frame_->m_RoadwayStakeout.GetConstructTask().SetLine(section);
+  CStakeoutTask_Roadway& roadway = frame_->m_RoadwayStakeout;
+  platform::testing::TempDir dir;
+  // Due north from mileage 0, so that the fix is on the centre line at 100
+  // (the code proposed); at height 30 its section reaches 2 x 30 + 1.5 left
+  // and 2 x 30 + 1.25 right.
+  ASSERT_TRUE(roadway.m_RoadPart.SetRoad(StraightRoad(dir.path(), 900.0, 2000.0, 200.0, 0.0)));
+  roadway.SetSubMode(4);
+  roadway.GetConstructTask().SetConstructSetting(Stakeout_ConstructSetting{1.0, 0.5, 0.25, 0.5, 0.5});
   frame_->m_CurrentPosition = Fix(1000.0, 2000.0, 30.0);
   PointData before;
   before.NAME = u"R1";
@@ -375,10 +380,10 @@ TEST_F(RecordPointTest, ConstructionSectionAddsLeftAndRightPointsFirst) {
   ASSERT_TRUE(uitest::PumpUntil([&] { return WriteTextLines().size() >= 3; }, 5000));
   frame_->m_PointManage.Close();
   EXPECT_EQ(Sql("select ID, NAME, CODE, PointType, CoordinateType, North, East, Height from Point where ID>1;"),
-            "2|0.00_Left|EDGE|4|0|990.0|1990.0|29.0\n3|0.00_Right|EDGE|4|0|1010.0|2010.0|31.0\n"
-            "4|R2|EDGE|1|1|1000.0|2000.0|30.0\n");
+            "2|100.00_Left|100.0000|4|0|1000.0|1938.5|0.0\n3|100.00_Right|100.0000|4|0|1000.0|2061.25|0.0\n"
+            "4|R2|100.0000|1|1|1000.0|2000.0|30.0\n");
   EXPECT_EQ(Sql("select count(distinct GPSID) from Point where ID>1;"), "1\n");
-  EXPECT_EQ(Sql("select WorkMode, Sub_WorkMode, Sub_Target from Stakeout;"), "15|4|K0+100\n");
+  EXPECT_EQ(Sql("select WorkMode, Sub_WorkMode, Sub_Target, Sub_Mileage from Stakeout;"), "15|4||100.0\n");
   // The calculated points carry geodetic values from the project's grid.
   const std::string blh = Sql("select Latitude > 0, Longitude > 100 from Point where ID=2;");
   EXPECT_EQ(blh, "1|1\n");
