@@ -59,6 +59,10 @@ TEST_P(MessageBoxFit, TheWholeTextShowsWithinTheScreen) {
     QLabel* label = platform::MessageBoxTextLabel(box);
     ASSERT_NE(label, nullptr) << "the box has no text label";
     EXPECT_TRUE(label->isVisible());
+    // No other label shows the text beside it (the icon's has none).
+    for (QLabel* other : box->findChildren<QLabel*>())
+      EXPECT_TRUE(other == label || !other->isVisible() || other->text().isEmpty())
+          << "a second label shows \"" << other->text().toStdString() << "\"";
 
     // The lines shown hold the whole text, in order.
     const QStringList lines = label->text().split(QLatin1Char('\n'));
