@@ -253,6 +253,55 @@ TEST_P(InputPanel, NeverCoversTheFocusedBox) {
   EXPECT_TRUE(uitest::PumpUntil([&] { return w.window.GetWidget()->pos() == home; }));
 }
 
+// A box in the way of both places of the panel, in windows put where a
+// program puts them: a window below the work area's top goes up as far as
+// its top stays in the work area, a window over the title bar as far as the
+// box's top stays on the screen; a box the window can move neither way far
+// enough leaves the window where it is, the panel at the foot.
+TEST_P(InputPanel, AWindowMovesForABoxInTheWayOfBothNoFurtherThanItMay) {
+  const int k = platform::GetScreenScale();
+  const RECT work = platform::GetWorkArea();
+  const SIZE screen = platform::GetScreenSize();
+  const QRect foot = QRectOf(platform::InputPanelRect());  // where it comes up
+  struct Case {
+    const char* name;
+    int windowTop;         // on the screen
+    int boxTop, boxBottom;  // on the screen
+    int movedUp;           // how far the window goes
+  };
+  const Case cases[] = {
+      {"below the work area's top", work.top + 10 * k, work.top + 20 * k, foot.top() + 6 * k, 6 * k},
+      {"over the title bar", 0, 40 * k, foot.top() + 20 * k, 20 * k},
+      {"as tall as the work area", work.top, work.top + 2 * k, foot.top() + 10 * k, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, u"boxes", WS_POPUP | WS_VISIBLE, RECT{0, c.windowTop, screen.cx, work.bottom},
+                                nullptr, 0));
+    CEdit box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE,
+                           RECT{4, c.boxTop - c.windowTop, 100 * k, c.boxBottom - c.windowTop}, &window, 1));
+    window.SetActiveWindow();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &window; }));
+    SipShowIM(SIPF_ON);
+    Tap(box.GetWidget());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetFocus() == &box; })) << "the tap did not reach the box";
+    const int expected = c.windowTop - c.movedUp;
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+      return platform::InputPanelUp() && window.GetWidget()->y() == expected &&
+             ScreenRect(platform::InputPanelWindow()) == foot;
+    })) << "the window at " << window.GetWidget()->y() << ", not " << expected << "; the panel at "
+        << ScreenRect(platform::InputPanelWindow()).top() << ", not at the foot " << foot.top();
+    const QRect shown = ScreenRect(box.GetWidget());
+    EXPECT_GE(shown.top(), 0) << "the box went off the screen";
+    if (c.movedUp > 0) EXPECT_FALSE(shown.intersects(foot)) << "the panel covers the box";
+    SipShowIM(SIPF_OFF);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return window.GetWidget()->y() == c.windowTop; })) << "the window stayed moved";
+    window.DestroyWindow();
+  }
+}
+
 TEST_P(InputPanel, TheButtonShowsWhereAProgramWithoutItsOwnKeyboardHasAWritableBoxInFront) {
   const int k = platform::GetScreenScale();
   struct Case {
