@@ -16,14 +16,30 @@ namespace {
 QLineEdit* L(const CWnd* w) { return qobject_cast<QLineEdit*>(w->GetWidget()); }
 QPlainTextEdit* M(const CWnd* w) { return qobject_cast<QPlainTextEdit*>(w->GetWidget()); }
 
+// The focus changes counted when the pen came down on the box without the
+// focus; the box's next focus is the tap's.
+const char* const kTapFocus = "platform.tapFocus";
+
+// A tap in a window not yet active (just shown, the program busy) gives the
+// box the focus only as the window becomes active, as though it were the
+// window's first focus.
+void NoteTap(CEdit* box) {
+  QWidget* w = box->GetWidget();
+  if (w && !w->hasFocus()) w->setProperty(kTapFocus, QVariant::fromValue<qulonglong>(platform::FocusChanges()));
+}
+
 // What the box shows as it takes the focus. Reached by the dialog's keys or
 // as its window opens, its whole text is selected: an old value the first
 // key typed replaces. Coming back otherwise (its window active again, the
 // program's SetFocus, a popup gone), it shows the selection it had, which
-// was only hidden meanwhile. A tap places the caret itself.
+// was only hidden meanwhile. A tap places the caret itself, also one that
+// came before its window was active.
 void SelectOnFocus(CEdit* box) {
-  const platform::FocusCause cause = platform::LastFocusCause();
-  const bool whole = platform::FocusOnOpening() || cause == platform::FocusCause::Key;
+  const QVariant tap = box->GetWidget()->property(kTapFocus);
+  box->GetWidget()->setProperty(kTapFocus, QVariant());
+  const bool tapped = tap.isValid() && tap.toULongLong() + 1 == platform::FocusChanges();
+  const platform::FocusCause cause = tapped ? platform::FocusCause::Pen : platform::LastFocusCause();
+  const bool whole = !tapped && (platform::FocusOnOpening() || cause == platform::FocusCause::Key);
   if (QLineEdit* e = L(box)) {
     if (whole) {
       box->SetSel(0, -1);
@@ -232,6 +248,9 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return SetReadOnly(static_cast<BOOL>(wParam));
       case WM_SETFOCUS:
         SelectOnFocus(this);
+        break;
+      case WM_LBUTTONDOWN:
+        NoteTap(this);
         break;
       case EM_SCROLLCARET:
         if (QPlainTextEdit* m = M(this)) m->ensureCursorVisible();

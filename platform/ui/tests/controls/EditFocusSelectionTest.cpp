@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <utility>
 
 #include "platform/Controls.h"
@@ -148,6 +149,36 @@ TEST(EditFocusSelection, FirstBoxAndTabbedBoxesTakeTheFocusWithTheirWholeText) {
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(result, -3);
+}
+
+// A tap that comes before the window it lands in is active (a window just
+// shown, the program busy): the box takes the focus only with the window,
+// as if it were the window's first focus, yet the caret stays where the pen
+// put it, for the box the window opened with, one line or many.
+TEST(EditFocusSelection, ABoxTappedBeforeItsWindowIsActiveKeepsTheCaretWhereTapped) {
+  uitest::EnsureApp();
+  RegisterEditDialog();
+  for (const int id : {kName, kNote}) {
+    SCOPED_TRACE(id == kName ? "one-line box" : "multi-line box");
+    SelectionDialog dlg;
+    ASSERT_TRUE(dlg.Create(kEditDialog, nullptr));
+    CWnd* box = dlg.GetDlgItem(id);
+    ASSERT_NE(box, nullptr);
+    box->SetFocus();
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_NE(CWnd::GetActiveWindow(), &dlg) << "the window became active as it was shown: no tap can come first";
+    auto* note = qobject_cast<QPlainTextEdit*>(box->GetWidget());
+    QWidget* tapped = note ? note->viewport() : box->GetWidget();
+    QTest::mouseClick(tapped, Qt::LeftButton, Qt::NoModifier, QPoint(tapped->width() - 4, tapped->height() - 4));
+    ASSERT_TRUE(FocusCameTo(box));
+    if (note) {
+      EXPECT_FALSE(note->textCursor().hasSelection()) << "the tap's caret gave way to the whole text";
+      EXPECT_EQ(note->textCursor().position(), note->document()->characterCount() - 1);
+    } else {
+      EXPECT_EQ(BoxSel(box), std::make_pair(3, 3)) << "the tap's caret gave way to the whole text";
+    }
+    dlg.DestroyWindow();
+  }
 }
 
 }  // namespace
