@@ -597,6 +597,10 @@ BOOL CMainFrame::RecordPoint(int kind) {
     // above let fixes in, and the receiver may have lost its position since
     // the command was given.
     if (!FixHasPosition(m_CurrentPosition)) return refuse(u"当前点无效，不能保存数据！");
+    // No dialog asks for a name here, and a point without one cannot be
+    // found again: the first point of a data file takes the name the naming
+    // rule gives when there is no name before it.
+    if (request.Name.IsEmpty()) request.Name = NextPointName(CString(), m_RecordConfig.GetPointNameAddStep());
     request.Average = m_CurrentPosition;
     request.Epochs.RemoveAll();
     request.Epochs.Add(m_CurrentPosition);

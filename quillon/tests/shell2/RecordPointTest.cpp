@@ -199,10 +199,54 @@ TEST_F(RecordPointTest, QuickPointStoresTheCurrentFixWhateverTheSmoothingNumber)
   ASSERT_TRUE(frame_->RecordPoint(2));
   EXPECT_TRUE(boxes.Texts().empty());
   frame_->m_PointManage.Close();
-  // Without a survey point before it the name and code stay empty.
+  // Without a survey point before it the point takes the first name of the
+  // naming rule; the code stays empty.
   EXPECT_EQ(Sql("select NAME, CODE, North, East, Height, GPSID from Point;"),
-            "||1234.5|2345.5|34.5|20261213_022012.00\n");
+            "Pt1||1234.5|2345.5|34.5|20261213_022012.00\n");
   EXPECT_EQ(Sql("select Sub_Index, Sub_Total from GPSBackup;"), "1|1\n");
+}
+
+// Quick points, which no dialog names, are never stored without a name: the
+// first of a data file is Pt1 whatever the step, the next follow the step,
+// and a name the work type presets still wins.
+TEST_F(RecordPointTest, QuickPointsFromAnEmptyDataFileAreNamedByTheNamingRule) {
+  struct Case {
+    const char* what;
+    int step;
+    bool stakeTarget;
+    const char* names;  // the stored names in the order stored
+  };
+  const Case cases[] = {
+      {"step 1", 1, false, "Pt1\nPt2\nPt3\n"},
+      {"step 2", 2, false, "Pt1\nPt3\nPt5\n"},
+      {"stakeout target", 1, true, "A12\nA12\nA12\n"},
+  };
+  OpenReceiver();
+  const CString path = frame_->m_PointManage.GetFilePath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AlterDataFile("delete from Point; delete from GPSCoordinate; delete from Stakeout; delete from GPSBackup;");
+    frame_->m_RecordConfig.SetPointNameAddStep(c.step);
+    frame_->m_nWorkType = c.stakeTarget ? WORK_POINT_STAKEOUT : 0;
+    if (c.stakeTarget) {
+      PointData target;
+      target.NAME = u"A12";
+      target.North = 1003.0;
+      target.East = 2004.0;
+      frame_->m_PointStakeout.SetTarget(target, 0);
+    }
+    MessageBoxRecorder boxes;
+    for (int i = 0; i < 3; ++i) {
+      frame_->m_CurrentPosition = Fix(1000.0 + i, 2000.0, 30.0, 20.0 + i);
+      if (c.stakeTarget) frame_->m_PointStakeout.UpdatePosition(frame_->m_CurrentPosition);
+      ASSERT_TRUE(frame_->RecordPoint(2));
+    }
+    EXPECT_TRUE(boxes.Texts().empty());
+    frame_->m_PointManage.Close();
+    EXPECT_EQ(Sql("select NAME from Point order by ID;"), c.names);
+    EXPECT_EQ(Sql("select count(*) from Point where NAME is null or NAME = '';"), "0\n");
+    ASSERT_TRUE(frame_->m_PointManage.Open(path));
+  }
 }
 
 // A trigger refuses the Stakeout row: nothing of the point stays, nothing
