@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kMaxGsaFields = 101;
 constexpr int kGsvFields = 21;
+// Satellite numbers of NMEA sentences have at most three digits (GPS 1-32,
+// SBAS 33-64, GLONASS 65-96, BeiDou and Galileo into the 400s). A number
+// beyond that is no satellite: kept, it would overflow the offsets that the
+// SBAS and BeiDou numbers are stored and matched with.
+constexpr int kLastSatelliteNumber = 999;
 
 std::vector<CString> SplitGsa(const CString& line) {
   CString body = BeforeStar(line);
@@ -20,13 +25,16 @@ std::vector<CString> SplitGsa(const CString& line) {
   return CutFields(body, n);
 }
 
-SatInfo SatFromSlot(const std::vector<CString>& f, int slot) {
-  SatInfo s{};
+// The satellite of a GSV slot; false when the slot holds none.
+bool SatFromSlot(const std::vector<CString>& f, int slot, SatInfo& s) {
+  if (f[4 + 4 * slot].IsEmpty()) return false;
+  s = SatInfo{};
   s.Prn = ReadInt(f[4 + 4 * slot]);
+  if (s.Prn < 0 || s.Prn > kLastSatelliteNumber) return false;
   s.Elevation = ReadInt(f[5 + 4 * slot]);
   s.Azimuth = ReadInt(f[6 + 4 * slot]);
   s.SNR1 = static_cast<float>(ReadReal(f[7 + 4 * slot]));
-  return s;
+  return true;
 }
 
 bool Listed(const GSAData& gsa, int prn) {
@@ -54,10 +62,9 @@ int CGPSParse_NMEA::GetSatInfo(CStringArray* lines, CArray<SatInfo, const SatInf
     // the whole four-field slots, so the id is never taken for a satellite.
     const int fields = CountFields(BeforeStar(line));
     const int slots = fields > 4 ? (fields - 4) / 4 : 0;
-    for (int s = 0; s < 4 && s < slots; ++s) {
-      if (f[4 + 4 * s].IsEmpty()) continue;
-      sats->Add(SatFromSlot(f, s));
-    }
+    SatInfo sat;
+    for (int s = 0; s < 4 && s < slots; ++s)
+      if (SatFromSlot(f, s, sat)) sats->Add(sat);
   }
   return sats->GetSize() > 0 ? 1 : 0;
 }
@@ -133,8 +140,8 @@ bool Complete(const GSVData& b) { return b.LastSentence == b.TotalSentences; }
 
 void StoreSlots(GSVData& block, const std::vector<CString>& f, int k, int prnShift) {
   for (int s = 0; s < 4; ++s) {
-    if (f[4 + 4 * s].IsEmpty()) continue;
-    SatInfo sat = SatFromSlot(f, s);
+    SatInfo sat;
+    if (!SatFromSlot(f, s, sat)) continue;
     sat.Prn += prnShift;
     int index = k * 4 + s - 4;
     if (index >= 0 && index < 32) block.Sat[index] = sat;
