@@ -28,6 +28,7 @@
 #include "satwire/EEPROMControl.h"
 #include "satwire/GPSCommand_Norvo.h"
 #include "satwire/GPSExtendSource.h"
+#include "satwire/GPSParse_NMEA.h"
 #include "shell/DialogPorts.h"
 #include "shell/FixFields.h"
 #include "shell/MainFrame.h"
@@ -86,6 +87,54 @@ void ProjectFix(CCoordinateConvert& convert, CGPSPositionData& fix) {
                    fix.Grid.x, fix.Grid.y, fix.Grid.h);
 }
 
+// The local date and time of a fix from its UTC date and time. A fix that
+// nothing dates keeps its local time of day, without a date.
+void LocalTimeOfFix(CGPSPositionData& fix, int zone) {
+  LocalDateOut date{fix.LocalDate.Year, fix.LocalDate.Month, fix.LocalDate.Day};
+  LocalTimeOut time{fix.LocalTime.Hour, fix.LocalTime.Minute, fix.LocalTime.Second};
+  if (CMainFrame::UtcToLocal(fix.UTCDate.Year, fix.UTCDate.Month, fix.UTCDate.Day, fix.UTCTime.Hour,
+                             fix.UTCTime.Minute, fix.UTCTime.Second, date, time, zone, 0, 0.0)) {
+    fix.LocalDate = DateData{date.Year, date.Month, date.Day};
+    fix.LocalTime = TimeData{time.Hour, time.Minute, time.Second};
+    return;
+  }
+  // Any day will do for the time of day: the same zone rule on 2000-01-01.
+  LocalDateOut anyDay;
+  LocalTimeOut local;
+  CMainFrame::UtcToLocal(2000, 1, 1, fix.UTCTime.Hour, fix.UTCTime.Minute, fix.UTCTime.Second, anyDay, local, zone, 0,
+                         0.0);
+  fix.LocalDate = DateData{};
+  fix.LocalTime = TimeData{local.Hour, local.Minute, local.Second};
+}
+
+// Whether a fix has a geodetic or a grid position to move from.
+bool HasGeodetic(const CGPSPositionData& f) {
+  return std::fabs(f.CorrectedPosition.B) > 1e-9 || std::fabs(f.CorrectedPosition.L) > 1e-9;
+}
+bool HasGrid(const CGPSPositionData& f) { return std::fabs(f.Grid.x) > 1e-6 || std::fabs(f.Grid.y) > 1e-6; }
+
+// North and east (m) from one fix to the next: from the geodetic positions,
+// which every projection agrees on, or, for fixes without them, from grids.
+// False when the two have no common kind of position.
+bool Movement(const CGPSPositionData& from, const CGPSPositionData& to, double& north, double& east) {
+  if (HasGeodetic(from) && HasGeodetic(to)) {
+    XYZCoord a, b;
+    BLHToXYZ_WGS84(from.CorrectedPosition.B, from.CorrectedPosition.L, from.CorrectedPosition.H, a);
+    BLHToXYZ_WGS84(to.CorrectedPosition.B, to.CorrectedPosition.L, to.CorrectedPosition.H, b);
+    const double dx = b.X - a.X, dy = b.Y - a.Y, dz = b.Z - a.Z;
+    const double phi = to.CorrectedPosition.B * kDegToRad, lambda = to.CorrectedPosition.L * kDegToRad;
+    east = -std::sin(lambda) * dx + std::cos(lambda) * dy;
+    north = -std::sin(phi) * std::cos(lambda) * dx - std::sin(phi) * std::sin(lambda) * dy + std::cos(phi) * dz;
+    return true;
+  }
+  if (HasGrid(from) && HasGrid(to)) {
+    north = to.Grid.x - from.Grid.x;
+    east = to.Grid.y - from.Grid.y;
+    return true;
+  }
+  return false;
+}
+
 BaseStationInfo BaseInfoOf(const BaseStationBlock& b) {
   BaseStationInfo info;
   info.Valid = b.Valid;
@@ -94,6 +143,49 @@ BaseStationInfo BaseInfoOf(const BaseStationBlock& b) {
   info.Longitude = b.BLH.L;
   info.Height = b.BLH.H;
   return info;
+}
+
+// A fix's speed and course are of its own epoch: the receiver's own where it
+// sent them for this epoch, otherwise computed from this fix and the one
+// before it. The computed pair is kept in its own slots as well, which stay
+// 0 on a fix with the receiver's own values, so that nothing of an earlier
+// epoch is carried.
+void CompleteCourseAndSpeed(CMainFrame& frame) {
+  CGPSPositionData& fix = frame.m_CurrentPosition;
+  CGPSPositionData& previous = frame.m_PreviousFix;
+  SetFixComputedCourse(fix, 0.0F);
+  SetFixComputedSpeed(fix, 0.0F);
+  if (std::fabs(fix.Direction) < 1e-6 && std::fabs(fix.Velocity) < 1e-6) {
+    double north = 0.0, east = 0.0;
+    const double t = previous.Valid ? ElapsedSeconds(fix.UTCTime, previous.UTCTime) : 0.0;
+    // A time that does not advance (the same epoch again, or one that went
+    // back and reads as almost a day) gives no speed.
+    if (t > 0.0001 && t < 43200.0 && Movement(previous, fix, north, east)) {
+      double course = std::atan2(east, north) * kRadToDeg;
+      if (course < 0.0) course += 360.0;
+      const float speed = static_cast<float>(std::sqrt(north * north + east * east) / t);
+      SetFixComputedCourse(fix, static_cast<float>(course));
+      SetFixComputedSpeed(fix, speed);
+      fix.Direction = static_cast<float>(course);
+      fix.Velocity = speed;
+    }
+  }
+  previous = fix;
+}
+
+// The RMC of the current fix's second may reach the port in a read after
+// the fix was handed over (the first fix of a connection has no earlier one
+// to take its date from): the fix, which may be stored until the next one
+// comes, takes its date then.
+void DateLateFix(CMainFrame& frame) {
+  auto* nmea = dynamic_cast<CGPSParse_NMEA*>(frame.m_GPSManage.GetGPSParse());
+  CGPSPositionData& fix = frame.m_CurrentPosition;
+  DateData date;
+  if (!nmea || !fix.Valid || !nmea->GetDateOfFix(fix.UTCTime, date)) return;
+  if (date.Year == fix.UTCDate.Year && date.Month == fix.UTCDate.Month && date.Day == fix.UTCDate.Day) return;
+  fix.UTCDate = date;
+  LocalTimeOfFix(fix, frame.m_Project.GetWorkOption().Zone);
+  frame.UpdatePositionStatusText();
 }
 
 }  // namespace
@@ -121,12 +213,18 @@ LRESULT CMainFrame::OnReceiverData(WPARAM wParam, LPARAM lParam) {
     // sending it, or a parser that has none), and a fix must not go on
     // showing, and storing, one of an epoch long gone.
     next.Covariance = CovarianceBlock{};
+    // Nor are the receiver's speed and course: the parser writes them only
+    // from sentences of this epoch, and the fix computes its own otherwise.
+    next.Velocity = 0.0F;
+    next.Direction = 0.0F;
     if (m_GPSManage.GetGPSData(next, option.ArithmeticType)) {
       m_CurrentPosition = next;
       CorrectFix();
       DistributeFix();
       CheckBaseStation();
     }
+  } else if (m_GPSManage.IsHaving(6)) {
+    DateLateFix(*this);
   }
 
   if (m_GPSManage.IsHavingSatData() && m_GPSManage.GetSatData(m_SatelliteData) && m_hWndPosition)
@@ -232,13 +330,7 @@ void CMainFrame::CorrectFix() {
     fix.PosState = _T("基站");
 
   const WorkOption option = m_Project.GetWorkOption();
-  LocalDateOut date{fix.LocalDate.Year, fix.LocalDate.Month, fix.LocalDate.Day};
-  LocalTimeOut time{fix.LocalTime.Hour, fix.LocalTime.Minute, fix.LocalTime.Second};
-  if (UtcToLocal(fix.UTCDate.Year, fix.UTCDate.Month, fix.UTCDate.Day, fix.UTCTime.Hour, fix.UTCTime.Minute,
-                 fix.UTCTime.Second, date, time, option.Zone, 0, 0.0)) {
-    fix.LocalDate = DateData{date.Year, date.Month, date.Day};
-    fix.LocalTime = TimeData{time.Hour, time.Minute, time.Second};
-  }
+  LocalTimeOfFix(fix, option.Zone);
 
   fix.CompensationType = option.CompensationType;
   FixTiltValid(fix) = 0;
@@ -329,10 +421,12 @@ void CMainFrame::ApplyRtcmTransform() {
 void CMainFrame::DistributeFix() {
   if (m_nWorkType == WORK_ROAD_STAKEOUT) {
     ++m_nRoadFixCount;
-    if (m_nRoadFixCount % 2 == 0)
+    if (m_nRoadFixCount % 2 == 0) {
       CompleteFix();
-    else if (m_nRoadFixCount > 10000)
-      m_nRoadFixCount = 0;
+    } else {
+      CompleteCourseAndSpeed(*this);
+      if (m_nRoadFixCount > 10000) m_nRoadFixCount = 0;
+    }
   } else {
     CompleteFix();
   }
@@ -437,24 +531,7 @@ int CMainFrame::CompleteFix() {
     FixRunningDistance(fix) = 0.0F;
   }
 
-  if (std::fabs(fix.Direction) < 1e-6 && std::fabs(fix.Velocity) < 1e-6) {
-    if (m_PreviousFix.Valid) {
-      const double dx = fix.Grid.x - m_PreviousFix.Grid.x;
-      const double dy = fix.Grid.y - m_PreviousFix.Grid.y;
-      double course = std::atan2(dy, dx) * kRadToDeg;
-      if (course < 0.0) course += 360.0;
-      const double t = ElapsedSeconds(fix.UTCTime, m_PreviousFix.UTCTime);
-      const double speed = t > 0.0001 ? std::sqrt(dx * dx + dy * dy) / t : 0.0;
-      SetFixComputedCourse(fix, static_cast<float>(course));
-      SetFixComputedSpeed(fix, static_cast<float>(speed));
-      fix.Direction = static_cast<float>(course);
-      fix.Velocity = static_cast<float>(speed);
-    } else {
-      SetFixComputedCourse(fix, 0.0F);
-      SetFixComputedSpeed(fix, 0.0F);
-    }
-    m_PreviousFix = fix;
-  }
+  CompleteCourseAndSpeed(*this);
 
   fix.Base.DistancetoBase = 0.0;
   if (fix.PosType != 0 && fix.Base.Valid && std::fabs(fix.Base.BLH.B) > 1e-6 && std::fabs(fix.Base.BLH.L) > 1e-6) {

@@ -72,6 +72,11 @@ void CGPSParse_NMEA::InitData() {
   m_GNGST = GSTData{};
   std::memset(&m_VTG, 0, sizeof(m_VTG));
   m_RMC = RMCData{};
+  m_VtgEpoch = TimeData{};
+  m_VtgPending = 0;
+  m_LastTimed = TimeData{};
+  m_LastTimedValid = 0;
+  m_GgaTimeKnown = 0;
   m_QVDOP = QVDOPBlock{0, 0};
   m_RefStation.Valid = 0;
   m_RefStation.Age = 0;
@@ -102,10 +107,12 @@ int CGPSParse_NMEA::Process(const BYTE* data, int count) {
     consumed = end + 1;
     int id = ProcessSentence(line);
     if (id != 0) m_ReceivedIds.Add(id);
+    NoteSentenceTime(id, line);
     // One GGA position per call, whatever the talker: the rest waits in the
     // carry-over, so a 5 or 10 Hz receiver's fixes are handed over one by one
     // instead of overwriting each other within one block. A receiver that
-    // sends RMC after GGA has its date there already when the fix is taken.
+    // sends RMC or VTG after GGA has its date, speed and course there
+    // already when the fix is taken.
     if (id == 1 || id == 11 || id == 31) {
       ReadRmcOfFix(consumed);
       break;
@@ -132,11 +139,13 @@ int CGPSParse_NMEA::AcceptLine(CString& line) {
   return IdOfHeader(line);
 }
 
-// Only an RMC of the GGA's own second is read ahead: one of the next second
-// (a receiver that sends RMC first) must not replace the RMC of this fix.
-// The line is read again in its turn.
+// Only the RMC of the GGA's own second is read ahead, and a VTG only
+// before any sentence of another second: one of the next second (a
+// receiver that sends RMC or VTG first) must not replace this fix's. The
+// lines are read again in their turn.
 void CGPSParse_NMEA::ReadRmcOfFix(size_t from) {
-  for (int n = 0; n < kMaxLinesPerCall; ++n) {
+  bool rmcRead = false, vtgRead = false;
+  for (int n = 0; n < kMaxLinesPerCall && !(rmcRead && vtgRead); ++n) {
     size_t end = m_CarryOver.find(u'\n', from);
     if (end == std::u16string::npos) end = m_CarryOver.find(u'\r', from);
     if (end == std::u16string::npos) return;
@@ -144,12 +153,37 @@ void CGPSParse_NMEA::ReadRmcOfFix(size_t from) {
     from = end + 1;
     const int id = AcceptLine(line);
     if (id == 1 || id == 11 || id == 31) return;
-    if (id != 6) continue;
+    if (id == 7 && !vtgRead) {
+      GetGPVTG(line);
+      vtgRead = true;
+      continue;
+    }
+    const bool timed = id == 6 || id == 8 || id == 15 || id == 32 || id == 4 || id == 16 || id == 36;
+    if (!timed) continue;
     TimeData time;
-    ReadTimeField(CutFields(line, 2)[1], time.Hour, time.Minute, time.Second);
-    if (SameTimeOfDay(time, m_GGA.Time)) GetGPRMC(line);
+    if (!ReadTimeOfDay(CutFields(line, 2)[1], time)) continue;
+    if (!SameTimeOfDay(time, m_GGA.Time)) return;
+    if (id == 6 && !rmcRead) {
+      GetGPRMC(line);
+      rmcRead = true;
+    }
+  }
+}
+
+void CGPSParse_NMEA::NoteSentenceTime(int id, const CString& line) {
+  if (id == 1 || id == 11 || id == 31) {
+    m_LastTimed = m_GGA.Time;
+    m_LastTimedValid = 1;
     return;
   }
+  const bool timed = id == 6 || id == 8 || id == 15 || id == 32 || id == 4 || id == 16 || id == 36;
+  if (!timed) return;
+  CString accepted = line;
+  if (AcceptLine(accepted) != id) return;
+  TimeData time;
+  if (!ReadTimeOfDay(CutFields(accepted, 2)[1], time)) return;
+  m_LastTimed = time;
+  m_LastTimedValid = 1;
 }
 
 int CGPSParse_NMEA::ProcessSentence(CString line) {

@@ -23,23 +23,20 @@ int DayDifference(int a, int b) {
   return d;
 }
 
-// A time field that dates a fix: "hhmmss" with an optional fraction, naming
-// a time of day (a leap second's 60 among them). An empty field, which a
-// receiver sends before its clock is set, reads 00:00:00, and a damaged one
-// an hour past 23; either would carry a date across midnight the wrong way.
-bool ReadTimeOfDay(const CString& field, TimeData& t) {
-  if (field.GetLength() < 6) return false;
-  for (int i = 0; i < 6; ++i)
-    if (field[i] < u'0' || field[i] > u'9') return false;
-  ReadTime(field, t);
-  return t.Hour < 24 && t.Minute < 60 && t.Second < 61.0;
-}
+// Metres per second in a knot.
+constexpr double kKnot = 1852.0 / 3600.0;
+// A date is carried from the fix before only across a gap shorter than
+// this (seconds): any longer, and the receiver may have been silent for a
+// day as well.
+constexpr int kCarryDateSeconds = 600;
 
 }  // namespace
 
 void CGPSParse_NMEA::GetGPGGA(CString line) {
   std::vector<CString> f = CutFields(line, 18);
   ReadTime(f[1], m_GGA.Time);
+  TimeData named;
+  m_GgaTimeKnown = ReadTimeOfDay(f[1], named) ? 1 : 0;
   m_GGA.Quality = ReadInt(f[6]);
 
   m_GGA.Latitude = f[2].GetLength() < 3 ? 0.0 : ReadDegreesMinutes(f[2], 2);
@@ -57,6 +54,11 @@ void CGPSParse_NMEA::GetGPGGA(CString line) {
   m_GGA.DiffAge = ReadInt(f[13]);
   m_GGA.Valid = 1;
   m_GGA.Age = 0;
+  // A VTG read since the epoch began is this fix's.
+  if (m_VTG.Valid && m_VtgPending) {
+    m_VtgEpoch = m_GGA.Time;
+    m_VtgPending = 0;
+  }
 
   AgeStoredSentences();
 }
@@ -93,7 +95,8 @@ void CGPSParse_NMEA::GetGPZDA(CString line) {
 }
 
 // RMC field map: 1 time, 2 status (A valid, V no fix), 3-6 position,
-// 7 speed, 8 course, 9 date ddmmyy. Only what dates a fix is kept, and only
+// 7 speed, 8 course, 9 date ddmmyy. What dates a fix is kept, with the
+// speed and course of its second (-1 when the fields are empty), and only
 // from an RMC the receiver vouches for (status A) that names a real day: a
 // receiver without a fix may send a clock it has not set yet (1980-01-05,
 // say), and only with a time of day to carry the date from. Such an RMC
@@ -107,6 +110,8 @@ void CGPSParse_NMEA::GetGPRMC(CString line) {
   m_RMC.Time = time;
   m_RMC.Status = 'A';
   m_RMC.Date = date;
+  m_RMC.Speed = f[7].IsEmpty() ? -1.0f : static_cast<float>(ReadReal(f[7]));
+  m_RMC.Course = f[8].IsEmpty() ? -1.0f : static_cast<float>(ReadReal(f[8]));
   m_RMC.Valid = 1;
   m_RMC.Age = 0;
 }
@@ -139,9 +144,24 @@ void CGPSParse_NMEA::GetGPVTG(CString line) {
   m_VTG.SpeedKmh = static_cast<float>(ReadReal(f[7]));
   m_VTG.Valid = 1;
   m_VTG.Age = 0;
+  // Its epoch: the next GGA's when a sentence of a new second came since
+  // the last GGA (or no GGA came yet), else the last GGA's (a receiver that
+  // sends VTG after its GGA).
+  m_VtgPending = !m_GGA.Valid || (m_LastTimedValid && !SameTimeOfDay(m_LastTimed, m_GGA.Time)) ? 1 : 0;
+  if (!m_VtgPending) m_VtgEpoch = m_GGA.Time;
+}
+
+int CGPSParse_NMEA::GetDateOfFix(const TimeData& fixTime, DateData& date) const {
+  if (!m_RMC.Valid || m_RMC.Status != 'A' || m_RMC.Date.Year == 0 || !SameTimeOfDay(m_RMC.Time, fixTime)) return 0;
+  date = m_RMC.Date;
+  return 1;
 }
 
 int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
+  // The caller's record holds the fix before this one, if any: the day a
+  // fix that nothing else dates is carried from.
+  const DateData previousDate = data.UTCDate;
+  const TimeData previousTime = data.UTCTime;
   data.Valid = 1;
 
   for (const GSAData* g : {&m_GPGSA, &m_GNGSA, &m_BDGSA}) {
@@ -213,9 +233,21 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
   // day. An RMC more than 10 seconds from the fix (the bound ZDA is held to
   // below), or a GGA whose time field was empty, is no neighbour to carry
   // from.
-  if (!m_ZDA.Valid && !m_BestPos.Valid && m_GGA.Valid && m_RMC.Valid && m_RMC.Status == 'A' &&
-      m_RMC.Date.Year != 0 && std::abs(DayDifference(SecondsOfDay(m_RMC.Time), SecondsOfDay(m_GGA.Time))) <= 10)
+  bool dated = m_ZDA.Valid || m_BestPos.Valid;
+  if (!dated && m_GGA.Valid && m_RMC.Valid && m_RMC.Status == 'A' && m_RMC.Date.Year != 0 &&
+      std::abs(DayDifference(SecondsOfDay(m_RMC.Time), SecondsOfDay(m_GGA.Time))) <= 10) {
     data.UTCDate = FixDateFromZda(m_RMC.Date, m_RMC.Time, m_GGA.Time);
+    dated = true;
+  }
+  // Nothing of its own dates the fix: it takes the day of the fix before,
+  // carried across midnight as the RMC's is, when that fix was dated and
+  // lies close before it; otherwise it is undated rather than given a day
+  // that may be the one before.
+  if (!dated && m_GGA.Valid) {
+    const bool near = previousDate.Year != 0 && m_GgaTimeKnown &&
+                      std::abs(DayDifference(SecondsOfDay(m_GGA.Time), SecondsOfDay(previousTime))) <= kCarryDateSeconds;
+    data.UTCDate = near ? FixDateFromZda(previousDate, previousTime, m_GGA.Time) : DateData{};
+  }
 
   // Staleness, compared as times of day across midnight.
   const int z = m_ZDA.Valid ? SecondsOfDay(m_ZDA.Time) : 0;
@@ -233,10 +265,16 @@ int CGPSParse_NMEA::GetGPSData(CGPSPositionData& data, int mode) {
     gst->Valid = 0;  // each GST sentence is handed out once
   }
 
-  if (m_VTG.Valid) {
+  // Speed and course only of the fix's own epoch: its VTG, else the RMC of
+  // its second. The record keeps the caller's values otherwise.
+  if (m_VTG.Valid && !m_VtgPending && SameTimeOfDay(m_VtgEpoch, data.UTCTime)) {
     data.Direction = std::fabs(m_VTG.TrueCourse) > 1e-6 ? m_VTG.TrueCourse : m_VTG.MagneticCourse;
     float metresPerHour = m_VTG.SpeedKmh * 1000.0f;
     data.Velocity = metresPerHour / 3600.0f;
+  } else if (m_GGA.Valid && !m_BestPos.Valid && m_RMC.Valid && m_RMC.Speed >= 0.0f &&
+             SameTimeOfDay(m_RMC.Time, data.UTCTime)) {
+    data.Velocity = static_cast<float>(m_RMC.Speed * kKnot);
+    data.Direction = m_RMC.Course >= 0.0f ? m_RMC.Course : 0.0f;
   }
 
   if (m_RefStation.Valid) {

@@ -64,6 +64,14 @@ unsigned long ReadHex(const CString& field) {
   return v & 0xFFFFFFFFul;
 }
 
+bool ReadTimeOfDay(const CString& field, TimeData& time) {
+  if (field.GetLength() < 6) return false;
+  for (int i = 0; i < 6; ++i)
+    if (field[i] < u'0' || field[i] > u'9') return false;
+  ReadTimeField(field, time.Hour, time.Minute, time.Second);
+  return time.Hour < 24 && time.Minute < 60 && time.Second < 61.0;
+}
+
 void ReadTimeField(const CString& field, int& hour, int& minute, double& second) {
   if (field.GetLength() < 5) {
     hour = 0;

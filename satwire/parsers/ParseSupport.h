@@ -38,6 +38,10 @@ unsigned long ReadHex(const CString& field);
 
 // "hhmmss.ss": fields shorter than 5 characters give 0:00:00.
 void ReadTimeField(const CString& field, int& hour, int& minute, double& second);
+// A time field that names a time of day: "hhmmss" with an optional fraction
+// (a leap second's 60 among them). False for an empty field, which a
+// receiver sends before its clock is set, or a damaged one.
+bool ReadTimeOfDay(const CString& field, TimeData& time);
 // "ddmm.mmmm" / "dddmm.mmmm" with `degreeDigits` digits of degrees.
 double ReadDegreesMinutes(const CString& field, int degreeDigits);
 

@@ -1,6 +1,12 @@
 #include "RecordSupport.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +57,33 @@ StoreCondition LooseCondition(int autoMode, double step, int smooth) {
   c.AutoMode = autoMode;
   c.StepLength = step;
   return c;
+}
+
+std::string NmeaLine(const std::string& body, char marker) {
+  unsigned sum = 0;
+  for (unsigned char ch : body) sum ^= ch;
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
+  return marker + body + tail;
+}
+
+std::map<std::string, std::string> GpsdecodeDates(const std::string& bytes) {
+  platform::testing::TempDir dir;
+  std::ofstream(dir / "stream.nmea", std::ios::binary) << bytes;
+  int status = -1;
+  const std::string json =
+      platform::testing::RunCommand("gpsdecode -j < '" + (dir / "stream.nmea").string() + "'", &status);
+  EXPECT_EQ(status, 0) << "gpsdecode is needed";
+  std::map<std::string, std::string> dates;
+  std::istringstream in(json);
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("\"time\":\"");
+    if (line.find("\"class\":\"TPV\"") == std::string::npos || at == std::string::npos) continue;
+    const std::string iso = line.substr(at + 8, 19);  // yyyy-mm-ddThh:mm:ss
+    dates[iso.substr(11, 2) + iso.substr(14, 2) + iso.substr(17, 2)] =
+        iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2);
+  }
+  return dates;
 }
 
 void RecordTest::SetUp() {
@@ -145,6 +178,34 @@ void RecordTest::Feed(const std::string& bytes) {
   for (size_t pos = 0; pos < bytes.size(); pos += 256)
     frame_->OnReceiverData(reinterpret_cast<WPARAM>(bytes.data() + pos),
                            static_cast<LPARAM>(std::min<size_t>(256, bytes.size() - pos)));
+}
+
+void RecordTest::OpenPeer() {
+  ASSERT_TRUE(pty_) << "the receiver is not open";
+  peer_ = pty_->OpenPeer();
+  ASSERT_GE(peer_, 0);
+}
+
+void RecordTest::PeerRead(const std::string& bytes, bool fix) {
+  ASSERT_GE(peer_, 0) << "the receiver's end is not open";
+  const size_t fixes = view_->fixes.size();
+  const size_t from = view_->received.size();
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(peer_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    ASSERT_TRUE(n < 0 && errno == EAGAIN) << "writing to the receiver's end: " << std::strerror(errno);
+    pollfd writable{peer_, POLLOUT, 0};
+    ASSERT_EQ(::poll(&writable, 1, 10000), 1) << "the receiver's end stays full";
+  }
+  ASSERT_TRUE(uitest::PumpUntil(
+      [&] {
+        return view_->received.find(bytes, from) != std::string::npos && (!fix || view_->fixes.size() > fixes) &&
+               !frame_->m_GPSManage.GetGPSParse()->HasCompleteLine();
+      },
+      10000));
 }
 
 std::vector<std::string> RecordTest::WriteTextLines() const {

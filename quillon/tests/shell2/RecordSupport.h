@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ inline CGPSPositionData Fix(double x, double y, double h, double seconds = 30.0)
 std::string SharedLog(const char* name);
 // A condition every test fix passes, with the given step rule.
 StoreCondition LooseCondition(int autoMode = 0, double step = 5.0, int smooth = 1);
+// "$body*hh\r\n": a sentence with its checksum, after the given start marker.
+std::string NmeaLine(const std::string& body, char marker = '$');
+// gpsdecode's date of each second it reports a fix for ("hhmmss" ->
+// "yyyymmdd"), from the bytes as a receiver sent them.
+std::map<std::string, std::string> GpsdecodeDates(const std::string& bytes);
 
 class RecordTest : public DeviceRootTest {
  protected:
@@ -71,12 +77,20 @@ class RecordTest : public DeviceRootTest {
   void Feed(const std::string& bytes);
   // The receiver's WRITETXT lines received so far.
   std::vector<std::string> WriteTextLines() const;
+  // Opens the receiver's end of the line for the test's own bytes
+  // (after OpenReceiver).
+  void OpenPeer();
+  // One read of the receiver's port: the bytes written at once to the
+  // receiver's end, taken in by the frame (a new fix when `fix`) before
+  // anything else is written.
+  void PeerRead(const std::string& bytes, bool fix);
 
   std::unique_ptr<CMainFrame> frame_;
   std::unique_ptr<ViewSpy> view_;
   std::unique_ptr<platform::testing::PtyPair> pty_;
   std::unique_ptr<FakeReceiver> receiver_;
   CString dataFileName_ = u"Rec.PD";
+  int peer_ = -1;
 };
 
 }  // namespace rectest

@@ -43,6 +43,11 @@ class CGPSParse_NMEA : public CGPSParse {
 
   int GetPoseSensor(CString line);
 
+  // The date that the RMC held gives a fix of the given time of day: 1 when
+  // that RMC is of the fix's own second (it may reach the port in a read
+  // after the fix was handed over), else 0 and the date untouched.
+  int GetDateOfFix(const TimeData& fixTime, DateData& date) const;
+
  protected:
   void GetGPGGA(CString line);
   void GetGPZDA(CString line);
@@ -80,7 +85,7 @@ class CGPSParse_NMEA : public CGPSParse {
   GSTData m_GPGST;
   GSTData m_GNGST;
   VTGData m_VTG;
-  RMCData m_RMC;  // the time, status and date only: the fix's date without ZDA
+  RMCData m_RMC;  // time, status, date, speed and course (-1 when not given): the fix's date without ZDA
   QVDOPBlock m_QVDOP;
   RefStationBlock m_RefStation;
   SnrTable m_SnrTable;
@@ -96,6 +101,16 @@ class CGPSParse_NMEA : public CGPSParse {
   int m_PrevSentenceId;
   CStringArray m_PendingGsv;
   CStringArray m_PendingGsa;
+  // The epoch the VTG held belongs to: the time of the GGA that owns it, or
+  // the next GGA's while it waits for it (m_VtgPending).
+  TimeData m_VtgEpoch;
+  int m_VtgPending;
+  // The time of day of the latest sentence read that carries one (GGA, RMC,
+  // ZDA, GST): one of another second than the last GGA begins a new epoch.
+  TimeData m_LastTimed;
+  int m_LastTimedValid;
+  // Whether the last GGA's time field named a time of day.
+  int m_GgaTimeKnown;
 
  private:
   void FlushGsv();
@@ -108,7 +123,9 @@ class CGPSParse_NMEA : public CGPSParse {
   // id (0 for a header without one) when its checksum holds; -1 when the
   // line is not accepted.
   int AcceptLine(CString& line);
-  // Reads the RMC sentence of the GGA just read when it already waits among
-  // the complete lines from `from` on, before the next GGA.
+  // Reads the RMC and the VTG of the GGA just read when they already wait
+  // among the complete lines from `from` on, before the next GGA.
   void ReadRmcOfFix(size_t from);
+  // Notes the time of day of a sentence read in its turn.
+  void NoteSentenceTime(int id, const CString& line);
 };
