@@ -74,13 +74,11 @@ BOOL CInputDlg::OnInitDialog() {
     textEdit.ShowWindow(SW_SHOW);
   }
   ApplyKeyGroup();
+  // The box opens as a dialog's first box does, its whole text selected: the
+  // first key replaces it and "<-" rubs it out, while a tap in the text or
+  // the left arrow keeps it. The focus is set here: the password box is no
+  // tab stop, and the dialog's first one would take the focus from it.
   activeEdit->SetFocus();
-  // The box opens as a dialog's first box does: its whole text selected, so
-  // that the first key replaces it and "<-" rubs it out, while a tap in the
-  // text or the left arrow keeps it.
-  activeEdit->SetSel(0, -1);
-  // The focus is set: the password box is no tab stop, and the dialog's
-  // first one would take the focus from it.
   return FALSE;
 }
 
@@ -96,17 +94,7 @@ void CInputDlg::ApplyKeyGroup() {
     abc.SetWindowText(upperCase ? u"ABC" : u"abc");
     abc.EnableWindow(!numberOnly);
   }
-  FocusActiveEdit();
-}
-
-// The single-line (password) box forgets its selection when it gets the
-// focus back from a key; it gets back what it had.
-void CInputDlg::FocusActiveEdit() {
-  if (!activeEdit) return;
-  int start = 0, end = 0;
-  activeEdit->GetSel(start, end);
-  activeEdit->SetFocus();
-  activeEdit->SetSel(start, end);
+  if (activeEdit) activeEdit->SetFocus();
 }
 
 void CInputDlg::RelabelLetters() {
@@ -140,8 +128,8 @@ void CInputDlg::OnKey(UINT id) {
       upperCase = !upperCase;
       RelabelLetters();
       // The key took the focus from the box: give it back, so that the caret
-      // stays in sight where it stood.
-      FocusActiveEdit();
+      // and the selection stay in sight where they stood.
+      if (activeEdit) activeEdit->SetFocus();
       break;
     case k123:
       numberPad = TRUE;

@@ -47,7 +47,6 @@ class CInputDlg : public CDialog {
 
  protected:
   void RelabelLetters();
-  void FocusActiveEdit();
   bool okDone_ = false;
   DECLARE_MESSAGE_MAP()
 };
