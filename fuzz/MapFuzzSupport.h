@@ -42,17 +42,6 @@ inline void MapHarnessSetUp() {
   (void)done;
 }
 
-// The folder WriteTemp writes into, emptied so that nothing one input left
-// behind (caches, extracted tiles) changes how the next one reads.
-inline std::string FreshTempFolder() {
-  const std::string probe = WriteTemp(".probe", nullptr, 0);
-  const std::filesystem::path dir = std::filesystem::path(probe).parent_path();
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    std::filesystem::remove_all(entry.path(), ec);
-  return dir.string();
-}
-
 // The survey system the layers are drawn in: WGS 84 on a transverse
 // Mercator grid (type 0 Gauss-Krueger, 2 transverse Mercator) of the given
 // central meridian, false easting 500 km.

@@ -7,6 +7,7 @@
 #include "cartwell/CoordinateSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   if (size < 1) return 0;
   CCoordinateSystem cs;
   if (data[0] & 2) cs.SetPassword(u"1234");

@@ -23,6 +23,7 @@ constexpr INT_PTR kDrawn = 8;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
   const int zoom = data[0] % 40;

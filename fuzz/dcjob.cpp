@@ -7,6 +7,7 @@
 #include "coordsys/CoordinateSystemSetDlg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   const std::string path = fuzz::WriteTemp("job.DC", data, size);
   const std::string root = path.substr(0, path.rfind('/'));
   CoordinateSystem_Parameter par;

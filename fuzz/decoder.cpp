@@ -35,8 +35,8 @@ struct Folders {
 
 const Folders& ProgramFolders() {
   static const Folders folders = [] {
-    const fs::path probe = fuzz::WriteTemp(".probe", nullptr, 0);
-    Folders f{(probe.parent_path() / "program").string(), (probe.parent_path() / "bare").string()};
+    const fs::path run = fuzz::RunFolder();
+    Folders f{(run / "program").string(), (run / "bare").string()};
     fs::create_directories(f.withPlugins);
     fs::create_directories(f.bare);
     const std::pair<const char*, const char*> plugins[] = {{PLUGIN_R_FILE, "EDeRtcm3R.so"},

@@ -164,6 +164,7 @@ void Settings(const CString& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
   static const char* const kNames[] = {"LINE.SL",  "CURVE.SC", "TOWER.TWD", "ROAD.SR", "PROFILES.VCR", "PROFILE.VR",

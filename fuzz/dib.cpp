@@ -9,6 +9,7 @@
 #include "common/DibBitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   const std::string path = fuzz::WriteTemp("picture.bmp", data, size);
   CDibBitmap dib;
   if (!dib.LoadFile(fuzz::PathText(path))) return 0;

@@ -10,6 +10,7 @@
 #include "cartwell/Map_DXF.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   const bool threads = size % 8 == 7;
   CDxfGroupReader::SetImportShape(threads ? 2 : 0, threads ? 16 : 0);

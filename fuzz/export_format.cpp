@@ -55,11 +55,12 @@ CPointManage* Survey(const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
   const std::string any = fuzz::WriteTemp("Export.cfg", nullptr, 0);
   const std::string folder = any.substr(0, any.rfind('/'));
-  static CPointManage* survey = Survey(folder);
+  static CPointManage* survey = Survey(fuzz::RunFolder());
   if (data[0] & 1) {
     fuzz::WriteTemp("Export.cfg", data + 1, size - 1);
     survey->SetConfigPath(fuzz::PathText(folder));  // reads the options

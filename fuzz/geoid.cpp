@@ -7,6 +7,7 @@
 #include "cartwell/GeoidFileConvert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   if (size < 1) return 0;
   const char* name = data[0] % 2 ? "GEOID.GGF" : "GEOID.SGF";
   CGeoidFileConvert geoid;

@@ -8,6 +8,7 @@
 #include "cartwell/GridTransform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   if (size < 1) return 0;
   static const char* const kNames[] = {"EGG97_QGRJ.GRD", "ETRS89_KRASOVSCHI42_2DJ.GRD", "ETRS89_Stereo30_2DJ.GRD"};
   const std::string path = fuzz::WriteTemp(kNames[data[0] % 3], data + 1, size - 1);

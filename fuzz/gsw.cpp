@@ -9,6 +9,7 @@
 #include "project/Project.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   // The project is opened by its device path, as the program does: the
   // device root is the harness's temporary folder, where the project's
   // folders are made.

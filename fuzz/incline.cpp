@@ -9,6 +9,7 @@
 #include "tiltwise/InclineSensor_Position.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   const std::string path = fuzz::WriteTemp("Incline.cfg", data, size);
   CInclineSensor_Position sensor;
   if (!sensor.ConfigRead(fuzz::PathText(path))) return 0;

@@ -7,6 +7,7 @@
 #include "map/JpegImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   CJpegImage picture;
   picture.Load(fuzz::PathText(fuzz::WriteTemp("picture.jpg", data, size)));

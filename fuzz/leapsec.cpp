@@ -10,6 +10,7 @@
 #include "epoch/GnssTimeConversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   const std::string path = fuzz::WriteTemp("leap.sec", data, size);
   static CGnssDecoder* decoder = new CGnssDecoder;
   decoder::FillBuiltInLeapTable(decoder->m_leapTable);

@@ -12,6 +12,7 @@
 #include "cartwell/MapManage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   if (size < 1) return 0;
   const bool layers = data[0] & 1;
   const std::string path =

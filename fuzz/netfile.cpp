@@ -23,14 +23,11 @@ class QuietSink : public CNetFileSession::Sink {
   void ListComplete(const CStringArray&) override {}
 };
 
-// The download's Share folder, in a device root of this process's own.
+// The download's Share folder, in a device root of this process's own: the
+// input folder, so each input finds it empty.
 const CString& ShareFolder() {
   static const CString folder = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::filesystem::path root =
-        std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("suite_fuzz_netfile_" + std::to_string(getpid()));
-    std::filesystem::create_directories(root / "Share");
-    setenv("SUITE_DEVICE_ROOT", root.c_str(), 1);
+    setenv("SUITE_DEVICE_ROOT", fuzz::FreshTempFolder().c_str(), 1);
     return CString(u"\\Share\\");
   }();
   return folder;
@@ -48,6 +45,7 @@ void Feed(CNetFileSession& session, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::filesystem::create_directories(fuzz::FreshTempFolder() + "/Share");
   QuietSink sink;
   {
     CNetFileSession list(CNetFileSession::Download, sink);

@@ -141,6 +141,7 @@ void PointList(const std::string& path, int layout, int angleFormat) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   if (size < 1) return 0;
   switch (data[0] & 3) {
     case 0:

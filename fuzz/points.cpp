@@ -12,6 +12,7 @@
 #include "cartwell/TextFileReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
   const CString path = fuzz::PathText(fuzz::WriteTemp("points.dat", data + 1, size - 1));

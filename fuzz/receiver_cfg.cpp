@@ -16,6 +16,7 @@
 #include "record/LaserRangerConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   const std::string gps = fuzz::WriteTemp("GPS.cfg", data, size);
   fuzz::WriteTemp("GPSD.cfg", data, size);
   fuzz::WriteTemp("LastGPS.cfg", data, size);

@@ -31,6 +31,7 @@ void Walk(HKEY key, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   const std::string path = fuzz::WriteTemp("registry.dat", data, size);
   static const bool rooted = [&] {
     setenv("SUITE_DEVICE_ROOT", path.substr(0, path.rfind('/')).c_str(), 1);

@@ -23,6 +23,7 @@ void Query(CRoadDesign& road) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   static auto quiet = platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& r) {
     return platform::DefaultMessageBoxAnswer(r.type);
   });

@@ -12,6 +12,7 @@
 #include "project/PointManage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   const std::string script = fuzz::WriteTemp("backup.RTK", data, size);
   const std::string folder = script.substr(0, script.rfind('/'));

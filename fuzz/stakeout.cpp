@@ -239,6 +239,7 @@ void Lines(const CString& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   if (size < 1) return 0;
   const int kind = data[0] % 6;

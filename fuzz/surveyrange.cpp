@@ -11,6 +11,7 @@
 #include "project/WorkRange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   fuzz::MapHarnessSetUp();
   const std::string path = fuzz::WriteTemp("SurveyRange.dat", data, size);
   CWorkRange range;

@@ -9,6 +9,7 @@
 #include "model/DictionaryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshTempFolder();
   const std::string path = fuzz::WriteTemp("dictionary.xdic", data, size);
   xdic::Dictionary d;
   if (!xdic::Read(fuzz::PathText(path), d, 2000)) return 0;

@@ -44,14 +44,22 @@ fuzz_one() {
   local s
   for s in ${seeds//;/ }; do [ -f "$s" ] && ln -s "$s" "$links/"; done
   local limits=(-rss_limit_mb=4096 -malloc_limit_mb=2048 -timeout="$FUZZ_TIMEOUT")
+  # A temporary folder of the harness's own: a harness removes its scratch
+  # folders when it ends, but not when a finding or a timeout stops it.
+  local TMPDIR="$b/tmp/$name"
+  export TMPDIR
+  rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
   if ! "$b/fuzz-bin/fuzz_$name" -runs=0 "${limits[@]}" -artifact_prefix="$b/crashes/$name-" \
       "$corpus" "$links" >"$log" 2>&1; then
+    rm -rf "$TMPDIR"
     printf '== %s\n   FAILED on its corpus: see %s\n' "$name" "$log"; return 1
   fi
   if ! "$b/fuzz-bin/fuzz_$name" -max_total_time="$FUZZ_SECONDS" -max_len=65536 "${limits[@]}" \
       -artifact_prefix="$b/crashes/$name-" -print_final_stats=1 "$work" "$corpus" "$links" >>"$log" 2>&1; then
+    rm -rf "$TMPDIR"
     printf '== %s\n   FAILED while fuzzing: see %s and %s\n' "$name" "$log" "$b/crashes/$name-*"; return 1
   fi
+  rm -rf "$TMPDIR"
   printf '== %s: %s\n' "$name" "$(grep -E 'stat::number_of_executed_units|stat::new_units_added' "$log" | tr -s ' \n' ' ')"
 }
 export -f fuzz_one
