@@ -374,6 +374,7 @@ CWnd* ParentlessOwner(const CWnd* self) {
 }  // namespace
 
 INT_PTR CDialog::DoModal() {
+  platform::WaitForMessageBoxes();
   CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : ParentlessOwner(this);
   // A dialog-based program makes its dialog the main window before running
   // it: the dialog is then no owner of its own, which it would disable.

@@ -24,6 +24,11 @@ std::vector<WndBridge*> ChildBridges(QWidget* w);
 QString WidgetText(QWidget* w, WndBridge* b);
 void SetWidgetText(QWidget* w, WndBridge* b, const QString& text);
 
+// Returns once no message box is up. A box is modal and first: a modal
+// dialog that the program opens by itself while one is up (from a timer)
+// comes after it, instead of greying it and taking the input from it.
+void WaitForMessageBoxes();
+
 // A top-level window larger than the screen's work area is sized to it, and
 // one that lies partly outside is moved in, as the controller's shell does.
 void KeepWithinWorkArea(QWidget* w);

@@ -1,4 +1,6 @@
 #include <QAbstractEventDispatcher>
+#include <QAbstractButton>
+#include <QEventLoop>
 #include <QApplication>
 #include <QFont>
 #include <QGridLayout>
@@ -10,7 +12,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
+#include <algorithm>
 #include <clocale>
+#include <vector>
 
 #include "TextWrap.h"
 #include "UiInternal.h"
@@ -354,18 +358,68 @@ QWidget* WindowAfterBox(const MessageBoxRequest& req) {
   return main ? shown(main->GetWidget()) : nullptr;
 }
 
+// The boxes shown now, and the loops of the dialogs that wait for them to go.
+std::vector<QPointer<QWidget>>& BoxesUp() {
+  static std::vector<QPointer<QWidget>> boxes;
+  return boxes;
+}
+std::vector<QEventLoop*>& WaitingForBoxes() {
+  static std::vector<QEventLoop*> loops;
+  return loops;
+}
+
+bool ABoxIsUp() {
+  return std::any_of(BoxesUp().begin(), BoxesUp().end(),
+                     [](const QPointer<QWidget>& box) { return box && box->isVisible(); });
+}
+
+void WakeWhenNoBoxIsUp() {
+  if (ABoxIsUp()) return;
+  for (QEventLoop* loop : WaitingForBoxes()) loop->quit();
+}
+
+// A box that goes, answered, hidden or taken along with its owner, lets the
+// waiting dialogs look again, from the loop once it is gone.
+class BoxGoing : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Hide) QMetaObject::invokeMethod(qApp, &WakeWhenNoBoxIsUp, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, e);
+  }
+};
+
 int ShowQtBox(const MessageBoxRequest& req) {
   QPointer<QWidget> before = WindowAfterBox(req);
-  std::unique_ptr<QWidget> w(CreateMessageBoxWidget(req));
-  auto* box = static_cast<QMessageBox*>(w.get());
+  // The box is a child of its owner's window: a window closed while its
+  // loop runs (the program ended from a dialog that came after it) takes
+  // the box along.
+  QPointer<QMessageBox> box = static_cast<QMessageBox*>(CreateMessageBoxWidget(req));
+  static BoxGoing* going = new BoxGoing;
+  box->installEventFilter(going);
+  QObject::connect(box, &QObject::destroyed, qApp, &WakeWhenNoBoxIsUp, Qt::QueuedConnection);
+  BoxesUp().emplace_back(box.data());
   box->exec();
-  w->hide();
+  std::erase_if(BoxesUp(), [&](const QPointer<QWidget>& b) { return !b || b.data() == box.data(); });
+  int answer = (req.type & MB_TYPEMASK) == MB_OK ? IDOK : DefaultMessageBoxAnswer(req.type);
+  if (box) {
+    if (QAbstractButton* clicked = box->clickedButton()) answer = clicked->property("platform.id").toInt();
+    box->hide();
+  }
   if (before && before->isVisible()) before->activateWindow();
-  QAbstractButton* clicked = box->clickedButton();
-  if (!clicked) return (req.type & MB_TYPEMASK) == MB_OK ? IDOK : DefaultMessageBoxAnswer(req.type);
-  return clicked->property("platform.id").toInt();
+  delete box.data();
+  return answer;
 }
 }  // namespace
+
+void WaitForMessageBoxes() {
+  if (!qApp || QThread::currentThread() != qApp->thread()) return;
+  while (ABoxIsUp()) {
+    QEventLoop loop;
+    WaitingForBoxes().push_back(&loop);
+    loop.exec(QEventLoop::DialogExec);
+    std::erase(WaitingForBoxes(), &loop);
+  }
+}
 
 void InstallQtMessageBoxes() {
   SetMessageBoxHandler([](const MessageBoxRequest& req) -> int {
