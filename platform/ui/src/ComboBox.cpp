@@ -12,21 +12,36 @@ namespace {
 QComboBox* C(const CWnd* w) { return qobject_cast<QComboBox*>(w->GetWidget()); }
 
 // Qt selects the first item of an empty combo and changes an editable
-// combo's text when items come and go; a Windows combo does neither.
+// combo's text when items come and go; a Windows combo does neither, and
+// leaves its box's caret and selection where they were.
 struct KeepState {
   KeepState(QComboBox* c, platform::WndBridge* b) : combo(c), quiet(b) {
     index = c->currentIndex();
     text = c->currentText();
+    if (QLineEdit* e = c->lineEdit()) {
+      cursor = e->cursorPosition();
+      selStart = e->selectionStart();
+      selLength = static_cast<int>(e->selectedText().size());
+    }
   }
   ~KeepState() {
     if (!restore) return;
     combo->setCurrentIndex(index);
-    if (combo->isEditable()) combo->setEditText(text);
+    QLineEdit* e = combo->lineEdit();
+    if (!e) return;
+    if (e->text() != text) e->setText(text);
+    if (selLength > 0)
+      e->setSelection(selStart, selLength);
+    else
+      e->setCursorPosition(cursor);
   }
   QComboBox* combo;
   platform::Silence quiet;
   int index;
   QString text;
+  int cursor = 0;
+  int selStart = -1;
+  int selLength = 0;
   bool restore = true;
 };
 
@@ -108,7 +123,12 @@ int CComboBox::SetCurSel(int index) {
     return CB_ERR;
   }
   c->setCurrentIndex(index);
-  if (c->isEditable()) c->setEditText(c->itemText(index));
+  if (c->isEditable()) {
+    // The row's text shows from its first character, as any text the
+    // program puts in the box.
+    c->setEditText(c->itemText(index));
+    if (QLineEdit* e = c->lineEdit()) e->setCursorPosition(0);
+  }
   return index;
 }
 

@@ -61,15 +61,19 @@ void SetWidgetText(QWidget* w, WndBridge* b, const QString& text) {
   b->text = CStringOf(text);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     e->setText(text);
+    // The caret before the first character, focused or not, as a new text
+    // leaves a box: one longer than the box shows from its start.
+    e->setCursorPosition(0);
     e->setProperty("platform.sel", QVariant());
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
     QString s = text;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     e->setPlainText(s);
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (c->isEditable())
+    if (c->isEditable()) {
       c->setEditText(text);
-    else {
+      if (QLineEdit* e = c->lineEdit()) e->setCursorPosition(0);
+    } else {
       // A drop-list shows only its items: the text selects the exact one.
       int i = c->findText(text, Qt::MatchFixedString);
       if (i >= 0) c->setCurrentIndex(i);

@@ -59,4 +59,34 @@ Ink ControlCaptionInk(CWnd& control, QImage* picture) {
   return CaptionInk(with, without);
 }
 
+int PixelsOffTextStart(CWnd& box, int lead) {
+  QWidget* w = box.GetWidget();
+  if (!w) return -1;
+  auto picture = [w] { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  CString text;
+  box.GetWindowText(text);
+  const QImage whole = picture();
+  box.SetWindowText(text.Left(lead));
+  const QImage start = picture();
+  box.SetWindowText(u"");
+  const QImage empty = picture();
+  box.SetWindowText(text);
+  const Ink ink = CaptionInk(start, empty);
+  if (ink.box.isEmpty() || whole.size() != start.size()) return -1;
+  // The same characters may be drawn a pixel or two aside when the text
+  // around them differs (a text that fits keeps its glyphs' left bearing;
+  // one whose characters come from another font sits on another baseline),
+  // so the nearest of those places counts.
+  int best = -1;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      int off = 0;
+      for (int y = ink.box.top(); y <= ink.box.bottom(); ++y)
+        for (int x = ink.box.left(); x <= ink.box.right(); ++x)
+          if (!whole.valid(x + dx, y + dy) || whole.pixel(x + dx, y + dy) != start.pixel(x, y)) ++off;
+      if (best < 0 || off < best) best = off;
+    }
+  return best;
+}
+
 }  // namespace platform::testing

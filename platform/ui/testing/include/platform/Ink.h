@@ -27,4 +27,14 @@ int TextInkPixels(const QString& text, const QFont& font);
 // The control drawn as it is, and drawn without its caption.
 Ink ControlCaptionInk(CWnd& control, QImage* picture = nullptr);
 
+// How far a box's text is from showing from its first character, as drawn:
+// the pixels, over the ink of its first `lead` characters drawn in the box
+// alone, where the box's picture with its whole text differs (at the
+// nearest place within two pixels, where those characters may sit when the
+// text around them differs). 0 when the text shows from its first
+// character; -1 when those characters leave no ink. The box (an edit box or
+// an editable combo) is given the references' texts and then its own back
+// through SetWindowText.
+int PixelsOffTextStart(CWnd& box, int lead);
+
 }  // namespace platform::testing
