@@ -45,6 +45,7 @@ void Feed(CNetFileSession& session, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const CString& share = ShareFolder();
   std::filesystem::create_directories(fuzz::FreshTempFolder() + "/Share");
   QuietSink sink;
   {
@@ -54,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   {
     CNetFileSession download(CNetFileSession::Download, sink);
-    if (download.BeginDownload(ShareFolder(), u"f.CP")) {
+    if (download.BeginDownload(share, u"f.CP")) {
       download.m_nState = 5;
       Feed(download, data, size);
     }
   }
   {
     // The upload's own file: the input itself, so that its blocks are real.
-    const CString path = ShareFolder() + u"upload.bin";
+    const CString path = share + u"upload.bin";
     if (FILE* f = std::fopen(platform::MapDevicePath(path.str()).c_str(), "wb")) {
       if (size) std::fwrite(data, 1, size, f);
       std::fclose(f);
