@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -393,8 +394,38 @@ class OpeningRelease : public QObject {
 };
 }  // namespace
 
+// An editable combo's list opens on the row equal to the text in its box,
+// or on none: that text may have come from the program, the exchange, the
+// keyboard or typing, and none of them moved the list's row.
+void ComboWidget::FollowText() {
+  QLineEdit* edit = lineEdit();
+  if (!edit) return;
+  const QString text = edit->text();
+  int row = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (row < 0) row = findText(text, Qt::MatchFixedString);
+  // Without a row of its text the list marks none, not even its first one,
+  // which the list would take as its current row as it gets the focus.
+  if (row < 0) view()->setCurrentIndex(QModelIndex());
+  if (row == currentIndex()) return;
+  const int cursor = edit->cursorPosition();
+  const int selStart = edit->selectionStart();
+  const int selLength = static_cast<int>(edit->selectedText().size());
+  Silence quiet(WndBridge::FromWidget(this));
+  setCurrentIndex(row);
+  // Choosing a row that differs in letter case, or none, changed the box's
+  // text: it gets its own back.
+  if (edit->text() == text) return;
+  edit->setText(text);
+  if (selLength > 0)
+    edit->setSelection(selStart, selLength);
+  else
+    edit->setCursorPosition(cursor);
+}
+
 void ComboWidget::showPopup() {
   if (WndBridge* b = WndBridge::FromWidget(this)) b->NotifyCommand(CBN_DROPDOWN);
+  // After the notification, which may fill the list.
+  FollowText();
   dropped = true;
   const bool penDown = QGuiApplication::mouseButtons() & Qt::LeftButton;
   QComboBox::showPopup();

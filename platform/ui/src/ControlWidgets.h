@@ -92,6 +92,8 @@ class ComboWidget : public QComboBox {
   bool dropped = false;
 
  private:
+  // Makes the row equal to an editable combo's text, or none, the list's.
+  void FollowText();
   // While the pen-down that opened the list lasts: eats its release.
   QPointer<QObject> openingRelease;
 };
