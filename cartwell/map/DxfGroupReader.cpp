@@ -30,6 +30,8 @@ constexpr UINT kProgressMessage = WM_USER + 809;
 
 // What a group changed of the reader's own view.
 enum : unsigned { kReportedChanged = 1, kUtf8Changed = 2, kLibVersionChanged = 4, kDimensionBlock = 8 };
+// What the library must be handed for a group of a HATCH's boundary path.
+enum : unsigned { kBulgeFlag = 16, kArcEdge = 32 };
 
 std::atomic<int> g_parsers{-1};     // -1: as many as the machine offers
 std::atomic<int> g_blockGroups{0};  // 0: the default
@@ -498,6 +500,13 @@ unsigned CDxfGroupReader::TrackGroup(TrackState& t, int code, const char* value,
       t.current.has74 = true;
       t.current.code74 = platform::AtoI(value);
       return 0;
+    case 92:
+      t.current.code92 = platform::AtoI(value);
+      return 0;
+    case 72:
+      if (Trimmed(t.current.type.c_str()) != "HATCH") return 0;
+      if (t.current.code92 & 2) return kBulgeFlag;
+      return platform::AtoI(value) == 2 ? static_cast<unsigned>(kArcEdge) : 0u;
     case 999:
       if (std::strncmp(value, "dxflib", 6) != 0) return 0;
       t.libVersion = library.getLibVersion(std::strlen(value) > 7 ? value + 7 : "");
@@ -507,8 +516,28 @@ unsigned CDxfGroupReader::TrackGroup(TrackState& t, int code, const char* value,
   }
 }
 
-void CDxfGroupReader::Track(int code, const char* value, CMap_DXF* callbacks) {
-  if ((TrackGroup(m_Track, code, value, *m_pDxf) & kDimensionBlock) && callbacks) callbacks->SetDimBlk(Decode(value));
+unsigned CDxfGroupReader::Track(int code, const char* value, CMap_DXF* callbacks) {
+  const unsigned changed = TrackGroup(m_Track, code, value, *m_pDxf);
+  if ((changed & kDimensionBlock) && callbacks) callbacks->SetDimBlk(Decode(value));
+  return changed;
+}
+
+void CDxfGroupReader::Feed(DL_Dxf& library, GroupBuffer& buffer, std::istream& stream, DL_CreationInterface* callbacks,
+                           unsigned tracked, int code, const char* value) {
+  // In a polyline path 72 only says whether bulges follow, yet dxflib takes
+  // it for the type of the edge whose vertices came before it (2 made an arc
+  // of them, of no centre, radius or direction): the path stays a polyline.
+  buffer.Set(code, (tracked & kBulgeFlag) ? "0" : value);
+  stream.clear();
+  library.readDxfGroups(stream, callbacks);
+  // dxflib leaves an arc edge's direction unset until its 73 and drops an
+  // edge that never brings one: the edge starts out clockwise, as an absent
+  // flag reads elsewhere, and a 73 that follows still decides.
+  if (tracked & kArcEdge) {
+    buffer.Set(73, "0");
+    stream.clear();
+    library.readDxfGroups(stream, callbacks);
+  }
 }
 
 void CDxfGroupReader::ReadAheadLoop() {
@@ -682,9 +711,7 @@ void CDxfGroupReader::ParserLoop(int id) {
       recorder.Reader([n = std::string(value)](CDxfGroupReader& r, CMap_DXF* c) {
         if (c) c->SetDimBlk(r.Decode(n));
       });
-    buffer.Set(code, value);
-    stream.clear();
-    library->readDxfGroups(stream, &recorder);
+    Feed(*library, buffer, stream, &recorder, changed, code, value);
     if (code == 0)
       recorder.Reader([](CDxfGroupReader& r, CMap_DXF* c) {
         if (c) c->EntityReported(r.m_Track.reported);
@@ -819,10 +846,8 @@ BOOL CDxfGroupReader::TakeReadAhead(CMap_DXF* callbacks, int* errors) {
     // The library runs here, on the groups as they were read.
     if (step.kind == ReadAhead::Step::Group) {
       const char* value = b.text.get() + step.value;
-      Track(step.code, value, callbacks);
-      m_Buffer.Set(step.code, value);
-      m_Stream.clear();
-      m_pDxf->readDxfGroups(m_Stream, callbacks);
+      const unsigned tracked = Track(step.code, value, callbacks);
+      Feed(*m_pDxf, m_Buffer, m_Stream, callbacks, tracked, step.code, value);
       if (step.code == 0 && callbacks) callbacks->EntityReported(m_Track.reported);
     }
   } else {
@@ -848,10 +873,8 @@ BOOL CDxfGroupReader::ReadGroup(const CString& path, CMap_DXF* callbacks, int* e
   if (m_Reader.ReadLine(m_szCode, kLineCapacity) && m_Reader.ReadLine(m_szValue, kLineCapacity)) {
     if (ParseCode(m_szCode, &m_nCode)) {
       if (SoundCount(Trimmed(m_Track.current.type.c_str()), m_nCode, m_szValue, m_Reader.m_nFileLength)) {
-        Track(m_nCode, m_szValue, callbacks);
-        m_Buffer.Set(m_nCode, m_szValue);
-        m_Stream.clear();
-        m_pDxf->readDxfGroups(m_Stream, callbacks);
+        const unsigned tracked = Track(m_nCode, m_szValue, callbacks);
+        Feed(*m_pDxf, m_Buffer, m_Stream, callbacks, tracked, m_nCode, m_szValue);
         if (m_nCode == 0 && callbacks) callbacks->EntityReported(m_Track.reported);
       } else if (errors) {
         ++*errors;

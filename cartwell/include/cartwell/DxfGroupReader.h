@@ -23,6 +23,7 @@
 #include "platform/Types.h"
 
 class CMap_DXF;
+class DL_CreationInterface;
 class DL_Dxf;
 
 // What the reader saw of one entity's groups, beside what dxflib reports.
@@ -32,6 +33,7 @@ struct DxfEntityGroups {
   int code70 = 0;
   bool has74 = false;
   int code74 = 0;
+  int code92 = 0;  // a HATCH's last boundary path type
   void Clear() { *this = DxfEntityGroups(); }
 };
 
@@ -94,9 +96,12 @@ class CDxfGroupReader {
   class Recorder;
 
   void NewLibrary();
-  void Track(int code, const char* value, CMap_DXF* callbacks);
+  unsigned Track(int code, const char* value, CMap_DXF* callbacks);
   // Follows one group; returns which of the reader's views it changed.
   static unsigned TrackGroup(TrackState& state, int code, const char* value, DL_Dxf& library);
+  // Hands one group to the library, as TrackGroup's answer for it says.
+  static void Feed(DL_Dxf& library, GroupBuffer& buffer, std::istream& stream, DL_CreationInterface* callbacks,
+                   unsigned tracked, int code, const char* value);
   BOOL TakeReadAhead(CMap_DXF* callbacks, int* errors);
   BOOL StartReadAhead();
   void StopReadAhead();
