@@ -24,8 +24,11 @@ bool ComboKeyboardTap(CComboBox* combo, MSG* msg, bool numberOnly) {
   }
   CString text;
   combo->GetWindowText(text);
-  if (RunKeyboard(text, numberOnly ? KeyboardKind::NumberOnly : KeyboardKind::Letters) && combo->GetSafeHwnd())
+  if (RunKeyboard(text, numberOnly ? KeyboardKind::NumberOnly : KeyboardKind::Letters) && combo->GetSafeHwnd()) {
     combo->SetWindowText(text);
+    // As in a box: the caret waits at the end of what the user typed.
+    combo->SetEditSel(text.GetLength(), text.GetLength());
+  }
   return true;
 }
 

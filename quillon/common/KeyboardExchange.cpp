@@ -81,7 +81,11 @@ void RunBoxKeyboard(CEdit* box, KeyboardKind kind) {
   box->GetWindowText(text);
   const bool ok = RunKeyboardDialog(text, kind, opening);
   NoteKeyboardClosed(box);
-  if (ok && box->GetSafeHwnd()) box->SetWindowText(text);
+  if (!ok || !box->GetSafeHwnd()) return;
+  box->SetWindowText(text);
+  // The text is the user's own, typed up to its end: the caret waits there,
+  // so that a key pressed next adds to it as on the keyboard.
+  box->SetSel(text.GetLength(), text.GetLength());
 }
 
 bool RunKeyboard(CString& text, KeyboardKind kind) { return RunKeyboardDialog(text, kind, false); }
