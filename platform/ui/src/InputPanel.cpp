@@ -40,6 +40,15 @@ bool TakesTyping(const QWidget* w) {
   return false;
 }
 
+// The focused control takes typing itself, or through its edit part (a
+// combo's or a spin box's edit hands its focus on to the control).
+bool FocusTakesTyping(const QWidget* focus) {
+  if (TakesTyping(focus)) return true;
+  for (const QWidget* w : focus->findChildren<QWidget*>())
+    if (w->focusProxy() == focus && TakesTyping(w)) return true;
+  return false;
+}
+
 // A soft-key bar made with SHCMBF_HIDESIPBUTTON says its window offers no
 // input-panel button.
 bool HidesButton(const QWidget* window) {
@@ -245,19 +254,22 @@ class Shell : public QObject {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) shellWindow->raise();
   }
 
-  // At the foot, unless the focused control lies there; then at the top of
+  // At the foot, unless the focused box lies there; then at the top of
   // the screen. A control in the way of both moves its window: up until it
   // clears the panel at the foot, as long as the window's caption stays in
   // the work area (over no other window's bar; a window that covers the
   // title bar itself may go up while the control's top stays on the
   // screen); else down below the panel at the top, as long as the window
   // stays on the screen. A control too tall for both keeps the panel at the
-  // foot and its window goes up as far as it may.
+  // foot and its window goes up as far as it may. Only a box the keys type
+  // into is kept in sight: with a button or a list focused (a dialog active
+  // again with the button that opened the dialog just closed) the panel is
+  // at the foot, over no caption, and a window moved for a box is back.
   void Place(QWidget* front) {
     const QRect foot = FootRect();
     const QRect top(0, 0, foot.width(), foot.height());
     QWidget* focus = front->focusWidget();
-    if (focus && !focus->isVisible()) focus = nullptr;
+    if (focus && !FocusTakesTyping(focus)) focus = nullptr;
     QWidget* window = focus ? focus->window() : nullptr;
     QRect where = foot;
     int by = 0;
