@@ -412,6 +412,7 @@ INT_PTR CDialog::DoModal() {
   if (bridge_) DestroyWindow();
   if (ownerFocus && ownerFocus->isEnabled() && !ownerFocus->window()->focusWidget())
     ownerFocus->setFocus(Qt::ActiveWindowFocusReason);
+  if (owner && owner->GetWidget()) platform::FocusLastBoxForPanel(owner->GetWidget()->window());
   if (owner)
     owner->SetActiveWindow();
   else if (before && before->isVisible())

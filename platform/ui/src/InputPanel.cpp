@@ -16,6 +16,8 @@
 #include <algorithm>
 
 #include "InputPanelKeys.h"
+#include "UiInternal.h"
+#include "WndBridge.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
 
@@ -139,6 +141,7 @@ class Shell : public QObject {
     Refresh();
   }
   bool Shown() const { return panel_ && panel_->isVisible(); }
+  bool Wanted() const { return wanted_; }
   bool ButtonShown() const { return button_ && button_->isVisible(); }
   QRect Where() const { return shown_; }
 
@@ -367,6 +370,19 @@ bool InputPanelButtonShown() { return qApp && Shell::Get().ButtonShown(); }
 QWidget* InputPanelWindow() { return qApp ? &Shell::Get().Panel() : nullptr; }
 
 QWidget* InputPanelButtonWindow() { return qApp ? &Shell::Get().Button() : nullptr; }
+
+bool PanelTypesInto(const QWidget* control) { return control && FocusTakesTyping(control); }
+
+void FocusLastBoxForPanel(QWidget* window) {
+  if (!qApp || !window || !Shell::Get().Wanted()) return;
+  if (QWidget* back = window->focusWidget(); back && FocusTakesTyping(back)) return;
+  WndBridge* bridge = WndBridge::FromWidget(window);
+  QWidget* box = bridge ? bridge->lastBox.data() : nullptr;
+  if (!box || box->window() != window || !FocusTakesTyping(box)) return;
+  // As the focus that comes back with the activation: the box shows the
+  // selection it had, and the panel, told of the change, places itself.
+  box->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 QWidget* InputPanelKey(const std::string& name) { return qApp ? Shell::Get().Panel().Key(name) : nullptr; }
 

@@ -43,6 +43,18 @@ int CaptionTop(const QWidget* w);
 // client positions.
 void ApplyCaptionStyle(CWnd* wnd, DWORD oldStyle, DWORD newStyle);
 
+// A control the input panel's keys type into: a shown, enabled, writable
+// edit box, or a control whose edit part hands its focus on to it (an
+// editable combo).
+bool PanelTypesInto(const QWidget* control);
+// A top-level window active again after a modal dialog it owned ended.
+// With the input panel up the user is typing: when the focus it gets back
+// is on no box the panel types into (the button that opened the dialog, a
+// list, nothing), the window's last box that had the focus takes it, if it
+// is still there, shown and enabled, and the panel places itself for it.
+// With the panel down the window keeps the focus it had.
+void FocusLastBoxForPanel(QWidget* window);
+
 // Standard window classes by name ("BUTTON", "Edit", "SysListView32", ...).
 bool ControlClassFromName(const char16_t* name, DlgClass* cls);
 // The Qt widget of a standard control with the given style.

@@ -355,6 +355,9 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
           break;
       }
       ++g_focusChanges;
+      if (widget && widget != top && PanelTypesInto(widget)) {
+        if (WndBridge* window = FromWidget(top)) window->lastBox = widget;
+      }
       ::SendMessage(hwnd, WM_SETFOCUS, 0, 0);
       return false;
     }

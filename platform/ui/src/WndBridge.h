@@ -66,6 +66,9 @@ class WndBridge : public QObject, public MessageTarget {
   // The next repaint only shows what a client DC drew: no WM_PAINT for it.
   bool surfaceOnly = false;
   CString text;  // the window text of widgets without one of their own
+  // A top-level window's: the last control in it that had the focus and
+  // that the input panel types into.
+  QPointer<QWidget> lastBox;
 
  private:
   bool Input(QObject* watched, QEvent* event);

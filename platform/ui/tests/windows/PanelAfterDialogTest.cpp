@@ -1,17 +1,21 @@
 // A modal dialog ended by the input panel's Enter while the panel lay at
-// the top for its box: the dialog under it is active again with the control
-// that had its focus, and the panel, still up, places itself for that
-// control as for a box tapped. A box at the top of the dialog keeps the
-// panel at the foot and takes the next key; a button in the foot's band
-// (the one that opened the dialog, as a tap gave it the focus) leaves the
-// panel at the foot too, over neither the dialog's caption nor its first
-// box, which a tap then reaches.
+// the top for its box: the dialog under it is active again, and the panel,
+// still up, places itself for the control focused there as for a box
+// tapped. A dialog that had a box focused keeps it. One that had a button
+// focused (the one that opened the dialog, as a tap gave it the focus)
+// gives the panel's keys to its last box instead, the name box or the 注释
+// typed in after it, whose text goes on where the typing ended; the panel
+// stays at the foot, over neither the dialog's caption nor that box. With
+// the panel lowered before the inner dialog ends (a hardware Enter), or the
+// last box disabled meanwhile, the button keeps the focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "platform/InputPanel.h"
 #include "platform/ui.h"
@@ -21,7 +25,7 @@ namespace {
 
 constexpr UINT kReturnOuter = 9730;
 constexpr UINT kReturnInner = 9731;
-constexpr int kReturnName = 1001, kReturnOpen = 1002, kReturnItems = 1011;
+constexpr int kReturnName = 1001, kReturnOpen = 1002, kReturnNote = 1003, kReturnItems = 1011;
 
 QRect ReturnScreenRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 QRect ReturnQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
@@ -49,6 +53,7 @@ void ReturnRegisterTemplates() {
                                     WS_POPUP | WS_CAPTION,
                                     {
                                         platform::EditText(kReturnName, 30, 3, 104, 12),
+                                        platform::EditText(kReturnNote, 30, 17, 104, 12),
                                         platform::PushButton(u"新建", kReturnOpen, 4, 87, 26, 18),
                                         platform::DefPushButton(u"确定", IDOK, 4, 130, 65, 20),
                                     }});
@@ -124,10 +129,30 @@ class PanelAfterDialog : public testing::TestWithParam<ReturnScreen> {
   }
 };
 
-TEST_P(PanelAfterDialog, TheDialogActiveAgainHasItsFocusAndThePanelPlacedForIt) {
-  enum class Focused { NameBox, OpeningButton };
-  for (Focused focused : {Focused::NameBox, Focused::OpeningButton}) {
-    SCOPED_TRACE(focused == Focused::NameBox ? "the name box focused" : "the button that opened it focused");
+// How the user left the outer dialog for the inner one, and how the inner
+// one ended.
+struct ReturnCase {
+  const char* what;
+  bool typedInNote;     // 注释 typed in after the name box
+  bool programOpens;    // opened by the program while the box had the focus, else by a tap on 新建
+  bool panelLowered;    // the panel lowered in the inner dialog, which a hardware Enter ends
+  bool nameDisabled;    // the name box disabled while the inner dialog ran
+  int focusBack;        // the control focused when the outer dialog is active again
+  const char16_t* name;  // the boxes' texts once the next panel key was tapped
+  const char16_t* note;
+};
+
+TEST_P(PanelAfterDialog, TheDialogActiveAgainGivesThePanelsKeysToItsLastBox) {
+  const ReturnCase cases[] = {
+      {"the program opens it from the focused name box", false, true, false, false, kReturnName, u"kindz", u""},
+      {"新建 tapped after the name box, the panel up", false, false, false, false, kReturnName, u"kindz", u""},
+      {"新建 tapped after 注释, the panel up", true, false, false, false, kReturnNote, u"kind", u"memoz"},
+      {"新建 tapped, the panel lowered before the inner dialog ends", false, false, true, false, kReturnOpen, u"kind",
+       u""},
+      {"新建 tapped, the name box disabled meanwhile", false, false, false, true, kReturnOpen, u"kind", u""},
+  };
+  for (const ReturnCase& c : cases) {
+    SCOPED_TRACE(c.what);
     CReturnOuterDlg outer;
     bool ran = false, innerRan = false;
     QRect innerPanel;
@@ -146,59 +171,81 @@ TEST_P(PanelAfterDialog, TheDialogActiveAgainHasItsFocusAndThePanelPlacedForIt) 
           }))
         return inner.EndDialog(IDCANCEL);
       innerPanel = ReturnScreenRect(platform::InputPanelWindow());
-      ReturnTapKey("enter");
+      if (c.nameDisabled) outer.GetDlgItem(kReturnName)->EnableWindow(FALSE);
+      if (c.panelLowered) {
+        platform::ShowInputPanel(false);
+        if (!uitest::PumpUntil([] { return !platform::InputPanelUp(); })) return inner.EndDialog(IDCANCEL);
+        QTest::keyClick(items->GetWidget(), Qt::Key_Return);
+      } else {
+        ReturnTapKey("enter");
+      }
       // An Enter that did not end it leaves it to the test's end.
       if (!uitest::PumpUntil([&] { return !inner.IsWindowVisible(); }, 1000)) inner.EndDialog(IDCANCEL);
     };
     QTimer::singleShot(0, qApp, [&] {
       ran = true;
       CWnd* name = outer.GetDlgItem(kReturnName);
+      CWnd* note = outer.GetDlgItem(kReturnNote);
       CWnd* open = outer.GetDlgItem(kReturnOpen);
       if (!uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &outer; })) return outer.EndDialog(IDCANCEL);
       ReturnPlaceAt(open, foot.top() + 4);
       SipShowIM(SIPF_ON);
-      ReturnTap(name->GetWidget());
-      if (!uitest::PumpUntil([&] { return CWnd::GetFocus() == name; })) return outer.EndDialog(IDCANCEL);
-      CWnd* expected = name;
-      if (focused == Focused::NameBox) {
+      // The boxes typed in on the panel, each after a tap on it.
+      for (auto [box, text] : {std::pair{name, "kind"}, std::pair{c.typedInNote ? note : nullptr, "memo"}}) {
+        if (!box) continue;
+        ReturnTap(box->GetWidget());
+        if (!uitest::PumpUntil([&] { return CWnd::GetFocus() == box && platform::InputPanelUp(); }))
+          return outer.EndDialog(IDCANCEL);
+        for (const char* k = text; *k; ++k) EXPECT_TRUE(ReturnTapKey(std::string(1, *k)));
+      }
+      if (c.programOpens) {
         // The program opens the dialog while the box keeps the focus.
         outer.SendMessage(WM_COMMAND, MAKEWPARAM(kReturnOpen, BN_CLICKED), 0);
       } else {
         ReturnTap(open->GetWidget());
-        expected = open;
       }
-      EXPECT_EQ(outer.innerResult, IDOK) << "the panel's Enter did not end the inner dialog";
+      EXPECT_EQ(outer.innerResult, IDOK) << "the inner dialog's Enter did not end it";
+      CWnd* expected = outer.GetDlgItem(c.focusBack);
       EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &outer && CWnd::GetFocus() == expected; }))
-          << "the outer dialog is not active again with the control that had its focus";
+          << "the outer dialog is not active again with control " << c.focusBack << " focused but "
+          << (CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0);
       const QRect dialog = ReturnScreenRect(outer.GetWidget());
       const QRect caption(dialog.left(), dialog.top(), dialog.width(), GetSystemMetrics(SM_CYCAPTION));
-      QRect panel;
-      EXPECT_TRUE(uitest::PumpUntil([&] {
-        panel = ReturnScreenRect(platform::InputPanelWindow());
-        return platform::InputPanelUp() && panel == foot && !panel.intersects(ReturnScreenRect(name->GetWidget())) &&
-               !panel.intersects(caption);
-      })) << "the panel at "
-          << panel.top() << " (at " << innerPanel.top() << " for the inner dialog's box), the name box at "
-          << ReturnScreenRect(name->GetWidget()).top() << ", the caption at " << caption.top();
-      uitest::SaveScreenshot(outer.GetWidget(), "panel_after_dialog_" + std::to_string(GetParam().width) +
-                                                    (focused == Focused::NameBox ? "_box" : "_button"));
-      // The box takes the next key: at once, or after a tap on it.
-      if (focused == Focused::OpeningButton) {
-        ReturnTap(name->GetWidget());
-        EXPECT_TRUE(uitest::PumpUntil([&] { return CWnd::GetFocus() == name; })) << "the tap did not reach the box";
+      if (c.panelLowered) {
+        EXPECT_FALSE(platform::InputPanelUp()) << "the panel came up again";
+      } else {
+        // The panel, still up, lies at the foot, where it leaves the box
+        // focused and the caption in sight.
+        // (A 新建 focused lies under the panel at the foot, over neither
+        // the caption nor the name box.)
+        CWnd* inSight = expected == open ? name : expected;
+        QRect panel;
+        EXPECT_TRUE(uitest::PumpUntil([&] {
+          panel = ReturnScreenRect(platform::InputPanelWindow());
+          return platform::InputPanelUp() && panel == foot &&
+                 !panel.intersects(ReturnScreenRect(inSight->GetWidget())) && !panel.intersects(caption);
+        })) << "the panel at "
+            << panel.top() << " (at " << innerPanel.top() << " for the inner dialog's box), the box at "
+            << ReturnScreenRect(inSight->GetWidget()).top() << ", the caption at " << caption.top();
+        EXPECT_EQ(innerPanel.top(), 0) << "the panel did not go to the top for the inner dialog's box";
       }
-      name->SetWindowText(u"kind");
-      if (auto* box = dynamic_cast<CEdit*>(name)) box->SetSel(4, 4);
-      EXPECT_TRUE(ReturnTapKey("z"));
+      uitest::SaveScreenshot(outer.GetWidget(), "panel_after_dialog_" + std::to_string(GetParam().width) + "_" +
+                                                    std::to_string(&c - cases));
+      // The next key of the panel, still up, goes on from where the typing
+      // ended in the box that has the focus.
+      if (!c.panelLowered) {
+        EXPECT_TRUE(ReturnTapKey("z"));
+      }
       CString text;
       name->GetWindowText(text);
-      EXPECT_EQ(text, CString(u"kindz"));
+      EXPECT_EQ(text, CString(c.name));
+      note->GetWindowText(text);
+      EXPECT_EQ(text, CString(c.note));
       outer.EndDialog(IDCANCEL);
     });
     outer.DoModal();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(innerRan);
-    EXPECT_EQ(innerPanel.top(), 0) << "the panel did not go to the top for the inner dialog's box";
   }
 }
 
