@@ -13,28 +13,22 @@
 
 #include "nmea/PeerSupport.h"
 #include "platform/testing/Missing.h"
+#include "platform/testing/Nmea.h"
 #include "platform/testing/Paths.h"
 #include "satwire/GPSParse_NMEA.h"
 
 using namespace nmea_test;
+using platform::testing::NmeaSentence;
 
 namespace {
 
-std::string FixDateSentence(const std::string& body) {
-  unsigned sum = 0;
-  for (unsigned char c : body) sum ^= c;
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
-  return "$" + body + tail;
-}
-
 std::string FixDateGga(const std::string& talker, const std::string& time) {
-  return FixDateSentence(talker + "GGA," + time + ",4134.49795,N,09345.03431,W,4,12,0.9,278.161,M,-31.442,M,1.0,0133");
+  return NmeaSentence(talker + "GGA," + time + ",4134.49795,N,09345.03431,W,4,12,0.9,278.161,M,-31.442,M,1.0,0133");
 }
 
 std::string FixDateRmc(const std::string& talker, const std::string& time, const std::string& status,
                 const std::string& date) {
-  return FixDateSentence(talker + "RMC," + time + "," + status + ",4134.49795,N,09345.03431,W,0.1,12.5," + date + ",,,D");
+  return NmeaSentence(talker + "RMC," + time + "," + status + ",4134.49795,N,09345.03431,W,0.1,12.5," + date + ",,,D");
 }
 
 std::string FixDateText(const CGPSPositionData& d) {
@@ -72,7 +66,7 @@ TEST(FixDate, WithoutZdaTheRmcOfTheFixsOwnSecondGivesTheDate) {
       {"RMC before GGA", {FixDateRmc("GN", "132819.60", "A", "180320") + FixDateGga("GN", "132819.60")},
        {"2020-03-18 13:28:19.60"}},
       {"RMC after GGA in the same read",
-       {FixDateGga("GP", "132819.60") + FixDateSentence("GNGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83,1") +
+       {FixDateGga("GP", "132819.60") + NmeaSentence("GNGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83,1") +
         FixDateRmc("GP", "132819.60", "A", "180320")},
        {"2020-03-18 13:28:19.60"}},
       {"BeiDou talker", {FixDateRmc("BD", "132819.60", "A", "180320") + FixDateGga("BD", "132819.60")}, {"2020-03-18 13:28:19.60"}},
@@ -101,7 +95,7 @@ TEST(FixDate, WithoutZdaTheRmcOfTheFixsOwnSecondGivesTheDate) {
       {"date field short", {FixDateRmc("GN", "132819.60", "A", "1803") + FixDateGga("GN", "132819.60")}, {"0000-00-00 13:28:19.60"}},
       // Where ZDA is sent its date stays the fix's, whatever RMC says.
       {"ZDA current",
-       {FixDateSentence("GNZDA,132818.60,17,03,2020,00,00") + FixDateRmc("GN", "132819.60", "A", "010199") + FixDateGga("GN", "132819.60")},
+       {NmeaSentence("GNZDA,132818.60,17,03,2020,00,00") + FixDateRmc("GN", "132819.60", "A", "010199") + FixDateGga("GN", "132819.60")},
        {"2020-03-17 13:28:19.60"}},
   };
   for (const FixDateCase& c : cases) {
@@ -236,7 +230,7 @@ std::string FixDateDay(int seconds) { return seconds < 0 ? "311226" : "010127"; 
 // for its second, and only a fix that no RMC went before is left undated.
 TEST(FixDate, CarriedRmcDatesAgreeWithGpsd) {
   if (!HaveProgram("gpsdecode")) FAIL() << "gpsdecode (gpsd-tools) is missing";
-  const std::string gsa = FixDateSentence("GPGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83");
+  const std::string gsa = NmeaSentence("GPGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83");
   struct Stream {
     const char* name;
     int from;  // the first GGA's second, counted as FixDateDay counts

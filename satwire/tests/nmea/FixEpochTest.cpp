@@ -12,31 +12,25 @@
 #include <vector>
 
 #include "nmea/PeerSupport.h"
+#include "platform/testing/Nmea.h"
 #include "satwire/GPSParse_NMEA.h"
 
 using namespace nmea_test;
+using platform::testing::NmeaSentence;
 
 namespace {
 
-std::string EpochLine(const std::string& body) {
-  unsigned sum = 0;
-  for (unsigned char c : body) sum ^= c;
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
-  return "$" + body + tail;
-}
-
 std::string EpochGga(const std::string& time) {
-  return EpochLine("GPGGA," + time + ",3130.00000,N,11703.00000,E,4,14,0.7,12.345,M,3.210,M,1.0,0001");
+  return NmeaSentence("GPGGA," + time + ",3130.00000,N,11703.00000,E,4,14,0.7,12.345,M,3.210,M,1.0,0001");
 }
 std::string EpochVtg(double course, double kmh) {
   char body[80];
   std::snprintf(body, sizeof body, "GPVTG,%.1f,T,,M,,N,%.1f,K,D", course, kmh);
-  return EpochLine(body);
+  return NmeaSentence(body);
 }
 std::string EpochRmc(const std::string& time, const std::string& status, const std::string& motion,
                      const std::string& date) {
-  return EpochLine("GPRMC," + time + "," + status + ",3130.00000,N,11703.00000,E," + motion + "," + date + ",,,D");
+  return NmeaSentence("GPRMC," + time + "," + status + ",3130.00000,N,11703.00000,E," + motion + "," + date + ",,,D");
 }
 
 struct Fix {
