@@ -12,8 +12,6 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "EntityAttributeMenuDlg.h"
-#include "EntityAttributeMenuItemDlg.h"
 #include "LexicorView.h"
 #include "platform/DialogDriver.h"
 #include "platform/PanelOnX.h"
@@ -27,32 +25,8 @@ namespace pt = platform::testing;
 
 namespace {
 
-struct EndRunLayouts : xrun::PanelRunLayouts {
-  pt::ControlLayout menu, item;
-};
-
-EndRunLayouts EndRunMeasure(int width, int height) {
-  EndRunLayouts l;
-  xrun::MeasurePanelRun(l, width, height, {IDC_ENTITY_NAME, IDC_TYPE_POINT, IDOK}, [&](const xrun::MeasuredMain& m) {
-    CEntityAttributeMenuDlg menu(m.view);
-    l.menu = pt::MeasureDialog(menu, {IDC_ATTRIBUTE_NAME, IDC_ATTRIBUTE_NOTE, IDC_ITEM_NEW, IDOK});
-    CEntityAttributeMenuItemDlg item(m.view);
-    l.item = pt::MeasureDialog(item, {IDC_ITEM_TEXT, IDOK});
-  });
-  return l;
-}
-
-bool EndRunOverlap(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-std::string EndRunText(const RECT& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
-
 // The items box tapped, the panel raised over it, a;b typed and Enter.
-::testing::AssertionResult EndRunTypeItems(pt::XSession& x, pt::PanelOnX& panel, const EndRunLayouts& l,
+::testing::AssertionResult EndRunTypeItems(pt::XSession& x, pt::PanelOnX& panel, const xrun::MenuRunLayouts& l,
                                            const std::string& item) {
   x.ClickControl(item, l.item, IDC_ITEM_TEXT);
   if (!panel.Raise()) return ::testing::AssertionFailure() << "no input-panel button, or it raised nothing";
@@ -80,7 +54,7 @@ TEST(EditorItemDialogEndOnX, ThePanelsNextKeyAfterTheItemDialogLandsInTheMenuDia
   for (auto [width, height] : {std::pair{480, 640}, std::pair{240, 320}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
-    const EndRunLayouts l = EndRunMeasure(width, height);
+    const xrun::MenuRunLayouts l = xrun::MeasureMenuRun(width, height);
     ASSERT_TRUE(l.Measured());
     for (const EndRunCase& c : cases) {
       SCOPED_TRACE(c.what);
@@ -90,32 +64,15 @@ TEST(EditorItemDialogEndOnX, ThePanelsNextKeyAfterTheItemDialogLandsInTheMenuDia
       const std::string& main = e.main;
       pt::PanelOnX panel(x, l.panel);
 
-      // 文件 → 新建, a dictionary "kinds" with a point feature "pole".
-      xrun::NewChooser newFile;
-      ASSERT_TRUE(xrun::OpenNewChooser(e, l.chooser, &newFile));
-      x.Type("kinds");
-      x.Key("Return");
-      fs::path file;
-      ASSERT_TRUE(xrun::SaveNewDictionary(e, l.chooser, newFile.chooser, &file));
-      x.ClickControl(main, l.main, IDC_NEW_ENTITY);
-      const std::string entity = x.WaitNewWindow({main}, 10000);
-      ASSERT_FALSE(entity.empty()) << "no feature dialog";
-      x.TypeInto(entity, l.entity, IDC_ENTITY_NAME, "pole");
-      x.ClickControl(entity, l.entity, IDC_TYPE_POINT);
-      x.ClickControl(entity, l.entity, IDOK);
-      ASSERT_TRUE(xrun::ShowsOnly(x, {main})) << "the feature dialog stayed open";
-
-      // 属性管理 → 新建属性 → 菜单, its name (and 注释) typed, then 新建 →
-      // 菜单项编辑.
-      xrun::NewAttribute opened;
-      ASSERT_TRUE(xrun::OpenNewAttribute(e, l, 1, "menu attribute dialog", &opened));
-      const std::string& attributes = opened.attributes;
-      const std::string& menu = opened.dialog;
-      x.TypeInto(menu, l.menu, IDC_ATTRIBUTE_NAME, "kind");
-      if (c.typesNote) x.TypeInto(menu, l.menu, IDC_ATTRIBUTE_NOTE, "memo");
-      x.ClickControl(menu, l.menu, IDC_ITEM_NEW);
-      const std::string item = x.WaitNewWindow({main, attributes, menu}, 10000);
-      ASSERT_FALSE(item.empty()) << "no 菜单项编辑";
+      // A dictionary with a point feature, its menu attribute named (and
+      // 注释 typed), then 新建 → 菜单项编辑.
+      xrun::MenuItemRun run;
+      ASSERT_TRUE(xrun::OpenMenuItemDialog(
+          e, l, [&] { if (c.typesNote) x.TypeInto(run.opened.dialog, l.menu, IDC_ATTRIBUTE_NOTE, "memo"); }, &run));
+      const fs::path& file = run.file;
+      const std::string& attributes = run.opened.attributes;
+      const std::string& menu = run.opened.dialog;
+      const std::string& item = run.item;
       ASSERT_TRUE(EndRunTypeItems(x, panel, l, item));
       ASSERT_TRUE(xrun::ShowsOnly(x, {main, attributes, menu})) << "the panel's Enter did not end 菜单项编辑";
       ASSERT_TRUE(x.WaitFocus(menu, 5000));
@@ -134,17 +91,15 @@ TEST(EditorItemDialogEndOnX, ThePanelsNextKeyAfterTheItemDialogLandsInTheMenuDia
             dialog = x.Geometry(menu);
             // The caption and the boxes down to the last one.
             top = RECT{dialog.left, dialog.top, dialog.right, dialog.top + inside.bottom};
-            return !EndRunOverlap(shown, top);
+            return !xrun::Overlap(shown, top);
           },
           5000);
       x.Screenshot("mlexicor_panel_after_items_" + size + (c.typesNote ? "_note" : "_name"));
-      EXPECT_TRUE(clear) << "the panel at " << EndRunText(shown) << " over the caption and the box at "
-                         << EndRunText(top);
+      EXPECT_TRUE(clear) << "the panel at " << xrun::RectText(shown) << " over the caption and the box at "
+                         << xrun::RectText(top);
 
       ASSERT_TRUE(panel.Lower());
-      const RECT at = x.Geometry(menu);
-      const RECT& ok = l.menu.controls.at(IDOK);
-      x.Click(at.left + (ok.left + ok.right) / 2 + 3, at.top + (ok.top + ok.bottom) / 2);
+      xrun::TapMenuOk(x, menu, l);
       ASSERT_TRUE(xrun::ShowsOnly(x, {main, attributes})) << "the menu attribute dialog stayed open";
       x.Key("Escape");
       std::string read;

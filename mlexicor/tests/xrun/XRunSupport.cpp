@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "AttributeDlg.h"
+#include "EntityAttributeMenuDlg.h"
+#include "EntityAttributeMenuItemDlg.h"
 #include "EntityDlg.h"
 #include "LexicorApp.h"
 #include "LexicorView.h"
@@ -177,6 +179,60 @@ EditorRun::EditorRun(int width, int height) : x(width, height) {
   opened->dialog = x.WaitNewWindow({e.main, opened->attributes, opened->kinds}, 10000);
   if (opened->dialog.empty()) return ::testing::AssertionFailure() << "no " << dialogName;
   return ::testing::AssertionSuccess();
+}
+
+MenuRunLayouts MeasureMenuRun(int width, int height) {
+  MenuRunLayouts l;
+  MeasurePanelRun(l, width, height, {IDC_ENTITY_NAME, IDC_TYPE_POINT, IDOK}, [&](const MeasuredMain& m) {
+    CEntityAttributeMenuDlg menu(m.view);
+    l.menu = platform::testing::MeasureDialog(menu, {IDC_ATTRIBUTE_NAME, IDC_ATTRIBUTE_NOTE, IDC_ITEM_NEW, IDOK});
+    CEntityAttributeMenuItemDlg item(m.view);
+    l.item = platform::testing::MeasureDialog(item, {IDC_ITEM_TEXT, IDOK});
+  });
+  return l;
+}
+
+::testing::AssertionResult OpenMenuItemDialog(EditorRun& e, const MenuRunLayouts& l,
+                                              const std::function<void()>& beforeNew, MenuItemRun* run) {
+  platform::testing::XSession& x = e.x;
+  NewChooser newFile;
+  if (auto r = OpenNewChooser(e, l.chooser, &newFile); !r) return r;
+  x.Type("kinds");
+  x.Key("Return");
+  if (auto r = SaveNewDictionary(e, l.chooser, newFile.chooser, &run->file); !r) return r;
+
+  x.ClickControl(e.main, l.main, IDC_NEW_ENTITY);
+  const std::string entity = x.WaitNewWindow({e.main}, 10000);
+  if (entity.empty()) return ::testing::AssertionFailure() << "no feature dialog";
+  x.TypeInto(entity, l.entity, IDC_ENTITY_NAME, "pole");
+  x.ClickControl(entity, l.entity, IDC_TYPE_POINT);
+  x.ClickControl(entity, l.entity, IDOK);
+  if (!ShowsOnly(x, {e.main})) return ::testing::AssertionFailure() << "the feature dialog stayed open";
+
+  // The kind menu's first entry is 菜单.
+  if (auto r = OpenNewAttribute(e, l, 1, "menu attribute dialog", &run->opened); !r) return r;
+  const std::string& menu = run->opened.dialog;
+  x.TypeInto(menu, l.menu, IDC_ATTRIBUTE_NAME, "kind");
+  if (beforeNew) beforeNew();
+  x.ClickControl(menu, l.menu, IDC_ITEM_NEW);
+  run->item = x.WaitNewWindow({e.main, run->opened.attributes, menu}, 10000);
+  if (run->item.empty()) return ::testing::AssertionFailure() << "no 菜单项编辑";
+  return ::testing::AssertionSuccess();
+}
+
+void TapMenuOk(platform::testing::XSession& x, const std::string& menu, const MenuRunLayouts& l) {
+  const RECT at = x.Geometry(menu);
+  const RECT& ok = l.menu.controls.at(IDOK);
+  x.Click(at.left + (ok.left + ok.right) / 2 + 3, at.top + (ok.top + ok.bottom) / 2);
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string RectText(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
 }
 
 }  // namespace xrun

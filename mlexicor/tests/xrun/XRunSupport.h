@@ -120,4 +120,29 @@ struct NewAttribute {
 ::testing::AssertionResult OpenNewAttribute(EditorRun& e, const PanelRunLayouts& l, int entry,
                                             const std::string& dialogName, NewAttribute* opened);
 
+// The panel run's windows with the menu attribute dialog (名称, 注释, 新建,
+// 确定) and its item dialog (the items box, 确定).
+struct MenuRunLayouts : PanelRunLayouts {
+  platform::testing::ControlLayout menu, item;
+};
+MenuRunLayouts MeasureMenuRun(int width, int height);
+
+// 文件 → 新建 saves "kinds" in the device root (*file) with a point feature
+// "pole"; 属性管理 → 新建属性 → 菜单 opens the menu attribute dialog, its
+// name "kind" is typed, then `beforeNew` runs and 新建 opens 菜单项编辑.
+struct MenuItemRun {
+  std::filesystem::path file;
+  NewAttribute opened;  // the attribute list and the menu attribute dialog
+  std::string item;     // 菜单项编辑
+};
+::testing::AssertionResult OpenMenuItemDialog(EditorRun& e, const MenuRunLayouts& l,
+                                              const std::function<void()>& beforeNew, MenuItemRun* run);
+// A tap on the menu attribute dialog's 确定. It lies where the item dialog's
+// was: a pointer already there would keep xdotool's synchronous move
+// waiting, so the tap lands a little aside.
+void TapMenuOk(platform::testing::XSession& x, const std::string& menu, const MenuRunLayouts& l);
+
+bool Overlap(const RECT& a, const RECT& b);
+std::string RectText(const RECT& r);
+
 }  // namespace xrun

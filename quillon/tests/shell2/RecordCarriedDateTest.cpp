@@ -9,7 +9,6 @@
 // day or none. An undated row keeps its local time of day.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ctime>
 #include <sstream>
 #include <string>
@@ -23,40 +22,16 @@
 
 namespace record_carried_date {
 
-time_t Utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return timegm(&tm);
-}
+using rectest::ClockField;
+using rectest::Gsa;
+using rectest::Utc;
 
-std::string Clock(time_t t) {
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
-}
-
-std::string Gga(time_t t) {
-  return rectest::NmeaLine("GPGGA," + Clock(t) + ".00,3130.00000,N,11703.00000,E,4,14,0.7,12.345,M,3.210,M,1.0,0001");
-}
+std::string Gga(time_t t) { return rectest::Gga(ClockField(t) + ".00"); }
 
 // An RMC with status A and its date, or void: status V without a date.
 std::string Rmc(time_t t, bool good) {
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char date[8];
-  std::snprintf(date, sizeof date, "%02d%02d%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100);
-  return rectest::NmeaLine("GPRMC," + Clock(t) + ".00," + (good ? "A" : "V") +
-                           ",3130.00000,N,11703.00000,E,0.02,0.0," + (good ? date : "") + ",,,D");
+  return rectest::Rmc(ClockField(t) + ".00", good ? "A" : "V", "0.02,0.0", good ? rectest::DateField(t) : "");
 }
-
-std::string Gsa() { return rectest::NmeaLine("GPGSA,A,3,02,05,13,15,18,20,24,29,,,,,1.2,0.7,1.0"); }
 
 struct Case {
   const char* name;
@@ -97,16 +72,7 @@ std::vector<std::string> Fields(const std::string& row) {
   return out;
 }
 
-class RecordCarriedDateTest : public rectest::RecordTest, public ::testing::WithParamInterface<Case> {
- protected:
-  void SetUp() override {
-    rectest::RecordTest::SetUp();
-    if (HasFatalFailure()) return;
-    WorkOption option = frame_->m_Project.GetWorkOption();
-    option.Zone = 8;
-    frame_->m_Project.SetWorkOption(option);
-  }
-};
+class RecordCarriedDateTest : public rectest::ZonedRecordTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(RecordCarriedDateTest, RowsHaveTheDayOfTheirFixOrNone) {
   GEO_REQUIRE_PEER("sqlite3");
@@ -124,8 +90,8 @@ TEST_P(RecordCarriedDateTest, RowsHaveTheDayOfTheirFixOrNone) {
   for (const Read& r : reads) {
     PeerRead(r.bytes, r.fix);
     platform::testing::MessageBoxRecorder boxes;
-    ASSERT_TRUE(frame_->RecordPoint(2)) << Clock(r.epoch);
-    EXPECT_TRUE(boxes.Texts().empty()) << Clock(r.epoch);
+    ASSERT_TRUE(frame_->RecordPoint(2)) << ClockField(r.epoch);
+    EXPECT_TRUE(boxes.Texts().empty()) << ClockField(r.epoch);
   }
   frame_->m_PointManage.Close();
 
@@ -139,39 +105,28 @@ TEST_P(RecordCarriedDateTest, RowsHaveTheDayOfTheirFixOrNone) {
     const Read& r = reads[i];
     const std::vector<std::string> f = Fields(row);
     ASSERT_EQ(f.size(), 5u);
-    std::tm utc{}, local{};
-    gmtime_r(&r.epoch, &utc);
-    const time_t shifted = r.epoch + 8 * 3600;
-    gmtime_r(&shifted, &local);
-    char day[16], utcDate[16], utcTime[16], localDate[16], localTime[16];
-    std::snprintf(day, sizeof day, "%04d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-    std::snprintf(utcDate, sizeof utcDate, "%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-    std::snprintf(utcTime, sizeof utcTime, "%02d:%02d:%5.2f", utc.tm_hour, utc.tm_min,
-                  static_cast<double>(utc.tm_sec));
-    std::snprintf(localDate, sizeof localDate, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
-    std::snprintf(localTime, sizeof localTime, "%02d:%02d:%5.2f", local.tm_hour, local.tm_min,
-                  static_cast<double>(local.tm_sec));
-    const std::string clock = Clock(r.epoch);
+    const std::string clock = ClockField(r.epoch);
     const auto known = gpsd.find(clock);
-    if (known != gpsd.end()) ASSERT_EQ(known->second, day) << "the test's own clock against gpsdecode";
+    if (known != gpsd.end())
+      ASSERT_EQ(known->second + "_" + clock + ".00", rectest::GpsId(r.epoch))
+          << "the test's own clock against gpsdecode";
     const bool isDated = f[0].rfind("00000_", 0) != 0;
     if (r.dated && known != gpsd.end()) {
       EXPECT_TRUE(isDated) << "gpsdecode dates " << clock;
       ++gpsdDated;
     }
     if (isDated) {
-      EXPECT_EQ(f[0], std::string(day) + "_" + clock + ".00");
-      EXPECT_EQ(f[1], utcDate);
-      EXPECT_EQ(f[3], localDate);
+      EXPECT_EQ(f[0], rectest::GpsId(r.epoch));
+      EXPECT_EQ(f[1], rectest::RowDate(r.epoch));
+      EXPECT_EQ(f[3], rectest::RowDate(Local(r.epoch)));
     } else {
       ++undated;
-      EXPECT_EQ(f[0], "00000_" + clock + ".00");
+      EXPECT_EQ(f[0], rectest::GpsId(r.epoch, false));
       EXPECT_EQ(f[1], "0-00-00");
       EXPECT_EQ(f[3], "00-00-00");
     }
-    EXPECT_EQ(f[2], utcTime);
-    EXPECT_EQ(f[4], localTime) << "the local time of day, dated or not";
+    EXPECT_EQ(f[2], rectest::RowTime(r.epoch));
+    EXPECT_EQ(f[4], rectest::RowTime(Local(r.epoch))) << "the local time of day, dated or not";
   }
   EXPECT_EQ(i, reads.size()) << "a row for every point stored";
   EXPECT_GT(gpsdDated, 0) << "gpsdecode dated no fix of the stream";

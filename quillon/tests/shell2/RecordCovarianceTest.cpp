@@ -21,12 +21,15 @@
 #include "EpochStep.h"
 #include "RecordSupport.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Nmea.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
 #include "record/RecordPositionDlg.h"
 #include "support/UiHarness.h"
 
 namespace record_covariance {
+
+using platform::testing::NmeaSentence;
 
 constexpr int kEpochs = 6;
 constexpr int kA = 2;           // the epoch the dialog opens with, unless told
@@ -53,14 +56,6 @@ bool MatrixCurrent(const Case& c, int epoch) {
 }
 int MatrixEpoch(const Case& c, int epoch) { return std::min(epoch, c.lastCovariance); }
 
-std::string Sentence(const std::string& body, char marker) {
-  unsigned sum = 0;
-  for (unsigned char ch : body) sum ^= ch;
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
-  return marker + body + tail;
-}
-
 // Cell k (row order xx .. zz) of epoch i's matrix.
 double Cell(int epoch, int k) { return (epoch + 1) * 1e-4 + (k + 1) * 1e-6; }
 
@@ -74,7 +69,7 @@ class RecordCovarianceTest : public rectest::RecordTest, public ::testing::WithP
       char hms[16], body[160];
       std::snprintf(hms, sizeof hms, "0200%02d.00", i);
       std::snprintf(body, sizeof body, "GNZDA,%s,18,03,2020,00,00", hms);
-      log << Sentence(body, '$');
+      log << NmeaSentence(body);
       if (i >= first && i <= last) {
         std::string vcv = "QVVCV";
         for (int k = 0; k < 9; ++k) {
@@ -82,11 +77,11 @@ class RecordCovarianceTest : public rectest::RecordTest, public ::testing::WithP
           std::snprintf(cell, sizeof cell, ",%.8f", Cell(i, k));
           vcv += cell;
         }
-        log << Sentence(vcv, '@');
+        log << NmeaSentence(vcv, '@');
       }
       std::snprintf(body, sizeof body, "GNGGA,%s,3130.%05d,N,12030.%05d,E,4,12,0.8,20.000,M,0.000,M,1.0,0000", hms,
                     10 * i, 7 * i);
-      log << Sentence(body, '$');
+      log << NmeaSentence(body);
     }
     const std::string path = (dir_ / "epochs.nmea").string();
     std::ofstream(path, std::ios::binary) << log.str();

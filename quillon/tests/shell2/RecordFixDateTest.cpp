@@ -7,17 +7,11 @@
 // well: the stored rows, the local date and the stakeout bar's time cell
 // against gpsdecode's dates of the same bytes.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fstream>
-#include <map>
-#include <sstream>
 
 #include "RecordSupport.h"
 #include "geodesy_support/Peers.h"
@@ -85,47 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Logs, RecordFixDateTest,
 
 // ---- receivers whose RMC is of another second than their GGA --------------
 
-std::string RmcDateSentence(const std::string& body) {
-  unsigned sum = 0;
-  for (unsigned char ch : body) sum ^= ch;
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
-  return "$" + body + tail;
-}
-
-// A UTC second as seconds since 1970, and its sentence fields.
-std::string ClockField(time_t t) {
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
-}
-
-std::string RmcOf(time_t t) {
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char date[8];
-  std::snprintf(date, sizeof date, "%02d%02d%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100);
-  return RmcDateSentence("GPRMC," + ClockField(t) + ",A,3130.00000,N,11703.00000,E,0.02,0.0," + date + ",,,D");
-}
-
-std::string GgaOf(time_t t) {
-  return RmcDateSentence("GPGGA," + ClockField(t) + ",3130.00000,N,11703.00000,E,4,14,0.7,12.345,M,3.210,M,1.0,0001");
-}
-
-std::string GsaLine() { return RmcDateSentence("GPGSA,A,3,02,05,13,15,18,20,24,29,,,,,1.2,0.7,1.0"); }
-
-time_t Utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return timegm(&tm);
-}
+// A receiver's read of one second: its RMC (a good one with the date), or
+// its GGA with the GSA after it.
+std::string RmcOf(time_t t) { return rectest::Rmc(rectest::ClockField(t), "A", "0.02,0.0", rectest::DateField(t)); }
+std::string GgaOf(time_t t) { return rectest::Gga(rectest::ClockField(t)) + rectest::Gsa(); }
 
 struct RmcStream {
   const char* name;
@@ -136,62 +93,7 @@ struct RmcStream {
 
 void PrintTo(const RmcStream& c, std::ostream* os) { *os << c.name; }
 
-class RecordRmcDateTest : public rectest::RecordTest, public ::testing::WithParamInterface<RmcStream> {
- protected:
-  void SetUp() override {
-    rectest::RecordTest::SetUp();
-    if (HasFatalFailure()) return;
-    WorkOption option = frame_->m_Project.GetWorkOption();
-    option.Zone = 8;
-    frame_->m_Project.SetWorkOption(option);
-  }
-
-  // One read of the receiver's port: the bytes written at once to the
-  // receiver's end of the line, taken in by the frame (a fix when they hold
-  // a GGA) before anything else is written.
-  void Read(const std::string& bytes, bool fix) {
-    const size_t fixes = view_->fixes.size();
-    const size_t from = view_->received.size();
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t n = ::write(peer_, bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-        continue;
-      }
-      ASSERT_TRUE(n < 0 && errno == EAGAIN) << "writing to the receiver's end: " << std::strerror(errno);
-      pollfd writable{peer_, POLLOUT, 0};
-      ASSERT_EQ(::poll(&writable, 1, 10000), 1) << "the receiver's end stays full";
-    }
-    ASSERT_TRUE(uitest::PumpUntil(
-        [&] {
-          return view_->received.find(bytes, from) != std::string::npos && (!fix || view_->fixes.size() > fixes) &&
-                 !frame_->m_GPSManage.GetGPSParse()->HasCompleteLine();
-        },
-        10000));
-  }
-
-  int peer_ = -1;
-};
-
-// gpsd's date of each second it reports a fix for ("hhmmss" -> "yyyymmdd").
-std::map<std::string, std::string> GpsdecodeDates(const std::string& bytes) {
-  platform::testing::TempDir dir;
-  std::ofstream(dir / "stream.nmea", std::ios::binary) << bytes;
-  int status = -1;
-  const std::string json =
-      platform::testing::RunCommand("gpsdecode -j < '" + (dir / "stream.nmea").string() + "'", &status);
-  EXPECT_EQ(status, 0);
-  std::map<std::string, std::string> dates;
-  std::istringstream in(json);
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find("\"time\":\"");
-    if (line.find("\"class\":\"TPV\"") == std::string::npos || at == std::string::npos) continue;
-    const std::string iso = line.substr(at + 8, 19);  // yyyy-mm-ddThh:mm:ss
-    dates[iso.substr(11, 2) + iso.substr(14, 2) + iso.substr(17, 2)] =
-        iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2);
-  }
-  return dates;
-}
+class RecordRmcDateTest : public rectest::ZonedRecordTest, public ::testing::WithParamInterface<RmcStream> {};
 
 TEST_P(RecordRmcDateTest, StoredRowsAndTimeCellCarryTheDateOfTheFix) {
   GEO_REQUIRE_PEER("sqlite3");
@@ -204,44 +106,42 @@ TEST_P(RecordRmcDateTest, StoredRowsAndTimeCellCarryTheDateOfTheFix) {
   for (int e = 0; e <= epochs; ++e) {
     const time_t t = c.first + e;
     if (c.rmcBehind) {
-      reads.emplace_back(RmcOf(t - 1) + GgaOf(t) + GsaLine(), true);
+      reads.emplace_back(RmcOf(t - 1) + GgaOf(t), true);
     } else {
-      reads.emplace_back(GgaOf(t) + GsaLine(), true);
+      reads.emplace_back(GgaOf(t), true);
       reads.emplace_back(RmcOf(t), false);
     }
   }
   std::string all;
   for (const auto& r : reads) all += r.first;
-  const auto gpsd = GpsdecodeDates(all);
+  const auto gpsd = rectest::GpsdecodeDates(all);
   while (reads.size() > static_cast<size_t>(c.rmcBehind ? epochs : 2 * epochs)) reads.pop_back();
 
   OpenReceiver({"--duration", "120"});
-  peer_ = pty_->OpenPeer();
-  ASSERT_GE(peer_, 0);
+  OpenPeer();
   std::vector<std::string> ids;
   int epoch = -1;
   for (const auto& [bytes, gga] : reads) {
-    Read(bytes, gga);
+    PeerRead(bytes, gga);
     if (!gga) continue;
     ++epoch;
     if (std::find(c.stored.begin(), c.stored.end(), epoch) == c.stored.end()) continue;
 
     const time_t t = c.first + epoch;
-    const std::string clock = ClockField(t);
+    const std::string clock = rectest::ClockField(t);
     ASSERT_EQ(gpsd.count(clock), 1u) << "gpsdecode reports no fix at " << clock;
     const std::string id = gpsd.at(clock) + "_" + clock + ".00";
     ids.push_back(id);
-    // The fix's local date and time (zone 8) as the frame shows them.
+    // The fix's local date and time as the frame shows them.
     std::tm local{};
-    const time_t shifted = t + 8 * 3600;
+    const time_t shifted = Local(t);
     gmtime_r(&shifted, &local);
-    char date[16], cell[32];
-    std::snprintf(date, sizeof date, "%d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    char cell[32];
     std::snprintf(cell, sizeof cell, "时间:%02d:%02d:%.2f", local.tm_hour, local.tm_min,
                   static_cast<double>(local.tm_sec));
     EXPECT_EQ(CPointManage::GPSRowID(frame_->m_CurrentPosition.UTCDate, frame_->m_CurrentPosition.UTCTime).ToUtf8(),
               id);
-    EXPECT_EQ(frame_->m_StatusText[PositionStatusText::LocalDate].ToUtf8(), date) << clock;
+    EXPECT_EQ(frame_->m_StatusText[PositionStatusText::LocalDate].ToUtf8(), rectest::RowDate(shifted)) << clock;
     EXPECT_EQ(frame_->m_wndStakeoutPointBar.FormatItem(8).ToUtf8(), cell) << clock;
     platform::testing::MessageBoxRecorder boxes;
     ASSERT_TRUE(frame_->RecordPoint(2)) << clock;
@@ -261,10 +161,11 @@ TEST_P(RecordRmcDateTest, StoredRowsAndTimeCellCarryTheDateOfTheFix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Receivers, RecordRmcDateTest,
-    ::testing::Values(RmcStream{"RmcSecondBehind", Utc(2025, 10, 26, 23, 1, 49), true, {0, 1}},
-                      RmcStream{"RmcInLaterRead", Utc(2025, 10, 26, 23, 1, 49), false, {1, 2}},
-                      RmcStream{"RmcSecondBehindAcrossMidnight", Utc(2026, 12, 31, 23, 59, 57), true, {2, 3, 4}},
-                      RmcStream{"RmcInLaterReadAcrossMidnight", Utc(2026, 12, 31, 23, 59, 57), false, {2, 3, 4}}),
+    ::testing::Values(
+        RmcStream{"RmcSecondBehind", rectest::Utc(2025, 10, 26, 23, 1, 49), true, {0, 1}},
+        RmcStream{"RmcInLaterRead", rectest::Utc(2025, 10, 26, 23, 1, 49), false, {1, 2}},
+        RmcStream{"RmcSecondBehindAcrossMidnight", rectest::Utc(2026, 12, 31, 23, 59, 57), true, {2, 3, 4}},
+        RmcStream{"RmcInLaterReadAcrossMidnight", rectest::Utc(2026, 12, 31, 23, 59, 57), false, {2, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

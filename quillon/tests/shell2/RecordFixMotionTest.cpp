@@ -21,6 +21,7 @@
 #include "cartwell/CoordinateSystem_Parameter.h"
 #include "geodesy_support/Peers.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Nmea.h"
 #include "project/PointManage.h"
 #include "project/Project.h"
 
@@ -96,32 +97,23 @@ std::string DegreesMinutes(double degrees, int width) {
 
 const time_t kFirst = 1761447689;  // 2025-10-26 03:01:29 UTC
 
-std::string Clock(time_t t) {
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%02d.00", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
-}
+std::string Clock(time_t t) { return rectest::ClockField(t) + ".00"; }
 
 std::string Rmc(time_t t, const std::string& speedAndCourse) {
-  return rectest::NmeaLine("GPRMC," + Clock(t) + ",A,3130.00000,N,11703.00000,E," + speedAndCourse +
-                           ",261025,,,D");
+  return rectest::Rmc(Clock(t), "A", speedAndCourse, "261025");
 }
 
 // The bytes of one epoch, as one read of the port.
 std::string Epoch(Stream stream, int e, const Position& p, double speed, double course) {
   const time_t t = kFirst + e;
-  const std::string gga = rectest::NmeaLine("GPGGA," + Clock(t) + "," + DegreesMinutes(p.latitude, 2) + ",N," +
-                                            DegreesMinutes(p.longitude, 3) +
-                                            ",E,4,14,0.7,12.345,M,3.210,M,1.0,0001");
-  const std::string gsa = rectest::NmeaLine("GPGSA,A,3,02,05,13,15,18,20,24,29,,,,,1.2,0.7,1.0");
+  const std::string gga = rectest::Gga(Clock(t), DegreesMinutes(p.latitude, 2), DegreesMinutes(p.longitude, 3));
+  const std::string gsa = rectest::Gsa();
   char fields[64];
   std::snprintf(fields, sizeof fields, "%.3f,%.2f", speed * 3600.0 / 1852.0, course);
   char vtgBody[96];
   std::snprintf(vtgBody, sizeof vtgBody, "GPVTG,%.2f,T,,M,%.3f,N,%.3f,K,D", course, speed * 3600.0 / 1852.0,
                 speed * 3.6);
-  const std::string vtg = rectest::NmeaLine(vtgBody);
+  const std::string vtg = platform::testing::NmeaSentence(vtgBody);
   switch (stream) {
     case Stream::GgaOnly:
       return gga + gsa;
@@ -149,16 +141,7 @@ double AngleApart(double a, double b) {
   return d > 180.0 ? 360.0 - d : d;
 }
 
-class RecordFixMotionTest : public rectest::RecordTest, public ::testing::WithParamInterface<Case> {
- protected:
-  void SetUp() override {
-    rectest::RecordTest::SetUp();
-    if (HasFatalFailure()) return;
-    WorkOption option = frame_->m_Project.GetWorkOption();
-    option.Zone = 8;
-    frame_->m_Project.SetWorkOption(option);
-  }
-};
+class RecordFixMotionTest : public rectest::ZonedRecordTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(RecordFixMotionTest, EveryRowHasTheSpeedAndCourseOfItsOwnEpoch) {
   GEO_REQUIRE_PEER("sqlite3");
@@ -203,24 +186,11 @@ TEST_P(RecordFixMotionTest, EveryRowHasTheSpeedAndCourseOfItsOwnEpoch) {
     const std::vector<std::string> f = Fields(row);
     ASSERT_EQ(f.size(), 7u);
     const time_t t = kFirst + e;
-    std::tm utc{}, local{};
-    gmtime_r(&t, &utc);
-    const time_t shifted = t + 8 * 3600;
-    gmtime_r(&shifted, &local);
-    char id[32], utcDate[16], utcTime[16], localDate[16], localTime[16];
-    std::snprintf(id, sizeof id, "%s_%02d%02d%02d.00", Dated(c.stream) ? "20251026" : "00000", utc.tm_hour,
-                  utc.tm_min, utc.tm_sec);
-    std::snprintf(utcDate, sizeof utcDate, "%s", Dated(c.stream) ? "2025-10-26" : "0-00-00");
-    std::snprintf(utcTime, sizeof utcTime, "%02d:%02d:%5.2f", utc.tm_hour, utc.tm_min,
-                  static_cast<double>(utc.tm_sec));
-    std::snprintf(localDate, sizeof localDate, "%s", Dated(c.stream) ? "2025-10-26" : "00-00-00");
-    std::snprintf(localTime, sizeof localTime, "%02d:%02d:%5.2f", local.tm_hour, local.tm_min,
-                  static_cast<double>(local.tm_sec));
-    EXPECT_EQ(f[0], id);
-    EXPECT_EQ(f[3], utcDate);
-    EXPECT_EQ(f[4], utcTime);
-    EXPECT_EQ(f[5], localDate);
-    EXPECT_EQ(f[6], localTime);
+    EXPECT_EQ(f[0], rectest::GpsId(t, Dated(c.stream)));
+    EXPECT_EQ(f[3], Dated(c.stream) ? "2025-10-26" : "0-00-00");
+    EXPECT_EQ(f[4], rectest::RowTime(t));
+    EXPECT_EQ(f[5], Dated(c.stream) ? "2025-10-26" : "00-00-00");
+    EXPECT_EQ(f[6], rectest::RowTime(Local(t)));
     const double velocity = std::stod(f[1]), direction = std::stod(f[2]);
     if (c.standing) {
       EXPECT_LT(std::fabs(velocity), 0.05) << "a standing antenna scattering by a centimetre";

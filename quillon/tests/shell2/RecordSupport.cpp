@@ -3,17 +3,19 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cartwell/CoordinateSystem_Parameter.h"
 #include "platform/DevicePath.h"
+#include "platform/testing/Nmea.h"
 #include "platform/testing/Paths.h"
 #include "project/PointManage.h"
 #include "project/Project.h"
@@ -59,12 +61,63 @@ StoreCondition LooseCondition(int autoMode, double step, int smooth) {
   return c;
 }
 
-std::string NmeaLine(const std::string& body, char marker) {
-  unsigned sum = 0;
-  for (unsigned char ch : body) sum ^= ch;
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
-  return marker + body + tail;
+std::time_t Utc(int year, int month, int day, int hour, int minute, int second) {
+  namespace sc = std::chrono;
+  return sc::system_clock::to_time_t(sc::sys_days{sc::year{year} / month / day} + sc::hours{hour} +
+                                     sc::minutes{minute} + sc::seconds{second});
+}
+
+namespace {
+std::tm UtcFields(std::time_t t) {
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return tm;
+}
+template <typename... Fields>
+std::string Formatted(const char* format, Fields... fields) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, fields...);
+  return text;
+}
+}  // namespace
+
+std::string ClockField(std::time_t t) {
+  const std::tm tm = UtcFields(t);
+  return Formatted("%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+std::string DateField(std::time_t t) {
+  const std::tm tm = UtcFields(t);
+  return Formatted("%02d%02d%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100);
+}
+
+std::string Gga(const std::string& time, const std::string& latitude, const std::string& longitude) {
+  return platform::testing::NmeaSentence("GPGGA," + time + "," + latitude + ",N," + longitude +
+                                         ",E,4,14,0.7,12.345,M,3.210,M,1.0,0001");
+}
+
+std::string Rmc(const std::string& time, const std::string& status, const std::string& motion,
+                const std::string& date) {
+  return platform::testing::NmeaSentence("GPRMC," + time + "," + status + ",3130.00000,N,11703.00000,E," + motion +
+                                         "," + date + ",,,D");
+}
+
+std::string Gsa() { return platform::testing::NmeaSentence("GPGSA,A,3,02,05,13,15,18,20,24,29,,,,,1.2,0.7,1.0"); }
+
+std::string RowDate(std::time_t t) {
+  const std::tm tm = UtcFields(t);
+  return Formatted("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+std::string RowTime(std::time_t t) {
+  const std::tm tm = UtcFields(t);
+  return Formatted("%02d:%02d:%5.2f", tm.tm_hour, tm.tm_min, static_cast<double>(tm.tm_sec));
+}
+
+std::string GpsId(std::time_t t, bool dated) {
+  const std::tm tm = UtcFields(t);
+  return (dated ? Formatted("%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) : "00000") + "_" +
+         ClockField(t) + ".00";
 }
 
 std::map<std::string, std::string> GpsdecodeDates(const std::string& bytes) {
@@ -124,6 +177,14 @@ void RecordTest::SetUp() {
   cs.ProjectPar.Ty = 500000.0;
   cs.ProjectPar.TK = 1.0;
   frame_->ApplyCoordinateSystemParameter(cs);
+}
+
+void ZonedRecordTest::SetUp() {
+  RecordTest::SetUp();
+  if (HasFatalFailure()) return;
+  WorkOption option = frame_->m_Project.GetWorkOption();
+  option.Zone = kZoneHours;
+  frame_->m_Project.SetWorkOption(option);
 }
 
 void RecordTest::TearDown() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,9 +20,9 @@
 #include "platform/ui.h"
 #include "record/RecordConfig.h"
 #include "satwire/GPSPositionData.h"
-#include "support/GridFix.h"
 #include "shell/MainFrame.h"
 #include "support/FakeReceiver.h"
+#include "support/GridFix.h"
 #include "support/ViewRecorder.h"
 
 namespace rectest {
@@ -52,11 +53,30 @@ inline CGPSPositionData Fix(double x, double y, double h, double seconds = 30.0)
 std::string SharedLog(const char* name);
 // A condition every test fix passes, with the given step rule.
 StoreCondition LooseCondition(int autoMode = 0, double step = 5.0, int smooth = 1);
-// "$body*hh\r\n": a sentence with its checksum, after the given start marker.
-std::string NmeaLine(const std::string& body, char marker = '$');
 // gpsdecode's date of each second it reports a fix for ("hhmmss" ->
 // "yyyymmdd"), from the bytes as a receiver sent them.
 std::map<std::string, std::string> GpsdecodeDates(const std::string& bytes);
+
+// ---- a receiver's sentences written by the test, and the rows they give --
+// A UTC date and time as seconds since 1970.
+std::time_t Utc(int year, int month, int day, int hour, int minute, int second);
+// The sentence fields of a UTC second: its time "hhmmss" and date "ddmmyy".
+std::string ClockField(std::time_t t);
+std::string DateField(std::time_t t);
+// The test receiver's sentences, at 31°30'N 117°03'E unless told; the time
+// field is given as the receiver writes it. The GGA is RTK-fixed; the RMC
+// has the status (A, or V for void), the speed and course fields ("," for
+// none) and the date field given.
+std::string Gga(const std::string& time, const std::string& latitude = "3130.00000",
+                const std::string& longitude = "11703.00000");
+std::string Rmc(const std::string& time, const std::string& status, const std::string& motion, const std::string& date);
+std::string Gsa();
+// A second as the data file's rows hold it: the date "yyyy-mm-dd", the time
+// of day "hh:mm:ss.ss" (seconds padded to five characters) and the GPS ID
+// "yyyymmdd_hhmmss.00", or "00000_hhmmss.00" for a fix without a date.
+std::string RowDate(std::time_t t);
+std::string RowTime(std::time_t t);
+std::string GpsId(std::time_t t, bool dated = true);
 
 class RecordTest : public DeviceRootTest {
  protected:
@@ -91,6 +111,17 @@ class RecordTest : public DeviceRootTest {
   std::unique_ptr<FakeReceiver> receiver_;
   CString dataFileName_ = u"Rec.PD";
   int peer_ = -1;
+};
+
+// A project eight hours east of Greenwich, where the local date of a fix
+// differs from its UTC date for eight hours of every day.
+class ZonedRecordTest : public RecordTest {
+ protected:
+  static constexpr int kZoneHours = 8;
+  // The local time of a UTC second in the project's zone, as seconds to read
+  // with the UTC helpers above.
+  static std::time_t Local(std::time_t utc) { return utc + kZoneHours * 3600; }
+  void SetUp() override;
 };
 
 }  // namespace rectest
