@@ -63,12 +63,6 @@ class SelectionDialog : public CDialog {
   }
 };
 
-std::pair<int, int> BoxSel(CWnd* box) {
-  DWORD start = 0, end = 0;
-  ::SendMessage(box->GetSafeHwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
-
 int BoxTextLength(CWnd* box) { return box->GetWindowTextLength(); }
 
 bool FocusCameTo(CWnd* box) {
@@ -91,7 +85,7 @@ TEST(EditFocusSelection, FirstBoxAndTabbedBoxesTakeTheFocusWithTheirWholeText) {
 
     // The first tab stop, as the dialog opens.
     ASSERT_TRUE(FocusCameTo(name));
-    EXPECT_EQ(BoxSel(name), std::make_pair(0, 3)) << "the first box opens with its whole text selected";
+    EXPECT_EQ(uitest::ShownSelection(name), std::make_pair(0, 3)) << "the first box opens with its whole text selected";
     QTest::keyClick(name->GetWidget(), Qt::Key_X);
     EXPECT_EQ(pt::ControlText(&dlg, kName), CString(u"x")) << "the first key replaces the old value";
 
@@ -115,7 +109,8 @@ TEST(EditFocusSelection, FirstBoxAndTabbedBoxesTakeTheFocusWithTheirWholeText) {
       QTest::keyClick(QApplication::focusWidget(), s.key,
                       s.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
       ASSERT_TRUE(FocusCameTo(s.to));
-      if (s.to != note) EXPECT_EQ(BoxSel(s.to), std::make_pair(0, BoxTextLength(s.to))) << "the whole text is selected";
+      if (s.to != note)
+        EXPECT_EQ(uitest::ShownSelection(s.to), std::make_pair(0, BoxTextLength(s.to))) << "the whole text is selected";
     }
     auto* noteWidget = qobject_cast<QPlainTextEdit*>(note->GetWidget());
     ASSERT_NE(noteWidget, nullptr);
@@ -132,7 +127,7 @@ TEST(EditFocusSelection, FirstBoxAndTabbedBoxesTakeTheFocusWithTheirWholeText) {
       ASSERT_TRUE(FocusCameTo(ok));
       height->SetFocus();
       ASSERT_TRUE(FocusCameTo(height));
-      EXPECT_EQ(BoxSel(height), std::make_pair(start, end));
+      EXPECT_EQ(uitest::ShownSelection(height), std::make_pair(start, end));
       auto* heightWidget = qobject_cast<QLineEdit*>(height->GetWidget());
       ASSERT_NE(heightWidget, nullptr);
       EXPECT_EQ(heightWidget->selectedText(), QStringLiteral("12.345").mid(start, end - start))
@@ -145,7 +140,7 @@ TEST(EditFocusSelection, FirstBoxAndTabbedBoxesTakeTheFocusWithTheirWholeText) {
     QWidget* box = height->GetWidget();
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 4, box->height() / 2));
     ASSERT_TRUE(FocusCameTo(height));
-    EXPECT_EQ(BoxSel(height), std::make_pair(6, 6)) << "a tap places the caret where it went";
+    EXPECT_EQ(uitest::ShownSelection(height), std::make_pair(6, 6)) << "a tap places the caret where it went";
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(result, -3);
@@ -175,7 +170,7 @@ TEST(EditFocusSelection, ABoxTappedBeforeItsWindowIsActiveKeepsTheCaretWhereTapp
       EXPECT_FALSE(note->textCursor().hasSelection()) << "the tap's caret gave way to the whole text";
       EXPECT_EQ(note->textCursor().position(), note->document()->characterCount() - 1);
     } else {
-      EXPECT_EQ(BoxSel(box), std::make_pair(3, 3)) << "the tap's caret gave way to the whole text";
+      EXPECT_EQ(uitest::ShownSelection(box), std::make_pair(3, 3)) << "the tap's caret gave way to the whole text";
     }
     dlg.DestroyWindow();
   }

@@ -45,16 +45,6 @@ void RegisterNarrowDialog() {
   (void)done;
 }
 
-std::pair<int, int> ShownSel(CWnd* box) {
-  if (auto* combo = dynamic_cast<CComboBox*>(box)) {
-    const DWORD sel = combo->GetEditSel();
-    return {LOWORD(sel), HIWORD(sel)};
-  }
-  DWORD start = 0, end = 0;
-  ::SendMessage(box->GetSafeHwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
-
 QLineEdit* LineOf(CWnd* box) {
   QWidget* w = box->GetWidget();
   if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
@@ -105,7 +95,8 @@ TEST_P(ProgramTextFromStart, ALongTextShowsFromItsFirstCharacter) {
       }
       box->SetWindowText(c.text);
       EXPECT_EQ(line->cursorPosition(), 0) << "the caret is not before the first character";
-      EXPECT_EQ(ShownSel(box), std::make_pair(0, 0)) << "the caret is not at the start, or a selection shows";
+      EXPECT_EQ(uitest::ShownSelection(box), std::make_pair(0, 0))
+          << "the caret is not at the start, or a selection shows";
       if (c.focused) {
         // What it shows once the focus has gone on, which draws no caret.
         wide->SetFocus();

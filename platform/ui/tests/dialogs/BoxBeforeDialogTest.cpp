@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "dialogs/MainWindowFixture.h"
 #include "dialogs/Templates.h"
 #include "platform/ui.h"
 #include "support/UiTest.h"
@@ -45,22 +46,18 @@ struct BoxFirstSeen {
   int boxAnswer = -2;
 };
 
-class BoxBeforeDialog : public ::testing::Test {
+class BoxBeforeDialog : public uitest::MainWindowTest {
  protected:
+  BoxBeforeDialog() : MainWindowTest(u"box before dialog") {}
   void SetUp() override {
-    uitest::EnsureApp();
-    uitest::RegisterTestTemplates();
-    ASSERT_TRUE(main_.CreateEx(0, nullptr, u"main", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 640}, nullptr, 0));
-    app_.m_pMainWnd = &main_;
-    main_.SetActiveWindow();
-    ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &main_; }));
+    MainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     previous_ = platform::SetMessageBoxHandler({});
     platform::InstallQtMessageBoxes();
   }
   void TearDown() override {
     platform::SetMessageBoxHandler(previous_);
-    app_.m_pMainWnd = nullptr;
-    main_.DestroyWindow();
+    MainWindowTest::TearDown();
   }
 
   // Shows a box (owned by the main window or by nobody); once it is up the
@@ -133,8 +130,6 @@ class BoxBeforeDialog : public ::testing::Test {
     return seen;
   }
 
-  CWinApp app_{u"box before dialog"};
-  CWnd main_;
   platform::MessageBoxHandler previous_;
 };
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/MainWindowFixture.h"
 #include "dialogs/Templates.h"
 #include "platform/ui.h"
 #include "support/UiTest.h"
@@ -22,23 +23,9 @@ CString TextOf(CWnd* w) {
   return s;
 }
 
-class ModalOwner : public ::testing::Test {
+class ModalOwner : public uitest::MainWindowTest {
  protected:
-  void SetUp() override {
-    uitest::EnsureApp();
-    uitest::RegisterTestTemplates();
-    ASSERT_TRUE(main_.CreateEx(0, nullptr, u"main", WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 640}, nullptr, 0));
-    app_.m_pMainWnd = &main_;
-    main_.SetActiveWindow();
-    ASSERT_TRUE(uitest::PumpUntil([&] { return CWnd::GetActiveWindow() == &main_; }));
-  }
-  void TearDown() override {
-    app_.m_pMainWnd = nullptr;
-    main_.DestroyWindow();
-  }
-
-  CWinApp app_{u"modal owner"};
-  CWnd main_;
+  ModalOwner() : MainWindowTest(u"modal owner") {}
 };
 
 // What the user meets when a parentless dialog opened over a dialog's box

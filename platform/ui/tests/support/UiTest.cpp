@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/App.h"
+#include "platform/Controls.h"
 #include "platform/DialogDriver.h"
 #include "platform/Resource.h"
 #include "platform/Screen.h"
@@ -105,6 +106,16 @@ std::string SaveScreenshot(QWidget* w, const std::string& name) {
   QPixmap pic = w->grab();
   pic.save(path);
   return path.toStdString();
+}
+
+std::pair<int, int> ShownSelection(CWnd* box) {
+  if (auto* combo = dynamic_cast<CComboBox*>(box)) {
+    const DWORD sel = combo->GetEditSel();
+    return {LOWORD(sel), HIWORD(sel)};
+  }
+  DWORD start = 0, end = 0;
+  ::SendMessage(box->GetSafeHwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
 }
 
 }  // namespace uitest

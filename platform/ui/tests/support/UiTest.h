@@ -6,7 +6,9 @@
 #include <QImage>
 #include <functional>
 #include <string>
+#include <utility>
 
+class CWnd;
 class QWidget;
 
 namespace uitest {
@@ -24,5 +26,8 @@ std::string IconFolder();
 // Saves a widget's picture as <build folder>/screenshots/<name>.png and
 // returns the path.
 std::string SaveScreenshot(QWidget* w, const std::string& name);
+// The selection an edit box or an editable combo's box reports to the
+// program (EM_GETSEL, CB_GETEDITSEL): start and end; equal for a caret.
+std::pair<int, int> ShownSelection(CWnd* box);
 
 }  // namespace uitest
