@@ -67,15 +67,7 @@ void ExpectListOn(CWnd* dlg, int id, int row) {
   EXPECT_EQ(opened.selected, row < 0 ? std::vector<int>{} : std::vector<int>{row}) << "another row is highlighted";
 }
 
-class RecordSettingComboRow : public recui::RecordUiTest {
- protected:
-  void SetUp() override {
-    RecordUiTest::SetUp();
-    std::filesystem::create_directories(Host("Program"));
-    frame_->m_RecordConfig.Load(u"\\Program");
-  }
-  CRecordConfig& Config() { return frame_->m_RecordConfig; }
-};
+class RecordSettingComboRow : public recui::RecordSettingUiTest {};
 
 TEST_P(RecordSettingComboRow, PointNameStepListOpensOnItsText) {
   MessageBoxRecorder boxes;

@@ -21,14 +21,8 @@ namespace {
 using platform::testing::MessageBoxRecorder;
 using recui::Text;
 
-class RecordSettingTest : public recui::RecordUiTest {
+class RecordSettingTest : public recui::RecordSettingUiTest {
  protected:
-  void SetUp() override {
-    RecordUiTest::SetUp();
-    std::filesystem::create_directories(Host("Program"));
-    frame_->m_RecordConfig.Load(u"\\Program");
-  }
-  CRecordConfig& Config() { return frame_->m_RecordConfig; }
   void Type(CWnd* dlg, int id, const char16_t* text) { dlg->GetDlgItem(id)->SetWindowText(text); }
   std::string Shot(const std::string& name) { return name + "_" + recui::ScreenName(GetParam().first); }
 };

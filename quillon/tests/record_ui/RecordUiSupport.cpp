@@ -96,6 +96,12 @@ void RecordUiTest::SetUp() {
   a.hl2 = model.HL2;
 }
 
+void RecordSettingUiTest::SetUp() {
+  RecordUiTest::SetUp();
+  std::filesystem::create_directories(Host("Program"));
+  frame_->m_RecordConfig.Load(u"\\Program");
+}
+
 void RecordUiTest::TearDown() {
   frame_.reset();
   if (oldProgramDir_.empty())

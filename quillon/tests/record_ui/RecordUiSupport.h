@@ -47,6 +47,14 @@ class RecordUiTest : public DeviceRootTest, public ::testing::WithParamInterface
   std::string oldProgramDir_;
 };
 
+// The record settings dialogs as the program opens them: the frame's
+// conditions read from the program folder, here the test's own.
+class RecordSettingUiTest : public RecordUiTest {
+ protected:
+  void SetUp() override;
+  CRecordConfig& Config() { return frame_->m_RecordConfig; }
+};
+
 std::string ScreenName(int width);
 
 }  // namespace recui
