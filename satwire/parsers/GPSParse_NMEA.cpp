@@ -43,6 +43,12 @@ int IdOfHeader(const CString& line) {
   return 0;
 }
 
+// The sentences other than GGA whose first field is the time of day of
+// their epoch: RMC, ZDA and GST.
+bool CarriesTimeOfDay(int id) {
+  return id == 6 || id == 8 || id == 15 || id == 32 || id == 4 || id == 16 || id == 36;
+}
+
 }  // namespace
 
 CGPSParse_NMEA::CGPSParse_NMEA() {
@@ -158,8 +164,7 @@ void CGPSParse_NMEA::ReadRmcOfFix(size_t from) {
       vtgRead = true;
       continue;
     }
-    const bool timed = id == 6 || id == 8 || id == 15 || id == 32 || id == 4 || id == 16 || id == 36;
-    if (!timed) continue;
+    if (!CarriesTimeOfDay(id)) continue;
     TimeData time;
     if (!ReadTimeOfDay(CutFields(line, 2)[1], time)) continue;
     if (!SameTimeOfDay(time, m_GGA.Time)) return;
@@ -176,8 +181,7 @@ void CGPSParse_NMEA::NoteSentenceTime(int id, const CString& line) {
     m_LastTimedValid = 1;
     return;
   }
-  const bool timed = id == 6 || id == 8 || id == 15 || id == 32 || id == 4 || id == 16 || id == 36;
-  if (!timed) return;
+  if (!CarriesTimeOfDay(id)) return;
   CString accepted = line;
   if (AcceptLine(accepted) != id) return;
   TimeData time;
