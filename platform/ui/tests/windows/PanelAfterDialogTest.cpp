@@ -191,7 +191,8 @@ TEST_P(PanelAfterDialog, TheDialogActiveAgainGivesThePanelsKeysToItsLastBox) {
       ReturnPlaceAt(open, foot.top() + 4);
       SipShowIM(SIPF_ON);
       // The boxes typed in on the panel, each after a tap on it.
-      for (auto [box, text] : {std::pair{name, "kind"}, std::pair{c.typedInNote ? note : nullptr, "memo"}}) {
+      for (const auto& [typedBox, text] : {std::pair{name, "kind"}, std::pair{c.typedInNote ? note : nullptr, "memo"}}) {
+        CWnd* const box = typedBox;  // clang 14 cannot capture a structured binding in a lambda
         if (!box) continue;
         ReturnTap(box->GetWidget());
         if (!uitest::PumpUntil([&] { return CWnd::GetFocus() == box && platform::InputPanelUp(); }))
