@@ -177,20 +177,23 @@ TEST_P(RecordFixMotionTest, EveryRowHasTheSpeedAndCourseOfItsOwnEpoch) {
   frame_->m_PointManage.Close();
 
   std::istringstream rows(
-      Sql("select ID, Velocity, Direction, UTCDate, UTCTime, LocalDate, LocalTime from GPSCoordinate order by "
-          "rowid;"));
+      Sql("select ID, Velocity, Direction, UTCDate, UTCTime, LocalDate, LocalTime, printf('%.10f', WGS84Latitude), "
+          "printf('%.10f', WGS84Longitude) from GPSCoordinate order by rowid;"));
   int e = 1;
   for (std::string row; std::getline(rows, row); ++e) {
     SCOPED_TRACE(row);
     ASSERT_LT(e, kEpochs) << "more rows than points stored";
     const std::vector<std::string> f = Fields(row);
-    ASSERT_EQ(f.size(), 7u);
+    ASSERT_EQ(f.size(), 9u);
     const time_t t = kFirst + e;
     EXPECT_EQ(f[0], rectest::GpsId(t, Dated(c.stream)));
     EXPECT_EQ(f[3], Dated(c.stream) ? "2025-10-26" : "0-00-00");
     EXPECT_EQ(f[4], rectest::RowTime(t));
     EXPECT_EQ(f[5], Dated(c.stream) ? "2025-10-26" : "00-00-00");
     EXPECT_EQ(f[6], rectest::RowTime(Local(t)));
+    // The position is the epoch's own, whatever the projection did.
+    EXPECT_NEAR(std::stod(f[7]), track[e].latitude, 1e-8);
+    EXPECT_NEAR(std::stod(f[8]), track[e].longitude, 1e-8);
     const double velocity = std::stod(f[1]), direction = std::stod(f[2]);
     if (c.standing) {
       EXPECT_LT(std::fabs(velocity), 0.05) << "a standing antenna scattering by a centimetre";
