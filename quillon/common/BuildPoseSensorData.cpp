@@ -22,3 +22,10 @@ PoseSensorData BuildPoseSensorData(const SensorRecord& r) {
   s.Magnetic2Z = r.Magnetic2Z;
   return s;
 }
+
+PoseSensorData PoseSensorSampleFromFix(const SensorRecord& record) {
+  PoseSensorData sample = BuildPoseSensorData(record);
+  sample.Yaw = record.Yaw;
+  sample.Yaw2 = record.Yaw2;
+  return sample;
+}

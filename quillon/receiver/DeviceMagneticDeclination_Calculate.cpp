@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/BuildPoseSensorData.h"
 #include "common/GeometryHelpers.h"
 #include "common/TextHelpers.h"
 #include "receiver/DeviceMagneticDeclinationDlg.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/BuildPoseSensorData.h"
 #include "platform/Numbers.h"
 
 BOOL CheckSensorSentence(const CString& sentence) {
@@ -14,13 +13,6 @@ BOOL CheckSensorSentence(const CString& sentence) {
   sum.Format(_T("%02X"), c);
   // Without a '*' the sum meets the sentence's first two characters, "$S".
   return sum == sentence.Mid(star + 1, 2) ? TRUE : FALSE;
-}
-
-PoseSensorData PoseSensorSampleFromFix(const SensorRecord& record) {
-  PoseSensorData sample = BuildPoseSensorData(record);
-  sample.Yaw = record.Yaw;
-  sample.Yaw2 = record.Yaw2;
-  return sample;
 }
 
 int CSensorSentenceReader::Intake(const BYTE* bytes, int count) {

@@ -18,10 +18,6 @@
 // TRUE when the sentence (from its '$' on) carries its right checksum.
 BOOL CheckSensorSentence(const CString& sentence);
 
-// A sample rebuilt from a stored fix's sensor record, with the two
-// magnetometer headings the frame computed for it.
-PoseSensorData PoseSensorSampleFromFix(const SensorRecord& record);
-
 class CSensorSentenceReader {
  public:
   // Text without a line feed beyond this is dropped from its front: a

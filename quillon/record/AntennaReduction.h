@@ -7,16 +7,25 @@
 
 #include "platform/afx.h"
 #include "satwire/GPSPositionData.h"
+#include "tiltwise/InclineSensor_Position.h"
 
 class CMainFrame;
 
 // A plain pole: the heights move by the difference of the two antenna heights.
 void ShiftToAntennaHeight(CGPSPositionData& fix, double antennaHeight);
 
+// The pole-tip offset of a fix's pose at a pole length, from the headings
+// the frame computed for that fix (kept in its tilt record), and whether
+// the pole leans beyond the tolerance within which the frame leaves the
+// position where it is and moves only its height. FALSE when the pose
+// gives no tip.
+BOOL PoleTipOfFix(const CGPSPositionData& fix, double poleLength, xyhCoordinate& tip, BOOL& leaning);
+
 // A tilted pole: the pole tip is computed again from the fix's pose with the
 // new pole length, from the receiver's position through the frame's
-// corrections. The height the fix was first reduced by stays recorded on it.
-// FALSE when the pose gives no tip.
+// corrections, as the frame would have placed it at that length; that
+// length becomes the height applied to the fix. FALSE when the pose gives
+// no tip (the fix is then left as it was).
 BOOL RetiltToAntennaHeight(CMainFrame& frame, CGPSPositionData& fix, double antennaHeight);
 
 // Either, as the fix was corrected: a fix with a tilt result is tilted again,

@@ -389,7 +389,9 @@ void CRecordPositionDlg::RefreshAntenna() {
 void CRecordPositionDlg::ApplyAntennaToAverage() {
   CGPSPositionData& avg = m_Smooth.AverageRef();
   if (!avg.Valid) return;
-  ShiftToAntennaHeight(avg, m_Antenna.AntennaHeight);
+  // A tilted pole's tip moves along the pole, not straight down: a tilted
+  // average is placed again for the new length, as the frame would place it.
+  ReduceToAntennaHeight(*g_pMainFrame, avg, m_Antenna.AntennaHeight);
 }
 
 BOOL CRecordPositionDlg::RecomputeTilt() {

@@ -1,9 +1,9 @@
 #include "record/RecordShowEditDlg.h"
 
-#include "common/BuildPoseSensorData.h"
 #include "common/ExtendRemarkList.h"
 #include "coordsys/BaseChangeCorrect.h"
 #include "coordsys/BaseChangeRule.h"
+#include "record/AntennaReduction.h"
 #include "record/RecordShowDetailDlg.h"
 #include "res/RecordShowDialogs.h"
 #include "shell/DialogPorts.h"
@@ -20,10 +20,9 @@ constexpr int kTiltCompensation = 2;
 BOOL RecomputeStoredTilt(GPSCoordinateData& row, double poleLength, PointData& point) {
   CMainFrame* frame = g_pMainFrame;
   CGPSPositionData& fix = row.Position;
-  CInclineSensor_Position positioning;
   xyhCoordinate tip;
-  if (!positioning.Position_Geometry_A(xyhCoordinate(0.0, 0.0, 0.0), BuildPoseSensorData(fix.Sensor), poleLength, tip))
-    return FALSE;
+  BOOL leaning = FALSE;
+  if (!PoleTipOfFix(fix, poleLength, tip, leaning)) return FALSE;
   // The geodetic differences in force when the point was stored, the plane
   // shifts in force now.
   BaseChangeCorrectParameter par = frame->m_BaseChangeCorrect.GetCorrectPar();
@@ -31,7 +30,9 @@ BOOL RecomputeStoredTilt(GPSCoordinateData& row, double poleLength, PointData& p
   par.DLongitude = row.BaseChangeCorrect_Longitude;
   par.DAltitude = row.BaseChangeCorrect_Altitude;
   const xyhCoord pole{tip.x, tip.y, 0.0};
-  BLHCoord corrected = ApplyBaseChangeRule(frame->m_ConvertWGS84, par, fix.Position, &pole);
+  // A stored row keeps no tilt-valid flag: a point was stored under tilt
+  // correction only with a tilt result.
+  BLHCoord corrected = ApplyBaseChangeRule(frame->m_ConvertWGS84, par, fix.Position, leaning ? &pole : nullptr);
   corrected.H += tip.h;
   point.Latitude = corrected.B;
   point.Longitude = corrected.L;

@@ -57,6 +57,8 @@ inline double& FixTiltOffsetH(CGPSPositionData& f) { return f.Sensor.CorrectH; }
 inline int& FixTiltStationary(CGPSPositionData& f) { return f.Sensor.IsStationary; }
 inline int FixTiltStationary(const CGPSPositionData& f) { return f.Sensor.IsStationary; }
 inline int& FixTiltMagneticInterference(CGPSPositionData& f) { return f.Sensor.IsMagneticInterference; }
+// A pole within this of vertical (degrees) is not shifted, only its height.
+constexpr double kPoleUprightTolerance = 0.6;
 
 // Whether the fix says where the antenna is. A receiver that has lost its
 // solution goes on sending epochs (GGA quality 0, no satellites used, RMC

@@ -51,8 +51,6 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 // Tilt offsets of 10 m or more are not believed.
 constexpr double kTiltOffsetLimit = 10.0;
-// A pole within this of vertical (degrees) is not shifted, only its height.
-constexpr double kUprightTolerance = 0.6;
 // A UDP service answer older than this is not stamped on a fix.
 constexpr DWORD kUdpResultMaxAgeMs = 2000;
 
@@ -352,7 +350,7 @@ void CMainFrame::CorrectFix() {
     FixTiltStationary(fix) = m_InclineSensor.IsStationary();
     FixTiltMagneticInterference(fix) = m_InclineSensor.IsMagneticInterference();
     const double elevation = m_InclineSensor.GetAngleofPoletoHorizontal(fix.Sensor.Pitch, fix.Sensor.Roll);
-    shiftByPole = FixTiltValid(fix) && std::fabs(90.0 - elevation) > kUprightTolerance;
+    shiftByPole = FixTiltValid(fix) && std::fabs(90.0 - elevation) > kPoleUprightTolerance;
   }
 
   // Base change and pole shift in one pass of the correction rule.

@@ -7,6 +7,7 @@
 
 #include "platform/testing/Missing.h"
 #include "platform/testing/Paths.h"
+#include "common/BuildPoseSensorData.h"
 #include "receiver/SensorSentenceReader.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "RecordUiSupport.h"
+#include "TestPlane.h"
 #include "common/BuildPoseSensorData.h"
 #include "common/GeometryHelpers.h"
 #include "coordsys/BaseChangeCorrect.h"
@@ -46,6 +47,7 @@ class RecordPositionTiltTest : public recui::RecordUiTest {
     f.CompensationType = 2;
     f.Position = BLHCoord{30.5, 114.3, 40.0};
     f.Sensor.Valid = 1;
+    FixTiltValid(f) = 1;  // the frame believed the tilt
     f.Sensor.Pitch = pitch;
     f.Sensor.Roll = roll;
     f.Sensor.MagneticX = 30000.0;
@@ -86,7 +88,6 @@ TEST_P(RecordPositionTiltTest, NewPoleLengthRecomputesTheTipThroughTheRule) {
   CRecordPositionDlg dlg;
   const CGPSPositionData opening = TiltedFix(6.0, -4.0);
   Prepare(dlg, 1, opening);
-  const double applied = FixAntennaHeight(const_cast<CGPSPositionData&>(opening));
   uitest::RunModal(dlg, [&] {
     dlg.GetDlgItem(1020)->SetWindowText(u"2.1000");
     dlg.EndDialog(IDCANCEL);
@@ -95,7 +96,7 @@ TEST_P(RecordPositionTiltTest, NewPoleLengthRecomputesTheTipThroughTheRule) {
   const double pole = CalcAntennaHeight(recui::TestAntenna(), 0, 2.1);
   CInclineSensor_Position tilt;
   xyhCoordinate tip;
-  ASSERT_TRUE(tilt.Position_Geometry_A(xyhCoordinate(0, 0, 0), BuildPoseSensorData(opening.Sensor), pole, tip));
+  ASSERT_TRUE(tilt.Position_Geometry_A(xyhCoordinate(0, 0, 0), PoseSensorSampleFromFix(opening.Sensor), pole, tip));
   ASSERT_GT(std::hypot(tip.x, tip.y), 0.05) << "the sample tilts the pole";
 
   CGPSPositionData avg = dlg.m_Smooth.GetAveragePosition();
@@ -122,8 +123,76 @@ TEST_P(RecordPositionTiltTest, NewPoleLengthRecomputesTheTipThroughTheRule) {
   EXPECT_DOUBLE_EQ(FixTiltOffsetX(avg), tip.x);
   EXPECT_DOUBLE_EQ(FixTiltOffsetY(avg), tip.y);
   EXPECT_DOUBLE_EQ(FixTiltOffsetH(avg), tip.h);
-  EXPECT_DOUBLE_EQ(FixAntennaHeight(avg), applied);  // the applied height stays
+  EXPECT_DOUBLE_EQ(FixAntennaHeight(avg), pole);  // the tip now stands at the new length
   EXPECT_NEAR(dlg.m_Antenna.AntennaHeight, pole, 1e-12);
+}
+
+// A new pole height, then another measure mode, on a tilted average whose
+// fix carries the heading the frame computed for it: the point is the
+// pole tip at the final pole length along that heading (numpy's pole model,
+// PROJ's cct), each change moving it only by what changed.
+TEST_P(RecordPositionTiltTest, NewHeightThenModeKeepTheFixHeadingAndTheFinalLength) {
+  ASSERT_TRUE(platform::testing::HaveProgram("cct")) << "PROJ's cct is needed (proj-bin)";
+  UseTilt();
+  recui::UseTestPlane(*frame_);
+  struct Pose {
+    double pitch, roll, heading;
+  } poses[] = {{12, 14, 34.5}, {-15, 9, 125.5}, {-10, -16, 212.5}, {17, -8, 298.5}, {8, 11, 359.7}};
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pose.pitch << " roll " << pose.roll << " heading " << pose.heading);
+    MessageBoxRecorder boxes;
+    CGPSPositionData opening = TiltedFix(pose.pitch, pose.roll);
+    FixTiltHeadingA(opening) = pose.heading;
+    FixTiltHeadingB(opening) = std::fmod(pose.heading + 180.0, 360.0);
+    CRecordPositionDlg dlg;
+    Prepare(dlg, 1, opening);
+    double afterHeight = 0;
+    uitest::RunModal(dlg, [&] {
+      dlg.GetDlgItem(1020)->SetWindowText(u"2.5000");
+      afterHeight = dlg.m_Smooth.GetAveragePosition().CorrectedPosition.H;
+      uitest::ChooseCombo(&dlg, 1018, 1);  // 天线直高
+      dlg.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(boxes.Shown().empty()) << boxes.Texts()[0];
+    CGPSPositionData avg = dlg.m_Smooth.GetAveragePosition();
+    const double first = CalcAntennaHeight(recui::TestAntenna(), 0, 2.5);
+    const double final = CalcAntennaHeight(recui::TestAntenna(), 1, 2.5);
+    ASSERT_GT(first - final, 0.1) << "the mode changes the pole length";
+    EXPECT_NEAR(dlg.m_Antenna.AntennaHeight, final, 1e-12);
+    EXPECT_DOUBLE_EQ(FixAntennaHeight(avg), final);
+
+    const auto tipAt = [&](double length) {
+      char cmd[512];
+      std::snprintf(cmd, sizeof cmd, "/usr/bin/python3 '%s' %.6f %.6f %.6f %.6f",
+                    (platform::testing::SourceDir() / "tools/fake_receiver/pole_model.py").string().c_str(),
+                    pose.pitch, pose.roll, pose.heading, length);
+      std::istringstream out(RunCommand(cmd));
+      std::string sentence;
+      std::vector<double> t(3, 0.0);
+      EXPECT_TRUE(out >> sentence >> t[0] >> t[1] >> t[2]) << "numpy's pole model is needed: " << cmd;
+      return t;
+    };
+    const std::vector<double> tip = tipAt(final);
+    const std::vector<double> before = tipAt(first);
+    // The fix's receiver position moved on the local plane by the tip.
+    const BLHCoord& raw = opening.Position;
+    char cmd[1024];
+    std::snprintf(cmd, sizeof cmd,
+                  "echo '%.12f %.12f %.6f 0' | cct -d 12 +proj=pipeline +step +proj=tmerc +lon_0=%.12f +x_0=500000 "
+                  "+ellps=WGS84 +step +proj=affine +xoff=%.9f +yoff=%.9f +step +inv +proj=tmerc +lon_0=%.12f "
+                  "+x_0=500000 +ellps=WGS84",
+                  raw.L, raw.B, raw.H, raw.L, tip[1], tip[0], raw.L);
+    const auto want = recui::Numbers(RunCommand(cmd));
+    ASSERT_GE(want.size(), 3u) << cmd;
+    constexpr double kTenthMillimetreDeg = 9e-10;
+    EXPECT_NEAR(avg.CorrectedPosition.L, want[0], kTenthMillimetreDeg);
+    EXPECT_NEAR(avg.CorrectedPosition.B, want[1], kTenthMillimetreDeg);
+    EXPECT_NEAR(avg.CorrectedPosition.H, raw.H + tip[2], 1e-4);
+    EXPECT_NEAR(afterHeight, raw.H + before[2], 1e-4) << "the new height alone";
+    EXPECT_NEAR(FixTiltOffsetX(avg), tip[0], 1e-4);
+    EXPECT_NEAR(FixTiltOffsetY(avg), tip[1], 1e-4);
+    EXPECT_NEAR(FixTiltOffsetH(avg), tip[2], 1e-4);
+  }
 }
 
 TEST_P(RecordPositionTiltTest, OkTiltTestTakesTheSteepBranchEvenPastNinetyDegrees) {

@@ -264,7 +264,7 @@ TEST_P(RecordShowTest, TiltedPointIsRecomputedWithTheStoredDifferences) {
   });
   CInclineSensor_Position tilt;
   xyhCoordinate tip;
-  ASSERT_TRUE(tilt.Position_Geometry_A(xyhCoordinate(0, 0, 0), BuildPoseSensorData(stored.Sensor), 2.1, tip));
+  ASSERT_TRUE(tilt.Position_Geometry_A(xyhCoordinate(0, 0, 0), PoseSensorSampleFromFix(stored.Sensor), 2.1, tip));
   ASSERT_GT(std::hypot(tip.x, tip.y), 0.05);
   const double b = 30.5 - 2e-6, l = 114.3 + 3e-6, h = 40.0 - 0.25;
   char cmd[1024];
