@@ -23,7 +23,8 @@ the controller's command queue:
                        every line of FILE, each a reply line without "*hh"
   --replay LOG         send a recorded NMEA log epoch by epoch (an epoch is
                        the sentences up to the next change of the time of
-                       day); lines beginning with "#" are skipped
+                       day); lines beginning with "#" are skipped;
+                       a "$SENSOR" line begins the epoch it comes before
   --rate HZ            epochs per second of the replay (default 1; 0 sends
                        them back to back)
   --replay-after CMD   hold the replay until CMD has arrived (a receiver
@@ -37,6 +38,10 @@ the controller's command queue:
   --pole P,R,HEADING   put the sensor sentence of a pole standing still in
                        that pose (pole_model.py, numpy) before every epoch
                        of the replay, as a receiver with a tilt sensor does
+  --pole-calibration TEXT
+                       the readings of --pole are those this calibration
+                       (the "SENSOR.PARAMETER" text, 21 values joined by
+                       '@') turns into HEADING
   --raw-log PATH       append every received byte unchanged
   --stream FILE        send FILE's bytes unchanged in blocks of random sizes
                        (1 to --block-max bytes), as a receiver's output
@@ -110,6 +115,10 @@ def read_epochs(path):
             line = raw.rstrip(b"\r\n")
             if not line:
                 continue
+            # A sensor sentence goes before the epoch it belongs to.
+            if line.startswith(b"$SENSOR") and current_time is not None and current:
+                epochs.append(current)
+                current, current_time = b"", None
             t = epoch_time(line)
             if t is not None and current_time is not None and t != current_time and current:
                 epochs.append(current)
@@ -208,6 +217,7 @@ def main():
     ap.add_argument("--step")
     ap.add_argument("--loop", action="store_true")
     ap.add_argument("--pole")
+    ap.add_argument("--pole-calibration")
     ap.add_argument("--raw-log")
     ap.add_argument("--stream")
     ap.add_argument("--block-max", type=int, default=97)
@@ -220,7 +230,9 @@ def main():
         sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
         import pole_model
         p, r, heading = map(float, args.pole.split(","))
-        sensor = (pole_model.sentence(p, r, heading) + "\r\n").encode("ascii")
+        calibration = (pole_model.parse_calibration(args.pole_calibration)
+                       if args.pole_calibration else None)
+        sensor = (pole_model.sentence(p, r, heading, calibration) + "\r\n").encode("ascii")
         epochs = [sensor + e for e in epochs]
     stream = b""
     if args.stream:
