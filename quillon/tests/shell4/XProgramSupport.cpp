@@ -411,7 +411,8 @@ void XProgramTest::StartProgram(const std::optional<std::vector<double>>& pole) 
     std::ofstream out(getall);
     out << ReadText(pt::SourceDir() / "quillon/tests/data/receiver/getall_r4.txt")
         << "@GNSS,GET,SENSOR.INFO.MODEL,OK,TILT-SENSOR\n"
-        << "@GNSS,GET,SENSOR.PARAMETER,OK,0@1@0@0@1@0@0@0@0@1@0@0@1@0@0@0@0@0@0@0@0\n";
+        << "@GNSS,GET,SENSOR.PARAMETER,OK,"
+        << (poleCalibration_.empty() ? "0@1@0@0@1@0@0@0@0@1@0@0@1@0@0@0@0@0@0@0@0" : poleCalibration_) << "\n";
   }
   pair_ = std::make_unique<pt::PtyPair>();
   ASSERT_TRUE(pair_->ok()) << pair_->error();
@@ -420,7 +421,10 @@ void XProgramTest::StartProgram(const std::optional<std::vector<double>>& pole) 
   if (pole) {
     char pose[64];
     std::snprintf(pose, sizeof pose, "%g,%g,%g", (*pole)[0], (*pole)[1], (*pole)[2]);
-    args.insert(args.end(), {"--pole", pose});
+    // Joined to its option: a pose or calibration that begins with a minus
+    // sign is no option of its own.
+    args.push_back(std::string("--pole=") + pose);
+    if (!poleCalibration_.empty()) args.push_back("--pole-calibration=" + poleCalibration_);
   }
   rx_ = std::make_unique<FakeReceiver>(pair_->PeerDevice(), args);
   ASSERT_TRUE(rx_->Ready()) << rx_->Error();

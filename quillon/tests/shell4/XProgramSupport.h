@@ -128,6 +128,11 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   std::string ScreenshotShowing(const std::string& name, int x, int y, const std::string& colour, int least);
 
   bool keepOpeningKeyboard_ = false;
+  // The receiver's magnetometer calibration (its "SENSOR.PARAMETER" text, 21
+  // values joined by '@'), set before StartProgram: the receiver answers the
+  // query with it and sends the pole's readings that it turns into the
+  // pose's heading. Empty: the unit calibration.
+  std::string poleCalibration_;
   // The opening keyboards answered and when: a tap the busy machine lost is
   // given again after a while, never one that may reach the dialog behind.
   mutable std::vector<std::pair<unsigned long, std::chrono::steady_clock::time_point>> answeredKeyboards_;
