@@ -32,22 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = platform::testing;
 using xprogram::Item;
+using xprogram::Numbers;
 using xprogram::ReadText;
 using xprogram::Screen;
 using xprogram::Split;
 using xprogram::Sql;
 using xprogram::XPath;
-
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> out;
-  std::istringstream in(text);
-  for (std::string t; in >> t;) {
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end && *end == 0) out.push_back(v);
-  }
-  return out;
-}
 
 // gpsd's reading of the log: latitude, longitude and ellipsoidal height of
 // every full report, with its time of day ("hhmmss").

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "XProgramSupport.h"
+#include "platform/testing/Nmea.h"
 #include "platform/testing/Paths.h"
 
 // A named namespace: the unity build puts several tests' anonymous
@@ -61,25 +62,6 @@ struct Tip {
   double north = 0, east = 0, up = 0;
 };
 
-std::vector<double> Values(const std::string& text) {
-  std::vector<double> out;
-  std::istringstream in(text);
-  for (std::string t; in >> t;) {
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end && *end == 0) out.push_back(v);
-  }
-  return out;
-}
-
-std::string Checked(const std::string& body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
-
 // The receiver's log: an RTK-fixed antenna standing still, one epoch a
 // second for longer than a run lasts.
 void WriteLog(const fs::path& file) {
@@ -89,12 +71,12 @@ void WriteLog(const fs::path& file) {
     char time[16], line[256];
     std::snprintf(time, sizeof time, "%02d%02d%02d.00", t / 3600, t / 60 % 60, t % 60);
     std::snprintf(line, sizeof line, "GNRMC,%s,A,%s,%s,0.000,,120419,,,R,V", time, kLatitude, kLongitude);
-    out << Checked(line);
+    out << pt::NmeaSentence(line);
     std::snprintf(line, sizeof line, "GNGGA,%s,%s,%s,4,12,0.64,%.3f,M,%.3f,M,1.0,0000", time, kLatitude, kLongitude,
                   kAltitude, kSeparation);
-    out << Checked(line);
+    out << pt::NmeaSentence(line);
     std::snprintf(line, sizeof line, "GNGST,%s,0.010,,,,0.008,0.009,0.015", time);
-    out << Checked(line);
+    out << pt::NmeaSentence(line);
   }
 }
 
@@ -155,7 +137,7 @@ class TiltHeightOnX : public xprogram::XProgramTest {
                   "+x_0=500000 +ellps=WGS84 +step +proj=affine +xoff=%.9f +yoff=%.9f +step +inv +proj=tmerc "
                   "+lon_0=%.12f +x_0=500000 +ellps=WGS84",
                   lon, lat, hae, lon, t.east, t.north, lon);
-    const auto shifted = Values(pt::RunCommand(command));
+    const auto shifted = xprogram::Numbers(pt::RunCommand(command));
     if (shifted.size() < 3) return std::nullopt;
     Where w;
     w.L = shifted[0];
@@ -171,7 +153,7 @@ class TiltHeightOnX : public xprogram::XProgramTest {
                   "+k=%s +x_0=%s +y_0=%s +a=%s +rf=%s",
                   w.L, w.B, a.c_str(), rf.c_str(), meridian, XPath(system_, proj + "TK").c_str(),
                   XPath(system_, proj + "Ty").c_str(), XPath(system_, proj + "Tx").c_str(), a.c_str(), rf.c_str());
-    const auto grid = Values(pt::RunCommand(command));
+    const auto grid = xprogram::Numbers(pt::RunCommand(command));
     if (grid.size() < 2) return std::nullopt;
     w.E = grid[0];
     w.N = grid[1];

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -342,6 +343,17 @@ std::string Sql(const fs::path& db, const std::string& query) {
   std::string out = pt::RunCommand("sqlite3 -readonly '" + db.string() + "' \"" + ansi + "\" 2>&1");
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return CString::FromAnsi(out).ToUtf8();
+}
+
+std::vector<double> Numbers(const std::string& text) {
+  std::vector<double> out;
+  std::istringstream in(text);
+  for (std::string t; in >> t;) {
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end && *end == 0) out.push_back(v);
+  }
+  return out;
 }
 
 std::vector<std::string> Split(const std::string& s, char sep) {

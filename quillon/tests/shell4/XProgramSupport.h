@@ -66,6 +66,8 @@ std::string ReadText(const fs::path& p);
 // answer are UTF-8; the file keeps names in the device's code page.
 std::string Sql(const fs::path& db, const std::string& query);
 std::vector<std::string> Split(const std::string& s, char sep);
+// The numbers among a peer's whitespace-separated words (cct's, cs2cs's).
+std::vector<double> Numbers(const std::string& text);
 // One value of a settings file as xmllint reads it.
 std::string XPath(const fs::path& file, const std::string& path);
 fs::path FindFile(const fs::path& root, const std::string& extension);
