@@ -212,6 +212,23 @@ void ExpectHeading(const std::string& column, double stored, double oracle) {
                                   << ", oracle " << Fixed(oracle, 6) << ")";
 }
 
+// The columns read back from a fix's row.
+const std::vector<std::string> kFixColumns = {"WGS84Latitude",
+                                              "WGS84Longitude",
+                                              "WGS84Altitude",
+                                              "Pitch",
+                                              "Roll",
+                                              "CorrectX",
+                                              "CorrectY",
+                                              "CorrectH",
+                                              "Yaw",
+                                              "Yaw2",
+                                              "Antenna_MeasureMode",
+                                              "Antenna_MeasureHeight",
+                                              "Antenna_AntennaHeight",
+                                              "CompensationType",
+                                              "RecordMode"};
+
 // What a stored point must hold: its case, the pose, the epochs it averages
 // (the last names its rows), the antenna record of the point and the one
 // its epochs' backup rows carry (the record editor changes only the point's).
@@ -389,41 +406,8 @@ class RecordTiltHeightTest : public rectest::RecordTest {
     ExpectStored("Point.East", point["East"], want.east, kMillimetre);
     ExpectStored("Point.Height", point["Height"], want.height, kMillimetre);
 
-    const std::vector<std::string> fixColumns = {"WGS84Latitude",
-                                                 "WGS84Longitude",
-                                                 "WGS84Altitude",
-                                                 "Pitch",
-                                                 "Roll",
-                                                 "CorrectX",
-                                                 "CorrectY",
-                                                 "CorrectH",
-                                                 "Yaw",
-                                                 "Yaw2",
-                                                 "Antenna_MeasureMode",
-                                                 "Antenna_MeasureHeight",
-                                                 "Antenna_AntennaHeight",
-                                                 "CompensationType",
-                                                 "RecordMode"};
-    // The second magnetometer is mounted turned half round (the model's
-    // readings of it are the first's with x and y negated): its heading is
-    // the pose's plus 180 degrees.
-    const double heading2 = std::fmod(x.pose.heading + 180.0, 360.0);
-    auto gps = Row("GPSCoordinate", "ID=='" + id + "'", fixColumns);
-    ExpectStored("GPSCoordinate.WGS84Latitude", gps["WGS84Latitude"], B, 1e-10, kMetresPerDegree);
-    ExpectStored("GPSCoordinate.WGS84Longitude", gps["WGS84Longitude"], L, 1e-10, lonMetres);
-    ExpectStored("GPSCoordinate.WGS84Altitude", gps["WGS84Altitude"], H, 1e-5);
-    ExpectStored("GPSCoordinate.Pitch", gps["Pitch"], x.pose.pitch, 1e-9);
-    ExpectStored("GPSCoordinate.Roll", gps["Roll"], x.pose.roll, 1e-9);
-    ExpectStored("GPSCoordinate.CorrectX", gps["CorrectX"], tip.north, kMillimetre);
-    ExpectStored("GPSCoordinate.CorrectY", gps["CorrectY"], tip.east, kMillimetre);
-    ExpectStored("GPSCoordinate.CorrectH", gps["CorrectH"], tip.up, kMillimetre);
-    ExpectHeading("GPSCoordinate.Yaw", gps["Yaw"], x.pose.heading);
-    ExpectHeading("GPSCoordinate.Yaw2", gps["Yaw2"], heading2);
-    EXPECT_EQ(gps["Antenna_MeasureMode"], x.antenna.mode) << "GPSCoordinate.Antenna_MeasureMode";
-    ExpectStored("GPSCoordinate.Antenna_MeasureHeight", gps["Antenna_MeasureHeight"], x.antenna.measured, 5e-5);
-    ExpectStored("GPSCoordinate.Antenna_AntennaHeight", gps["Antenna_AntennaHeight"], x.antenna.Length(), 5e-5);
-    EXPECT_EQ(gps["CompensationType"], 2) << "GPSCoordinate.CompensationType";
-    EXPECT_EQ(gps["RecordMode"], x.recordMode) << "GPSCoordinate.RecordMode";
+    auto gps = Row("GPSCoordinate", "ID=='" + id + "'", kFixColumns);
+    ExpectFixRow("GPSCoordinate", gps, B, L, H, x.pose, tip, x.antenna, x.recordMode, lonMetres);
 
     // Each epoch's backup: its own receiver position, the tip at the
     // length of the store.
@@ -432,24 +416,41 @@ class RecordTiltHeightTest : public rectest::RecordTest {
       const Epoch& e = epochs_[x.epochs[k]];
       const std::string epochId = rectest::GpsId(e.utc);
       SCOPED_TRACE("backup row of epoch " + epochId);
-      std::vector<std::string> columns = fixColumns;
+      std::vector<std::string> columns = kFixColumns;
       columns.insert(columns.end(), {"Sub_Index", "Sub_Total"});
       auto b = Row("GPSBackup", "ID=='" + epochId + "'", columns);
-      ExpectStored("GPSBackup.WGS84Latitude", b["WGS84Latitude"], e.receiver.B(), 1e-10, kMetresPerDegree);
-      ExpectStored("GPSBackup.WGS84Longitude", b["WGS84Longitude"], e.receiver.L(), 1e-10, lonMetres);
-      ExpectStored("GPSBackup.WGS84Altitude", b["WGS84Altitude"], e.receiver.H(), 1e-5);
-      ExpectStored("GPSBackup.CorrectX", b["CorrectX"], backupTip.north, kMillimetre);
-      ExpectStored("GPSBackup.CorrectY", b["CorrectY"], backupTip.east, kMillimetre);
-      ExpectStored("GPSBackup.CorrectH", b["CorrectH"], backupTip.up, kMillimetre);
-      ExpectHeading("GPSBackup.Yaw", b["Yaw"], x.pose.heading);
-      ExpectHeading("GPSBackup.Yaw2", b["Yaw2"], heading2);
-      EXPECT_EQ(b["Antenna_MeasureMode"], x.backupAntenna.mode) << "GPSBackup.Antenna_MeasureMode";
-      ExpectStored("GPSBackup.Antenna_MeasureHeight", b["Antenna_MeasureHeight"], x.backupAntenna.measured, 5e-5);
-      ExpectStored("GPSBackup.Antenna_AntennaHeight", b["Antenna_AntennaHeight"], x.backupAntenna.Length(), 5e-5);
-      EXPECT_EQ(b["RecordMode"], x.recordMode) << "GPSBackup.RecordMode";
+      ExpectFixRow("GPSBackup", b, e.receiver.B(), e.receiver.L(), e.receiver.H(), x.pose, backupTip, x.backupAntenna,
+                   x.recordMode, lonMetres);
       EXPECT_EQ(b["Sub_Index"], static_cast<double>(k + 1)) << "GPSBackup.Sub_Index";
       EXPECT_EQ(b["Sub_Total"], n) << "GPSBackup.Sub_Total";
     }
+  }
+
+  // A fix's row (GPSCoordinate or GPSBackup): the receiver's own position,
+  // the pose, the tip's offsets at the row's length, the headings and the
+  // antenna record.
+  static void ExpectFixRow(const std::string& table, std::map<std::string, double>& row, double B, double L, double H,
+                           const Pose& pose, const PoleTip& tip, const Antenna& antenna, int recordMode,
+                           double lonMetres) {
+    const auto column = [&](const char* name) { return table + "." + name; };
+    ExpectStored(column("WGS84Latitude"), row["WGS84Latitude"], B, 1e-10, kMetresPerDegree);
+    ExpectStored(column("WGS84Longitude"), row["WGS84Longitude"], L, 1e-10, lonMetres);
+    ExpectStored(column("WGS84Altitude"), row["WGS84Altitude"], H, 1e-5);
+    ExpectStored(column("Pitch"), row["Pitch"], pose.pitch, 1e-9);
+    ExpectStored(column("Roll"), row["Roll"], pose.roll, 1e-9);
+    ExpectStored(column("CorrectX"), row["CorrectX"], tip.north, kMillimetre);
+    ExpectStored(column("CorrectY"), row["CorrectY"], tip.east, kMillimetre);
+    ExpectStored(column("CorrectH"), row["CorrectH"], tip.up, kMillimetre);
+    // The second magnetometer is mounted turned half round (the model's
+    // readings of it are the first's with x and y negated): its heading is
+    // the pose's plus 180 degrees.
+    ExpectHeading(column("Yaw"), row["Yaw"], pose.heading);
+    ExpectHeading(column("Yaw2"), row["Yaw2"], std::fmod(pose.heading + 180.0, 360.0));
+    EXPECT_EQ(row["Antenna_MeasureMode"], antenna.mode) << column("Antenna_MeasureMode");
+    ExpectStored(column("Antenna_MeasureHeight"), row["Antenna_MeasureHeight"], antenna.measured, 5e-5);
+    ExpectStored(column("Antenna_AntennaHeight"), row["Antenna_AntennaHeight"], antenna.Length(), 5e-5);
+    EXPECT_EQ(row["CompensationType"], 2) << column("CompensationType");
+    EXPECT_EQ(row["RecordMode"], recordMode) << column("RecordMode");
   }
 
   // The receiver and data file closed, every expectation held against the rows.
