@@ -114,8 +114,7 @@ class EditorOnX : public xrun::EditorRun {
     const std::vector<std::string> before = x.Windows();
     const RECT w = x.Geometry(main);
     // 文件 is the first entry of the command bar at the window's top left.
-    RunCommand("DISPLAY=" + x.display() + " xdotool mousemove --sync " + std::to_string(w.left + 20) + " " +
-               std::to_string(w.top + 10) + " click 1");
+    x.Click(w.left + 20, w.top + 10);
     x.WaitNewWindow(before, 5000);
     Shot("file_menu");
     for (int i = 0; i <= entry; ++i) x.Key("Down");

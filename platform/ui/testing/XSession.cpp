@@ -265,12 +265,25 @@ void XSession::ClickControl(const std::string& window, const ControlLayout& layo
   const double sy = layout.window.cy > 0 ? static_cast<double>(w.bottom - w.top) / layout.window.cy : 1.0;
   const long x = w.left + static_cast<long>((c.left + c.right) / 2.0 * sx);
   const long y = w.top + static_cast<long>((c.top + c.bottom) / 2.0 * sy);
-  X("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  Click(x, y);
 }
 
-void XSession::Click(long x, long y) {
-  X("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+std::string XSession::MoveTo(long x, long y) {
+  // xdotool's "mousemove --sync" waits for the pointer to leave where it
+  // was; sent to where it already is, it waits about 15 s before it gives
+  // up, which a second tap on the same spot (two buttons one above the
+  // other in successive dialogs, a menu opened again) always met.
+  long atX = -1, atY = -1;
+  std::istringstream in(X("getmouselocation --shell"));
+  for (std::string kv; std::getline(in, kv);) {
+    if (kv.rfind("X=", 0) == 0) atX = std::atol(kv.c_str() + 2);
+    if (kv.rfind("Y=", 0) == 0) atY = std::atol(kv.c_str() + 2);
+  }
+  if (atX == x && atY == y) return std::string();
+  return "mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " ";
 }
+
+void XSession::Click(long x, long y) { X(MoveTo(x, y) + "click 1"); }
 
 void XSession::TypeInto(const std::string& window, const ControlLayout& layout, int id, const std::string& text) {
   ClickControl(window, layout, id);

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +50,25 @@ int Flicker(int argc, char** argv) {
   return app.exec();
 }
 
+// A window that writes where each press of the pointer lands.
+class PressLog : public QWidget {
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    const QPoint at = e->globalPosition().toPoint();
+    std::printf("press %d %d\n", at.x(), at.y());
+    std::fflush(stdout);
+  }
+};
+
+int Presses(int argc, char** argv) {
+  QApplication app(argc, argv);
+  PressLog window;
+  window.setWindowTitle(QStringLiteral("Presses"));
+  window.setGeometry(0, 0, 200, 200);
+  window.show();
+  return app.exec();
+}
+
 std::string ReadLog(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -75,11 +97,39 @@ TEST(ShellWindowsOnX, AShellWindowShownAndHiddenIsNeverTakenForTheProgramsOwn) {
   x.StopProgram(10000);
 }
 
+// Taps on one spot in a row, as on two buttons that lie one above the
+// other in successive dialogs: each reaches the window as it is given.
+TEST(ClickOnX, ATapWherePointerAlreadyStandsArrivesAtOnce) {
+  pt::TempDir dir;
+  const auto log = dir / "presses.out";
+  pt::XSession x(240, 320);
+  ASSERT_TRUE(x.ok()) << "Xvfb, xdotool and import are needed (scripts/install-deps.sh)";
+  x.StartCommand("'" + g_self + "' --presses", {"QT_QPA_PLATFORM=xcb"}, log.string());
+  ASSERT_FALSE(x.WaitWindow("^Presses$", 30000).empty()) << ReadLog(log);
+  const auto presses = [&] {
+    const std::string text = ReadLog(log);
+    int n = 0;
+    for (size_t at = text.find("press 60 70"); at != std::string::npos; at = text.find("press 60 70", at + 1)) ++n;
+    return n;
+  };
+  for (int tap = 1; tap <= 3; ++tap) {
+    const auto start = std::chrono::steady_clock::now();
+    x.Click(60, 70);
+    ASSERT_TRUE(pt::PollUntil([&] { return presses() == tap; }, 10000)) << "tap " << tap << ": " << ReadLog(log);
+    // A tool that waits for the pointer to move away from where it stands
+    // gives up only after about 15 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << "tap " << tap;
+  }
+  EXPECT_EQ(x.MoveTo(60, 70), "") << "the pointer stands where it was tapped";
+  x.StopProgram(10000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   g_self = std::filesystem::canonical("/proc/self/exe").string();
   if (argc > 1 && std::strcmp(argv[1], "--flicker") == 0) return Flicker(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--presses") == 0) return Presses(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -95,6 +95,11 @@ class XSession {
   void ClickControl(const std::string& window, const ControlLayout& layout, int id);
   // Clicks a point of the screen.
   void Click(long x, long y);
+  // The xdotool arguments that bring the pointer to a point of the screen
+  // and wait until it is there ("mousemove --sync x y "), or none when it
+  // is there already: a synchronous move to where the pointer stands waits
+  // for a move that never comes.
+  std::string MoveTo(long x, long y);
   // Clicks a control, selects its text and types text in its place.
   void TypeInto(const std::string& window, const ControlLayout& layout, int id, const std::string& text);
   // xdotool key / type into the focused window.
