@@ -254,6 +254,22 @@ bool CImagePyramid::ExtractTile(int level, int row, int column, const CString& f
   return cartwell::WriteFileWhole(file, bytes.data(), bytes.size());
 }
 
+bool CImagePyramid::HasTiles() const {
+  if (!m_bLoaded) return false;
+  std::error_code ec;
+  const fs::path pack = platform::MapDevicePath(GetPackPath().GetString());
+  if (fs::is_regular_file(pack, ec) && fs::file_size(pack, ec) > 0) return true;
+  for (size_t i = 0; i < m_Levels.size(); ++i) {
+    CString folder;
+    folder.Format(u"%s%d", m_strFolder.GetString(), static_cast<int>(i));
+    const fs::path level = platform::MapDevicePath(folder.GetString());
+    if (!fs::is_directory(level, ec)) continue;
+    for (fs::recursive_directory_iterator it(level, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) return true;
+  }
+  return false;
+}
+
 void CImagePyramid::GetRange(double& minX, double& maxX, double& minY, double& maxY) const {
   const double x2 = m_dOriginX - m_nImageRows * m_dPixelSizeX;
   const double y2 = m_dOriginY + m_nImageColumns * m_dPixelSizeY;

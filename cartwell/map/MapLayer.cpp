@@ -59,6 +59,7 @@ int CMapLayer::GetRange(double&, double&, double&, double&, int) { return 0; }
 void CMapLayer::DrawAll(CDC*, int) {}
 int CMapLayer::GetType() { return 0; }
 int CMapLayer::Open() { return 0; }
+int CMapLayer::HasData() { return m_bLoad ? 1 : 0; }
 void CMapLayer::Close() {}
 void CMapLayer::SetEllipsoid(CoordinateSystem_EllipsoidParameter ellipsoid) { m_Ellipsoid = ellipsoid; }
 void CMapLayer::SetProjection(CoordinateSystem_ProjectParameter projection) { m_Projection = projection; }

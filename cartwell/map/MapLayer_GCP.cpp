@@ -43,6 +43,9 @@ int CMapLayer_GCP::Open() {
   return m_bLoad;
 }
 
+// A descriptor alone is no picture: its tiles must be there as well.
+int CMapLayer_GCP::HasData() { return m_bLoad && m_MapImage.GetPyramid()->HasTiles() ? 1 : 0; }
+
 void CMapLayer_GCP::Close() { m_MapImage.Clear(); }
 
 void CMapLayer_GCP::SetEllipsoid(CoordinateSystem_EllipsoidParameter ellipsoid) {

@@ -54,6 +54,10 @@ int CMapLayer_SHP::Open() {
   return m_bLoad;
 }
 
+// Records of a file cut short, or of a file that is only a header, have no
+// geometry: such a file holds nothing to draw.
+int CMapLayer_SHP::HasData() { return m_bLoad && m_MapShape.HasGeometry() ? 1 : 0; }
+
 void CMapLayer_SHP::Close() { m_MapShape.Clear(); }
 
 void CMapLayer_SHP::SetEllipsoid(CoordinateSystem_EllipsoidParameter ellipsoid) {

@@ -112,6 +112,12 @@ int CMap_Shape::AllocateTable() {
   return m_pEntityInfo ? 1 : 0;
 }
 
+int CMap_Shape::HasGeometry() const {
+  for (int i = 0; m_pEntityInfo && i < m_nEntityCount; ++i)
+    if (m_pEntityInfo[i].FID >= 0) return 1;
+  return 0;
+}
+
 void CMap_Shape::ReleaseTable() {
   if (m_MemMapFile.IsMapped()) {
     if (m_MemMapFile.IsLocked()) m_MemMapFile.Close();

@@ -135,8 +135,15 @@ void CCoordinateSystemSetDlg::OnBrowse() {
   const CString path = chooser.GetFilePath();
   const CString kind = Kind(path);
   if (kind == _T(".DC")) {
-    // A job file that gives nothing leaves the coordinate system as it was.
-    if (ImportJobFile(path)) EndDialog(IDOK);
+    // A job file that gives nothing leaves the coordinate system as it was,
+    // and the surveyor learns why the manager stays open.
+    if (ImportJobFile(path)) {
+      EndDialog(IDOK);
+      return;
+    }
+    CString text;
+    text.Format(_T("文件 '%s' 中没有坐标系统参数，请检查！"), path.GetString());
+    MessageBox(text, _T("Warning"), MB_OK | MB_ICONWARNING);
     return;
   }
   if (kind == _T("PAR")) {

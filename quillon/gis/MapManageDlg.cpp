@@ -242,8 +242,6 @@ void CMapManageDlg::OnAddLayer() {
   if (answer == IDCANCEL && (item.Format == 2 || item.Format == 4)) return;
   // The row goes in only for a layer the manager took, so row i stays layer i.
   if (m_pMapManage->InsertMapLayer(0, item) != 1) return;
-  InsertRow(0, item);
-  SelectRow(0);
   auto* progress = new CMapProgressDlg;
   if (progress->Create(nullptr)) {
     progress->SetRange(0, 100);
@@ -259,6 +257,33 @@ void CMapManageDlg::OnAddLayer() {
   m_pMapManage->Load(progress->GetSafeHwnd());
   if (progress->GetSafeHwnd()) progress->DestroyWindow();
   delete progress;
+  // A file the layer could not read, or that holds nothing to draw, is no
+  // layer of the map: it leaves the list as it was, and the surveyor learns
+  // which file it was.
+  bool readable = true;
+  {
+    auto hold = CMapManage::LockDrawing();
+    CArray<CMapLayer*, CMapLayer*>& layers = m_pMapManage->m_MapLayerArray;
+    for (INT_PTR i = 0; i < layers.GetSize(); ++i) {
+      CMapLayer* layer = layers[i];
+      if (!layer || layer->GetMapItem().FullPathName != path) continue;
+      readable = layer->HasData() != 0;
+      if (!readable) {
+        layers.RemoveAt(i);
+        layer->Clear();
+        delete layer;
+      }
+      break;
+    }
+  }
+  if (!readable) {
+    CString text;
+    text.Format(u"文件 '%s' 中没有可读取的地图数据，不能添加!", path.GetString());
+    MessageBox(text, u"Warning", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  InsertRow(0, item);
+  SelectRow(0);
 }
 
 void CMapManageDlg::OnDeleteLayer() {

@@ -44,6 +44,9 @@ class CImagePyramid : public CObject {
   // Writes tile (row, column) of a level from the pack to the file; false
   // for anything the pack does not hold soundly.
   bool ExtractTile(int level, int row, int column, const CString& file) const;
+  // Whether a tile of the image is at hand: the pack beside the descriptor,
+  // or tile files of a level in the tile folder.
+  bool HasTiles() const;
 
   void SetView(double minX, double maxX, double minY, double maxY, CRect client);
   const std::vector<ImagePyramidTile>& GetNeededTiles() const { return m_NeededTiles; }

@@ -32,6 +32,9 @@ class CMapLayer : public CObject {
   virtual void DrawAll(CDC* dc, int overlay);
   virtual int GetType();
   virtual int Open();
+  // Whether the opened file gave the layer anything to draw; a file that
+  // opens but holds nothing readable gives 0.
+  virtual int HasData();
   virtual void Close();
   virtual void SetEllipsoid(CoordinateSystem_EllipsoidParameter ellipsoid);
   virtual void SetProjection(CoordinateSystem_ProjectParameter projection);

@@ -87,6 +87,8 @@ class CMap_Shape : public CObject {
   int GetRangeSurveyByID(long fid, double& minX, double& maxX, double& minY, double& maxY);
   // 1 when the layer has features.
   int IsEmpty() const { return m_nEntityCount > 0 ? 1 : 0; }
+  // 1 when the feature table holds a feature with a geometry.
+  int HasGeometry() const;
   void SetMapItem(MapConfigItem item);
   MapConfigItem GetMapItem() const { return m_MapItem; }
   void SetProgressHWND(HWND wnd) { m_hProgressWnd = wnd; }

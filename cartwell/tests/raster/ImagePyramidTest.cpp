@@ -309,6 +309,7 @@ TEST(ImagePyramidTest, EachDescriptorKeepsItsOwnTilesAndOldFoldersStillDraw) {
   for (const char* name : {"a.gcp", "b.gcp"}) {
     Layer l(dir / name, &v.convert);
     ASSERT_EQ(l.layer.Open(), 1);
+    EXPECT_EQ(l.layer.HasData(), 1) << "its pack";
     v.Centre(kNorth - 384, kWest + 512, 1.0);
     v.Clear();
     l.layer.DrawAll(&v.dc, 0);
@@ -328,9 +329,17 @@ TEST(ImagePyramidTest, EachDescriptorKeepsItsOwnTilesAndOldFoldersStillDraw) {
   ASSERT_FALSE(fs::exists(old / "c.gcpS"));
   Layer l(old / "c.gcp", &v.convert);
   ASSERT_EQ(l.layer.Open(), 1);
+  EXPECT_EQ(l.layer.HasData(), 1) << "its tile folders";
   v.Clear();
   l.layer.DrawAll(&v.dc, 0);
   EXPECT_EQ(v.At(90, 180), seen[0]);
+
+  // The descriptor alone reads, yet holds no picture.
+  TempDir alone;
+  fs::copy_file(old / "c.gcp", alone / "c.gcp");
+  Layer bare(alone / "c.gcp", &v.convert);
+  ASSERT_EQ(bare.layer.Open(), 1);
+  EXPECT_EQ(bare.layer.HasData(), 0);
 }
 
 TEST(ImagePyramidTest, TilesOfNoSizeDrawNothing) {

@@ -19,6 +19,7 @@
 #include "coordsys/CoordinateSystemSetDlg.h"
 #include "coordsys/DCFileImport.h"
 #include "geodesy_support/Peers.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/Time.h"
 #include "shell/MainFrame.h"
 
@@ -226,6 +227,78 @@ TEST_F(DCImport, TheScreenTakesAJobFileThroughTheFileManager) {
   EXPECT_EQ(dlg.m_nEncrypt, 0);
   // An import is no file to copy: the frame writes the system itself.
   EXPECT_TRUE(dlg.m_strSourceFile.IsEmpty());
+}
+
+// A job file with no coordinate-system record, chosen through the screen's
+// "套用本地参数": the manager says so and stays open, and neither the
+// manager's, the screen's nor the project's system changes (each written
+// out as a file before and after and compared byte for byte).
+TEST_F(DCImport, AJobFileWithoutASystemSaysSoAndChangesNothing) {
+  std::string noise(4096, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 23);
+  }
+  Par project = Par();
+  project.Name = u"Project";
+  project.EllipsoidPar = {u"Krassowsky", 6378245.0, 298.3};
+  project.ProjectPar.Tx = 17.0;
+  project.SevenPar.Use = 1;
+  project.SevenPar.DX = -12.5;
+  frame_->m_CoordinateSystem.SetCoordinateSystemPar(project);
+  const auto stored = [&](const CCoordinateSystem& cs, const std::string& name) {
+    CCoordinateSystem copy;
+    copy.SetCoordinateSystemPar(cs.GetCoordinateSystemPar());
+    EXPECT_TRUE(copy.Save_SP(dir_.Device(name)));
+    return Slurp(dir_.Host(name));
+  };
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.Host("root"))) names.push_back(e.path().string());
+    return names;
+  };
+  const std::string projectBefore = stored(frame_->m_CoordinateSystem, "project_before.SP");
+  for (const auto& [w, h] : {std::pair{480, 640}, std::pair{240, 320}}) {
+    uitest::UseScreen(w, h);
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"empty.DC", ""}, {"noise.DC", noise}}) {
+      SCOPED_TRACE(name + " at " + std::to_string(w));
+      const CString path = Put(name, bytes);
+      const auto rootBefore = listing();
+      platform::testing::MessageBoxRecorder boxes;
+      CCoordinateSystemDlg dlg;
+      dlg.m_Parameter = project;
+      std::string managerBefore, managerAfter;
+      const INT_PTR r = uitest::RunModal(dlg, [&] {
+        uitest::OnNextDialog<CCoordinateSystemSetDlg>([&](CCoordinateSystemSetDlg& manager) {
+          managerBefore = stored(manager.m_CoordinateSystem, "manager_before.SP");
+          uitest::OnNextDialog<CSelectFileDlg>([&](CSelectFileDlg& f) {
+            f.m_strPath = path;
+            f.EndDialog(IDOK);
+          });
+          uitest::Click(&manager, 1003);
+          EXPECT_TRUE(manager.IsWindowVisible());
+          managerAfter = stored(manager.m_CoordinateSystem, "manager_after.SP");
+          uitest::Click(&manager, IDCANCEL);
+        });
+        dlg.SendMessage(WM_COMMAND, 33043, 0);
+        uitest::Click(&dlg, IDCANCEL);
+      });
+      EXPECT_EQ(r, IDCANCEL);
+      ASSERT_EQ(boxes.Shown().size(), 1u);
+      EXPECT_EQ(boxes.Shown()[0].text, u"文件 '" + path + u"' 中没有坐标系统参数，请检查！");
+      EXPECT_EQ(boxes.Shown()[0].caption, CString(u"Warning"));
+      EXPECT_EQ(boxes.Shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+      EXPECT_FALSE(managerBefore.empty());
+      EXPECT_EQ(managerAfter, managerBefore);
+      CCoordinateSystem screen;
+      screen.SetCoordinateSystemPar(dlg.m_Parameter);
+      EXPECT_EQ(stored(screen, "screen_after.SP"), projectBefore);
+      EXPECT_EQ(stored(frame_->m_CoordinateSystem, "project_after.SP"), projectBefore);
+      EXPECT_EQ(listing(), rootBefore);
+    }
+  }
+  uitest::UseScreen(480, 640);
 }
 
 }  // namespace

@@ -232,7 +232,8 @@ TEST_F(FileManager, BrowsingOffersTheFourKindsAndOpensEach) {
     EXPECT_EQ(dlg.m_CoordinateSystem.GetCoordinateSystemPar().ProjectPar.TK, 0.9996);
     EXPECT_TRUE(boxes.Texts().empty());
   }
-  // An unreadable ".par" and a job file with nothing of ours: silently open.
+  // An unreadable ".par" leaves the manager open without a word; a job file
+  // with nothing of ours says so.
   {
     cstest::WriteFile(root_.Host("broken.par"), "no xml");
     cstest::WriteFile(root_.Host("nothing.DC"), "10 header\r\n");
@@ -242,13 +243,14 @@ TEST_F(FileManager, BrowsingOffersTheFourKindsAndOpensEach) {
       AnswerChooser(root_.Device("broken.par"));
       uitest::Click(&dlg, 1003);
       EXPECT_TRUE(dlg.IsWindowVisible());
+      EXPECT_TRUE(boxes.Texts().empty());
       AnswerChooser(root_.Device("nothing.DC"));
       uitest::Click(&dlg, 1003);
       EXPECT_TRUE(dlg.IsWindowVisible());
       uitest::Click(&dlg, IDCANCEL);
     });
     EXPECT_EQ(r, IDCANCEL);
-    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(boxes.Texts(), (std::vector<CString>{u"文件 '" + root_.Device("nothing.DC") + u"' 中没有坐标系统参数，请检查！"}));
   }
 }
 

@@ -7,8 +7,11 @@
 #include <QAbstractScrollArea>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include "MapLayersSupport.h"
+#include "cartwell/MapLayer_SHP.h"
 #include "cartwell/MapManage.h"
 #include "common/SelectFileDlg.h"
 #include "gis/MapDATConfigDlg.h"
@@ -28,10 +31,11 @@ using maplayers::DeviceFolder;
 using platform::testing::HaveProgram;
 using platform::testing::MessageBoxRecorder;
 
-// A DXF drawing of one line.
+// A DXF drawing of one line, its extents in the header.
 void WriteDxf(const std::filesystem::path& file) {
   std::ofstream out(file);
-  out << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n10\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  out << "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n20\n0\n9\n$EXTMAX\n10\n10\n20\n10\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n10\n31\n0\n0\nENDSEC\n0\nEOF\n";
 }
 
 void Touch(const std::filesystem::path& file) { std::ofstream(file) << "x\n"; }
@@ -294,6 +298,166 @@ TEST_P(ManageDlgTest, PortRunsTheDialogAndCloseAnswersOk) {
   EXPECT_EQ(RunMapManageDlg(map, CoordinateSystem_Parameter{}), IDOK);
   CMapManageDlg none;
   EXPECT_EQ(none.DoModal(), IDCANCEL) << "no map manager";
+}
+
+// Features with a geometry as ogrinfo lists them, by FID.
+std::set<long> GdalFeatures(const std::filesystem::path& file) {
+  std::istringstream in(maplayers::Run("ogrinfo -ro -al '" + file.string() + "'"));
+  std::set<long> fids;
+  long fid = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("OGRFeature(", 0) == 0) fid = std::atol(line.c_str() + line.find("):") + 2);
+    for (const char* kind : {"  POLYGON (", "  LINESTRING ("})
+      if (line.rfind(kind, 0) == 0 && fid >= 0) fids.insert(fid);
+  }
+  return fids;
+}
+
+// A shapefile of WKT rows made by ogr2ogr.
+void MakeRows(const std::filesystem::path& shp, const std::vector<std::string>& wkt) {
+  const std::filesystem::path csv = shp.parent_path() / (shp.stem().string() + ".csv");
+  {
+    std::ofstream out(csv);
+    out << "id;wkt\n";
+    for (size_t i = 0; i < wkt.size(); ++i) out << i << ";" << wkt[i] << "\n";
+  }
+  maplayers::Run("ogr2ogr -q -f 'ESRI Shapefile' '" + shp.string() + "' '" + csv.string() +
+                 "' -oo GEOM_POSSIBLE_NAMES=wkt -oo KEEP_GEOM_COLUMNS=NO");
+  std::filesystem::remove(csv);
+}
+
+// A shapefile cut to half its bytes and one without its ".dbf", added as
+// the surveyor adds them: the map draws every feature GDAL reads of them.
+TEST_P(ManageDlgTest, DamagedShapefilesDrawWhatGdalReads) {
+  std::vector<std::string> squares, lines;
+  for (int i = 0; i < 40; ++i) {
+    const int e = 500000 + 100 * i;
+    std::ostringstream w;
+    w << "POLYGON ((" << e << " 3000000," << e << " 3000040," << e + 60 << " 3000040," << e + 60 << " 3000000," << e
+      << " 3000000))";
+    squares.push_back(w.str());
+  }
+  for (int i = 0; i < 13; ++i) {
+    const int n = 3000000 + 20 * i;
+    std::ostringstream w;
+    w << "LINESTRING (500000 " << n << ",500150 " << n << ",500300 " << n + 10 << ")";
+    lines.push_back(w.str());
+  }
+  MakeRows(folder.host / "cut.shp", squares);
+  std::filesystem::resize_file(folder.host / "cut.shp", std::filesystem::file_size(folder.host / "cut.shp") / 2);
+  MakeRows(folder.host / "bare.shp", lines);
+  ASSERT_TRUE(std::filesystem::remove(folder.host / "bare.dbf"));
+  const std::set<long> cutRead = GdalFeatures(folder.host / "cut.shp");
+  const std::set<long> bareRead = GdalFeatures(folder.host / "bare.shp");
+  ASSERT_GE(cutRead.size(), 19u);
+  ASSERT_EQ(bareRead.size(), 13u);
+
+  const int w = GetParam().first, h = GetParam().second;
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, u"map", WS_POPUP, RECT{0, 0, w, h}, nullptr, 0));
+  map.SetOwnerView(&view);
+  map.SetClientRect(CRect(0, 0, w, h));
+  // Every square and line in view.
+  map.SetStartCorAndScale(xyhCoord{2999000, 499800, 0}, 4200.0 / w, 0);
+  MessageBoxRecorder boxes;
+  CMapManageDlg dlg;
+  dlg.m_pMapManage = &map;
+  uitest::RunModal(dlg, [&] {
+    for (const char* file : {"cut.shp", "bare.shp"})
+      Add(dlg, folder.Device(file),
+          [] { uitest::OnNextDialog<CMapShapeConfigDlg>([](CMapShapeConfigDlg& s) { uitest::Click(&s, IDOK); }); });
+    uitest::Click(&dlg, IDOK);
+  });
+  EXPECT_TRUE(boxes.Texts().empty());
+  ASSERT_EQ(Layers(), (std::vector<CString>{u"bare", u"cut"}));
+  map.DrawLayerToBitmap(0);
+  map.WaitForDrawing();
+  const auto drawn = [&](int i) {
+    auto hold = CMapManage::LockDrawing();
+    auto* layer = dynamic_cast<CMapLayer_SHP*>(map.m_MapLayerArray[i]);
+    std::set<long> fids;
+    if (!layer) return fids;
+    CMap_Shape* shape = layer->GetMapShape();
+    for (INT_PTR k = 0; k < shape->m_arPlane.GetSize(); ++k) fids.insert(shape->m_arPlane[k]->GetFID());
+    for (INT_PTR k = 0; k < shape->m_arLine.GetSize(); ++k) fids.insert(shape->m_arLine[k]->GetFID());
+    return fids;
+  };
+  EXPECT_EQ(drawn(0), bareRead);
+  EXPECT_EQ(drawn(1), cutRead);
+  map.SetOwnerView(nullptr);
+  view.DestroyWindow();
+}
+
+// Files that hold nothing the layers can read are refused as the surveyor
+// adds them, each with a word naming it: the rows, the other layers and the
+// saved layer list stay as they were.
+TEST_P(ManageDlgTest, UnreadableFilesAreRefusedNamingTheFile) {
+  for (const char* f : {"road.Shp", "drawing.dxf"})
+    ASSERT_EQ(map.InsertMapLayer(-1, CMapManageDlg::NewItem(folder.Device(f))), 1);
+  map.Load(nullptr);
+  ASSERT_EQ(map.ConfigSave(), 1);
+  const std::filesystem::path cfg = folder.host / "MapLayer.cfg";
+  const std::string saved = maplayers::Run("cat '" + cfg.string() + "'");
+  const std::vector<MapConfigItem> before = {Item(0), Item(1)};
+
+  std::ofstream(folder.host / "empty.dxf").close();
+  std::string noise(4096, '\0');
+  uint32_t x = 7;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 23);
+  }
+  std::ofstream(folder.host / "noise.dxf", std::ios::binary) << noise;
+  // A descriptor of three levels with neither its pack nor a tile folder.
+  std::ofstream(folder.host / "image.gcp")
+      << "0\n3400000,39500000\n768,1024,1,1\n256,256\n3\n3,4,1,1\n2,2,2,2\n1,1,4,4\n";
+  // A shapefile cut to its header: every record lost.
+  maplayers::MakeShapefile(folder.host / "hollow.shp");
+  std::filesystem::resize_file(folder.host / "hollow.shp", 100);
+
+  MessageBoxRecorder boxes;
+  CMapManageDlg dlg;
+  dlg.m_pMapManage = &map;
+  uitest::RunModal(dlg, [&] {
+    dlg.m_ListLayer.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    for (const char* file : {"empty.dxf", "noise.dxf", "image.gcp", "hollow.shp"}) {
+      SCOPED_TRACE(file);
+      boxes.Clear();
+      bool settings = false;
+      Add(dlg, folder.Device(file), [&] {
+        if (std::string(file).ends_with(".shp"))
+          uitest::OnNextDialog<CMapShapeConfigDlg>([&](CMapShapeConfigDlg& s) {
+            settings = true;
+            uitest::Click(&s, IDOK);
+          });
+        else
+          uitest::OnNextDialog<CMapDXFConfigDlg>([&](CMapDXFConfigDlg& s) {
+            settings = true;
+            uitest::Click(&s, IDOK);
+          });
+      });
+      EXPECT_TRUE(settings);
+      ASSERT_EQ(boxes.Shown().size(), 1u);
+      EXPECT_EQ(boxes.Shown()[0].text, u"文件 '" + folder.Device(file) + u"' 中没有可读取的地图数据，不能添加!");
+      EXPECT_EQ(boxes.Shown()[0].caption, CString(u"Warning"));
+      EXPECT_EQ(Rows(dlg), (std::vector<CString>{u"road", u"drawing"}));
+      EXPECT_EQ(Layers(), Rows(dlg));
+      EXPECT_EQ(Selected(dlg), 1);
+    }
+    uitest::SaveScreenshot(&dlg, "manage_refused_" + std::to_string(GetParam().first));
+    uitest::Click(&dlg, IDOK);
+  });
+  // As the frame does after the dialog.
+  ASSERT_EQ(map.ConfigSave(), 1);
+  EXPECT_EQ(maplayers::Run("cat '" + cfg.string() + "'"), saved);
+  for (int i = 0; i < 2; ++i) {
+    const MapConfigItem now = Item(i);
+    EXPECT_EQ(now.FullPathName, before[i].FullPathName);
+    EXPECT_EQ(now.Format, before[i].Format);
+    EXPECT_EQ(now.clrOutLine, before[i].clrOutLine);
+    auto hold = CMapManage::LockDrawing();
+    EXPECT_EQ(map.m_MapLayerArray[i]->IsLoad(), 1) << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ManageDlgTest, ::testing::ValuesIn(maplayers::kScreens));
