@@ -115,13 +115,19 @@ class EditorOnX : public xrun::EditorRun {
     const RECT w = x.Geometry(main);
     // 文件 is the first entry of the command bar at the window's top left.
     x.Click(w.left + 20, w.top + 10);
-    x.WaitNewWindow(before, 5000);
+    const std::string menu = x.WaitNewWindow(before, 5000);
     Shot("file_menu");
     for (int i = 0; i <= entry; ++i) x.Key("Down");
     x.Key("Return");
     // The menu closes before the entry's window is looked for: while it is
-    // still shown, it is the new window that a search finds.
-    ShowsOnly({main});
+    // still shown, it is the new window that a search finds. The entry's
+    // own window may already be up by then, so only the menu is waited for.
+    pt::PollUntil(
+        [&] {
+          const std::vector<std::string> shown = x.Windows();
+          return std::find(shown.begin(), shown.end(), menu) == shown.end();
+        },
+        10000);
   }
 
   // Waits until exactly these windows are shown.

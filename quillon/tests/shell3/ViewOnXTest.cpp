@@ -83,7 +83,11 @@ TEST_CHILD(view_xhost) {
   auto* view = dynamic_cast<CQuillonView*>(frame->GetActiveView());
   if (!view) return 5;
   CMapManage& map = frame->m_MapManage;
-  uitest::PumpUntil([&] { return view->GetWidget()->isVisible() && view->GetWidget()->height() > 50; }, 30000);
+  // Shown, then laid out by the frame. No least height tells that it is laid
+  // out: on the small screen the icon menu leaves the view a strip of some
+  // thirty pixels, and a wait for more only ended at its time-out.
+  uitest::PumpUntil([&] { return view->GetWidget()->isVisible(); }, 30000);
+  frame->RecalcLayout();
   CRect client;
   view->GetClientRect(&client);
   map.SetClientRect(client);
