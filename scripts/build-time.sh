@@ -2,7 +2,8 @@
 # Times what CI does, as a new user meets it: a fresh clone of the committed
 # tree in a temporary folder, no compiler cache, `bash .ci/run` with CI=true
 # on the given number of cores (taskset). Prints the minutes of each part
-# (build, tests, sanitizer part) and the ten slowest compilations.
+# (build, tests, what the sanitizer build took after the tests, sanitizer
+# tests, fuzz) and the ten slowest compilations.
 #   bash scripts/build-time.sh <cores>          e.g. bash scripts/build-time.sh 2
 # KEEP=1 keeps the temporary folder; the log is <folder>/ci.log.
 set -uo pipefail
@@ -32,7 +33,7 @@ start=$(date +%s)
 status=$?
 total=$(( $(date +%s) - start ))
 
-echo "== $(git -C "$root" rev-parse --short HEAD) on $cores cores, exit status $status"
+echo "== $(git -C "$work/src" rev-parse --short HEAD) on $cores cores, exit status $status"
 # scripts/test.sh stamps the end of each part ("== part <name> <seconds> s").
 awk '/^== part /{printf "%-12s %6.1f min\n", $3, $4 / 60}' "$work/ci.log"
 awk -v t="$total" 'BEGIN { printf "%-12s %6.1f min\n", "total", t / 60 }'

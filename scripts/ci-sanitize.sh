@@ -7,7 +7,18 @@
 #   2. every fuzz harness that fuzz/ lists: its corpus replayed, then
 #      FUZZ_SECONDS (10) of fuzzing (scripts/fuzz.sh).
 # Any report fails the run. Ends with one line "N passed, N failed".
+#   bash scripts/ci-sanitize.sh [all|build|run]
+# "build" only builds (scripts/test.sh runs it beside the ordinary tests),
+# "run" runs what the folder holds; each stamps the end of its parts
+# ("== part <name> <seconds> s").
 set -uo pipefail
+step="${1:-all}"
+case "$step" in all | build | run) ;; *) echo "usage: $0 [all|build|run]" >&2; exit 2 ;; esac
+part_start=$(date +%s)
+part() {
+  echo "== part $1 $(($(date +%s) - part_start)) s"
+  part_start=$(date +%s)
+}
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 supp="$root/scripts/sanitizers"
@@ -27,15 +38,19 @@ programs="${SANITIZE_PROGRAMS:-
   quillon_design quillon_project quillon_projects}"
 read -r -a programs <<<"$(echo $programs)"
 
-command -v clang++ >/dev/null || { echo "clang++ is needed (scripts/install-deps.sh installs it)" >&2; exit 1; }
-# The flags are scripts/fuzz.sh's, so that it runs the harnesses of this build.
-flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSUITE_FUZZ=ON -DSUITE_BUILD_BENCH=OFF -DSUITE_LINE_TABLES=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null ||
-  { echo "0 passed, 1 failed (the sanitizer build did not configure)"; exit 1; }
-if ! cmake --build "$build" -j "$jobs" --target fuzz_all "${programs[@]}"; then
-  echo "0 passed, 1 failed (the sanitizer build failed)"
-  exit 1
+if [ "$step" != run ]; then
+  command -v clang++ >/dev/null || { echo "clang++ is needed (scripts/install-deps.sh installs it)" >&2; exit 1; }
+  # The flags are scripts/fuzz.sh's, so that it runs the harnesses of this build.
+  flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSUITE_FUZZ=ON -DSUITE_BUILD_BENCH=OFF -DSUITE_LINE_TABLES=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null ||
+    { echo "0 passed, 1 failed (the sanitizer build did not configure)"; exit 1; }
+  if ! cmake --build "$build" -j "$jobs" --target fuzz_all "${programs[@]}"; then
+    echo "0 passed, 1 failed (the sanitizer build failed)"
+    exit 1
+  fi
+  part sanitizer-build
+  [ "$step" = build ] && exit 0
 fi
 
 export QT_QPA_PLATFORM=offscreen LC_NUMERIC=C
@@ -45,6 +60,7 @@ labels="^($(IFS='|'; echo "${programs[*]}"))\$"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 -L "$labels") | tee "$build/ctest.log"
 status=${PIPESTATUS[0]}
 read -r tests_passed tests_failed <<<"$(counts "$build/ctest.log" "$status")"
+part sanitizer-tests
 
 FUZZ_BUILD_DIR="$build" FUZZ_SKIP_BUILD=1 FUZZ_SECONDS="${FUZZ_SECONDS:-10}" bash "$root/scripts/fuzz.sh" |
   tee "$build/fuzz.log"
@@ -52,6 +68,7 @@ fuzz_status=${PIPESTATUS[0]}
 fuzz_total="$(grep -c '^== ' "$build/fuzz.log")"
 fuzz_failed="$(grep -c '^   FAILED' "$build/fuzz.log")"
 [ "$fuzz_status" -eq 0 ] || [ "$fuzz_failed" -gt 0 ] || fuzz_failed=1
+part fuzz
 
 failed=$((tests_failed + fuzz_failed))
 echo "sanitizers: $tests_passed of $((tests_passed + tests_failed)) tests and $((fuzz_total - fuzz_failed)) of $fuzz_total harnesses clean"
