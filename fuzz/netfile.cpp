@@ -58,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (download.BeginDownload(share, u"f.CP")) {
       download.m_nState = 5;
       Feed(download, data, size);
+      // The line goes down: a transfer it cut off leaves no partial file.
+      download.OnLineLost();
+      if (std::filesystem::exists(platform::MapDevicePath((share + u"~f.CP.download").str()))) std::abort();
     }
   }
   {

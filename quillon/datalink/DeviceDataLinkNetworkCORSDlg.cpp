@@ -42,7 +42,10 @@ BOOL CDeviceDataLinkNetworkCORSDlg::OnInitDialog() {
   CDeviceDataLinkNetworkServerDlg::OnInitDialog();
   m_strMountPoint = m_NtripPar.MountPoint;
   if (m_nWorkingMode == 1) {
-    m_strMountPoint = BaseIdentity(m_Context);
+    // Before the receiver has told its serial number (as after a restart)
+    // there is no identity, and the stored mount point is the base's.
+    const CString identity = BaseIdentity(m_Context);
+    if (!identity.IsEmpty()) m_strMountPoint = identity;
     if (m_nRecordMode == 4) GetDlgItem(1027)->EnableWindow(FALSE);
   }
   m_strPassword = m_NtripPar.AccountPar.Password;

@@ -19,7 +19,8 @@ class CDeviceDataLinkNetworkCORSDlg : public CDeviceDataLinkNetworkServerDlg {
 
   // The base's identity on the caster: the controller's machine identifier
   // on controllers with a built-in receiver board ("184", "188"), else the
-  // receiver's serial number.
+  // receiver's serial number, empty until the receiver has told it. A base
+  // shows its identity as mount point, the stored one while it has none.
   static CString BaseIdentity(const ReceiverLinkContext& context);
 
   ReceiverLinkContext m_Context;

@@ -95,6 +95,13 @@ void CDeviceDatalinkExtendsourceNtripHandDlg::Connect() {
 
 void CDeviceDatalinkExtendsourceNtripHandDlg::OnStart() {
   UpdateData(TRUE);
+  // A caster takes no server without a mount point; it would refuse every
+  // login, and the retries would say nothing of why.
+  CString mountPoint = m_NtripPar.MountPoint;
+  if (mountPoint.Trim().IsEmpty()) {
+    MessageBox(u"接入点不能为空，请检查！", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   if (m_Connection.GetLastStatus() != CONNMGR_STATUS_CONNECTED) {
     MessageBox(u"网络没准备好!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
     return;

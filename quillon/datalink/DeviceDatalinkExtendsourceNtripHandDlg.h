@@ -1,8 +1,8 @@
 // The controller publishes its built-in board's base corrections to a caster
 // (30384): it logs in as an NTRIP server for one mount point and passes every
 // byte the receiver sends on unchanged, with one GGA sentence a second; a
-// lost or refused caster is retried every 26 seconds while started. Closing
-// ends the base broadcast.
+// lost or refused caster is retried every 26 seconds while started; without
+// a mount point it does not start. Closing ends the base broadcast.
 #pragma once
 
 #include "common/IconButton.h"

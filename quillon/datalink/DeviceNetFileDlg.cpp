@@ -113,6 +113,7 @@ LRESULT CDeviceNetFileDlg::OnSourceEvent(WPARAM wParam, LPARAM lParam) {
     case kEventLineLost:
       Log(_T("连接断开!"));
       if (m_Context.socketClient) m_Context.socketClient->CloseConnection();
+      m_Session.OnLineLost();
       break;
     case kEventData:
       // The bytes are valid only during this call; the session copies them.

@@ -134,6 +134,12 @@ void CNetFileSession::OnData(const BYTE* data, int count) {
     ReadAcknowledgements();
 }
 
+void CNetFileSession::OnLineLost() {
+  // No block of this transfer can come any more: its partial file goes now,
+  // not when the dialog closes. An upload waits as before.
+  if (m_Role == Download && !m_strTempFile.IsEmpty()) FailDownload();
+}
+
 void CNetFileSession::ScanLines() {
   for (;;) {
     const UINT length = m_Buffer.GetBufferLen();

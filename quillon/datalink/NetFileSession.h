@@ -89,6 +89,8 @@ class CNetFileSession {
   void OnConnected(const NtripParameter& account);
   // Socket event 3.
   void OnData(const BYTE* data, int count);
+  // Socket event 5: a download cut off fails and leaves no partial file.
+  void OnLineLost();
 
   // Opens a temporary file in the Share folder and asks for the file; the
   // name must be a plain file name (CProject::IsValidName). FALSE, with the

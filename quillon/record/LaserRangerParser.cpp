@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "common/AngleText.h"
 
@@ -23,12 +25,15 @@ bool IsReading(double distance1, double distance2, double azimuth, double inclin
 }
 CString Field(const CStringArray& fields, int i) { return i < fields.GetSize() ? fields[i] : CString(); }
 
-// The block as 8-bit text, one character per byte, so that lengths count bytes.
+// The block as 8-bit text, one character per byte, so that lengths count
+// bytes. A NUL belongs to no sentence and is dropped here, so that it can
+// neither end the text early nor hide what follows it in the block.
 CString ByteText(const BYTE* bytes, int count) {
   std::u16string text;
   text.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) text.push_back(static_cast<char16_t>(bytes[i]));
-  return CString(text.c_str());
+  for (int i = 0; i < count; ++i)
+    if (bytes[i] != 0) text.push_back(static_cast<char16_t>(bytes[i]));
+  return CString(std::move(text));
 }
 
 int HexDigit(char16_t c) {

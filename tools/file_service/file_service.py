@@ -22,6 +22,7 @@ to the first transfer they fit:
   lose-ack     do not acknowledge the second upload block
   long-line    a 600-byte reply line before the next reply
   stray-at     "@x" before the next reply line
+  cut          half of the second download block, then close the connection
   name:<text>  an extra name in the file lists (no file behind it)
 """
 import argparse
@@ -120,6 +121,12 @@ class Session:
         block += 1
         payload = data[(block - 1) * BLOCK:block * BLOCK]
         f = self.frame(total, block, payload)
+        if block == 2 and self.faults.take("cut"):
+            # Half the frame, then the line goes down with the transfer open.
+            self.conn.sendall(f[:len(f) // 2])
+            self.log("cut at block %d/%d" % (block, total))
+            self.conn.shutdown(socket.SHUT_RDWR)
+            return
         self.send(f)
         if block == 1 and self.faults.take("repeat"):
             self.send(f)

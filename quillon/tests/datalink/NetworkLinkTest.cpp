@@ -19,7 +19,6 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Paths.h"
 #include "receiver/GPSConfig.h"
-#include "satwire/EEPROMControl.h"
 #include "satwire/GPSManage.h"
 #include "support/UiHarness.h"
 
@@ -270,18 +269,29 @@ TEST_P(NetworkScreens, ServerAndAccessPointPagesArePictured) {
               }));
     EXPECT_EQ(page.m_NtripPar.MountPoint, CString(u"R4312345"));
     EXPECT_EQ(page.m_NtripPar.AccountPar.User, CString(u"surveyor")) << "the user is left as it was";
-    // On a controller with a built-in board the machine identifier stands there.
+    // On a controller with a built-in board the machine identifier from the
+    // EEPROM (both copies) stands there; without one readable the stored
+    // mount point stays.
     setenv("SATWIRE_GPS_BOARD_ID", "188A", 1);
-    CDeviceDataLinkNetworkCORSDlg builtIn(context, nullptr);
-    builtIn.m_NtripPar = SampleNetwork().Ntrip;
-    builtIn.m_nWorkingMode = 1;
-    uitest::RunModal(builtIn, [&] {
-      CString machine;
-      CEEPROMControl().MachineID_Read(machine);
-      EXPECT_EQ(NetworkLinkText(builtIn, 1088), machine);
-      EXPECT_TRUE(builtIn.GetDlgItem(1027)->IsWindowEnabled());
-      uitest::Click(&builtIn, IDCANCEL);
-    });
+    const fs::path eeprom = uitest::DeviceRoot() / "Devices" / "EEP1.bin";
+    for (const char* machine : {"J4-1234", ""}) {
+      fs::create_directories(eeprom.parent_path());
+      if (*machine) {
+        std::string image(0x500, '\xFF');
+        for (size_t at : {0x480u, 0x490u}) image.replace(at, 16, (machine + std::string(16, '\0')).substr(0, 16));
+        std::ofstream(eeprom, std::ios::binary) << image;
+      } else {
+        fs::remove(eeprom);
+      }
+      CDeviceDataLinkNetworkCORSDlg builtIn(context, nullptr);
+      builtIn.m_NtripPar = SampleNetwork().Ntrip;
+      builtIn.m_nWorkingMode = 1;
+      uitest::RunModal(builtIn, [&] {
+        EXPECT_EQ(NetworkLinkText(builtIn, 1088), CString::FromUtf8(*machine ? machine : "RTCM32")) << machine;
+        EXPECT_TRUE(builtIn.GetDlgItem(1027)->IsWindowEnabled());
+        uitest::Click(&builtIn, IDCANCEL);
+      });
+    }
     unsetenv("SATWIRE_GPS_BOARD_ID");
   }
   {

@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include <QTest>
 #include <QTimer>
 
 #include "datalink/DeviceDataLinkNetworkCORSDlg.h"
@@ -29,6 +30,8 @@
 #include "shell/DialogPorts.h"
 #include "shell/FrameMessages.h"
 #include "ReceiverRig.h"
+#include "common/InputDlg.h"
+#include "receiver/KeyboardTyping.h"
 #include "support/FakeReceiver.h"
 #include "support/LoopbackProcess.h"
 #include "support/UiHarness.h"
@@ -272,6 +275,122 @@ TEST_P(UploadScreens, NoNetworkRefusesTheStartAndNoKeepsItOpen) {
             }));
   EXPECT_EQ(boxes.Texts(), (std::vector<CString>{u"网络没准备好!", u"关闭窗口将退出基站发射,确定要退出吗？",
                                                  u"关闭窗口将退出基站发射,确定要退出吗？"}));
+}
+
+// Taps a box of the caster page and types on the keyboard that opens, key by
+// visible key: the number pad for digits, Shift for capitals.
+bool TypeInto(CWnd* page, int id, const std::u16string& text) {
+  constexpr int kClear = 1130, kNumbers = 1112, kLetters = 1114;
+  bool typed = false;
+  uitest::KeyboardWatch watch([&](CInputDlg* kb) {
+    if (typed) {  // the focus coming back: nothing more to type
+      uitest::Click(kb, IDCANCEL);
+      return;
+    }
+    receivertest::PressKey(*kb, kClear);
+    for (char16_t ch : text) {
+      int key = receivertest::KeyFor(*kb, ch);
+      if (!key) {
+        receivertest::PressKey(*kb, (ch >= u'0' && ch <= u'9') ? kNumbers : kLetters);
+        key = receivertest::KeyFor(*kb, ch);
+      }
+      if (!key) {
+        receivertest::PressKey(*kb, CInputDlg::kLetterIds[19]);  // Shift
+        key = receivertest::KeyFor(*kb, ch);
+      }
+      ASSERT_NE(0, key) << "no key for " << static_cast<int>(ch);
+      receivertest::PressKey(*kb, key);
+    }
+    receivertest::PressKey(*kb, IDOK);
+    typed = true;
+  });
+  QTest::mouseClick(page->GetDlgItem(id)->GetWidget(), Qt::LeftButton);
+  return uitest::PumpUntil([&] { return typed && !uitest::ActiveKeyboard() && CWnd::GetActiveWindow() == page; }, 3000);
+}
+
+// After a restart the receiver has not told its serial number yet, so the
+// base has no identity: the caster page shows the mount point that GPS.cfg
+// holds and 确定 keeps it; an upload without a mount point is refused before
+// it connects, and the one after it logs in with the mount point.
+TEST_P(UploadScreens, AfterARestartTheStoredMountPointIsShownKeptAndSent) {
+  ASSERT_TRUE(platform::testing::HaveProgram("xmllint")) << "xmllint reads GPS.cfg";
+  Caster caster;
+  ASSERT_GT(caster.port, 0) << caster.Log();
+  ReceiverRig rig("UploadRestart");
+  ASSERT_TRUE(rig.manage.m_ReplyParser.deviceInfo.serial.IsEmpty());
+  Config_WorkingMode mode = rig.config.GetWorkingMode();
+  mode.Mode = 1;
+  mode.DataLink.Network.Ntrip.TCPPar = {u"127.0.0.1", caster.port};
+  mode.DataLink.Network.Ntrip.AccountPar = {u"user", u"pw42x"};
+  mode.DataLink.Network.Ntrip.MountPoint = u"MNT42";
+  ASSERT_TRUE(rig.config.SetWorkingMode(mode));
+  const fs::path cfg = rig.programHost / "GPS.cfg";
+  EXPECT_EQ("MNT42\n", platform::testing::RunCommand("xmllint --xpath 'string(/HEAD/GPSConfig/DataLink/Network/"
+                                                     "Ntrip_MountPoint)' '" + cfg.string() + "'"));
+  // The restart: a new store reads the file, and the base set-up hands its
+  // caster record to the upload.
+  CGPSConfig restarted;
+  restarted.SetFolder(rig.context.programFolder + u"\\");
+  restarted.SetDefaultFolder(rig.context.programFolder + u"\\");
+  ASSERT_TRUE(restarted.Load());
+  rig.context.config = &restarted;
+  CDeviceDatalinkExtendsourceNtripHandDlg dlg(rig.context, nullptr, nullptr);
+  dlg.m_NtripPar = restarted.GetWorkingMode().DataLink.Network.Ntrip;
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  boxes.Answer(IDYES);
+  const std::string screen = std::to_string(GetParam().first);
+  struct Shown {
+    CString address, port, mountPoint, password;
+  };
+  std::vector<Shown> shown;
+  // Opens the caster page, notes what it shows, types a mount point when one
+  // is given and taps 确定.
+  const auto settings = [&](const std::u16string* mountPoint) {
+    uitest::OnNextDialog<CDeviceDataLinkNetworkCORSDlg>([&](CDeviceDataLinkNetworkCORSDlg& page) {
+      Shown s;
+      page.GetDlgItemText(1086, s.address);
+      page.GetDlgItemText(1087, s.port);
+      page.GetDlgItemText(1088, s.mountPoint);
+      page.GetDlgItemText(1027, s.password);
+      shown.push_back(s);
+      if (shown.size() == 1) uitest::SaveScreenshot(&page, "ntrip_upload_caster_30256_" + screen);
+      if (mountPoint) EXPECT_TRUE(TypeInto(&page, 1088, *mountPoint));
+      uitest::Click(&page, IDOK);
+    });
+    uitest::Click(&dlg, 1011);
+  };
+  const std::u16string none, mount = u"MNT42";
+  uitest::RunModal(dlg, [&] {
+    settings(nullptr);
+    EXPECT_EQ(dlg.m_NtripPar.MountPoint, CString(u"MNT42"));
+    settings(&none);
+    EXPECT_TRUE(dlg.m_NtripPar.MountPoint.IsEmpty());
+    uitest::Click(&dlg, 1006);
+    EXPECT_TRUE(dlg.GetDlgItem(1006)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(1011)->IsWindowEnabled());
+    EXPECT_TRUE(Status(dlg).empty()) << "nothing started";
+    settings(&mount);
+    uitest::Click(&dlg, 1006);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"基站挂载成功!"); }, 10000)) << caster.Log();
+    uitest::Click(&dlg, 1010);
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  ASSERT_EQ(shown.size(), 3u);
+  const CString port = CString::FromUtf8(std::to_string(caster.port));
+  EXPECT_EQ(shown[0].address, CString(u"127.0.0.1"));
+  EXPECT_EQ(shown[0].port, port);
+  EXPECT_EQ(shown[0].mountPoint, CString(u"MNT42")) << "the stored mount point after the restart";
+  EXPECT_EQ(shown[0].password, CString(u"pw42x"));
+  EXPECT_TRUE(shown[2].mountPoint.IsEmpty()) << "the emptied one stays empty";
+  EXPECT_EQ(boxes.Texts(), (std::vector<CString>{u"接入点不能为空，请检查！", u"关闭窗口将退出基站发射,确定要退出吗？"}));
+  // One login only, the refused start's never reached the caster.
+  const auto sources = caster.Lines("source ");
+  ASSERT_EQ(sources.size(), 1u) << caster.Log();
+  EXPECT_NE(sources[0].find("pass=pw42x mount=MNT42 request=" +
+                            Hex("SOURCE pw42x /MNT42 \r\n\r\n Source-Agent: NTRIP Ntrip-Server 1.3.1\r\n\r\n")),
+            std::string::npos)
+      << sources[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UploadScreens,

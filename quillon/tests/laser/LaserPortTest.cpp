@@ -109,6 +109,44 @@ TEST_F(LaserPort, PltitBlocksReachTheReadingWindowByKind) {
   EXPECT_NEAR(both.hv[0], readings[1].data.HorizontalDistance, 1e-9) << "the vector stays";
 }
 
+// NUL bytes from the line belong to no sentence: they are dropped and what
+// follows them in the same write is read, whichever place they take.
+TEST_F(LaserPort, NulBytesAreDroppedAndTheSentencesAfterThemRead) {
+  Use(0);
+  ASSERT_TRUE(frame.m_LaserRanger.Open());
+  const std::string nul(1, '\0');
+  const auto first = Generate({"pltit-hv:11.11:M:10.5:1.25:11.2:M"});
+  Send(first.wire);
+  ASSERT_EQ(1u, readings.size());
+  struct Case {
+    const char* what;
+    std::vector<std::string> sentences;
+    std::string before, between, after;
+    LPARAM kind;
+  };
+  const Case cases[] = {
+      {"a NUL first", {"pltit-hv:22.22:M:123.5:-4.75:22.3:M"}, nul, "", "", 2},
+      {"NULs among junk and after the line", {"pltit-ht:1.5:M"}, "zz" + nul + nul + "z", "", nul + nul, 3},
+      {"a NUL between two sentences", {"pltit-ht:2.5:M", "pltit-hv:33.33:F:45:2:33.4:F"}, "", nul, "", 2},
+  };
+  std::vector<double> hv = first.hv;  // the vector stays until the next one
+  for (const Case& c : cases) {
+    std::string wire = c.before;
+    for (size_t i = 0; i < c.sentences.size(); ++i) wire += (i ? c.between : "") + Generate({c.sentences[i]}).wire;
+    wire += c.after;
+    const auto g = Generate(c.sentences);
+    if (!g.hv.empty()) hv = g.hv;
+    const size_t had = readings.size();
+    Send(wire);
+    ASSERT_EQ(had + 1, readings.size()) << c.what;
+    const Reading& r = readings.back();
+    EXPECT_EQ(c.kind, r.kind) << c.what;
+    EXPECT_NEAR(hv[0], r.data.HorizontalDistance, 1e-9) << c.what;
+    EXPECT_NEAR(hv[3], r.data.SlopeDistance, 1e-9) << c.what;
+    if (!g.ht.empty()) EXPECT_NEAR(g.ht[0], r.data.Height, 1e-9) << c.what;
+  }
+}
+
 TEST_F(LaserPort, La1kaReadingsAndUseOffForwardsRawOnly) {
   Use(1);
   ASSERT_TRUE(frame.m_LaserRanger.Open());

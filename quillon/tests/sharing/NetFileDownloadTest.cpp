@@ -182,13 +182,17 @@ TEST_P(NetFileDownloadFaults, NothingLandsOutsideTheShareFolderAndAnOldFileKeeps
   CDeviceNetFileDownloadDlg dlg(f.context, nullptr);
   bool ended = false;
   std::string log;
+  std::set<std::string> shared;
   uitest::RunModal(dlg, [&] {
     ASSERT_TRUE(SharingFixture::GetDownloadList(dlg)) << f.Log(dlg);
     if (dlg.m_comboFile.FindStringExact(-1, CString::FromUtf8(c.name)) > 0)
       ended = SharingFixture::Download(dlg, CString::FromUtf8(c.name));
     log = f.Log(dlg);
+    // What the Share folder holds while the dialog is still open.
+    shared = FilesBelow(f.ShareHost());
     uitest::Click(&dlg, IDCANCEL);
   });
+  EXPECT_EQ(std::set<std::string>{"target.CP"}, shared) << c.fault << ": no partial file beside the target";
   EXPECT_TRUE(ended) << c.fault << "\n" << log;
   if (c.arrives) {
     EXPECT_EQ(Sha256(service.Root() / "target.CP"), Sha256(f.ShareHost() / "target.CP")) << c.fault;
@@ -215,6 +219,10 @@ TEST_P(NetFileDownloadFaults, NothingLandsOutsideTheShareFolderAndAnOldFileKeeps
   if (fault == "length5" || fault == "length5000" || fault == "total0") {
     EXPECT_EQ(1, n.badFrames);
   }
+  if (fault == "cut") {
+    EXPECT_TRUE(service.Logged("cut at block 2/3")) << service.Log();
+    EXPECT_NE(std::string::npos, log.find("连接断开!\n下载失败!\n")) << log;
+  }
   EXPECT_EQ(before, FilesBelow(uitest::DeviceRoot())) << c.fault << ": no file was added or left behind";
   EXPECT_EQ(-1, dlg.State());
 }
@@ -227,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"length5000", "target.CP", false}, FaultCase{"total0", "target.CP", false},
                       FaultCase{"badxor", "target.CP", false}, FaultCase{"name:..\\evil.CP", "..\\evil.CP", false},
                       FaultCase{"name:\\Windows\\x.CP", "\\Windows\\x.CP", false},
-                      FaultCase{"name:../up.CP", "../up.CP", false}, FaultCase{"name:C:x.CP", "C:x.CP", false}),
+                      FaultCase{"name:../up.CP", "../up.CP", false}, FaultCase{"name:C:x.CP", "C:x.CP", false},
+                      FaultCase{"cut", "target.CP", false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
