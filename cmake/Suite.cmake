@@ -73,8 +73,9 @@ endfunction()
 
 function(_suite_test_options target)
   # Test code is compiled with less optimisation than the code it tests: the
-  # libraries keep -O2, and a test object builds about a third faster.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  # libraries keep -O2, and a test object builds about a third faster at -O1
+  # (SUITE_TEST_OPTIMIZE; CI's builds take -O0).
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:${SUITE_TEST_OPTIMIZE}>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every source is included by the batch file, and g++ then takes
     # a test's fixture in an anonymous namespace for a header's type.

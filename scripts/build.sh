@@ -15,9 +15,11 @@ fi
 # Under CI the objects carry line tables only (backtraces need no more); a
 # developer's build keeps full debug information. The benchmarks are run by
 # hand and built by a developer's build, not by CI's.
+# Its tests, compiled once to run once, are compiled without optimisation.
 lines=OFF
 bench=ON
-[ -n "${CI:-}" ] && lines=ON && bench=OFF
+test_opt=-O1
+[ -n "${CI:-}" ] && lines=ON && bench=OFF && test_opt=-O0
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DSUITE_LINE_TABLES="$lines" \
-  -DSUITE_BUILD_BENCH="$bench" >/dev/null
+  -DSUITE_BUILD_BENCH="$bench" -DSUITE_TEST_OPTIMIZE="$test_opt" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"

@@ -43,7 +43,8 @@ if [ "$step" != run ]; then
   # The flags are scripts/fuzz.sh's, so that it runs the harnesses of this build.
   flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSUITE_FUZZ=ON -DSUITE_BUILD_BENCH=OFF -DSUITE_LINE_TABLES=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null ||
+    -DSUITE_FUZZ=ON -DSUITE_BUILD_BENCH=OFF -DSUITE_LINE_TABLES=ON -DSUITE_TEST_OPTIMIZE=-O0 \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null ||
     { echo "0 passed, 1 failed (the sanitizer build did not configure)"; exit 1; }
   if ! cmake --build "$build" -j "$jobs" --target fuzz_all "${programs[@]}"; then
     echo "0 passed, 1 failed (the sanitizer build failed)"
