@@ -191,6 +191,12 @@ LRESULT CDeviceDataLinkExtendSourceUDPCorsDlg::OnReply(WPARAM, LPARAM) {
   CUDPCorsClient& client = *m_Context.client;
   switch (client.GetLastReplyType()) {
     case CUDPCorsClient::kLogin: {
+      // The client has said why; the account state it still holds is that
+      // of an earlier login, not of this one.
+      if (client.LoginRefused()) {
+        SetStatus(_T("登录失败!"));
+        break;
+      }
       CString text;
       if (client.m_Account.Kind == 1) {
         text.Format(_T("有效期 %s"), client.m_Account.ValidUntil.GetString());

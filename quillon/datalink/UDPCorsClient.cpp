@@ -140,6 +140,9 @@ int CUDPCorsClient::CheckFrame(const BYTE* data, int length) {
 }
 
 BOOL CUDPCorsClient::Receive(const BYTE* data, int length) {
+  // The service dialog acts on the type this datagram delivers: one that
+  // delivers nothing must not leave it the type of an earlier reply.
+  m_LastReplyType = 0;
   m_RecvBuffer.ClearBuffer();
   if (!data || length <= 0) {
     m_FramePos = -1;
@@ -160,12 +163,9 @@ BOOL CUDPCorsClient::Receive(const BYTE* data, int length) {
 }
 
 int CUDPCorsClient::ParseReply(const BYTE* data, int length) {
+  m_LastReplyType = 0;
   const int type = CheckFrame(data, length);
-  if (type < 0) {
-    m_LastReplyType = 0;
-    return 0;
-  }
-  m_LastReplyType = type;
+  if (type < 0) return 0;
   const Reader in(data, length);
   // A frame that ends before its payload length carries no contents.
   if (!in.Fits(5, 4)) return type;
@@ -179,20 +179,31 @@ int CUDPCorsClient::ParseReply(const BYTE* data, int length) {
     case kNamedResults: accepted = DecodeNamed(data, length); break;
     default: break;
   }
-  if (accepted) SetReplyFlag(1);
+  if (!accepted) return type;
+  m_LastReplyType = type;
+  SetReplyFlag(1);
   return type;
 }
 
 bool CUDPCorsClient::DecodeLogin(const BYTE* data, int length) {
   const Reader in(data, length);
   if (!in.Fits(9, 1)) return false;
+  const char16_t* refusal = nullptr;
   switch (in.Byte(9)) {
-    case 2: AfxMessageBox(u"用户名密码验证失败!", MB_OK); return true;
-    case 3: AfxMessageBox(u"次数超限!", MB_OK); return true;
-    case 4: AfxMessageBox(u"帐号过期!", MB_OK); return true;
+    case 2: refusal = u"用户名密码验证失败!"; break;
+    case 3: refusal = u"次数超限!"; break;
+    case 4: refusal = u"帐号过期!"; break;
     default: break;
   }
+  if (refusal) {
+    // The account state stays that of the last login let in, which may be
+    // another account's: the refusal is told apart from it.
+    m_bLoginRefused = true;
+    AfxMessageBox(refusal, MB_OK);
+    return true;
+  }
   if (!in.Fits(9, 24)) return false;
+  m_bLoginRefused = false;
   m_Account.Result = in.Byte(9);
   m_Account.Kind = in.Byte(10);
   m_Account.UsedCount = TruncatedInt(in.Double(11));

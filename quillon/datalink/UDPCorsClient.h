@@ -112,8 +112,12 @@ class CUDPCorsClient {
   void SetResult(UDPCorsCoordinateResult result);
   void SetReplyFlag(int flag) { m_ReplyReceived.store(flag, std::memory_order_release); }
   int GetReplyFlag() const { return m_ReplyReceived.load(std::memory_order_acquire); }
-  // The type that the last ParseReply returned (0 for a failed check).
+  // The type of the reply the last datagram delivered; 0 when it delivered
+  // none (no frame start, a failed check, contents that did not decode).
   int GetLastReplyType() const { return m_LastReplyType; }
+  // Whether the last login reply let in refused the account (codes 2 to 4);
+  // m_Account then still holds the state of an earlier login.
+  bool LoginRefused() const { return m_bLoginRefused; }
 
   UDPCorsResult m_LastResult;
   std::atomic<int> m_ReplyReceived{0};
@@ -139,5 +143,6 @@ class CUDPCorsClient {
   bool m_bHasResult = false;
   DWORD m_dwResultTick = 0;
   int m_LastReplyType = 0;
+  bool m_bLoginRefused = false;
   unsigned m_ResultCount = 0;  // conversion replies with items decoded
 };

@@ -79,6 +79,12 @@ BOOL CPositionSmooth::AddPosition(CGPSPositionData epoch, int check) {
     m_strLimitMessage.Empty();
     return FALSE;
   }
+  // Nor one whose grid the network conversion owes: the program's own grid
+  // lies in another frame than its neighbours'.
+  if (FixNetGridMissing(epoch)) {
+    m_strLimitMessage = kNetGridMissingText;
+    return FALSE;
+  }
   m_arrPosition.Add(epoch);
   if (IsEnough()) Finish();
   return TRUE;

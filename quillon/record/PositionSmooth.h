@@ -23,7 +23,8 @@ class CPositionSmooth {
 
   // FALSE with the reason in both strings at the first failing test.
   BOOL CheckLimit(CGPSPositionData epoch, CString& reason);
-  // An epoch without a position (FixHasPosition) is never kept; with check,
+  // An epoch without a position (FixHasPosition), or without the grid the
+  // network conversion owes it (FixNetGridMissing), is never kept; with check,
   // one that fails the condition neither. Does not look at the collecting
   // flag: an epoch added after the average was made is kept and the average
   // is made again.

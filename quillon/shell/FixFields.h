@@ -60,6 +60,22 @@ inline int& FixTiltMagneticInterference(CGPSPositionData& f) { return f.Sensor.I
 // A pole within this of vertical (degrees) is not shifted, only its height.
 constexpr double kPoleUprightTolerance = 0.6;
 
+// Where the grid of the fix came from. While a parameter set of the network
+// conversion is in use a fix owes its grid to the service's answer; when
+// none is at hand (the service silent or answering badly) the grid is the
+// program's own projection, another frame, which may be neither shown nor
+// stored as converted.
+enum FixNetGridSource : int {
+  kNetGridOwn = 0,      // no set in use: the program's own projection
+  kNetGridService = 1,  // the service's answer
+  kNetGridMissing = 2,  // a set in use, no answer at hand
+};
+inline int& FixNetGrid(CGPSPositionData& f) { return f.QualityBlock.Flag1; }
+inline int FixNetGrid(const CGPSPositionData& f) { return f.QualityBlock.Flag1; }
+inline bool FixNetGridMissing(const CGPSPositionData& f) { return f.QualityBlock.Flag1 == kNetGridMissing; }
+// What the coordinate readout shows in place of a missing grid.
+constexpr const char16_t* kNetGridMissingText = u"网络转换无应答";
+
 // Whether the fix says where the antenna is. A receiver that has lost its
 // solution goes on sending epochs (GGA quality 0, no satellites used, RMC
 // status V) with whatever coordinates it still holds; the parser delivers

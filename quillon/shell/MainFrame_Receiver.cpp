@@ -364,6 +364,11 @@ void CMainFrame::CorrectFix() {
     corrected.H -= antennaHeight;
   FixAntennaHeight(fix) = antennaHeight;
   fix.CorrectedPosition = corrected;
+  // Each fix is parsed into a copy of the one before: its grid's source is
+  // set anew. While a set is in use the grid is missing until a fresh answer
+  // of the service replaces the program's own (shown as missing, neither
+  // averaged nor stored).
+  FixNetGrid(fix) = m_bUdpCoordinateService ? kNetGridMissing : kNetGridOwn;
 
   if (m_CoordinateSystem.IsEncrypt() && LimitDatePassed()) {
     fix.Grid = xyhCoord{};
@@ -378,7 +383,10 @@ void CMainFrame::CorrectFix() {
                                                fix.CorrectedPosition.H);
     if (!request.empty()) m_UDPSocket.SendData(reinterpret_cast<const BYTE*>(request.data()), static_cast<int>(request.size()));
     UDPCorsCoordinateResult result;
-    if (m_UDPCorsClient.GetResultIfFresh(kUdpResultMaxAgeMs, result)) fix.Grid = result.Grid;
+    if (m_UDPCorsClient.GetResultIfFresh(kUdpResultMaxAgeMs, result)) {
+      fix.Grid = result.Grid;
+      FixNetGrid(fix) = kNetGridService;
+    }
   }
 }
 
@@ -686,9 +694,16 @@ void CMainFrame::UpdatePositionStatusText() {
   s[T::Latitude] = AngleToString(fix.CorrectedPosition.B, ANGLE_FORMAT_PACKED_DMS, 4);
   s[T::Longitude] = AngleToString(fix.CorrectedPosition.L, ANGLE_FORMAT_PACKED_DMS, 4);
   s[T::EllipsoidHeight].Format(_T("%.3fm"), fix.CorrectedPosition.H);
-  s[T::GridNorth].Format(_T("%.3fm"), fix.Grid.x);
-  s[T::GridEast].Format(_T("%.3fm"), fix.Grid.y);
-  s[T::GridHeight].Format(_T("%.3fm"), fix.Grid.h);
+  if (FixNetGridMissing(fix)) {
+    // The program's own grid lies in another frame than the service's.
+    s[T::GridNorth] = kNetGridMissingText;
+    s[T::GridEast] = _T("?");
+    s[T::GridHeight] = _T("?");
+  } else {
+    s[T::GridNorth].Format(_T("%.3fm"), fix.Grid.x);
+    s[T::GridEast].Format(_T("%.3fm"), fix.Grid.y);
+    s[T::GridHeight].Format(_T("%.3fm"), fix.Grid.h);
+  }
 
   const WorkOption option = m_Project.GetWorkOption();
   if (m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent && option.CompensationType == kCompensationTilt) {

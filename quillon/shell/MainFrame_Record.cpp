@@ -91,6 +91,14 @@ CString Mileage(double value) {
 
 BOOL BarVisible(CWnd& bar) { return bar.GetSafeHwnd() && bar.IsWindowVisible() ? TRUE : FALSE; }
 
+// While a parameter set of the network conversion is in use, a fix without
+// the service's answer holds the program's own grid, another frame: its row
+// would claim a conversion that its coordinates did not get.
+bool NetGridOwed(const CMainFrame& frame, const CGPSPositionData& fix) {
+  return frame.m_bUdpCoordinateService && FixNetGrid(fix) != kNetGridService;
+}
+constexpr const char16_t* kNetGridRefusal = u"网络转换无应答，不能保存数据！";
+
 StakeoutResult FromPointGuidance(const Stakeout_PointGuidance& g) {
   StakeoutResult r;
   r.Target = g.Target.NAME;
@@ -424,7 +432,7 @@ void CMainFrame::FillRecordRows(const CGPSPositionData& fix, int recordMode, con
   point.PointType = POINTTYPE_SURVEY;
   point.DeleteSign = 0;
   point.GPSID = gpsId;
-  point.NetConvertType = m_bUdpCoordinateService ? 1 : -1;
+  point.NetConvertType = m_bUdpCoordinateService && FixNetGrid(fix) == kNetGridService ? 1 : -1;
 
   gps.ID = gpsId;
   gps.Sub_Index = 1;
@@ -517,6 +525,7 @@ BOOL CMainFrame::RecordPoint(int kind) {
   if (!m_Project.IsOpen()) return refuse(u"工程没有打开，不能保存数据！");
   if (!m_PointManage.IsOpen()) return refuse(u"数据文件没有打开，不能保存数据！");
   if (!FixHasPosition(m_CurrentPosition)) return refuse(u"当前点无效，不能保存数据！");
+  if (NetGridOwed(*this, m_CurrentPosition)) return refuse(kNetGridRefusal);
   const BOOL tiltSensor = m_GPSManage.m_ReplyParser.deviceInfo.sensorPresent ? TRUE : FALSE;
   const int compensation = m_Project.GetWorkOption().CompensationType;
   if (tiltSensor && compensation == 2 && (!FixTiltValid(m_CurrentPosition) || !m_bMagneticCalibrated))
@@ -597,6 +606,7 @@ BOOL CMainFrame::RecordPoint(int kind) {
     // above let fixes in, and the receiver may have lost its position since
     // the command was given.
     if (!FixHasPosition(m_CurrentPosition)) return refuse(u"当前点无效，不能保存数据！");
+    if (NetGridOwed(*this, m_CurrentPosition)) return refuse(kNetGridRefusal);
     // No dialog asks for a name here, and a point without one cannot be
     // found again: the first point of a data file takes the name the naming
     // rule gives when there is no name before it.
@@ -616,6 +626,9 @@ BOOL CMainFrame::RecordPoint(int kind) {
   for (INT_PTR i = 0; i < request.Epochs.GetSize(); ++i)
     ReduceToAntennaHeight(*this, request.Epochs[i], request.Antenna.AntennaHeight);
   const CGPSPositionData stored = request.Average;
+  // The dialog averages only epochs with the service's grid: an average of
+  // none has none either.
+  if (NetGridOwed(*this, stored)) return refuse(kNetGridRefusal);
 
   PointData point;
   GPSCoordinateData gps;

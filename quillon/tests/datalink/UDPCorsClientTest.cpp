@@ -15,94 +15,19 @@
 
 #include "datalink/UDPCorsClient.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "support/UdpCorsFrames.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-void Int32(Bytes& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(static_cast<uint32_t>(v) >> (8 * i)));
-}
-void Double(Bytes& out, double v) {
-  uint64_t u;
-  std::memcpy(&u, &v, 8);
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<BYTE>(u >> (8 * i)));
-}
-void Text(Bytes& out, const std::string& s) {
-  Int32(out, static_cast<int32_t>(s.size()));
-  out.insert(out.end(), s.begin(), s.end());
-}
-
-// A reply frame around a payload, its length field as given (or the real one).
-Bytes Reply(int type, const Bytes& payload, long long lengthField = -1) {
-  Bytes body{static_cast<BYTE>(type)};
-  Int32(body, static_cast<int32_t>(lengthField < 0 ? static_cast<long long>(payload.size()) : lengthField));
-  body.insert(body.end(), payload.begin(), payload.end());
-  BYTE x = 0;
-  for (BYTE b : body) x ^= b;
-  Bytes frame{0x24, 0x24, 0x24, 0x00};
-  frame.insert(frame.end(), body.begin(), body.end());
-  frame.push_back(x);
-  return frame;
-}
-
-Bytes Login(int code, int kind, double used, double allowed, int year, int month, int day) {
-  Bytes p{static_cast<BYTE>(code), static_cast<BYTE>(kind)};
-  Double(p, used);
-  Double(p, allowed);
-  Int32(p, year);
-  p.push_back(static_cast<BYTE>(month));
-  p.push_back(static_cast<BYTE>(day));
-  return Reply(1, p);
-}
-
-Bytes ConversionItem(int id, int kind, int value, double x, double y, double h) {
-  Bytes p;
-  Int32(p, id);
-  p.push_back(static_cast<BYTE>(kind));
-  Int32(p, value);
-  Double(p, x);
-  Double(p, y);
-  Double(p, h);
-  return p;
-}
-
-Bytes Conversion(int32_t count, const std::vector<Bytes>& items) {
-  Bytes p(8, 0);
-  Int32(p, count);
-  for (const Bytes& i : items) p.insert(p.end(), i.begin(), i.end());
-  return Reply(5, p);
-}
-
-Bytes NamedItem(int id, int kind, double x, double y, double h, int value, const std::string& text) {
-  Bytes p;
-  Int32(p, id);
-  p.push_back(static_cast<BYTE>(kind));
-  Int32(p, 0);
-  Double(p, x);
-  Double(p, y);
-  Double(p, h);
-  Int32(p, value);
-  Text(p, text);
-  return p;
-}
-
-Bytes Named(int32_t count, const std::vector<Bytes>& items) {
-  Bytes p;
-  Int32(p, count);
-  for (const Bytes& i : items) p.insert(p.end(), i.begin(), i.end());
-  return Reply(6, p);
-}
-
-Bytes List(int32_t count, const std::vector<std::pair<std::string, int>>& items) {
-  Bytes p;
-  Int32(p, count);
-  for (const auto& [name, id] : items) {
-    Text(p, name);
-    Int32(p, id);
-  }
-  return Reply(2, p);
-}
+using udpframes::Bytes;
+using udpframes::Conversion;
+using udpframes::ConversionItem;
+using udpframes::Int32;
+using udpframes::List;
+using udpframes::Login;
+using udpframes::Named;
+using udpframes::NamedItem;
+using udpframes::Reply;
 
 int Parse(CUDPCorsClient& client, const Bytes& b) { return client.ParseReply(b.data(), static_cast<int>(b.size())); }
 
@@ -201,9 +126,12 @@ TEST(UDPCorsClient, LoginRepliesStoreTheAccountOrShowOneBoxEach) {
     EXPECT_EQ(boxes.Texts()[0], CString(text));
     EXPECT_EQ(client.m_Account.Result, -1);
     EXPECT_EQ(client.m_Account.Kind, -1);
+    EXPECT_TRUE(client.LoginRefused()) << code;
+    EXPECT_EQ(client.GetLastReplyType(), 1);
   }
   boxes.Clear();
   EXPECT_EQ(Parse(client, Login(1, 0, 12.7, 100.0, 2027, 3, 9)), 1);
+  EXPECT_FALSE(client.LoginRefused());
   EXPECT_TRUE(boxes.Shown().empty());
   EXPECT_EQ(client.m_Account.Result, 1);
   EXPECT_EQ(client.m_Account.Kind, 0);
@@ -211,10 +139,48 @@ TEST(UDPCorsClient, LoginRepliesStoreTheAccountOrShowOneBoxEach) {
   EXPECT_EQ(client.m_Account.TotalCount, 100);
   EXPECT_EQ(client.m_Account.ValidUntil, CString(_T("2027-3-9")));
   EXPECT_EQ(client.GetReplyFlag(), 1);
-  // A later refusal keeps the earlier account state.
+  // A later refusal keeps the earlier account state, and says it refused.
   EXPECT_EQ(Parse(client, Login(2, 1, 0, 0, 1999, 1, 1)), 1);
   EXPECT_EQ(client.m_Account.Result, 1);
   EXPECT_EQ(client.m_Account.ValidUntil, CString(_T("2027-3-9")));
+  EXPECT_TRUE(client.LoginRefused());
+}
+
+// After any reply, a datagram that delivers none (no frame, a failed check,
+// contents that do not decode) leaves no type for the service dialog to act
+// on again, and changes nothing the client holds.
+TEST(UDPCorsClient, ADatagramThatDeliversNoReplyLeavesNoTypeToActOn) {
+  const Bytes login = Login(1, 0, 30.0, 100.0, 2027, 3, 9);
+  const Bytes list = List(2, {{"Zone 3", 17}, {"Local", 18}});
+  const Bytes conversion = Conversion(1, {ConversionItem(1, 4, 0, 10.5, 20.5, 30.5)});
+  const std::pair<int, const Bytes*> before[] = {{1, &login}, {2, &list}, {5, &conversion}};
+  platform::testing::MessageBoxRecorder boxes;
+  for (const auto& [type, last] : before) {
+    for (const auto& [what, datagram] : udpframes::Undelivering()) {
+      SCOPED_TRACE("after a reply of type " + std::to_string(type) + ": " + what);
+      CUDPCorsClient client;
+      for (const Bytes* reply : {&login, &list, &conversion, last})
+        client.Receive(reply->data(), static_cast<int>(reply->size()));
+      ASSERT_EQ(client.GetLastReplyType(), type);
+      client.SetReplyFlag(0);
+      EXPECT_FALSE(client.Receive(datagram.data(), static_cast<int>(datagram.size())));
+      EXPECT_EQ(client.GetLastReplyType(), 0);
+      EXPECT_EQ(client.GetReplyFlag(), 0);
+      EXPECT_FALSE(client.LoginRefused());
+      EXPECT_EQ(client.m_Account.Result, 1);
+      EXPECT_EQ(client.m_Account.Kind, 0);
+      EXPECT_EQ(client.m_Account.UsedCount, 30);
+      EXPECT_EQ(client.m_Account.TotalCount, 100);
+      ASSERT_EQ(client.m_Parameters.GetSize(), 2);
+      EXPECT_EQ(client.m_Parameters.GetAt(1).text, CString(u"Local"));
+      EXPECT_EQ(client.m_Parameters.GetAt(1).value, 18);
+      const UDPCorsCoordinateResult result = client.GetResult();
+      EXPECT_EQ(result.Grid.x, 10.5);
+      EXPECT_EQ(result.Grid.y, 20.5);
+      EXPECT_EQ(result.Grid.h, 30.5);
+    }
+  }
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST(UDPCorsClient, ConversionRepliesKeepTheLastItemAndCountZeroKeepsIt) {

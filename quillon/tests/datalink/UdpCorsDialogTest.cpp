@@ -15,6 +15,7 @@
 #include "receiver/GPSConfig.h"
 #include "satwire/GPSPositionData.h"
 #include "shell/FrameMessages.h"
+#include "support/UdpCorsFrames.h"
 #include "support/UdpCorsService.h"
 #include "support/UiHarness.h"
 
@@ -171,23 +172,79 @@ TEST(UdpCorsDialog, SilentServiceIsAskedAtNineSixThreeZeroAndGivenUp) {
   EXPECT_EQ(boxes.Texts()[0], CString(u"请检查双方的网络及配置!"));
 }
 
-TEST(UdpCorsDialog, ARefusedLoginIsShownOnce) {
+// A refused login is told once per reply, and the status says the login
+// failed, not the account state that an earlier login left in the client
+// (100 uses, 30 of them used); no list is asked for and the login is tried
+// again.
+TEST(UdpCorsDialog, ARefusedLoginSaysTheLoginFailed) {
   uitest::EnsureApp(480, 640);
   UdpCorsService service({"--login-code", "3"});
   ASSERT_TRUE(service.Ready());
   Frame frame("UdpCors_Refused");
+  frame.client.m_Account = UDPCorsAccount{1, 0, 30, 100, CString()};
   MessageBoxRecorder boxes;
   CDeviceDataLinkExtendSourceUDPCorsDlg dlg(frame.context, nullptr);
   uitest::RunModal(dlg, [&] {
     TypeAccount(dlg, service.Port());
     uitest::Click(&dlg, 1013);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return !boxes.Shown().empty(); }, 5000));
-    uitest::Pump(100);
+    for (size_t replies : {1u, 2u}) {
+      ASSERT_TRUE(uitest::PumpUntil([&] { return boxes.Shown().size() == replies; }, 5000)) << service.Log();
+      EXPECT_EQ(Text(dlg, 1020), CString(u"登录失败!")) << "after refusal " << replies;
+    }
     uitest::Click(&dlg, IDCANCEL);
   });
-  ASSERT_EQ(boxes.Texts().size(), 1u);
-  EXPECT_EQ(boxes.Texts()[0], CString(u"次数超限!"));
+  for (const CString& text : boxes.Texts()) EXPECT_EQ(text, CString(u"次数超限!"));
   EXPECT_EQ(frame.client.m_Account.Result, -1);
+  EXPECT_GE(Count(service.Log(), "req 1 "), 2u);
+  EXPECT_EQ(Count(service.Log(), "req 2 "), 0u) << service.Log();
+}
+
+// After the list and the choice of its second set, datagrams from anywhere
+// that deliver no reply (no frame, a failed check, contents that do not
+// decode) change nothing: the choice, the list and the status stay, nothing
+// is sent, and 启用参数 puts the chosen set in use. Each is followed by a
+// frame of a type the dialog passes by, whose arrival the client's reply
+// flag tells.
+TEST(UdpCorsDialog, DatagramsThatDeliverNoReplyChangeNothing) {
+  uitest::EnsureApp(480, 640);
+  UdpCorsService service({"--login-code", "1", "--list", "Zone 3=17", "--list", "Local=18"});
+  ASSERT_TRUE(service.Ready());
+  Frame frame("UdpCors_Stray");
+  MessageBoxRecorder boxes;
+  CUDPSocket stranger;
+  ASSERT_TRUE(stranger.Create());
+  const udpframes::Bytes marker = udpframes::Reply(9, udpframes::Bytes{1});
+  CDeviceDataLinkExtendSourceUDPCorsDlg dlg(frame.context, nullptr);
+  uitest::RunModal(dlg, [&] {
+    TypeAccount(dlg, service.Port());
+    uitest::Click(&dlg, 1013);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return dlg.m_comboParameters.GetCount() == 2; }, 5000)) << service.Log();
+    uitest::ChooseCombo(&dlg, 1168, 1);
+    ASSERT_EQ(Text(dlg, 1168), CString(u"Local"));
+    const CString status = Text(dlg, 1020);
+    EXPECT_EQ(status, CString(u"总次数100,剩余次数88"));
+    const size_t requests = service.Lines("req ").size();
+    stranger.SetRemote(_T("127.0.0.1"), frame.socket.GetLocalPort());
+    for (const auto& [what, datagram] : udpframes::Undelivering()) {
+      SCOPED_TRACE(what);
+      frame.client.SetReplyFlag(0);
+      const BYTE none = 0;
+      stranger.SendData(datagram.empty() ? &none : datagram.data(), static_cast<int>(datagram.size()));
+      stranger.SendData(marker.data(), static_cast<int>(marker.size()));
+      ASSERT_TRUE(uitest::PumpUntil([&] { return frame.client.GetReplyFlag() == 1; }, 5000));
+      EXPECT_EQ(dlg.m_comboParameters.GetCount(), 2);
+      EXPECT_EQ(Text(dlg, 1168), CString(u"Local"));
+      EXPECT_EQ(Text(dlg, 1020), status);
+      EXPECT_TRUE(dlg.GetDlgItem(1014)->IsWindowEnabled());
+    }
+    EXPECT_EQ(service.Lines("req ").size(), requests) << service.Log();
+    uitest::Click(&dlg, 1014);
+    EXPECT_TRUE(frame.inUse);
+    EXPECT_EQ(frame.client.m_ParameterId, 18);
+    uitest::Click(&dlg, 1014);
+    uitest::Click(&dlg, IDCANCEL);
+  });
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST(UdpCorsDialog, DelayCountsHoursAndWrapsAtMidnight) {

@@ -1,8 +1,9 @@
 // The frame's road to the UDP correction service: a replayed log's fixes
 // each ask the loopback service for their grid through the frame's socket;
-// the service's answers ride on the fixes while they are fresh, and after two
-// seconds of silence the frame's own conversion (checked with PROJ's cs2cs)
-// takes over again.
+// the service's answers ride on the fixes while they are fresh. After two
+// seconds of silence a fix holds no answer: its grid is the frame's own
+// conversion (checked with PROJ's cs2cs), marked as missing, and the
+// readout says the service does not answer instead of showing it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "platform/testing/Paths.h"
 #include "platform/testing/Pump.h"
 #include "receiver/GPSConfig.h"
+#include "shell/FixFields.h"
 #include "shell/FrameMessages.h"
 #include "shell/MainFrame.h"
 #include "support/UdpCorsService.h"
@@ -132,7 +134,9 @@ TEST_F(UdpRoadTest, EachFixAsksTheServiceAndCarriesItsFreshAnswer) {
     EXPECT_NEAR(c.b / kDeg, fix.CorrectedPosition.L, 1e-9) << i;
     EXPECT_DOUBLE_EQ(c.h, fix.CorrectedPosition.H) << i;
     EXPECT_NE(conv[i].find("mode=0 id=3 "), std::string::npos) << conv[i];
-    if (i == 0) continue;  // nothing had arrived before the first fix
+    // Nothing had arrived before the first fix.
+    EXPECT_EQ(FixNetGrid(fix), i == 0 ? kNetGridMissing : kNetGridService) << i;
+    if (i == 0) continue;
     // Each fix shows the answer to the request of the fix before it.
     const Conv before = ParseConv(conv[i - 1]);
     EXPECT_DOUBLE_EQ(fix.Grid.x, before.a * 1e6) << i;
@@ -140,8 +144,8 @@ TEST_F(UdpRoadTest, EachFixAsksTheServiceAndCarriesItsFreshAnswer) {
     EXPECT_DOUBLE_EQ(fix.Grid.h, before.h + 1000) << i;
   }
 
-  // Silent phase: once the last answer is two seconds old, the frame's own
-  // grid is back on every fix, while each fix still asks.
+  // Silent phase: once the last answer is two seconds old, every fix still
+  // asks and holds the frame's own grid, marked as missing.
   UDPCorsCoordinateResult ignored;
   ASSERT_TRUE(PumpUntil([&] { return !frame.m_UDPCorsClient.GetResultIfFresh(2000, ignored); }, 5000));
   for (int i = 0; i < 3; ++i) {
@@ -157,7 +161,10 @@ TEST_F(UdpRoadTest, EachFixAsksTheServiceAndCarriesItsFreshAnswer) {
     out >> e >> n;
     EXPECT_NEAR(fix.Grid.y, e, 1e-3) << command;
     EXPECT_NEAR(fix.Grid.x, n, 1e-3) << command;
+    EXPECT_EQ(FixNetGrid(fix), kNetGridMissing);
   }
+  EXPECT_EQ(frame.m_StatusText[PositionStatusText::GridNorth], CString(kNetGridMissingText));
+  EXPECT_EQ(frame.m_StatusText[PositionStatusText::GridEast], CString(u"?"));
   EXPECT_TRUE(PumpUntil([&] { return service.Lines("conv ").size() == static_cast<size_t>(kAnswers + 3); }, 5000));
   frame.m_hWndPosition = nullptr;
   frame.m_UDPSocket.OnClose(1);

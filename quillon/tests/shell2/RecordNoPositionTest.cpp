@@ -96,35 +96,7 @@ void Epochs(const std::set<size_t>& lost, std::vector<std::string>& epochs, std:
   }
 }
 
-// Watches for a dialog of type T that must not open while it lives: one that
-// opens is counted and cancelled. Once the watch ends the harness's hook
-// ends at its next look.
-template <class T>
-class NoDialog {
- public:
-  NoDialog() : state_(std::make_shared<State>()) {
-    auto state = state_;
-    uitest::OnNextActive([state](CWnd* w) {
-      if (!state->watching) return true;
-      if (auto* d = dynamic_cast<T*>(w)) {
-        ++state->opened;
-        d->EndDialog(IDCANCEL);
-      }
-      return false;
-    });
-  }
-  ~NoDialog() { state_->watching = false; }
-  NoDialog(const NoDialog&) = delete;
-  NoDialog& operator=(const NoDialog&) = delete;
-  int Opened() const { return state_->opened; }
-
- private:
-  struct State {
-    bool watching = true;
-    int opened = 0;
-  };
-  std::shared_ptr<State> state_;
-};
+using rectest::NoDialog;
 
 class RecordNoPositionTest : public rectest::RecordTest {
  protected:

@@ -1,8 +1,8 @@
 // What the recording tests share: a frame with a project and an open data
 // file in a device root of its own, the receiver on a pty answered by the
 // scripted receiver, a window that stands in for the view (and relays the
-// receiver's bytes to the frame), fixes made to order, and the data file read
-// back through the sqlite3 shell.
+// receiver's bytes to the frame), fixes made to order, a watch for a dialog
+// that must not open, and the data file read back through the sqlite3 shell.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "shell/MainFrame.h"
 #include "support/FakeReceiver.h"
 #include "support/GridFix.h"
+#include "support/UiHarness.h"
 #include "support/ViewRecorder.h"
 
 namespace rectest {
@@ -77,6 +78,36 @@ std::string Gsa();
 std::string RowDate(std::time_t t);
 std::string RowTime(std::time_t t);
 std::string GpsId(std::time_t t, bool dated = true);
+
+// Watches for a dialog of type T that must not open while it lives: one that
+// opens is counted and cancelled. Once the watch ends the harness's hook
+// ends at its next look.
+template <class T>
+class NoDialog {
+ public:
+  NoDialog() : state_(std::make_shared<State>()) {
+    auto state = state_;
+    uitest::OnNextActive([state](CWnd* w) {
+      if (!state->watching) return true;
+      if (auto* d = dynamic_cast<T*>(w)) {
+        ++state->opened;
+        d->EndDialog(IDCANCEL);
+      }
+      return false;
+    });
+  }
+  ~NoDialog() { state_->watching = false; }
+  NoDialog(const NoDialog&) = delete;
+  NoDialog& operator=(const NoDialog&) = delete;
+  int Opened() const { return state_->opened; }
+
+ private:
+  struct State {
+    bool watching = true;
+    int opened = 0;
+  };
+  std::shared_ptr<State> state_;
+};
 
 class RecordTest : public DeviceRootTest {
  protected:

@@ -19,24 +19,7 @@ namespace pt = platform::testing;
 using xprogram::Item;
 using xprogram::Screen;
 
-class FinishingOnX : public xprogram::XProgramTest {
- protected:
-  // An item of the command bar (its popups and its close button), by name.
-  std::optional<Item> BarButton(const std::string& name) {
-    return Wait([&](const Item& i) { return i.kind == 'B' && i.shown && i.name == name; });
-  }
-  // A popup of the command bar by its place and text: from the bar, or,
-  // where the bar has no room for it, from the overflow item's list.
-  void OpenBarPopup(int index, const std::string& text) {
-    const std::string name = "commandbar" + std::to_string(index);
-    if (Now().Find([&](const Item& i) { return i.kind == 'B' && i.shown && i.name == name; })) {
-      Tap(BarButton(name));
-      return;
-    }
-    Tap(BarButton("commandbarmore"));
-    Tap(MenuItem(text));
-  }
-};
+class FinishingOnX : public xprogram::XProgramTest {};
 
 TEST_P(FinishingOnX, ExportBoxPointEntryAndTheCloseButton) {
   ASSERT_NO_FATAL_FAILURE(StartProgram(std::nullopt));

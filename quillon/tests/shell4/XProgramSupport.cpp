@@ -448,10 +448,15 @@ void XProgramTest::StartProgram(const std::optional<std::vector<double>>& pole) 
   const fs::path programDir = dir_ / "program";
   fs::create_directories(programDir);
   fs::create_symlink(pt::BuiltProgramDir() / "libdecoder.so", programDir / "libdecoder.so");
-  program_ = x_->StartCommand(pt::ChildCommand("x_program") + " '" + report_.string() + "'",
-                              {"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "LC_NUMERIC=C", "HOME=" + dir_.path().string(),
-                               "SUITE_DEVICE_ROOT=" + device_.string(), "SUITE_PROGRAM_DIR=" + programDir.string(),
-                               "SUITE_PORT_COM5=" + pair_->PortDevice()},
+  std::vector<std::string> env{"QT_QPA_PLATFORM=xcb",
+                               "LANG=C.UTF-8",
+                               "LC_NUMERIC=C",
+                               "HOME=" + dir_.path().string(),
+                               "SUITE_DEVICE_ROOT=" + device_.string(),
+                               "SUITE_PROGRAM_DIR=" + programDir.string(),
+                               "SUITE_PORT_COM5=" + pair_->PortDevice()};
+  env.insert(env.end(), programEnv_.begin(), programEnv_.end());
+  program_ = x_->StartCommand(pt::ChildCommand("x_program") + " '" + report_.string() + "'", env,
                               (dir_ / "program.log").string());
 }
 
@@ -609,6 +614,20 @@ std::optional<Item> XProgramTest::MenuItem(const std::string& text) {
   return Wait([&](const Item& i) { return i.kind == 'M' && i.text == text && i.enabled; });
 }
 
+std::optional<Item> XProgramTest::BarButton(const std::string& name) {
+  return Wait([&](const Item& i) { return i.kind == 'B' && i.shown && i.name == name; });
+}
+
+void XProgramTest::OpenBarPopup(int index, const std::string& text) {
+  const std::string name = "commandbar" + std::to_string(index);
+  if (Now().Find([&](const Item& i) { return i.kind == 'B' && i.shown && i.name == name; })) {
+    Tap(BarButton(name));
+    return;
+  }
+  Tap(BarButton("commandbarmore"));
+  Tap(MenuItem(text));
+}
+
 std::optional<Item> XProgramTest::Row(const std::string& text, int timeoutMs) {
   return Wait([&](const Item& i) { return i.kind == 'I' && i.text.find(text) != std::string::npos; }, timeoutMs);
 }
@@ -622,6 +641,25 @@ bool XProgramTest::KeyIn(const std::string& text) {
     if (!window || !edit) return std::nullopt;
     return edit->text;
   };
+  // A key by its label; the keyboard's own edit, which may show the same
+  // text (a "5" typed before another "5"), is no key.
+  const auto keyOf = [&](const std::string& label, int timeoutMs) {
+    std::optional<Item> found;
+    pt::PollUntil(
+        [&] {
+          const Screen s = Now();
+          const int window = s.Window("Help");
+          if (!window || !s.Active("Help")) return false;
+          if (const Item* i = s.Find([&](const Item& c) {
+                return (c.kind == 'C' || c.kind == 'B') && c.window == window && c.shown && c.text == label &&
+                       c.id != 1018;
+              }))
+            found = *i;
+          return found.has_value();
+        },
+        timeoutMs);
+    return found;
+  };
   // A tap that the keyboard did not take (the machine busy) is tapped
   // again; one that went twice starts the text anew.
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -631,10 +669,10 @@ bool XProgramTest::KeyIn(const std::string& text) {
     bool whole = true;
     for (char ch : text) {
       const std::string k(1, ch);
-      auto key = Labelled("Help", k, 1500);
+      auto key = keyOf(k, 1500);
       if (!key) {
-        Tap(Labelled("Help", std::isdigit(static_cast<unsigned char>(ch)) ? "123" : "abc", 5000));
-        key = Labelled("Help", k, 5000);
+        Tap(keyOf(std::isdigit(static_cast<unsigned char>(ch)) ? "123" : "abc", 5000));
+        key = keyOf(k, 5000);
       }
       if (!key) return false;
       const std::string want = sofar + ch;

@@ -104,6 +104,11 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   std::optional<Item> Labelled(const std::string& title, const std::string& text, int timeoutMs = 30000);
   // The item of the open popup menu with that text.
   std::optional<Item> MenuItem(const std::string& text);
+  // An item of the command bar (its popups and its close button), by name.
+  std::optional<Item> BarButton(const std::string& name);
+  // A popup of the command bar by its place and text: from the bar, or,
+  // where the bar has no room for it, from the overflow item's list.
+  void OpenBarPopup(int index, const std::string& text);
   // A row of a list or tree whose text holds that text.
   std::optional<Item> Row(const std::string& text, int timeoutMs = 30000);
   // Types on the on-screen keyboard in front: CE, each character's key
@@ -130,6 +135,8 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   std::string ScreenshotShowing(const std::string& name, int x, int y, const std::string& colour, int least);
 
   bool keepOpeningKeyboard_ = false;
+  // More of the program's environment ("NAME=value"), set before StartProgram.
+  std::vector<std::string> programEnv_;
   // The receiver's magnetometer calibration (its "SENSOR.PARAMETER" text, 21
   // values joined by '@'), set before StartProgram: the receiver answers the
   // query with it and sends the pole's readings that it turns into the

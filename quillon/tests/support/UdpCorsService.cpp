@@ -12,9 +12,11 @@ UdpCorsService::UdpCorsService(std::vector<std::string> options) {
   const int fd = mkstemp(pattern);
   if (fd >= 0) close(fd);
   log_ = pattern;
+  control_ = log_.string() + ".control";
+  std::ofstream(control_).close();
   std::vector<std::string> args = {"/usr/bin/python3",
                                    std::string(SUITE_SOURCE_DIR) + "/tools/udp_cors_service/udp_cors_service.py",
-                                   "--log", log_.string()};
+                                   "--log", log_.string(), "--control", control_.string()};
   args.insert(args.end(), options.begin(), options.end());
   process_ = std::make_unique<LoopbackProcess>(args);
   if (!process_->Started()) return;
@@ -28,6 +30,7 @@ UdpCorsService::~UdpCorsService() {
   process_.reset();
   std::error_code ignored;
   std::filesystem::remove(log_, ignored);
+  std::filesystem::remove(control_, ignored);
 }
 
 std::string UdpCorsService::Log() const {
@@ -41,4 +44,20 @@ std::vector<std::string> UdpCorsService::Lines(const std::string& prefix) const 
   for (std::string line; std::getline(in, line);)
     if (line.rfind(prefix, 0) == 0) lines.push_back(line);
   return lines;
+}
+
+bool UdpCorsService::Control(const std::string& line) {
+  const size_t done = Lines("control ").size();
+  {
+    std::ofstream out(control_, std::ios::app);
+    out << line << '\n';
+  }
+  return platform::testing::PumpUntil([&] { return Lines("control ").size() > done; }, 10000);
+}
+
+int UdpCorsService::PeerPort() const {
+  const auto requests = Lines("req ");
+  if (requests.empty()) return 0;
+  const auto at = requests.back().rfind(" peer=");
+  return at == std::string::npos ? 0 : std::atoi(requests.back().c_str() + at + 6);
 }
