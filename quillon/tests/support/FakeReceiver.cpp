@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/testing/Pump.h"
 
@@ -43,8 +45,17 @@ FakeReceiver::FakeReceiver(const std::string& device, std::vector<std::string> o
 }
 
 FakeReceiver::~FakeReceiver() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  // It ends at once on the request; once, on a busy machine, it stayed past
+  // ctest's five minutes, and the test with it. Ten seconds, then it is killed.
+  // No messages are handled meanwhile: the frame it spoke to may be going.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool ended = false;
+  while (!(ended = waitpid(pid_, nullptr, WNOHANG) == pid_) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!ended) {
+    kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
 }
