@@ -356,6 +356,9 @@ int CMainFrame::RecordElectricPoint(RecordPositionRequest& request, const CStrin
     return 1;
   }
   // No power-line format: the point alone, as the recording dialog gave it.
+  // That dialog hid the name; a first point, with no name before it to
+  // follow, takes the one the naming rule gives.
+  if (point.NAME.IsEmpty()) point.NAME = NextPointName(CString(), m_RecordConfig.GetPointNameAddStep());
   m_GPSConfig.SetAntenna(request.Antenna);
   return 1;
 }
