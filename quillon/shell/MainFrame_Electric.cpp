@@ -292,7 +292,8 @@ int CMainFrame::RecordElectricPoint(RecordPositionRequest& request, const CStrin
     stakeout.Main.Dy = guidance.DeltaE;
     stakeout.Main.Dh = guidance.DeltaH;
     stakeout.Main.Mileage = guidance.Mileage;
-    stakeout.Main.Distance = guidance.Distance;
+    // Signed, negative left of the line, as for every line row.
+    stakeout.Main.Distance = guidance.Offset;
   }
   const int format = m_Project.GetDataOption().Mode_Sub;
   if (format == 0) {

@@ -31,6 +31,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Nmea.h"
 #include "platform/testing/Paths.h"
+#include "project/PointManage.h"
 #include "project/Project.h"
 #include "receiver/GPSConfig.h"
 #include "receiver/GPSSetting_AntennaDlg.h"
