@@ -70,6 +70,32 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
+// The recorded log again and again, each pass a log's length of seconds
+// later than the one before (checksums made anew), so that no two points
+// stored in the run share a fix time, and with it a GPS ID.
+const char* const kOnward = R"(import sys
+TIME_FIELD = {'GGA': 1, 'RMC': 1, 'ZDA': 1, 'GBS': 1, 'GST': 1, 'GLL': 5}
+lines = [l.rstrip('\r\n') for l in open(sys.argv[1], encoding='latin-1') if l.strip() and not l.startswith('#')]
+def seconds(t):
+    return int(t[0:2]) * 3600 + int(t[2:4]) * 60 + float(t[4:])
+times = [seconds(l.split(',')[TIME_FIELD[l[3:6]]]) for l in lines if l[3:6] in TIME_FIELD]
+period = round(max(times) - min(times)) + 1
+with open(sys.argv[2], 'w', encoding='latin-1', newline='') as out:
+    for k in range(int(sys.argv[3])):
+        for l in lines:
+            body = l[1:].split('*')[0]
+            fields = body.split(',')
+            i = TIME_FIELD.get(fields[0][2:5])
+            if i is not None and i < len(fields) and fields[i]:
+                t = seconds(fields[i]) + k * period
+                fields[i] = '%02d%02d%05.2f' % (int(t // 3600) % 24, int(t % 3600 // 60), t % 60)
+            body = ','.join(fields)
+            check = 0
+            for c in body.encode('latin-1'):
+                check ^= c
+            out.write('$%s*%02X\r\n' % (body, check))
+)";
+
 class PowerLineOnX : public xprogram::XProgramTest {
  protected:
   void SetUp() override {
@@ -77,6 +103,13 @@ class PowerLineOnX : public xprogram::XProgramTest {
     int status = -1;
     pt::RunCommand("/usr/bin/python3 -c 'import numpy' 2>/dev/null", &status);
     ASSERT_EQ(status, 0) << "numpy is needed (python3-numpy)";
+    std::ofstream(dir_ / "onward.py") << kOnward;
+    const fs::path onward = dir_ / "onward.log";
+    const std::string out = pt::RunCommand("/usr/bin/python3 '" + (dir_ / "onward.py").string() + "' '" +
+                                               log_.string() + "' '" + onward.string() + "' 40 2>&1",
+                                           &status);
+    ASSERT_EQ(status, 0) << out;
+    log_ = onward;
   }
 
   // The live grid position as the coordinate readout shows it.
