@@ -505,7 +505,9 @@ void CRecordPositionDlg::OnOK() {
     return;
   }
   m_strName.Trim();
-  if (m_strName.IsEmpty()) {
+  // With the name hidden (power-line survey) the point is named by the store
+  // dialog that follows; a name the surveyor cannot see is not asked for.
+  if (m_strName.IsEmpty() && m_bHideNameCode != 1) {
     Prompt(u"点名不能为空，请输入！");
     m_editName.SetFocus();
     return;

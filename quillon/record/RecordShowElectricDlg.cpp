@@ -10,6 +10,9 @@
 
 namespace {
 
+// Posted to the view by itself as it opens.
+constexpr UINT WM_SHOW_LAST_ROW = WM_APP + 1;
+
 CPointManage& File() { return g_pMainFrame->m_PointManage; }
 
 void AddHeadings(CListCtrl& list, int scale, std::initializer_list<const char16_t*> titles) {
@@ -41,6 +44,7 @@ CString Number(const char16_t* format, double value) {
 
 BEGIN_MESSAGE_MAP(CRecordShowElectricDlg, CDialog)
   ON_BN_CLICKED(1002, OnDetail)
+  ON_MESSAGE(WM_SHOW_LAST_ROW, OnShowLastRow)
 END_MESSAGE_MAP()
 
 CRecordShowElectricDlg::CRecordShowElectricDlg(UINT id, CWnd* parent) : CDialog(id, parent) {
@@ -65,9 +69,16 @@ BOOL CRecordShowElectricDlg::OnInitDialog() {
   m_List.SetRedraw(FALSE);
   if (!LoadRows()) m_List.DeleteAllItems();
   m_List.SetRedraw(TRUE);
-  if (m_List.GetItemCount() > 0) m_List.EnsureVisible(m_List.GetItemCount() - 1, FALSE);
+  // The list lays its rows out and learns its size as the view is shown: a
+  // row scrolled to before that is not scrolled to at all.
+  PostMessage(WM_SHOW_LAST_ROW);
   UpdateData(FALSE);
   return TRUE;
+}
+
+LRESULT CRecordShowElectricDlg::OnShowLastRow(WPARAM, LPARAM) {
+  if (m_List.GetItemCount() > 0) m_List.EnsureVisible(m_List.GetItemCount() - 1, FALSE);
+  return 0;
 }
 
 void CRecordShowElectricDlg::OnDetail() {

@@ -17,6 +17,8 @@ class CRecordShowElectricDlg : public CDialog {
   explicit CRecordShowElectricDlg(UINT id, CWnd* parent);
   void DoDataExchange(CDataExchange* dx) override;
   afx_msg void OnDetail();
+  // Brings the newest record into view once the list has its rows laid out.
+  afx_msg LRESULT OnShowLastRow(WPARAM, LPARAM);
   // The form's columns; its rows from the loaded records (FALSE when the
   // load failed); the point key of a row.
   virtual void AddColumns(int scale) = 0;

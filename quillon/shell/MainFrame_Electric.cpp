@@ -292,7 +292,8 @@ int CMainFrame::RecordElectricPoint(RecordPositionRequest& request, const CStrin
     stakeout.Main.Dy = guidance.DeltaE;
     stakeout.Main.Dh = guidance.DeltaH;
     stakeout.Main.Mileage = guidance.Mileage;
-    stakeout.Main.Distance = guidance.Distance;
+    // Signed, negative left of the line, as for every line row.
+    stakeout.Main.Distance = guidance.Offset;
   }
   const int format = m_Project.GetDataOption().Mode_Sub;
   if (format == 0) {
@@ -356,6 +357,9 @@ int CMainFrame::RecordElectricPoint(RecordPositionRequest& request, const CStrin
     return 1;
   }
   // No power-line format: the point alone, as the recording dialog gave it.
+  // That dialog hid the name; a first point, with no name before it to
+  // follow, takes the one the naming rule gives.
+  if (point.NAME.IsEmpty()) point.NAME = NextPointName(CString(), m_RecordConfig.GetPointNameAddStep());
   m_GPSConfig.SetAntenna(request.Antenna);
   return 1;
 }

@@ -109,6 +109,8 @@ StakeoutResult FromPointGuidance(const Stakeout_PointGuidance& g) {
   return r;
 }
 
+// A line row's distance is the signed offset, negative left of the line's
+// direction: the side is what the lists and cross-sections read from it.
 StakeoutResult FromLineGuidance(const Stakeout_LineGuidance& g) {
   StakeoutResult r;
   r.Target = g.Target.Name;
@@ -116,7 +118,7 @@ StakeoutResult FromLineGuidance(const Stakeout_LineGuidance& g) {
   r.Dy = g.DeltaE;
   r.Dh = g.DeltaH;
   r.Mileage = g.Mileage;
-  r.Distance = g.Distance;
+  r.Distance = g.Offset;
   return r;
 }
 
@@ -281,7 +283,8 @@ void RecordStakeoutRow(CMainFrame& frame, const CGPSPositionData& fix, StakeoutD
         row.Sub.WorkMode = 1;
         if (g.Valid && a.Valid) {
           row.Sub.Mileage = a.Mileage;
-          row.Sub.Distance = a.Distance;
+          // The cross-section line's guidance has its distance as Offset.
+          row.Sub.Distance = a.Offset;
         }
       }
       break;

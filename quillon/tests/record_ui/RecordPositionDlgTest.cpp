@@ -403,6 +403,25 @@ TEST_P(RecordPositionDlgTest, HiddenNameAndCodeAndTiltRows) {
   });
 }
 
+// With the name hidden (power-line survey names its points in the store
+// dialog after this one) an empty name is no reason to stay.
+TEST_P(RecordPositionDlgTest, HiddenEmptyNameIsNotAskedFor) {
+  MessageBoxRecorder boxes;
+  CRecordPositionDlg dlg;
+  Prepare(dlg, 1, Fix(4, 1, 2, 3, 0.01, 0.02, 1, Pole(1.8)));
+  dlg.m_strName = u"";
+  dlg.m_bHideNameCode = 1;
+  const INT_PTR r = uitest::RunModal(dlg, [&] {
+    EXPECT_FALSE(Visible(&dlg, 1006));
+    uitest::Click(&dlg, IDOK);
+    if (dlg.IsWindowVisible()) dlg.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(r, IDOK);
+  for (const CString& text : boxes.Texts()) ADD_FAILURE() << text.ToUtf8();
+  EXPECT_EQ(dlg.m_strName, CString());
+  EXPECT_TRUE(dlg.m_Smooth.GetAveragePosition().Valid);
+}
+
 TEST_P(RecordPositionDlgTest, ChoosingTheSameEntryLeavesTheCodeToTheTask) {
   frame_->m_ExtendRemarkList.AddRemark(ExtendRemarkItem{u"DL", u"电力线"});
   frame_->m_ExtendRemarkList.AddRemark(ExtendRemarkItem{u"FW", u"房屋"});

@@ -110,6 +110,52 @@ TEST_P(RecordShowElectricTest, SwRowsAndAnEmptyFile) {
   EXPECT_EQ(RunRecordShowDHDlg(), IDCANCEL);
 }
 
+// With more records than the list can show, both views open with the last
+// one in view, as the surveyor who just stored it looks for it.
+TEST_P(RecordShowElectricTest, BothViewsOpenWithTheLastRecordInView) {
+  constexpr int kRecords = 60;
+  CString statement, name;
+  for (int i = 1; i <= kRecords; ++i) {
+    name.Format(u"Z%d", i);
+    ElectricDataDH dh;
+    dh.Name = name;
+    dh.GPS_ID = name;
+    ASSERT_TRUE(frame_->m_PointManage.AddElectricDataDH(dh, statement));
+    ElectricDataSW sw;
+    sw.Name = name;
+    sw.GPS_ID = name;
+    ASSERT_TRUE(frame_->m_PointManage.AddElectricDataSW(sw, statement));
+  }
+  // The list's viewport on the screen and the last row's place in it.
+  const auto lastRowShown = [](CRecordShowElectricDlg& d, std::string& where) {
+    CListCtrl& list = d.m_List;
+    const int last = list.GetItemCount() - 1;
+    CRect client, row;
+    list.GetClientRect(&client);
+    if (last < 0 || !list.GetItemRect(last, &row, LVIR_BOUNDS)) return false;
+    where = "top row " + std::to_string(list.GetTopIndex()) + ", " + std::to_string(list.GetCountPerPage()) +
+            " a page, last row " + std::to_string(row.top) + ".." + std::to_string(row.bottom) + " in " +
+            std::to_string(client.top) + ".." + std::to_string(client.bottom);
+    return row.top >= client.top && row.bottom <= client.bottom;
+  };
+  int views = 0;
+  const auto check = [&](CRecordShowElectricDlg& d, const char* form) {
+    ++views;
+    EXPECT_EQ(d.m_List.GetItemCount(), kRecords);
+    EXPECT_LT(d.m_List.GetCountPerPage(), kRecords) << "the records must not all fit";
+    std::string where;
+    EXPECT_TRUE(uitest::PumpUntil([&] { return lastRowShown(d, where); }, 2000)) << form << ": " << where;
+    EXPECT_GT(d.m_List.GetTopIndex(), 0) << form;
+    uitest::SaveScreenshot(&d, std::string("record_show_") + form + "_last_" + recui::ScreenName(GetParam().first));
+    uitest::Click(&d, IDCANCEL);
+  };
+  uitest::OnNextDialog<CRecordShowDHDlg>([&](CRecordShowDHDlg& d) { check(d, "dh"); });
+  EXPECT_EQ(RunRecordShowDHDlg(), IDCANCEL);
+  uitest::OnNextDialog<CRecordShowSWDlg>([&](CRecordShowSWDlg& d) { check(d, "sw"); });
+  EXPECT_EQ(RunRecordShowSWDlg(), IDCANCEL);
+  EXPECT_EQ(views, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, RecordShowElectricTest,
                          ::testing::Values(std::pair{480, 640}, std::pair{240, 320}));
 

@@ -111,7 +111,7 @@ TEST_P(ElectricRecord, ATwoPointSideFeatureLinksItsSecondPointToTheFirst) {
   EXPECT_EQ(point_.NetConvertType, -1);
   EXPECT_EQ(stakeout_.Main.Target, CString(u"L1"));
   EXPECT_DOUBLE_EQ(stakeout_.Main.Mileage, 50.0);
-  EXPECT_DOUBLE_EQ(std::fabs(stakeout_.Main.Distance), 3.0);
+  EXPECT_DOUBLE_EQ(stakeout_.Main.Distance, 3.0) << "east of a line running north: right of it";
   EXPECT_EQ(frame_->m_ElectricLastPointName.szFname, CString(u"121"));
   ASSERT_EQ(Store([&](CWnd& d) {
               EXPECT_EQ(d.GetCheckedRadioButton(1017, 1019), 1018) << "the feature's second point";
@@ -191,10 +191,10 @@ TEST_P(ElectricRecord, AThreePointHouseNamesItsFirstTwoPointsInTheThird) {
   EXPECT_EQ(Sql("SELECT CODE FROM Point ORDER BY ID"), "ZDM\nZDM");
   EXPECT_EQ(frame_->m_ElectricLastPointName.szFname, CString(u"209"));
   // No guidance was made, yet the Stakeout row is the line's for the stored
-  // point (north 50, east 3): 3 m along it, 50 m off it.
+  // point (north 50, east 3): 3 m along it, 50 m off it on its left.
   EXPECT_EQ(stakeout_.Main.Target, CString(u"L1"));
   EXPECT_DOUBLE_EQ(stakeout_.Main.Mileage, 3.0);
-  EXPECT_DOUBLE_EQ(std::fabs(stakeout_.Main.Distance), 50.0);
+  EXPECT_DOUBLE_EQ(stakeout_.Main.Distance, -50.0);
 }
 
 TEST_P(ElectricRecord, ThePowerLineAzimuthRunsFromNorthClockwise) {

@@ -8,7 +8,10 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "project/PointManage.h"
 #include "project/Project.h"
+#include "receiver/GPSConfig.h"
+#include "record/RecordElectricSavePtDHDlg.h"
 #include "record/RecordElectricSavePtSW.h"
+#include "record/RecordPositionDlg.h"
 #include "stakeout/StakeoutTask_Line.h"
 #include "support/UiHarness.h"
 
@@ -80,6 +83,71 @@ TEST_F(RecordPowerLineTest, FailedPointInsertUndoesThePowerLineRow) {
                 "(select count(*) from GPSCoordinate);"),
             "0\n");
   EXPECT_TRUE(WriteTextLines().empty());
+}
+
+// The first topographic point of an empty data file in power-line survey:
+// the recording dialog hides the name, proposes none (no point before it)
+// and takes its OK. In the Daoheng form its store dialog names the point and
+// the row is stored with it; with no power-line form the naming rule gives
+// the name, as for a quick point.
+TEST_F(RecordPowerLineTest, FirstTopographicPointIsNamedAfterTheRecordingDialog) {
+  struct Case {
+    const char* what;
+    int modeSub;
+    const char* rows;  // name, type and the power-line row of the stored point
+  };
+  const Case cases[] = {
+      {"Daoheng", 0, "Z7|1|Z7|1|J1|J2|0\n"},
+      {"no power-line form", 2, "Pt1|1|||||0\n"},
+  };
+  Config_Antenna pole;
+  pole.MeasureHeight = 1.8;
+  frame_->m_GPSConfig.SetAntenna(pole);
+  OpenReceiver();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AlterDataFile(
+        "delete from Point; delete from GPSCoordinate; delete from Stakeout; delete from GPSBackup; "
+        "delete from Electric_Data_DH;");
+    DataOption option = frame_->m_Project.GetDataOption();
+    option.Mode_Sub = c.modeSub;
+    frame_->m_Project.SetDataOption(option);
+    bool nameHidden = false, recorded = false, named = false;
+    CString proposed = u"?";
+    uitest::OnNextDialog<CRecordPositionDlg>([&](CRecordPositionDlg& d) {
+      nameHidden = !d.GetDlgItem(1006)->IsWindowVisible() && !d.GetDlgItem(1044)->IsWindowVisible();
+      d.UpdateData(TRUE);
+      proposed = d.m_strName;
+      if (c.modeSub == 0)
+        uitest::OnNextDialog<CRecordElectricSavePtDHDlg>([&](CRecordElectricSavePtDHDlg& dh) {
+          named = true;
+          uitest::ChooseCombo(&dh, 1015, CRecordElectricSavePtDHDlg::kZStake);
+          dh.GetDlgItem(1016)->SetWindowText(u"Z7");
+          uitest::Click(&dh, IDOK);
+        });
+      uitest::Click(&d, IDOK);
+      recorded = !d.GetSafeHwnd() || !d.IsWindowVisible();
+      // A dialog that refused its OK would hold the test.
+      if (!recorded) d.EndDialog(IDCANCEL);
+    });
+    MessageBoxRecorder boxes;
+    const BOOL stored = frame_->RecordPoint(0);
+    EXPECT_TRUE(nameHidden);
+    EXPECT_EQ(proposed, CString()) << "no point to name it after";
+    for (const CString& text : boxes.Texts()) ADD_FAILURE() << text.ToUtf8();
+    EXPECT_TRUE(recorded) << "the recording dialog refused its OK";
+    EXPECT_EQ(named, c.modeSub == 0);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(frame_->m_bHotkeyEnable);
+    const CString path = frame_->m_PointManage.GetFilePath();
+    frame_->m_PointManage.Close();
+    EXPECT_EQ(Sql("select p.NAME, p.PointType, d.Name, d.Type, d.StartJ, d.EndJ, g.RecordMode from Point p "
+                  "left join Electric_Data_DH d on d.GPS_ID=p.GPSID join GPSCoordinate g on g.ID=p.GPSID;"),
+              c.rows);
+    EXPECT_EQ(Sql("select WorkMode, Target from Stakeout;"), "16|L1\n");
+    EXPECT_EQ(Sql("select count(*) from Electric_Data_SW;"), "0\n");
+    ASSERT_TRUE(frame_->m_PointManage.Open(path));
+  }
 }
 
 }  // namespace

@@ -89,11 +89,13 @@ else:
     side = 1.0 if u[0] * w[1] - u[1] * w[0] > 0 else -1.0
     offset = side * line.distance(Point(n, e))
     out.update(Dx=d[0], Dy=d[1], Mileage=t[6] + along, Offset=offset)
+    # a line's and a road's distance is the signed offset
+    out.update(Distance=offset)
     if kind == 'line':
-        out.update(Dh=t[2] + (t[5] - t[2]) * along / line.length - h, Distance=np.hypot(*d))
+        out.update(Dh=t[2] + (t[5] - t[2]) * along / line.length - h)
     else:
         # the road's design height is 0 until one is entered
-        out.update(Dh=0.0 - h, Distance=offset)
+        out.update(Dh=0.0 - h)
 for k in sorted(out):
     print(k, repr(float(out[k])))
 )";
