@@ -259,11 +259,8 @@ void CMainFrame::SendPositionToBars(const std::vector<CControlBar*>& bars, LPARA
 // ---------------------------------------------------------------- prompts
 
 void CMainFrame::ShowPrompt(CString text) {
-  FrameLink& link = TheFrameLink();
-  link.frame = GetSafeHwnd();
-  link.promptDlg = m_pPromptDlg;
+  TheFrameLink().frame = GetSafeHwnd();
   FramePrompt(text);
-  m_pPromptDlg = link.promptDlg;
 }
 
 // ---------------------------------------------------------------- messages

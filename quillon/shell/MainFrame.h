@@ -16,6 +16,7 @@
 #include "cartwell/CoordinateConvert.h"
 #include "cartwell/CoordinateSystem.h"
 #include "common/ExtendRemarkList.h"
+#include "common/FrameLink.h"
 #include "common/HotkeyConfig.h"
 #include "platform/ControlBar.h"
 #include "platform/Keyboard.h"
@@ -325,7 +326,9 @@ class CMainFrame : public CFrameWnd {
   BOOL m_bHotkeyEnable = TRUE;
   BOOL m_bHookDecimalArmed = FALSE;
   BOOL m_bSendDecimalKey = FALSE;
-  CPromptDlg* m_pPromptDlg = nullptr;
+  // The open notice. It is the slot the notice itself clears when its 确定
+  // closes it, so that a closed notice is never destroyed a second time.
+  CPromptDlg*& m_pPromptDlg = TheFrameLink().promptDlg;
   BOOL m_bMeridianPromptOpen = FALSE;
   BOOL m_bProjectionPromptPending = FALSE;
   CEntity* m_pCollectEntity = nullptr;

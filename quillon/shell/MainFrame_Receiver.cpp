@@ -487,9 +487,9 @@ void CMainFrame::CheckBaseStation() {
   point.Latitude = now.Latitude;
   point.Longitude = now.Longitude;
   point.Altitude = now.Height;
-  BLHCoord blh{now.Latitude * kDegToRad, now.Longitude * kDegToRad, now.Height};
+  // The record form takes degrees, as every other point's grid is made.
   xyhCoord grid;
-  m_CoordinateConvert.BLHToxyh(blh, grid);
+  m_CoordinateConvert.BLHToxyh(BLHCoord{now.Latitude, now.Longitude, now.Height}, grid);
   point.North = grid.x;
   point.East = grid.y;
   point.Height = grid.h;

@@ -51,6 +51,12 @@ the controller's command queue:
                        can be repeated
   --block-pause S      wait S seconds after each block of --stream, so that
                        a stream lasts as a receiver's output does
+  --insert FILE        the whole lines a test appends to FILE while the
+                       receiver runs go out once, in front of the replay's
+                       next epoch (a sentence the receiver sends when
+                       something changes, such as a new base); the line log
+                       gets "#epoch N" after the N-th epoch sent and
+                       "#inserted N" when lines went out in front of it
   --after CMD=FILE     once CMD is answered, send FILE's bytes unchanged in
                        blocks of random sizes as --stream does (the
                        receiver passing a caster's reply through)
@@ -224,6 +230,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--after", action="append", default=[])
     ap.add_argument("--block-pause", type=float, default=0.0)
+    ap.add_argument("--insert")
     args = ap.parse_args()
     epochs = read_epochs(args.replay) if args.replay else []
     if args.pole and epochs:
@@ -291,6 +298,31 @@ def main():
     reader = CommandReader()
     next_block = start
     eol = "\r" if args.cr_only else "\r\n"
+    inserted_upto, epochs_sent = 0, 0
+
+    def take_inserted():
+        """The whole lines appended to --insert since the last call."""
+        nonlocal inserted_upto
+        try:
+            with open(args.insert, "rb") as f:
+                f.seek(inserted_upto)
+                added = f.read()
+        except OSError:
+            return b""
+        whole = added[:added.rfind(b"\n") + 1]
+        inserted_upto += len(whole)
+        return whole
+
+    def send_epoch(epoch):
+        nonlocal epochs_sent
+        ahead = take_inserted() if args.insert else b""
+        os.write(fd, ahead + epoch)
+        epochs_sent += 1
+        if args.insert and log:
+            at = time.monotonic() - start
+            if ahead:
+                log.write(b"%.3f #inserted %d\n" % (at, epochs_sent))
+            log.write(b"%.3f #epoch %d\n" % (at, epochs_sent))
 
     def framed(text):
         if args.checksum:
@@ -325,7 +357,7 @@ def main():
                 log.write(b"%.3f #streamed\n" % (time.monotonic() - start))
         now = time.monotonic()
         if next_epoch is not None and now >= next_epoch:
-            os.write(fd, epochs.pop(0))
+            send_epoch(epochs.pop(0))
             if not epochs and args.loop:
                 epochs = list(all_epochs)
             if epochs:
@@ -356,7 +388,7 @@ def main():
             seen[line] = seen.get(line, 0) + 1
             if args.step and line == args.step:
                 if epochs:
-                    os.write(fd, epochs.pop(0))
+                    send_epoch(epochs.pop(0))
                 continue
             if line in args.ignore:
                 continue

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DrivenFrame.h"
+#include "XProgramSupport.h"
 #include "common/HotkeyConfig.h"
 #include "platform/DevicePath.h"
 #include "platform/KeyHook.h"
@@ -40,10 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = platform::testing;
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using xprogram::ReadText;
 
 void Append(const fs::path& p, const std::string& line) { std::ofstream(p, std::ios::app) << line << "\n"; }
 

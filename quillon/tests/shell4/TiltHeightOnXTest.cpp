@@ -35,7 +35,6 @@ using xprogram::Item;
 using xprogram::Screen;
 using xprogram::Split;
 using xprogram::Sql;
-using xprogram::XPath;
 
 // Magnetometers A and B each with their own scale, skew and offsets, a
 // translation between them and equal bias angles (the two then agree).
@@ -143,20 +142,10 @@ class TiltHeightOnX : public xprogram::XProgramTest {
     w.L = shifted[0];
     w.B = shifted[1];
     w.H = hae + t.up;
-    const std::string base = "/HEAD/CoordinateSystem/";
-    const std::string a = XPath(system_, base + "CoordinateSystem_EllipsoidParameter/Axis");
-    const std::string rf = XPath(system_, base + "CoordinateSystem_EllipsoidParameter/ReciprocalofFlatRate");
-    const std::string proj = base + "CoordinateSystem_ProjectParameter/";
-    const double meridian = std::atof(XPath(system_, proj + "CentralMeridian").c_str()) * 180.0 / M_PI;
-    std::snprintf(command, sizeof command,
-                  "echo '%.12f %.12f' | cs2cs -f %%.6f +proj=longlat +a=%s +rf=%s +to +proj=tmerc +lon_0=%.12f "
-                  "+k=%s +x_0=%s +y_0=%s +a=%s +rf=%s",
-                  w.L, w.B, a.c_str(), rf.c_str(), meridian, XPath(system_, proj + "TK").c_str(),
-                  XPath(system_, proj + "Ty").c_str(), XPath(system_, proj + "Tx").c_str(), a.c_str(), rf.c_str());
-    const auto grid = xprogram::Numbers(pt::RunCommand(command));
-    if (grid.size() < 2) return std::nullopt;
-    w.E = grid[0];
-    w.N = grid[1];
+    const auto grid = OnProjectPlane(w.B, w.L, 0.0);
+    if (!grid) return std::nullopt;
+    w.N = (*grid)[0];
+    w.E = (*grid)[1];
     return w;
   }
 

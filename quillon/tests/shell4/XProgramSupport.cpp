@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -438,6 +439,7 @@ void XProgramTest::StartProgram(const std::optional<std::vector<double>>& pole) 
     args.push_back(std::string("--pole=") + pose);
     if (!poleCalibration_.empty()) args.push_back("--pole-calibration=" + poleCalibration_);
   }
+  args.insert(args.end(), receiverOptions_.begin(), receiverOptions_.end());
   rx_ = std::make_unique<FakeReceiver>(pair_->PeerDevice(), args);
   ASSERT_TRUE(rx_->Ready()) << rx_->Error();
 
@@ -541,6 +543,24 @@ void XProgramTest::NewProjectAndConnect(int dataMode, const fs::path& dictionary
   ASSERT_FALSE(data_.empty()) << "no data file under " << device_;
   system_ = FindFile(device_, ".SP");
   ASSERT_FALSE(system_.empty()) << "no coordinate-system file under " << device_;
+}
+
+std::optional<std::array<double, 3>> XProgramTest::OnProjectPlane(double latitude, double longitude,
+                                                                  double height) const {
+  const std::string base = "/HEAD/CoordinateSystem/";
+  const std::string a = XPath(system_, base + "CoordinateSystem_EllipsoidParameter/Axis");
+  const std::string rf = XPath(system_, base + "CoordinateSystem_EllipsoidParameter/ReciprocalofFlatRate");
+  const std::string proj = base + "CoordinateSystem_ProjectParameter/";
+  const double meridian = std::atof(XPath(system_, proj + "CentralMeridian").c_str()) * 180.0 / M_PI;
+  char command[2048];
+  std::snprintf(command, sizeof command,
+                "echo '%.12f %.12f %.6f' | cs2cs -f %%.6f +proj=longlat +a=%s +rf=%s +to +proj=tmerc +lon_0=%.12f "
+                "+k=%s +x_0=%s +y_0=%s +a=%s +rf=%s",
+                longitude, latitude, height, a.c_str(), rf.c_str(), meridian, XPath(system_, proj + "TK").c_str(),
+                XPath(system_, proj + "Ty").c_str(), XPath(system_, proj + "Tx").c_str(), a.c_str(), rf.c_str());
+  const auto grid = Numbers(pt::RunCommand(command));
+  if (grid.size() != 3) return std::nullopt;
+  return std::array<double, 3>{grid[1], grid[0], grid[2]};
 }
 
 Screen XProgramTest::Now() const {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -125,6 +126,10 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   bool Gone(const std::string& title, int timeoutMs = 30000);
   void Tap(const std::optional<Item>& i);
   std::string Out() const { return ReadText(dir_ / "program.log"); }
+  // A geodetic position (degrees, metres) on the project's plane as PROJ's
+  // cs2cs puts it with the ellipsoid and projection of the project's own
+  // coordinate-system file: north, east, height.
+  std::optional<std::array<double, 3>> OnProjectPlane(double latitude, double longitude, double height) const;
   // How many pixels of the colour ("#rrggbb") lie in the 7x7 square about
   // a point of a screenshot, as ImageMagick reads them.
   static int PixelsAround(const std::string& png, int x, int y, const std::string& colour);
@@ -142,6 +147,8 @@ class XProgramTest : public ::testing::TestWithParam<std::pair<int, int>> {
   // query with it and sends the pole's readings that it turns into the
   // pose's heading. Empty: the unit calibration.
   std::string poleCalibration_;
+  // More options of the scripted receiver, set before StartProgram.
+  std::vector<std::string> receiverOptions_;
   // The opening keyboards answered and when: a tap the busy machine lost is
   // given again after a while, never one that may reach the dialog behind.
   mutable std::vector<std::pair<unsigned long, std::chrono::steady_clock::time_point>> answeredKeyboards_;
