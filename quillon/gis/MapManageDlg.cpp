@@ -259,24 +259,15 @@ void CMapManageDlg::OnAddLayer() {
   delete progress;
   // A file the layer could not read, or that holds nothing to draw, is no
   // layer of the map: it leaves the list as it was, and the surveyor learns
-  // which file it was.
-  bool readable = true;
+  // which file it was. The new layer is the first of the list.
+  bool readable = false;
   {
     auto hold = CMapManage::LockDrawing();
-    CArray<CMapLayer*, CMapLayer*>& layers = m_pMapManage->m_MapLayerArray;
-    for (INT_PTR i = 0; i < layers.GetSize(); ++i) {
-      CMapLayer* layer = layers[i];
-      if (!layer || layer->GetMapItem().FullPathName != path) continue;
-      readable = layer->HasData() != 0;
-      if (!readable) {
-        layers.RemoveAt(i);
-        layer->Clear();
-        delete layer;
-      }
-      break;
-    }
+    CMapLayer* layer = m_pMapManage->m_MapLayerArray[0];
+    readable = layer && layer->HasData() != 0;
   }
   if (!readable) {
+    RemoveLayer(0);
     CString text;
     text.Format(u"文件 '%s' 中没有可读取的地图数据，不能添加!", path.GetString());
     MessageBox(text, u"Warning", MB_OK | MB_ICONEXCLAMATION);
@@ -286,20 +277,22 @@ void CMapManageDlg::OnAddLayer() {
   SelectRow(0);
 }
 
+void CMapManageDlg::RemoveLayer(int i) {
+  // The drawing pass reads the list; the layer is no longer listed, so
+  // the manager's Clear would never free it.
+  auto hold = CMapManage::LockDrawing();
+  CMapLayer* layer = m_pMapManage->m_MapLayerArray[i];
+  m_pMapManage->m_MapLayerArray.RemoveAt(i);
+  if (layer) {
+    layer->Clear();
+    delete layer;
+  }
+}
+
 void CMapManageDlg::OnDeleteLayer() {
   const int row = GetSelectedLayer();
   if (row < 0) return;
-  {
-    // The drawing pass reads the list; the layer is no longer listed, so
-    // the manager's Clear would never free it.
-    auto hold = CMapManage::LockDrawing();
-    CMapLayer* layer = m_pMapManage->m_MapLayerArray[row];
-    m_pMapManage->m_MapLayerArray.RemoveAt(row);
-    if (layer) {
-      layer->Clear();
-      delete layer;
-    }
-  }
+  RemoveLayer(row);
   m_pMapManage->ConfigSave();
   m_ListLayer.DeleteItem(row);
   const int count = m_ListLayer.GetItemCount();

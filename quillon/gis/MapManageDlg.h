@@ -57,6 +57,8 @@ class CMapManageDlg : public CDialog {
   void ShowRow(int row, const MapConfigItem& item, COLORREF swatch);
   void InsertRow(int row, const MapConfigItem& item);
   void SelectRow(int row);
+  // Takes layer i out of the manager's list and frees it.
+  void RemoveLayer(int i);
   // Runs the settings dialog of the item's Format on item; IDOK, IDCANCEL,
   // or -1 for a Format without one. shape is the layer's shapefile, if any.
   INT_PTR RunSettings(MapConfigItem& item, CMap_Shape* shape);
