@@ -307,6 +307,8 @@ TEST_P(PowerLineOnX, FirstTopographicPointAndEveryLineRowKeepTheirSide) {
                        "s.Sub_Mileage from Point p join Stakeout s on s.GPSID=p.GPSID order by p.ID;"));
   ASSERT_EQ(rows.size(), 4u) << Sql(data_, "select * from Stakeout;");
   const Line* lines[4] = {&powerLeft, &powerRight, &stakeLeft, &stakeRight};
+  // The lists print each row's own Distance, to the millimetre: they are
+  // held against it, and it against numpy within the millimetre.
   std::vector<double> offsets;
   std::vector<std::string> names;
   for (int i = 0; i < 4; ++i) {
@@ -322,7 +324,7 @@ TEST_P(PowerLineOnX, FirstTopographicPointAndEveryLineRowKeepTheirSide) {
       EXPECT_EQ(f[6], "1") << "a cross-section point";
       EXPECT_NEAR(std::stod(f[7]), 400.0, 1e-6) << "the cross-section line's mileage";
     }
-    offsets.push_back(want);
+    offsets.push_back(std::stod(f[5]));
     names.push_back(f[0]);
   }
 
