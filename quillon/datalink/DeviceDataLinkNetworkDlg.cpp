@@ -155,13 +155,19 @@ CString CDeviceDataLinkNetworkDlg::ChooseFile(BOOL save) {
   return dlg.DoModal() == IDOK ? dlg.GetFilePath() : CString();
 }
 
-// The file carries neither the auto-connect flag nor the receiver-reported
-// status: the imported record keeps the values the dialog held.
+// Each file is read into a fresh record, so that what it does not give is
+// empty rather than left over from the settings before (or an earlier
+// import). The file carries neither the auto-connect flag nor the
+// receiver-reported status: those keep the values the dialog held.
 void CDeviceDataLinkNetworkDlg::OnImport() {
   const CString path = ChooseFile(FALSE);
   if (path.IsEmpty()) return;
   UpdateData(TRUE);
-  Config_DataLink_Network imported = m_Network;
+  Config_DataLink_Network imported;
+  imported.Status = m_Network.Status;
+  imported.ErrorCode = m_Network.ErrorCode;
+  imported.Baud = m_Network.Baud;
+  imported.SignalLevel = m_Network.SignalLevel;
   imported.AutoConnect = m_bAutoConnect;
   if (!ReadNetworkConfigFile(path, imported)) return;
   m_Network = imported;

@@ -344,6 +344,151 @@ TEST_P(NetworkScreens, ServerAndAccessPointPagesArePictured) {
   }
 }
 
+// Every field of the record, each named when it differs.
+void ExpectRecord(const Config_DataLink_Network& r, const Config_DataLink_Network& want) {
+  EXPECT_EQ(r.ConnectionMode, want.ConnectionMode);
+  EXPECT_EQ(r.APN.Name, want.APN.Name);
+  EXPECT_EQ(r.APN.User, want.APN.User);
+  EXPECT_EQ(r.APN.Password, want.APN.Password);
+  EXPECT_EQ(r.Ntrip.TCPPar.Address, want.Ntrip.TCPPar.Address);
+  EXPECT_EQ(r.Ntrip.TCPPar.Port, want.Ntrip.TCPPar.Port);
+  EXPECT_EQ(r.Ntrip.AccountPar.User, want.Ntrip.AccountPar.User);
+  EXPECT_EQ(r.Ntrip.AccountPar.Password, want.Ntrip.AccountPar.Password);
+  EXPECT_EQ(r.Ntrip.MountPoint, want.Ntrip.MountPoint);
+  EXPECT_EQ(r.GSM_BaseNumber, want.GSM_BaseNumber);
+  EXPECT_EQ(r.Status, want.Status);
+  EXPECT_EQ(r.ErrorCode, want.ErrorCode);
+  EXPECT_EQ(r.Baud, want.Baud);
+  EXPECT_EQ(r.SignalLevel, want.SignalLevel);
+  EXPECT_EQ(r.UploadGGAInterval, want.UploadGGAInterval);
+  EXPECT_EQ(r.AutoConnect, want.AutoConnect);
+}
+
+// Two imports in a row: the second file's record stands alone. What it does
+// not give, or gives where the reader does not look, is empty, not the first
+// file's; the auto-connect check and the receiver's status, which no file
+// carries, stay as the page held them.
+TEST_P(NetworkScreens, ImportReadsEachFileIntoAFreshRecord) {
+  MessageBoxRecorder boxes;
+  Config_DataLink_Network carol;
+  carol.ConnectionMode = 2;
+  carol.APN = {u"CMNET", u"carolapn", u"carol apn"};
+  carol.Ntrip.TCPPar = {u"192.0.2.77", 8000};
+  carol.Ntrip.AccountPar = {u"carol", u"carolpw"};
+  carol.Ntrip.MountPoint = u"CAROLMP";
+  carol.GSM_BaseNumber = u"13900000001";
+  carol.UploadGGAInterval = 60;
+  ASSERT_TRUE(CDeviceDataLinkNetworkDlg::WriteNetworkConfigFile(folder->File(u"carol.CCF"), carol));
+
+  const std::string network = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<HEAD><NetworkConfig><Ver>1.0.1.1</Ver><Network>";
+  const std::string end = "</Network></NetworkConfig></HEAD>\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    bool tapAutoConnect;  // the user ticks "开机自动连接网络" before importing
+    int radio;
+    const char16_t* caption;
+    Config_DataLink_Network want;  // the whole record after OK
+  };
+  Config_DataLink_Network noUser;  // the file has no Ntrip_User and no GSM_BaseNumber
+  noUser.ConnectionMode = 3;
+  noUser.APN = {u"3GNET", u"u2", u"p2"};
+  noUser.Ntrip.TCPPar = {u"198.51.100.3", 2101};
+  noUser.Ntrip.AccountPar.Password = u"pw2";
+  noUser.Ntrip.MountPoint = u"RTCM32";
+  noUser.UploadGGAInterval = 5;
+  noUser.AutoConnect = 1;
+  Config_DataLink_Network lateUser;  // Ntrip_User before Ntrip_MountPoint: not found
+  lateUser.ConnectionMode = 5;
+  lateUser.APN = {u"UNINET", u"", u""};
+  lateUser.Ntrip.TCPPar = {u"198.51.100.90", 9000};
+  lateUser.Ntrip.AccountPar.Password = u"";
+  lateUser.Ntrip.MountPoint = u"12";
+  lateUser.GSM_BaseNumber = u"13700000002";
+  lateUser.UploadGGAInterval = 0;
+  lateUser.AutoConnect = 1;
+  const std::vector<Case> cases = {
+      {"no user",
+       network + "<ConnectionMode>3</ConnectionMode><APN_Name>3GNET</APN_Name><APN_User>u2</APN_User>"
+                 "<APN_Password>p2</APN_Password><Ntrip_Host_IP>198.51.100.3</Ntrip_Host_IP>"
+                 "<Ntrip_Host_Port>2101</Ntrip_Host_Port><Ntrip_MountPoint>RTCM32</Ntrip_MountPoint>"
+                 "<Ntrip_Password>" + PeerLine("printf '%s' pw2 | base64 -w0") + "</Ntrip_Password>"
+                 "<UploadGGAInterval>5</UploadGGAInterval>" + end,
+       false, 1020, u"CORS设置", noUser},
+      {"user before mount point",
+       network + "<ConnectionMode>5</ConnectionMode><APN_Name>UNINET</APN_Name><APN_User></APN_User>"
+                 "<APN_Password></APN_Password><Ntrip_Host_IP>198.51.100.90</Ntrip_Host_IP>"
+                 "<Ntrip_Host_Port>9000</Ntrip_Host_Port><Ntrip_User>dave</Ntrip_User>"
+                 "<Ntrip_MountPoint>12</Ntrip_MountPoint><Ntrip_Password></Ntrip_Password>"
+                 "<GSM_BaseNumber>13700000002</GSM_BaseNumber><UploadGGAInterval>0</UploadGGAInterval>" + end,
+       true, 1165, u"ZHD设置", lateUser},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder->host / "second.CCF", c.file);
+    int status = -1;
+    platform::testing::RunCommand("xmllint --noout '" + (folder->host / "second.CCF").string() + "'", &status);
+    ASSERT_EQ(status, 0) << "a well-formed file";
+    CDeviceDataLinkNetworkDlg dlg(context, nullptr);
+    dlg.m_nWorkingMode = 2;
+    dlg.m_Network = SampleNetwork();
+    dlg.m_Network.AutoConnect = c.tapAutoConnect ? 0 : 1;
+    dlg.m_Network.Status = u"online";
+    dlg.m_Network.ErrorCode = u"E12";
+    dlg.m_Network.Baud = 115200;
+    dlg.m_Network.SignalLevel = 27;
+    Config_DataLink_Network want = c.want;
+    want.Status = u"online";
+    want.ErrorCode = u"E12";
+    want.Baud = 115200;
+    want.SignalLevel = 27;
+    ASSERT_EQ(IDOK, uitest::RunModal(dlg, [&] {
+                if (c.tapAutoConnect) {
+                  uitest::Tap(dlg.GetDlgItem(1037)->GetWidget());
+                  ASSERT_TRUE(uitest::PumpUntil([&] { return dlg.IsDlgButtonChecked(1037) == BST_CHECKED; }));
+                }
+                CString chosen;
+                dlg.m_ChooseFile = [&](BOOL save) { return save ? CString() : chosen; };
+                chosen = folder->File(u"carol.CCF");
+                uitest::Click(&dlg, 1019);
+                EXPECT_EQ(dlg.IsDlgButtonChecked(1016), BST_CHECKED);
+                EXPECT_EQ(NetworkLinkText(dlg, 1012), CString(u"60s"));
+                chosen = folder->File(u"second.CCF");
+                uitest::Click(&dlg, 1019);
+                EXPECT_EQ(dlg.IsDlgButtonChecked(c.radio), BST_CHECKED);
+                EXPECT_EQ(NetworkLinkText(dlg, 1023), CString(c.caption));
+                EXPECT_EQ(NetworkLinkText(dlg, 1012), CString::FromUtf8(std::to_string(want.UploadGGAInterval) + "s"));
+                EXPECT_EQ(dlg.IsDlgButtonChecked(1037), BST_CHECKED);
+                uitest::SaveScreenshot(&dlg, std::string("network_import_") + (c.tapAutoConnect ? "late_" : "nouser_") + Screen());
+                // The settings page shows the second file's caster and no
+                // trace of "carol"; closed with Cancel it changes nothing.
+                bool opened = false;
+                if (want.ConnectionMode == 5) {
+                  uitest::OnNextDialog<CDeviceDataLinkNetworkZhdDlg>([&](CDeviceDataLinkNetworkZhdDlg& page) {
+                    opened = true;
+                    EXPECT_EQ(NetworkLinkText(page, 1086), want.Ntrip.TCPPar.Address);
+                    EXPECT_EQ(NetworkLinkText(page, 1163), want.Ntrip.MountPoint);
+                    EXPECT_EQ(NetworkLinkText(page, 1164), CString()) << "the subgroup (user) is empty";
+                    uitest::Click(&page, IDCANCEL);
+                  });
+                } else {
+                  uitest::OnNextDialog<CDeviceDataLinkNetworkNtripDlg>([&](CDeviceDataLinkNetworkNtripDlg& page) {
+                    opened = true;
+                    EXPECT_EQ(NetworkLinkText(page, 1086), want.Ntrip.TCPPar.Address);
+                    EXPECT_EQ(NetworkLinkText(page, 1048), want.Ntrip.MountPoint);
+                    EXPECT_EQ(NetworkLinkText(page, 1026), CString(u"R4312345")) << "the receiver's serial for an empty user";
+                    uitest::Click(&page, IDCANCEL);
+                  });
+                }
+                uitest::Click(&dlg, 1023);
+                EXPECT_TRUE(opened);
+                uitest::Click(&dlg, IDOK);
+              }));
+    ExpectRecord(dlg.m_Network, want);
+  }
+  EXPECT_TRUE(boxes.Texts().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, NetworkScreens,
                          ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
