@@ -43,6 +43,9 @@ int CMapLayer_Google::Open() {
   return m_bLoad;
 }
 
+// A database whose tile tables hold no row opens, yet has nothing to draw.
+int CMapLayer_Google::HasData() { return m_bLoad && m_MapGoogle.HasTiles() ? 1 : 0; }
+
 void CMapLayer_Google::Close() {}
 
 void CMapLayer_Google::SetEllipsoid(CoordinateSystem_EllipsoidParameter ellipsoid) {

@@ -55,6 +55,7 @@ int CMap_Google::OpenMapFile(CString path, HWND progressWnd) {
   if (::GetFileAttributes(path.GetString()) == INVALID_FILE_ATTRIBUTES) return 0;
   if (m_Database.isOpen()) m_Database.close();
   m_Decoded.clear();
+  m_bHasTiles = false;
   {
     std::unique_ptr<char[]> utf8(cartwell::ToMultiByte(path, 65001));
     try {
@@ -69,15 +70,21 @@ int CMap_Google::OpenMapFile(CString path, HWND progressWnd) {
       CString sql;
       sql.Format(u"select MIN(X), MIN(Y), MAX(X), MAX(Y) from Tiles%d;", z);
       CppSQLite3Query query = m_Database.execQuery(Ansi(sql).c_str());
-      if (!query.eof())
+      if (!query.eof()) {
         m_TileRange[z] = CRect(query.getIntField(0), query.getIntField(1), query.getIntField(2), query.getIntField(3));
-      else
+        // The aggregates of a table without rows are NULL; a tile at column
+        // and row 0 reads as 0 like them, yet is a tile.
+        for (int field = 0; field < 4; ++field)
+          if (!query.fieldIsNull(field)) m_bHasTiles = true;
+      } else {
         m_TileRange[z] = CRect(0, 0, 0, 0);
+      }
       progress.Report((z - 3) * 100 / 14);
     }
   } catch (const CppSQLite3Exception&) {
     cartwell::NotifyOnce(u"读取地图边界出错!", u"Warning", path + u"|bounds");
     m_Database.close();
+    m_bHasTiles = false;
     return 0;
   }
   m_nLowestZoom = 4;
@@ -89,7 +96,9 @@ int CMap_Google::OpenMapFile(CString path, HWND progressWnd) {
   std::error_code ec;
   m_SourceTime = fs::last_write_time(platform::MapDevicePath(path.GetString()), ec);
   m_strCacheFolder = CacheFolderOf(path);
-  cartwell::MakeFolders(m_strCacheFolder);
+  // A database without tiles has nothing to cache: no folder of its name is
+  // made beside it (a tile drawn later makes the folders it needs).
+  if (m_bHasTiles) cartwell::MakeFolders(m_strCacheFolder);
   return 1;
 }
 

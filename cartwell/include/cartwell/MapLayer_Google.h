@@ -18,6 +18,7 @@ class CMapLayer_Google : public CMapLayer {
   void DrawAll(CDC* dc, int overlay) override;
   int GetType() override { return 6; }
   int Open() override;
+  int HasData() override;
   void Close() override;
   void SetEllipsoid(CoordinateSystem_EllipsoidParameter ellipsoid) override;
   void SetProjection(CoordinateSystem_ProjectParameter projection) override;

@@ -40,6 +40,8 @@ class CMap_Google : public CObject {
   void SetDestinationEllipsoid(CoordinateSystem_EllipsoidParameter ellipsoid);
   void SetProjection(CoordinateSystem_ProjectParameter projection);
 
+  // Whether a tile table of the opened database holds a row.
+  bool HasTiles() const { return m_bHasTiles; }
   CString GetCacheFolder() const { return m_strCacheFolder; }
   int GetLowestZoom() const { return m_nLowestZoom; }
   int GetHighestZoom() const { return m_nHighestZoom; }
@@ -75,6 +77,7 @@ class CMap_Google : public CObject {
   CRect m_TileRange[18];
   int m_nLowestZoom = 17;
   int m_nHighestZoom = 4;
+  bool m_bHasTiles = false;
   int m_nDrawnZoom = 0;
   double m_dDrawnScale = 0.0;
   // The database file's time when it was opened: older cached tiles came

@@ -118,6 +118,7 @@ TEST(TileDatabaseTest, ZoomLevelsAndRangeAgreeWithGdalAndCs2cs) {
   const TileDatabaseFixture& f = Tiles();
   TileDatabaseLayer l(f.database);
   ASSERT_EQ(l.layer.Open(), 1);
+  EXPECT_EQ(l.layer.HasData(), 1);
   const std::vector<double> zooms =
       Numbers(Peer("sqlite3 -separator ' ' " + Quote(f.mbtiles) + " 'select min(zoom_level), max(zoom_level) from tiles'"));
   ASSERT_EQ(zooms.size(), 2u);
@@ -320,6 +321,55 @@ TEST(TileDatabaseTest, EmptyDatabaseAndRowsWithoutPicturesDrawNothing) {
   EXPECT_FALSE(fs::exists(dir / "holes" / "15" / "26716" / "13300.jpg"));
   EXPECT_FALSE(fs::exists(dir / "holes" / "15" / "26717" / "13301.jpg"));
   EXPECT_EQ(v.At(120, 160), RGB(255, 255, 255));
+}
+
+// Whether a database gives the layer anything to draw is whether a tile
+// table holds a row; the tables, read back with sqlite3, hold the rows
+// written. Only a database with a tile gets its cache folder at opening.
+TEST(TileDatabaseTest, OnlyADatabaseWithATileHasDataAndItsCacheFolder) {
+  RequirePeers({"sqlite3", "convert"});
+  TempDir dir;
+  Peer("convert -size 256x256 xc:'#2060d0' " + Quote(dir / "t.jpg"));
+  std::string tables, count = "select 0";
+  for (int z = 4; z <= 17; ++z) {
+    tables += "CREATE TABLE Tiles" + std::to_string(z) + "(X integer, Y integer, Name text, Tile blob);";
+    count += " + (select count(*) from Tiles" + std::to_string(z) + ")";
+  }
+  const struct {
+    const char* name;
+    const char* rows;  // inserted after the tables
+    int tiles;
+    int hasData;
+  } table[] = {
+      {"none", "", 0, 0},
+      // At column 0 and row 0 the level's range reads as no tiles, and
+      // nothing is drawn; the file holds a tile all the same.
+      {"corner", "INSERT INTO Tiles4 VALUES(0, 0, '4_0_0', readfile('TILE'));", 1, 1},
+      {"one", "INSERT INTO Tiles17 VALUES(107158, 53832, '17_107158_53832', readfile('TILE'));", 1, 1},
+      {"levels",
+       "INSERT INTO Tiles12 VALUES(3348, 1682, '12_3348_1682', readfile('TILE'));"
+       "INSERT INTO Tiles15 VALUES(26790, 13459, '15_26790_13459', readfile('TILE'));",
+       2, 1},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    std::string rows = row.rows;
+    for (size_t at; (at = rows.find("TILE")) != std::string::npos;) rows.replace(at, 4, (dir / "t.jpg").string());
+    const fs::path db = dir / (std::string(row.name) + ".gm");
+    Peer("sqlite3 " + Quote(db) + " \"" + tables + rows + "\"");
+    ASSERT_EQ(Numbers(Peer("sqlite3 " + Quote(db) + " '" + count + ";'")), std::vector<double>{double(row.tiles)});
+    TileDatabaseLayer l(db);
+    ASSERT_EQ(l.layer.Open(), 1);
+    EXPECT_EQ(l.layer.IsLoad(), 1);
+    EXPECT_EQ(l.layer.HasData(), row.hasData);
+    EXPECT_EQ(l.map().GetCacheFolder(), Host(dir / row.name));
+    EXPECT_EQ(fs::is_directory(dir / row.name), row.hasData == 1);
+    EXPECT_EQ(fs::exists(dir / row.name), row.hasData == 1);
+  }
+  // A file that does not open has nothing either.
+  TileDatabaseLayer missing(dir / "missing.gm");
+  EXPECT_EQ(missing.layer.Open(), 0);
+  EXPECT_EQ(missing.layer.HasData(), 0);
 }
 
 // One real tile of zoom 17 and a stray row at the largest column number:
