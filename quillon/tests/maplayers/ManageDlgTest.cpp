@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -388,10 +390,41 @@ TEST_P(ManageDlgTest, DamagedShapefilesDrawWhatGdalReads) {
   view.DestroyWindow();
 }
 
+// Every field of a layer's settings.
+void ExpectSameItem(const MapConfigItem& now, const MapConfigItem& was) {
+  EXPECT_EQ(now.LayerName, was.LayerName);
+  EXPECT_EQ(now.FullPathName, was.FullPathName);
+  EXPECT_EQ(now.DictionaryPathName, was.DictionaryPathName);
+  EXPECT_EQ(now.Format, was.Format);
+  EXPECT_EQ(now.Style, was.Style);
+  EXPECT_EQ(now.Size, was.Size);
+  EXPECT_EQ(now.clrOutLine, was.clrOutLine);
+  EXPECT_EQ(now.clrFill, was.clrFill);
+  EXPECT_EQ(now.clrText, was.clrText);
+  EXPECT_EQ(now.DisplayField, was.DisplayField);
+  EXPECT_EQ(now.Visible, was.Visible);
+  EXPECT_EQ(now.Search, was.Search);
+  EXPECT_EQ(now.Select, was.Select);
+  EXPECT_EQ(now.SemiTransparence, was.SemiTransparence);
+  EXPECT_EQ(now.Edit, was.Edit);
+  EXPECT_EQ(now.MapDataType, was.MapDataType);
+  EXPECT_EQ(now.Reload, was.Reload);
+}
+
+// The names in a folder, folders with a trailing "/"; a shapefile's entity
+// cache, which its layer writes as it reads the file, is left out.
+std::set<std::string> Entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().extension() != ".shpinf") names.insert(e.path().filename().string() + (e.is_directory() ? "/" : ""));
+  return names;
+}
+
 // Files that hold nothing the layers can read are refused as the surveyor
 // adds them, each with a word naming it: the rows, the other layers and the
-// saved layer list stay as they were.
+// saved layer list stay as they were, and nothing is made beside the file.
 TEST_P(ManageDlgTest, UnreadableFilesAreRefusedNamingTheFile) {
+  if (!HaveProgram("sqlite3")) SKIP_OR_FAIL_UNDER_CI() << "sqlite3 is needed";
   for (const char* f : {"road.Shp", "drawing.dxf"})
     ASSERT_EQ(map.InsertMapLayer(-1, CMapManageDlg::NewItem(folder.Device(f))), 1);
   map.Load(nullptr);
@@ -414,13 +447,23 @@ TEST_P(ManageDlgTest, UnreadableFilesAreRefusedNamingTheFile) {
   // A shapefile cut to its header: every record lost.
   maplayers::MakeShapefile(folder.host / "hollow.shp");
   std::filesystem::resize_file(folder.host / "hollow.shp", 100);
+  // A tile database with every tile table the layer reads, and no tile.
+  const std::string tiles = "'" + (folder.host / "tiles.gm").string() + "'";
+  std::string tables, count = "select 0";
+  for (int z = 4; z <= 17; ++z) {
+    tables += "CREATE TABLE Tiles" + std::to_string(z) + "(X integer, Y integer, Name text, Tile blob);";
+    count += " + (select count(*) from Tiles" + std::to_string(z) + ")";
+  }
+  maplayers::Run("sqlite3 " + tiles + " '" + tables + "'");
+  ASSERT_EQ(maplayers::Run("sqlite3 " + tiles + " '" + count + ";'"), "0\n");
+  const std::set<std::string> beside = Entries(folder.host);
 
   MessageBoxRecorder boxes;
   CMapManageDlg dlg;
   dlg.m_pMapManage = &map;
   uitest::RunModal(dlg, [&] {
     dlg.m_ListLayer.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    for (const char* file : {"empty.dxf", "noise.dxf", "image.gcp", "hollow.shp"}) {
+    for (const char* file : {"empty.dxf", "noise.dxf", "image.gcp", "hollow.shp", "tiles.gm"}) {
       SCOPED_TRACE(file);
       boxes.Clear();
       bool settings = false;
@@ -443,21 +486,53 @@ TEST_P(ManageDlgTest, UnreadableFilesAreRefusedNamingTheFile) {
       EXPECT_EQ(Rows(dlg), (std::vector<CString>{u"road", u"drawing"}));
       EXPECT_EQ(Layers(), Rows(dlg));
       EXPECT_EQ(Selected(dlg), 1);
+      EXPECT_EQ(Entries(folder.host), beside) << "nothing made beside the file";
     }
     uitest::SaveScreenshot(&dlg, "manage_refused_" + std::to_string(GetParam().first));
     uitest::Click(&dlg, IDOK);
   });
+  map.WaitForDrawing();
+  EXPECT_EQ(Entries(folder.host), beside);
+  EXPECT_FALSE(std::filesystem::exists(folder.host / "tiles")) << "no cache folder of the refused database";
   // As the frame does after the dialog.
   ASSERT_EQ(map.ConfigSave(), 1);
   EXPECT_EQ(maplayers::Run("cat '" + cfg.string() + "'"), saved);
   for (int i = 0; i < 2; ++i) {
-    const MapConfigItem now = Item(i);
-    EXPECT_EQ(now.FullPathName, before[i].FullPathName);
-    EXPECT_EQ(now.Format, before[i].Format);
-    EXPECT_EQ(now.clrOutLine, before[i].clrOutLine);
+    SCOPED_TRACE(i);
+    ExpectSameItem(Item(i), before[i]);
     auto hold = CMapManage::LockDrawing();
-    EXPECT_EQ(map.m_MapLayerArray[i]->IsLoad(), 1) << i;
+    EXPECT_EQ(map.m_MapLayerArray[i]->IsLoad(), 1);
   }
+
+  // The same database once it holds a tile is taken as before, and its
+  // cache folder is made beside it.
+  QImage tile(256, 256, QImage::Format_RGB32);
+  tile.fill(QColor(0x20, 0x60, 0xd0));
+  ASSERT_TRUE(tile.save(QString::fromStdString((folder.host / "tile.jpg").string()), "JPG"));
+  maplayers::Run("sqlite3 " + tiles + " \"INSERT INTO Tiles17 VALUES(107158, 53832, '17_107158_53832', readfile('" +
+                 (folder.host / "tile.jpg").string() + "'));\"");
+  ASSERT_EQ(maplayers::Run("sqlite3 " + tiles + " 'select length(Tile) from Tiles17;'"),
+            std::to_string(std::filesystem::file_size(folder.host / "tile.jpg")) + "\n");
+  boxes.Clear();
+  CMapManageDlg again;
+  again.m_pMapManage = &map;
+  uitest::RunModal(again, [&] {
+    Add(again, folder.Device("tiles.gm"),
+        [] { uitest::OnNextDialog<CMapDXFConfigDlg>([](CMapDXFConfigDlg& s) { uitest::Click(&s, IDOK); }); });
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(Rows(again), (std::vector<CString>{u"tiles", u"road", u"drawing"}));
+    EXPECT_EQ(Layers(), Rows(again));
+    EXPECT_EQ(Selected(again), 0);
+    uitest::Click(&again, IDOK);
+  });
+  const MapConfigItem added = Item(0);
+  EXPECT_EQ(added.Format, 6);
+  EXPECT_EQ(added.FullPathName, folder.Device("tiles.gm"));
+  {
+    auto hold = CMapManage::LockDrawing();
+    EXPECT_EQ(map.m_MapLayerArray[0]->IsLoad(), 1);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder.host / "tiles"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ManageDlgTest, ::testing::ValuesIn(maplayers::kScreens));
