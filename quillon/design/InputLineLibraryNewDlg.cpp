@@ -23,6 +23,8 @@ void CInputLineLibraryNewDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, 1219, m_editName);
   DDX_Control(dx, 1048, m_editMileage);
+  DDX_Control(dx, 1230, m_editAzimuth);
+  DDX_Control(dx, 1320, m_editLength);
   DDX_Control(dx, 1000, m_btnStart);
   DDX_Control(dx, 1001, m_btnEnd);
   DDX_Control(dx, IDOK, m_btnOK);

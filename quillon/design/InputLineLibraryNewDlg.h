@@ -26,7 +26,7 @@ class CInputLineLibraryNewDlg : public CDialog {
   CString m_strEmptyNameText = u"线段名称不能为空，请重新输入！";
   int m_nAzimuthFormat = 0;
   CEditInput_Char m_editName;
-  CEditInput_Number m_editMileage;
+  CEditInput_Number m_editMileage, m_editAzimuth, m_editLength;
   CIconButton m_btnStart, m_btnEnd, m_btnOK, m_btnCancel;
 
  protected:

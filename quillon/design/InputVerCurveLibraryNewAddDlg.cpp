@@ -18,6 +18,8 @@ void CInputVerCurveLibraryNewAddDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, IDOK, m_btnOK);
   DDX_Control(dx, IDCANCEL, m_btnCancel);
+  static constexpr int kValueIds[7] = {1136, 1074, 1010, 1020, 1137, 1019, 1144};
+  for (int i = 0; i < 7; ++i) DDX_Control(dx, kValueIds[i], m_editValues[i]);
   DDX_CBIndex(dx, 1131, m_Element.Method);
   DDX_Text(dx, 1136, m_Element.Mileage);
   DDX_Text(dx, 1074, m_Element.Height);

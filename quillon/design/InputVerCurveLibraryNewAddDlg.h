@@ -16,6 +16,8 @@ class CInputVerCurveLibraryNewAddDlg : public CDialog {
 
   VerCurveElement m_Element;  // entered (grades in percent)
   CIconButton m_btnOK, m_btnCancel;
+  // Station, elevation, radius, the two grades and the two lengths.
+  CEditInput_Number m_editValues[7];
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -9,6 +9,7 @@ CInputVerCurveLibraryNewCheckDlg::CInputVerCurveLibraryNewCheckDlg(CWnd* parent)
 
 void CInputVerCurveLibraryNewCheckDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
+  DDX_Control(dx, 1019, m_editMileage);
   DDX_Text(dx, 1019, CheckMileage);
 }
 

@@ -14,6 +14,7 @@ class CInputVerCurveLibraryNewCheckDlg : public CDialog {
   VerCurveProfile m_Elements;  // set up
   double CheckMileage = 0.0;
   double CheckHeight = 0.0;
+  CEditInput_Number m_editMileage;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
