@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "KeyWalk.h"
@@ -26,7 +27,9 @@ class KeyWalkTest : public ::testing::TestWithParam<std::pair<int, int>> {
 
 TEST_P(KeyWalkTest, EveryBoxOfEveryDialogTakesTypingByTaps) {
   keywalk::SetPen(keywalk::WindowSystemTap);
-  const keywalk::Walk walk = keywalk::WalkTable();
+  // KEYWALK_ONLY=<part of a name> walks those entries alone.
+  const char* only = std::getenv("KEYWALK_ONLY");
+  const keywalk::Walk walk = keywalk::WalkTable(only ? only : "");
   EXPECT_GT(walk.boxes, 0);
   for (const std::string& fault : walk.faults) ADD_FAILURE() << fault;
 }
