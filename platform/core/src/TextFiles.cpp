@@ -52,20 +52,40 @@ bool ReplaceWholeFile(const CString& path, const std::string& bytes) {
   return true;
 }
 
-std::vector<CString> SplitTextLines(const CString& text) {
-  std::vector<CString> lines;
-  const std::u16string& s = text.str();
+namespace {
+
+// Splits the text into its broken lines and returns where the text after the
+// last break begins.
+size_t SplitBrokenLines(const std::u16string& s, std::vector<CString>& lines) {
   size_t pos = 0;
   while (pos < s.size()) {
     size_t end = s.find(u'\n', pos);
     if (end == std::u16string::npos) end = s.find(u'\r', pos);
-    if (end == std::u16string::npos) end = s.size();
+    if (end == std::u16string::npos) break;
     std::u16string line = s.substr(pos, end - pos);
     const size_t cr = line.find(u'\r');
     if (cr != std::u16string::npos) line.resize(cr);
     lines.emplace_back(std::move(line));
     pos = end + 1;
   }
+  return pos;
+}
+
+}  // namespace
+
+std::vector<CString> SplitTextLines(const CString& text) {
+  std::vector<CString> lines;
+  const std::u16string& s = text.str();
+  const size_t rest = SplitBrokenLines(s, lines);
+  if (rest < s.size()) lines.emplace_back(s.substr(rest));
+  return lines;
+}
+
+std::vector<CString> SplitCompleteLines(const CString& text, CString* rest) {
+  std::vector<CString> lines;
+  const std::u16string& s = text.str();
+  const size_t start = SplitBrokenLines(s, lines);
+  if (rest) *rest = CString(s.substr(start));
   return lines;
 }
 

@@ -24,6 +24,11 @@ bool ReplaceWholeFile(const CString& path, const std::string& bytes);
 // is cut at its first CR; the text after the last line break is a line too.
 std::vector<CString> SplitTextLines(const CString& text);
 
+// The same lines, but only those a line break ends: the text after the last
+// break (a record cut off in the middle of its writing) is not a line. It is
+// handed to `rest` when asked for, empty when the text ends with a break.
+std::vector<CString> SplitCompleteLines(const CString& text, CString* rest = nullptr);
+
 // Fields of a line split at commas, at least `minCount` of them (missing ones
 // empty).
 std::vector<CString> SplitCommaFields(const CString& line, size_t minCount);
