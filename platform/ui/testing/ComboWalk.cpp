@@ -1,7 +1,5 @@
 #include "platform/ComboWalk.h"
 
-#include <sys/wait.h>
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -11,15 +9,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
+#include "platform/ChildWalkOnX.h"
 #include "platform/DialogDriver.h"
-#include "platform/XSession.h"
-#include "platform/testing/Child.h"
-#include "platform/testing/Paths.h"
 #include "platform/ui.h"
 #include "TemplateWalk.h"
 
@@ -30,28 +22,7 @@ using namespace template_walk;
 
 std::string PointText(const QPoint& p) { return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")"; }
 
-// Real taps on the X server the child runs on: the pointer moves there and
-// the button goes down and up. One xdotool reads the taps as they come (a
-// program started for each tap costs a fifth of a second on a busy machine);
-// the walk waits for their events in its own loop.
-class Pen {
- public:
-  Pen() : xdo_(::popen("exec xdotool - 2>/dev/null", "w")) {}
-  ~Pen() {
-    if (xdo_) ::pclose(xdo_);
-  }
-  Pen(const Pen&) = delete;
-  Pen& operator=(const Pen&) = delete;
-  bool ok() const { return xdo_ != nullptr; }
-  void Tap(const QPoint& at) {
-    if (!xdo_) return;
-    std::fprintf(xdo_, "mousemove %d %d mousedown 1 mouseup 1\n", at.x(), at.y());
-    std::fflush(xdo_);
-  }
-
- private:
-  FILE* xdo_;
-};
+using Pen = XPen;
 
 // Counts the pen's releases as the window system delivers them (once per
 // window, not once for each widget an event is handed on to) and the
@@ -193,7 +164,7 @@ class Walker {
     const QPoint rowAt = viewport->mapToGlobal(row.center());
     const QString wanted = combo->itemText(1);
     const int before = pen_.releases;
-    taps_.Tap(rowAt);
+    taps_.Tap(rowAt.x(), rowAt.y());
     PumpUiUntil([&] { return !alive || (pen_.releases > before && !list->isVisible()); }, 5000);
     if (!alive) {
       faults.push_back(where + "the combo went with the tap on its row");
@@ -225,7 +196,7 @@ class Walker {
       return;
     }
     const int beforeOutside = pen_.releases;
-    taps_.Tap(outside);
+    taps_.Tap(outside.x(), outside.y());
     PumpUiUntil([&] { return !alive || (pen_.releases > beforeOutside && !list->isVisible()); }, 5000);
     if (!alive) return;
     if (list->isVisible()) {
@@ -243,7 +214,7 @@ class Walker {
             std::vector<std::string>& faults) {
     QWidget* list = combo->view()->window();
     const int before = pen_.releases, shownBefore = pen_.listShown;
-    taps_.Tap(at);
+    taps_.Tap(at.x(), at.y());
     // The release is the moment that counts: a list that opens on the
     // pen-down and closes as it lifts has been shown and is gone.
     if (!PumpUiUntil([&] { return pen_.releases > before; }, 5000)) {
@@ -282,10 +253,6 @@ bool HasCombo(const DlgTemplate& t) {
   });
 }
 
-std::string ReadLog(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool Listed(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -314,10 +281,7 @@ ComboWalk WalkComboBoxes(const std::vector<UINT>& leaveOut, const ComboBinder& b
 
 int ComboWalkChildMain(const std::vector<UINT>& leaveOut, const ComboBinder& bind) {
   const ComboWalk walk = WalkComboBoxes(leaveOut, bind);
-  std::printf("COMBOS %d\n", walk.combos);
-  for (const std::string& fault : walk.faults) std::printf("FAULT %s\n", fault.c_str());
-  std::printf("END\n");
-  std::fflush(stdout);
+  PrintChildWalkReport("COMBOS", walk.combos, walk.faults);
   return 0;
 }
 
@@ -330,45 +294,10 @@ ComboWalk ComboWalkOnXAtBothScreens(const std::string& child, const std::vector<
         return t && !Listed(leaveOut, id) && HasCombo(*t);
       }))
     return all;
-  for (SIZE screen : {SIZE{480, 640}, SIZE{240, 320}}) {
-    const std::string size = std::to_string(screen.cx) + "x" + std::to_string(screen.cy);
-    TempDir dir;
-    const std::string log = (dir / "combo_walk.out").string();
-    XSession x(screen.cx, screen.cy);
-    if (!x.ok()) {
-      all.faults.push_back("Xvfb and xdotool are needed (scripts/install-deps.sh)");
-      return all;
-    }
-    const pid_t walker =
-        x.StartCommand(ChildCommand(child) + " " + std::to_string(screen.cx) + " " + std::to_string(screen.cy),
-                       {"QT_QPA_PLATFORM=xcb", "LC_NUMERIC=C"}, log);
-    // Each combo costs a few taps; a program has a few hundred. A child that
-    // ends without its report (a crash) is looked at, not reaped, here.
-    const bool ended = PollUntil(
-        [&] {
-          if (ReadLog(log).find("\nEND\n") != std::string::npos) return true;
-          siginfo_t info{};
-          return waitid(P_PID, static_cast<id_t>(walker), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                 info.si_pid == walker;
-        },
-        900000);
-    const std::string out = ReadLog(log);
-    if (out.find("\nEND\n") == std::string::npos) {
-      all.faults.push_back("the walk at " + size + (ended ? " ended without its report" : " did not end") + ":\n" +
-                           out);
-      continue;
-    }
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("COMBOS ", 0) == 0) all.combos += std::atoi(line.c_str() + 7);
-      if (line.rfind("FAULT ", 0) != 0) continue;
-      const std::string fault = line.substr(6);
-      const auto colon = fault.find(": ");
-      all.faults.push_back(colon == std::string::npos ? fault + " at " + size
-                                                      : fault.substr(0, colon) + " at " + size + fault.substr(colon));
-    }
-    x.WaitProgram(10000);
-  }
+  // Each combo costs a few taps; a program has a few hundred.
+  const ChildWalkReport report = RunChildWalkOnXAtBothScreens(child, "COMBOS", 900000);
+  all.combos = report.count;
+  all.faults = report.faults;
   return all;
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -255,9 +256,13 @@ void Collect(CWnd& parent, std::vector<CWnd*>& out) {
   }
 }
 
-std::string ScreenText() {
-  const SIZE s = platform::GetScreenSize();
-  return std::to_string(s.cx) + "x" + std::to_string(s.cy);
+// A window the X server has not shown yet takes no tap: the walk begins once
+// it is on the screen and in front.
+void WaitShownInFront(CWnd& wnd) {
+  QWidget* top = wnd.GetWidget() ? wnd.GetWidget()->window() : nullptr;
+  if (!top) return;
+  pt::PumpUiUntil([top] { return top->windowHandle() && top->windowHandle()->isExposed() && top->isActiveWindow(); },
+                  kStepMs);
 }
 
 }  // namespace
@@ -271,7 +276,7 @@ void WalkBoxes(CWnd& wnd, const std::string& name, Walk& walk) {
   Collect(wnd, boxes);
   for (CWnd* box : boxes) {
     if (!box->GetSafeHwnd() || !Usable(box->GetWidget()) || pt::template_walk::Stopped(walk.faults)) continue;
-    const std::string where = name + " box " + std::to_string(box->GetDlgCtrlID()) + " at " + ScreenText() + ": ";
+    const std::string where = name + " box " + std::to_string(box->GetDlgCtrlID()) + ": ";
     if (ReadOnly(box->GetWidget()))
       ReadOnlyBox(wnd, box, where, walk);
     else
@@ -281,6 +286,7 @@ void WalkBoxes(CWnd& wnd, const std::string& name, Walk& walk) {
 
 void WalkShown(CWnd& wnd, const std::string& name, Walk& walk, const std::vector<Step>& steps) {
   walk.walked.push_back(name);
+  WaitShownInFront(wnd);
   WalkBoxes(wnd, name, walk);
   auto* dlg = dynamic_cast<CDialog*>(&wnd);
   for (size_t i = 0; i < steps.size() && dlg; ++i) {
@@ -295,7 +301,7 @@ void WalkModal(CDialog& dlg, const std::string& name, Walk& walk, const std::vec
     WalkShown(dlg, name, walk, steps);
     if (dlg.GetSafeHwnd() && dlg.IsWindowVisible()) dlg.EndDialog(IDCANCEL);
   });
-  if (r == -2) walk.faults.push_back(name + " at " + ScreenText() + ": the dialog never came up");
+  if (r == -2) walk.faults.push_back(name + ": the dialog never came up");
 }
 
 Registrar::Registrar(std::initializer_list<Entry> entries) {

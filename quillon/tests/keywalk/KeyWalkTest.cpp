@@ -31,7 +31,8 @@ TEST_P(KeyWalkTest, EveryBoxOfEveryDialogTakesTypingByTaps) {
   const char* only = std::getenv("KEYWALK_ONLY");
   const keywalk::Walk walk = keywalk::WalkTable(only ? only : "");
   EXPECT_GT(walk.boxes, 0);
-  for (const std::string& fault : walk.faults) ADD_FAILURE() << fault;
+  for (const std::string& fault : walk.faults)
+    ADD_FAILURE() << fault << " at " << GetParam().first << "x" << GetParam().second;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KeyWalkTest, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)),
