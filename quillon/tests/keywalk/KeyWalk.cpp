@@ -265,7 +265,35 @@ void WaitShownInFront(CWnd& wnd) {
                   kStepMs);
 }
 
+// Counts the pen's releases on one widget.
+class ReleaseWatch : public QObject {
+ public:
+  explicit ReleaseWatch(QWidget* w) : w_(w) { w->installEventFilter(this); }
+  ~ReleaseWatch() override {
+    if (w_) w_->removeEventFilter(this);
+  }
+  int releases = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) ++releases;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> w_;
+};
+
 }  // namespace
+
+bool TapControl(CWnd& dlg, int id) {
+  CWnd* control = dlg.GetDlgItem(id);
+  if (!control || !control->GetSafeHwnd() || !control->IsWindowVisible() || !control->IsWindowEnabled()) return false;
+  QWidget* w = control->GetWidget();
+  ReleaseWatch watch(w);
+  if (!CurrentPen()(ScreenRect(w).center())) return false;
+  return pt::PumpUiUntil([&] { return watch.releases > 0; }, kStepMs);
+}
 
 void SetPen(Pen pen) { CurrentPen() = std::move(pen); }
 
@@ -291,7 +319,6 @@ void WalkShown(CWnd& wnd, const std::string& name, Walk& walk, const std::vector
   auto* dlg = dynamic_cast<CDialog*>(&wnd);
   for (size_t i = 0; i < steps.size() && dlg; ++i) {
     steps[i](*dlg);
-    pt::PumpUiUntil([] { return false; }, 20);
     WalkBoxes(wnd, name + " (step " + std::to_string(i + 1) + ")", walk);
   }
 }

@@ -40,8 +40,13 @@ bool WindowSystemTap(const QPoint& at);
 // panes) it holds. `name` names it in the faults.
 void WalkBoxes(CWnd& wnd, const std::string& name, Walk& walk);
 
-// A step that makes a choice in an open dialog (enables more boxes); the
-// boxes are walked after each step.
+// Taps a control of an open dialog with the walk's pen (a radio button, a
+// check box, a button that shows more boxes) and waits until the control
+// has had the pen's release; false when it cannot be tapped.
+bool TapControl(CWnd& dlg, int id);
+
+// A step that makes a choice in an open dialog (enables more boxes), by
+// TapControl where a tap makes it; the boxes are walked after each step.
 using Step = std::function<void(CDialog&)>;
 // Runs the dialog modal, walks its boxes, then after each step again, and
 // ends it with Cancel (or whatever is left open: -3). Records a fault when
