@@ -25,6 +25,7 @@ void CToolCalculateOffsetAngleDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDOK, m_btnOK);
   DDX_Control(dx, IDCANCEL, m_btnCancel);
   DDX_Control(dx, 1117, m_btnPoint);
+  DDX_Control(dx, 1422, m_editOffsetAngle);
   DDX_Text(dx, 1422, m_dOffsetAngle);
 }
 

@@ -6,6 +6,7 @@
 #include "cartwell/CoordinateRecord.h"
 #include "cartwell/SurveyCoord.h"
 #include "common/ColorButton.h"
+#include "common/EditInput_Number.h"
 #include "common/IconButton.h"
 #include "platform/ui.h"
 
@@ -28,6 +29,8 @@ class CToolCalculateOffsetAngleDlg : public CDialog {
   BOOL m_bPointSet = FALSE;
   SurveyCoord m_Point;
   double m_dOffsetAngle = 0.0;
+  // The computed angle may be corrected by hand before OK.
+  CEditInput_Number m_editOffsetAngle;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
