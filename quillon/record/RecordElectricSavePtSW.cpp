@@ -53,6 +53,7 @@ void CRecordElectricSavePtSW::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, 1034, m_editWidth);
   DDX_Control(dx, 1035, m_editHeight);
   DDX_Control(dx, 1036, m_editAngle);
+  DDX_Control(dx, 1017, m_comboForm);
   DDX_Text(dx, 1016, m_strName);
   DDX_Text(dx, 1156, m_strNote);
   DDX_CBIndex(dx, 1015, m_nObject);

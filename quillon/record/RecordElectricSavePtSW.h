@@ -2,6 +2,7 @@
 // object, its soil and dimensions, and the object code built from them.
 #pragma once
 
+#include "common/ComboBoxInput_Char.h"
 #include "common/EditInput_Char.h"
 #include "common/EditInput_Number.h"
 #include "common/IconButton.h"
@@ -37,6 +38,8 @@ class CRecordElectricSavePtSW : public CDialog {
 
   CEditInput_Char m_editName, m_editNote;
   CEditInput_Number m_editWidth, m_editHeight, m_editAngle;
+  // The soil: one of the list or a text of the surveyor's own.
+  CComboBoxInput_Char m_comboForm;
   CIconButton m_btnOK;
   CIconButton m_btnCancel;
   BOOL m_bInitialised = FALSE;
