@@ -14,7 +14,7 @@ bool ReadFileBytes(const CString& path, std::string& bytes) { return platform::R
 
 bool ReplaceFile(const CString& path, const std::string& bytes) { return platform::ReplaceWholeFile(path, bytes); }
 
-std::vector<CString> SplitLines(const CString& text) { return platform::SplitTextLines(text); }
+std::vector<CString> SplitLines(const CString& text) { return platform::SplitCompleteLines(text); }
 
 std::vector<CString> SplitFields(const CString& line, size_t minCount) {
   return platform::SplitCommaFields(line, minCount);

@@ -20,7 +20,8 @@ bool ReadFileBytes(const CString& path, std::string& bytes);
 bool ReplaceFile(const CString& path, const std::string& bytes);
 
 // Lines of a text: a line ends at LF, or at CR where no LF follows; a CR
-// before the LF is cut; the text after the last line break is a line too.
+// before the LF is cut. The text after the last line break is a record cut
+// off before its end and is not read.
 std::vector<CString> SplitLines(const CString& text);
 
 // Fields of a line split at commas; at least `minCount` fields (missing ones

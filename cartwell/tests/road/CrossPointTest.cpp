@@ -282,7 +282,8 @@ TEST(CrossPoint, RoadFileReaderRules) {
   TempDir dir;
   std::string body = "ROADNAME:first,x\r\nshort\r\nELEMENT :1,a,\r\nCROSSPT :P,1,2,\r\n";
   for (int i = 0; i < 1200; ++i) body += "CROSSPT :Q,5,6,7,,1,2,3,4,\r\n";
-  body += "ROADNAME:\r\nCROSSPT :LAST,9,9,9,,0,0,0,0,";  // no line break at the end
+  body += "ROADNAME:\r\nCROSSPT :LAST,9,9,9,,0,0,0,0,\r\n";
+  body += "CROSSPT :CUT,8,8";  // cut off before its line break: not read
   roadtest::WriteBytes((dir / "R.RP").string(), body);
   CRoadDesign_CrossPoint design;
   design.TotalLength = 42;

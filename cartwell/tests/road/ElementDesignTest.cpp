@@ -120,7 +120,8 @@ TEST(ElementDesign, ReaderRules) {
   TempDir dir;
   std::string body = "ROADNAME:n,\r\nMELIAGE :250.5,\r\nshort\r\nCROSSPT :A,1,2,\r\n";
   for (int i = 0; i < 1100; ++i) body += "ELEMENT :2,,0,0,0,,90,1,0,0,\r\n";
-  body += "ELEMENT :3,,0,0,0,,0,10,-50";  // no line break, fields missing
+  body += "ELEMENT :3,,0,0,0,,0,10,-50\r\n";  // fields missing
+  body += "ELEMENT :2,,0,0,0,,45,5";  // cut off before its line break: not read
   roadtest::WriteBytes((dir / "M.RE").string(), body);
   CRoadDesign_Element design;
   ASSERT_EQ(design.LibraryFile_Read(ElementDesignPath(dir, "M.RE")), 1);

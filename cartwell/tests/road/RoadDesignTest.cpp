@@ -62,13 +62,19 @@ TEST(RoadDesign, KeyPointNames) {
   EXPECT_EQ(simple.road.SignPoints[2].Code, u"130.0000");
 }
 
-TEST(RoadDesign, ChineseNameAndLastLineWithoutBreak) {
+TEST(RoadDesign, ChineseNameAndCutLastLine) {
   const std::string gbkName = CString(u"测试道路").ToAnsi();
-  // The last line has no line break: it is read all the same.
-  Loaded f(kHead + "RN," + gbkName + "\r\nPT,0,0,\r\nR.,100,0,\r\nR.,50,90,");
+  // The last line has no line break: it was cut off and is not read.
+  Loaded f(kHead + "RN," + gbkName + "\r\nPT,0,0,\r\nR.,100,0,\r\nR.,50,90,\r\nR.,70,0,");
   ASSERT_EQ(f.result, 1);
   EXPECT_EQ(f.road.RoadName, u"测试道路");
   EXPECT_EQ(f.road.Elements.GetSize(), 3);
+  EXPECT_NEAR(f.road.Elements[2].EndMileage, 150.0, 1e-9);
+  // Without it too few elements are left.
+  MessageBoxRecorder boxes;
+  Loaded g(kHead + "PT,0,0,\r\nR.,100,0,");
+  EXPECT_EQ(g.result, 0);
+  EXPECT_EQ(boxes.Texts(), std::vector<CString>{CString(u"道路元素不能少于2个!")});
 }
 
 TEST(RoadDesign, MoreThanAThousandLinesAreRead) {
