@@ -16,7 +16,9 @@ bool ReadAnsiText(const CString& path, CString& text) {
 
 bool ReplaceFile(const CString& path, const std::string& bytes) { return platform::ReplaceWholeFile(path, bytes); }
 
-std::vector<CString> SplitLines(const CString& text) { return platform::SplitTextLines(text); }
+std::vector<CString> SplitLines(const CString& text, CString* rest) {
+  return platform::SplitCompleteLines(text, rest);
+}
 
 std::vector<CString> SplitFields(const CString& line, size_t minCount) {
   return platform::SplitCommaFields(line, minCount);

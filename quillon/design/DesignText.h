@@ -19,8 +19,9 @@ bool ReadAnsiText(const CString& path, CString& text);
 bool ReplaceFile(const CString& path, const std::string& bytes);
 
 // Lines of a text: a line ends at LF, or at CR where no LF is left; each line
-// is cut at its first CR; the text after the last line break is a line too.
-std::vector<CString> SplitLines(const CString& text);
+// is cut at its first CR. The text after the last line break is a record cut
+// off before its end and is not a line; it is handed to `rest` when asked for.
+std::vector<CString> SplitLines(const CString& text, CString* rest = nullptr);
 
 // Fields of a line split at commas, at least `minCount` of them (missing
 // ones empty).

@@ -14,7 +14,12 @@ int AppendPointFileLines(CString path, double startMileage, CArray<LineLibraryIt
     xyhCoord p;
   };
   std::vector<Point> points;
-  for (const CString& line : design::SplitLines(text)) {
+  // Point files are often typed by hand without a final line end: a last
+  // fragment longer than 5 characters is read as one more point.
+  CString rest;
+  std::vector<CString> pointLines = design::SplitLines(text, &rest);
+  if (rest.GetLength() > 5) pointLines.push_back(rest);
+  for (const CString& line : pointLines) {
     if (line.GetLength() < 5) continue;
     const std::vector<CString> f = design::SplitFields(line, 0);
     if (f.size() < 4) continue;

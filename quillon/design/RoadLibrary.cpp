@@ -50,7 +50,8 @@ CString PointListTargetPath(const CString& source) { return source.Left(source.G
 namespace {
 
 // Lines cut at CR LF (or LF where no CR LF is left); the text after the last
-// line end is a line too; lines shorter than three characters are dropped.
+// line end is a point cut off before its end and is not read; lines shorter
+// than three characters are dropped.
 std::vector<CString> PointLines(const CString& text) {
   std::vector<CString> lines;
   const std::u16string& s = text.str();
@@ -61,7 +62,7 @@ std::vector<CString> PointLines(const CString& text) {
       next = end + 2;
     } else {
       end = s.find(u'\n', pos);
-      if (end == std::u16string::npos) end = s.size();
+      if (end == std::u16string::npos) break;
       next = end + 1;
     }
     std::u16string line = s.substr(pos, end - pos);

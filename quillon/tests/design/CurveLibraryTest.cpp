@@ -97,11 +97,12 @@ TEST_F(CurveLibraryTest, GbkFileMadeByIconvReads) {
   EXPECT_DOUBLE_EQ(200.0, lib.Curves[0].Radius);
 }
 
-TEST_F(CurveLibraryTest, ReaderTakesEveryLineAndTheLastWithoutBreak) {
+TEST_F(CurveLibraryTest, ReaderTakesEveryLineButACutLastOne) {
   std::ostringstream text;
   for (int i = 0; i < 1001; ++i) text << "C" << i << ",1,\r\n";
   text << "\r\n";                 // an empty line: an empty curve
-  text << "Tail,2,,,,,,JD,5";     // cut mid-line, no line break
+  text << "Tail,2,,,,,,JD,5\r\n";
+  text << "Cut,3,,,,,,JD,9";      // cut mid-line, no line break: not read
   WriteBytes(Host("many.SC"), text.str());
   CCurveLibrary lib;
   ASSERT_EQ(1, lib.ReadFile(u"\\many.SC"));

@@ -130,7 +130,8 @@ TEST_F(LineElementFileTest, ReaderTakesAnyLineEndAndEveryLine) {
   body += "MELIAGE :12.5,\n";
   body += "POINTELEMENT :1,1,2,3,12.5,10,90,\n";
   for (int i = 0; i < 1200; ++i) body += "LINEELEMENT :2,-1,-1,-1,1,\n";
-  body += "LINEELEMENT :3,1,250,250,5,";  // no final line break
+  body += "LINEELEMENT :3,1,250,250,5,\n";
+  body += "LINEELEMENT :2,-1,-1,-1,7";  // cut off before its line break: not read
   for (const char* eol : {"\n", "\r\n"}) {
     std::string text = body;
     if (std::string(eol) == "\r\n") {

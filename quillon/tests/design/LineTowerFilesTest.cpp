@@ -28,7 +28,9 @@ void XmlLint(const std::filesystem::path& p) {
 class LineTowerFilesTest : public DeviceRootTest {};
 
 TEST_F(LineTowerFilesTest, LineFileIsRewrittenAsWritten) {
-  std::ofstream(Host("a.SL"), std::ios::binary) << "A,1,2,3,4,5,6,100,P1,P2,\r\n\r\nOnly\r\nlast,0,0,0,3,4,0,10,,";
+  // The record cut off after the last line end is not read.
+  std::ofstream(Host("a.SL"), std::ios::binary)
+      << "A,1,2,3,4,5,6,100,P1,P2,\r\n\r\nOnly\r\nlast,0,0,0,3,4,0,10,,\r\nCUT,1,2,3";
   CLineLibrary lib;
   ASSERT_TRUE(lib.ReadFile(u"\\a.SL"));
   ASSERT_EQ(4, lib.m_LineArray.GetSize());

@@ -33,7 +33,7 @@ TEST_F(ListFilesTest, ProfileListKeepsPathsWithCommas) {
 
   std::ostringstream many;
   for (int i = 0; i < 1001; ++i) many << "P" << i << ",\\D\\P" << i << ".VR,0,\r\n";
-  many << "\r\nlast,\\D\\last.VR,1";
+  many << "\r\nlast,\\D\\last.VR,1\r\ncut,\\D\\cut.VR";  // the cut last record is not read
   std::ofstream(Host("m.VCR"), std::ios::binary) << many.str();
   ASSERT_TRUE(back.ReadFile(u"\\m.VCR"));
   ASSERT_EQ(1003, back.Items.GetSize());

@@ -264,7 +264,7 @@ TEST_F(ProfileFileTest, RoundTripAndReaderRules) {
 
   std::ostringstream many;
   for (int i = 0; i < 1001; ++i) many << i << ",1,2,3,4,5,6,7,1,\r\n";
-  many << "\r\ngarbage\x01\xff,zz\n" << "9,9";
+  many << "\r\ngarbage\x01\xff,zz\n" << "9,9\r\n" << "8,8";  // the cut last point is not read
   std::ofstream(Host("m.VR"), std::ios::binary) << many.str();
   ASSERT_TRUE(ReadVerCurveProfile(u"\\m.VR", back));
   ASSERT_EQ(1004, back.GetSize());

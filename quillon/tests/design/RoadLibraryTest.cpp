@@ -43,7 +43,8 @@ TEST_F(RoadLibraryTest, ListRoundTripKeepsPathsWithCommas) {
   EXPECT_EQ(CString(u"一号路"), back.Items[0].Name);
   EXPECT_EQ(CString(u""), back.Items[1].FilePath);
   EXPECT_DOUBLE_EQ(1000.0, back.Items[1002].StartMileage);
-  std::ofstream(Host("tail.SR"), std::ios::binary) << "A,1,2,\\D\\A.RP,\r\nB,3,4,\\D\\B.RP";
+  // A path without its final comma; the road cut off after the last line end is not read.
+  std::ofstream(Host("tail.SR"), std::ios::binary) << "A,1,2,\\D\\A.RP,\r\nB,3,4,\\D\\B.RP\r\nC,5";
   CRoadLibrary tail;
   ASSERT_TRUE(tail.ReadFile(u"\\tail.SR"));
   ASSERT_EQ(2, tail.Items.GetSize());
@@ -52,10 +53,11 @@ TEST_F(RoadLibraryTest, ListRoundTripKeepsPathsWithCommas) {
 
 TEST_F(RoadLibraryTest, IpListBecomesARoadTheGeometryReloads) {
   for (const char* eol : {"\r\n", "\n"})
-    for (bool finalBreak : {true, false}) {
+    for (bool cutTail : {false, true}) {
       std::string text = std::string("header1") + eol + "header2" + eol + "header3" + eol + "起点,0,0,0,0,0,100" + eol +
-                         "JD1,500,100,80,300,80,0" + eol + "终点,700,600,0,0,0,0";
-      if (finalBreak) text += eol;
+                         "JD1,500,100,80,300,80,0" + eol + "终点,700,600,0,0,0,0" + eol;
+      // A point cut off after the last line end is not read.
+      if (cutTail) text += "JD9,900,900,0,0,0,0";
       Gbk(Host("ROUTE.IP"), text);
       CString target;
       ASSERT_TRUE(ConvertPointListToRP(u"\\ROUTE.IP", FALSE, target));

@@ -130,7 +130,7 @@ TEST_P(RoadLibraryDlg, ListsEditsDeletesAndWritesOnClose) {
 
 TEST_P(RoadLibraryDlg, PointListImportAsksBeforeReplacingADesign) {
   MessageBoxRecorder boxes;
-  const std::string ip = "HDR\r\nHDR\r\nHDR\r\nS,0,0,0,0,0,1000\r\nJD1,100,100,0,200,0,0\r\nE,200,0,0,0,0,0";
+  const std::string ip = "HDR\r\nHDR\r\nHDR\r\nS,0,0,0,0,0,1000\r\nJD1,100,100,0,200,0,0\r\nE,200,0,0,0,0,0\r\n";
   std::ofstream(dir_ / "ROUTE.IP", std::ios::binary) << ip;
   std::ofstream(dir_ / "ROUTE.RP", std::ios::binary) << "mine";
   std::ofstream(dir_ / "TWO.XY", std::ios::binary) << "S 0 0 1000\nE 100 0 0 0 0\n";
