@@ -25,6 +25,21 @@ CString Joiner(CString separator) { return separator == kSpace ? CString(u" ") :
 void Warn(CWnd* w, const char16_t* text) { w->MessageBox(text, u"Warning", MB_OK | MB_ICONEXCLAMATION); }
 }  // namespace
 
+// The keyboard sets the box's text, which the window system does not report
+// as typing.
+BOOL CEntity_Export_SeparatorCombo::PreTranslateMessage(MSG* msg) {
+  if (!msg || msg->message != WM_LBUTTONDOWN) return CComboBoxInput_Char::PreTranslateMessage(msg);
+  CString before;
+  GetWindowText(before);
+  if (!CComboBoxInput_Char::PreTranslateMessage(msg)) return FALSE;
+  CString after;
+  if (GetSafeHwnd()) GetWindowText(after);
+  if (GetSafeHwnd() && after != before && GetParent())
+    GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), CBN_EDITCHANGE),
+                             reinterpret_cast<LPARAM>(GetSafeHwnd()));
+  return TRUE;
+}
+
 CEntity_Export_Define_ItemDlg::CEntity_Export_Define_ItemDlg(CWnd* parent)
     : CDialog(IDD_ENTITY_EXPORT_DEFINE_ITEM, parent) {
   RegisterFeatureDialogs();

@@ -12,6 +12,13 @@
 
 class CEntityDictionary;
 
+// The separator box: a separator typed on the keyboard reaches the dialog
+// as typing in the box does, so that the description follows it at once.
+class CEntity_Export_SeparatorCombo : public CComboBoxInput_Char {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override;
+};
+
 class CEntity_Export_Define_ItemDlg : public CDialog {
  public:
   explicit CEntity_Export_Define_ItemDlg(CWnd* parent = nullptr);
@@ -24,7 +31,7 @@ class CEntity_Export_Define_ItemDlg : public CDialog {
 
   CString m_strDescription;  // edit 1043
   CListBox m_listFields;
-  CComboBox m_comboSeparator;
+  CEntity_Export_SeparatorCombo m_comboSeparator;
   int m_nAngleFormat = 0;
   CString m_strExtension;
   int m_nWriteHead = 0;

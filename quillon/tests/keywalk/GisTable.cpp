@@ -1,6 +1,6 @@
-// The map layers' settings, attribute entry and the feature positioning
-// dialogs in the pen's walk, each built as the layer manager and the frame's
-// feature commands build them.
+// The map layers' settings, attribute entry and the feature positioning and
+// export dialogs in the pen's walk, each built as the layer manager, the
+// frame's feature commands and the export dialog build them.
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -12,7 +12,9 @@
 
 #include "KeyWalk.h"
 #include "cartwell/Map_Shape.h"
+#include "gis/EntityDictionary.h"
 #include "gis/Entity_AttributeDlg.h"
+#include "gis/Entity_Export_Define_ItemDlg.h"
 #include "gis/Entity_Position_ConditionDlg.h"
 #include "gis/Entity_Position_LinePlaneDlg.h"
 #include "gis/Entity_Position_ModeDlg.h"
@@ -318,6 +320,19 @@ const keywalk::Registrar kGisDialogs{
                c.AutoMode = 2;
                dlg.m_StoreCondition = c;
                keywalk::WalkModal(dlg, name, w, {[](CDialog& d) { pt::ChooseCombo(&d, 1011, 0); }});
+             }),
+    // A new user format of the export: the separator and the extension; the
+    // description is read-only.
+    Reaching("自定义格式", {30315}, 2, 1,
+             [](Walk& w, const std::string& name) {
+               Field field;
+               CEntityDictionary dictionary;
+               auto* type = new CEntity;
+               FillTypedRows(*type);
+               dictionary.m_Entities.Add(type);
+               CEntity_Export_Define_ItemDlg dlg;
+               dlg.m_pDictionary = &dictionary;
+               keywalk::WalkModal(dlg, name, w);
              }),
 };
 
