@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/ComboBoxInput_Char.h"
 #include "datalink/DeviceDataLinkExtendSourceDlg.h"
 #include "platform/afx.h"
 #include "satwire/SourceTable.h"
@@ -37,7 +38,9 @@ class CDeviceDataLinkExtendSourceNtripDlg : public CDeviceDataLinkExtendSourceDl
   CString m_strMountPoint;
   CSourceTable m_SourceTable;
   std::string m_strPending;  // source-table bytes not yet split into lines
-  CComboBox m_comboMountPoint;
+  // A typed mount point is the user's (no row chosen): its edit part opens
+  // the keyboard, its arrow the list.
+  CComboBoxInput_Char m_comboMountPoint;
   CListBox m_listStatus;
 
  protected:
