@@ -64,7 +64,7 @@ std::vector<CString> ComboEntries(CComboBox& combo) {
   return out;
 }
 
-NtripParameter Caster(int port, const char16_t* password = u"pass") {
+NtripParameter CasterParameter(int port, const char16_t* password = u"pass") {
   NtripParameter p;
   p.TCPPar.Address = u"127.0.0.1";
   p.TCPPar.Port = port;
@@ -95,7 +95,7 @@ TEST_P(NtripScreens, CasterSettingsSeedTheHistoryAndDeleteAtOnce) {
   platform::WriteProfileString(u"NtripPort", u"HistoryItem2", u"7779");
 
   CDeviceDataLinkExtendSourceNtripSettingDlg dlg;
-  dlg.m_NtripPar = Caster(2101, u"pw");
+  dlg.m_NtripPar = CasterParameter(2101, u"pw");
   dlg.m_NtripPar.AccountPar.User = u"  ";
   dlg.m_NtripPar.MountPoint = u"KEEP";
   std::vector<CString> addresses, ports;
@@ -159,7 +159,7 @@ TEST_P(NtripScreens, SourceDialogAndStreamBrowserArePictured) {
   bytes = bytes.substr(bytes.find("SOURCETABLE 200 OK"));
   std::ofstream(rig.programHost / "sourcetable.dat", std::ios::binary) << bytes;
   CDeviceDataLinkExtendSourceNtripDlg dlg(rig.context, nullptr);
-  dlg.m_NtripPar = Caster(2101);
+  dlg.m_NtripPar = CasterParameter(2101);
   uitest::RunModal(dlg, [&] {
     EXPECT_EQ(rig.slot, dlg.GetSafeHwnd());
     EXPECT_EQ(CString(u"更新接入点"), NtripDialogText(dlg, 1023));
@@ -222,7 +222,7 @@ TEST(NtripDialog, FetchesTheTableThenStreamsAndShowsARefusal) {
   MessageBoxRecorder boxes;
 
   CDeviceDataLinkExtendSourceNtripDlg dlg(rig.context, nullptr);
-  dlg.m_NtripPar = Caster(caster.port);
+  dlg.m_NtripPar = CasterParameter(caster.port);
   uitest::RunModal(dlg, [&] {
     // No cache, no stored mount point: the first start fetches the table.
     EXPECT_EQ(CString(u"更新接入点"), NtripDialogText(dlg, 1023));
@@ -304,7 +304,7 @@ TEST(NtripDialog, CountsTheBytesASecondClientReceives) {
                               got.string() + " 2>'" + clientLog.string() + "'"});
   SourceRig rig("Ntrip_SecondClient");
   CDeviceDataLinkExtendSourceNtripDlg dlg(rig.context, nullptr);
-  dlg.m_NtripPar = Caster(port);
+  dlg.m_NtripPar = CasterParameter(port);
   dlg.m_NtripPar.MountPoint = u"MNT";
   const auto size = [](const fs::path& p) { return fs::exists(p) ? static_cast<long long>(fs::file_size(p)) : -1LL; };
   const long long total = size(log);
@@ -357,7 +357,7 @@ TEST(NtripDialog, MixedLineEndsGiveEveryMountPoint) {
   SourceRig rig("Ntrip_Mixed");
   MessageBoxRecorder boxes;
   CDeviceDataLinkExtendSourceNtripDlg dlg(rig.context, nullptr);
-  dlg.m_NtripPar = Caster(port);
+  dlg.m_NtripPar = CasterParameter(port);
   uitest::RunModal(dlg, [&] {
     uitest::Click(&dlg, 1006);
     ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(dlg, u"接入点获取完毕!"); }, 10000));
