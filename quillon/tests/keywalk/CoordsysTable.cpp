@@ -89,21 +89,10 @@ void WalkPage(const std::string& name, const Record& record, Walk& w, const std:
   keywalk::WalkModal(page, name, w, steps);
 }
 
-// An entry whose walks must type into `typed` boxes and tap `readOnly`
-// read-only ones in all: a choice that no longer enables its boxes would
-// otherwise pass with those boxes never tapped.
+// An entry of the coordinate-system dialogs that must reach its boxes.
 keywalk::Entry Counted(const std::string& title, std::vector<UINT> templates, int typed, int readOnly,
                        std::function<void(Walk&, const std::string&)> run) {
-  const std::string name = "坐标系:" + title;
-  return {name, std::move(templates), [=](Walk& w) {
-            const int boxes = w.boxes, taps = w.readOnly;
-            const size_t faults = w.faults.size();
-            run(w, name);
-            if (w.faults.size() != faults || (w.boxes - boxes == typed && w.readOnly - taps == readOnly)) return;
-            w.faults.push_back(name + ": typed into " + std::to_string(w.boxes - boxes) + " boxes and tapped " +
-                               std::to_string(w.readOnly - taps) + " read-only ones, not " + std::to_string(typed) +
-                               " and " + std::to_string(readOnly));
-          }};
+  return keywalk::Reaching("坐标系:" + title, std::move(templates), typed, readOnly, std::move(run));
 }
 
 // A choice of a list, as a pick from it makes it.

@@ -167,21 +167,10 @@ void FillTypedRows(CEntity& type) {
   step->m_Items.Add(StepMenuItem{u"公路", u"一级", 2});
 }
 
-// An entry that must type into at least `typed` boxes and tap at least
-// `readOnly` read-only ones over its walks, so that a choice or a fix that
-// no longer enables its box fails instead of passing with nothing walked.
+// An entry of the feature and layer dialogs that must reach its boxes.
 keywalk::Entry Reaching(const std::string& title, std::vector<UINT> templates, int typed, int readOnly,
                         std::function<void(Walk&, const std::string&)> run) {
-  const std::string name = "gis " + title;
-  return {name, std::move(templates), [=](Walk& w) {
-            const int boxes = w.boxes, taps = w.readOnly;
-            const size_t faults = w.faults.size();
-            run(w, name);
-            if (w.faults.size() != faults || (w.boxes - boxes >= typed && w.readOnly - taps >= readOnly)) return;
-            w.faults.push_back(name + ": typed into " + std::to_string(w.boxes - boxes) + " boxes and tapped " +
-                               std::to_string(w.readOnly - taps) + " read-only ones, not " + std::to_string(typed) +
-                               " and " + std::to_string(readOnly));
-          }};
+  return keywalk::Reaching("gis " + title, std::move(templates), typed, readOnly, std::move(run));
 }
 
 const keywalk::Registrar kGisDialogs{

@@ -286,13 +286,17 @@ class ReleaseWatch : public QObject {
 
 }  // namespace
 
+bool TapWidgetAt(QWidget* w, const QPoint& global) {
+  if (!w) return false;
+  ReleaseWatch watch(w);
+  if (!CurrentPen()(global)) return false;
+  return pt::PumpUiUntil([&] { return watch.releases > 0; }, kStepMs);
+}
+
 bool TapControl(CWnd& dlg, int id) {
   CWnd* control = dlg.GetDlgItem(id);
   if (!control || !control->GetSafeHwnd() || !control->IsWindowVisible() || !control->IsWindowEnabled()) return false;
-  QWidget* w = control->GetWidget();
-  ReleaseWatch watch(w);
-  if (!CurrentPen()(ScreenRect(w).center())) return false;
-  return pt::PumpUiUntil([&] { return watch.releases > 0; }, kStepMs);
+  return TapWidgetAt(control->GetWidget(), ScreenRect(control->GetWidget()).center());
 }
 
 void SetPen(Pen pen) { CurrentPen() = std::move(pen); }
@@ -329,6 +333,19 @@ void WalkModal(CDialog& dlg, const std::string& name, Walk& walk, const std::vec
     if (dlg.GetSafeHwnd() && dlg.IsWindowVisible()) dlg.EndDialog(IDCANCEL);
   });
   if (r == -2) walk.faults.push_back(name + ": the dialog never came up");
+}
+
+Entry Reaching(const std::string& name, std::vector<UINT> templates, int typed, int readOnly,
+               std::function<void(Walk&, const std::string&)> run) {
+  return {name, std::move(templates), [=](Walk& w) {
+            const int boxes = w.boxes, taps = w.readOnly;
+            const size_t faults = w.faults.size();
+            run(w, name);
+            if (w.faults.size() != faults || (w.boxes - boxes >= typed && w.readOnly - taps >= readOnly)) return;
+            w.faults.push_back(name + ": typed into " + std::to_string(w.boxes - boxes) + " boxes and tapped " +
+                               std::to_string(w.readOnly - taps) + " read-only ones, not " + std::to_string(typed) +
+                               " and " + std::to_string(readOnly));
+          }};
 }
 
 Registrar::Registrar(std::initializer_list<Entry> entries) {

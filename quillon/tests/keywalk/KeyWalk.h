@@ -13,6 +13,8 @@
 
 #include <QPoint>
 
+class QWidget;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +47,9 @@ void WalkBoxes(CWnd& wnd, const std::string& name, Walk& walk);
 // has had the pen's release; false when it cannot be tapped.
 bool TapControl(CWnd& dlg, int id);
 
+// The same at a point of the screen within a widget (a tab of a tab bar).
+bool TapWidgetAt(QWidget* w, const QPoint& global);
+
 // A step that makes a choice in an open dialog (enables more boxes), by
 // TapControl where a tap makes it; the boxes are walked after each step.
 using Step = std::function<void(CDialog&)>;
@@ -63,6 +68,13 @@ struct Entry {
   std::vector<UINT> templates;
   std::function<void(Walk&)> run;
 };
+// An entry whose walks must type into at least `typed` boxes and tap at
+// least `readOnly` read-only ones in all: a tab or a choice that no longer
+// reaches its boxes would otherwise pass with those boxes never tapped.
+// `run` gets the entry's name.
+Entry Reaching(const std::string& name, std::vector<UINT> templates, int typed, int readOnly,
+               std::function<void(Walk&, const std::string&)> run);
+
 // Adds entries to the table (a namespace-scope object in each table file).
 struct Registrar {
   Registrar(std::initializer_list<Entry> entries);

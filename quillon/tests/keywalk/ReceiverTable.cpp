@@ -53,16 +53,15 @@ struct Receiver {
   ReceiverContext plain;
 };
 
-// A tap on a set-up's tab; the pages of the other tabs are hidden. A tab
-// is no control of its own that TapControl could tap: it is tapped with the
-// window system's pen, and chosen as a tap chooses it where that tap did not
-// reach it.
+// A tap on a set-up's tab with the walk's pen; the pages of the other tabs
+// are hidden. It is chosen as a tap chooses it where that tap did not reach
+// it, and the entry's count of boxes then tells.
 Step Tab(int index) {
   return [index](CDialog& d) {
     auto* tabs = static_cast<CTabPageCtrl*>(d.GetDlgItem(1082));
     QTabBar* bar = tabs ? tabs->GetWidget()->findChild<QTabBar*>() : nullptr;
     if (!bar) return;
-    keywalk::WindowSystemTap(bar->mapToGlobal(bar->tabRect(index).center()));
+    keywalk::TapWidgetAt(bar, bar->mapToGlobal(bar->tabRect(index).center()));
     if (!platform::testing::PumpUiUntil([&] { return bar->currentIndex() == index; }, 1000))
       bar->setCurrentIndex(index);
   };
@@ -82,21 +81,10 @@ void Fill(Dlg& dlg, Receiver& r) {
   dlg.m_AntennaModel = Model();
 }
 
-// An entry that must type into at least `typed` boxes and tap at least
-// `readOnly` read-only ones over its walks: a tab or a choice that no
-// longer reaches its page would otherwise pass with nothing walked.
+// An entry of the receiver dialogs that must reach its boxes.
 keywalk::Entry Reaching(const std::string& title, std::vector<UINT> templates, int typed, int readOnly,
                         std::function<void(Walk&, const std::string&)> run) {
-  const std::string name = "receiver " + title;
-  return {name, std::move(templates), [=](Walk& w) {
-            const int boxes = w.boxes, taps = w.readOnly;
-            const size_t faults = w.faults.size();
-            run(w, name);
-            if (w.faults.size() != faults || (w.boxes - boxes >= typed && w.readOnly - taps >= readOnly)) return;
-            w.faults.push_back(name + ": typed into " + std::to_string(w.boxes - boxes) + " boxes and tapped " +
-                               std::to_string(w.readOnly - taps) + " read-only ones, not " + std::to_string(typed) +
-                               " and " + std::to_string(readOnly));
-          }};
+  return keywalk::Reaching("receiver " + title, std::move(templates), typed, readOnly, std::move(run));
 }
 
 const keywalk::Registrar kReceiverDialogs{
