@@ -6,7 +6,8 @@
 namespace {
 
 const keywalk::Registrar kCommonDialogs{
-    {"选择文件", {362},
+    {"选择文件",
+     {362},
      [](keywalk::Walk& w) {
        // The name box is there to type into when a file is saved.
        for (BOOL save : {FALSE, TRUE}) {
@@ -15,13 +16,14 @@ const keywalk::Registrar kCommonDialogs{
          keywalk::WalkModal(dlg, save ? "选择文件 (保存)" : "选择文件", w);
        }
      }},
-    {"显示设置", {30258},
+    {"显示设置",
+     {30258},
      [](keywalk::Walk& w) {
        CViewSettingDlg dlg;
        // 显示包含指定编码 enables the code, 显示最后 the count.
-       keywalk::WalkModal(dlg, "显示设置", w,
-                          {[](CDialog& d) { keywalk::TapControl(d, 1090); },
-                           [](CDialog& d) { keywalk::TapControl(d, 1062); }});
+       keywalk::WalkModal(
+           dlg, "显示设置", w,
+           {[](CDialog& d) { keywalk::TapControl(d, 1090); }, [](CDialog& d) { keywalk::TapControl(d, 1062); }});
      }},
 };
 

@@ -2,13 +2,13 @@
 // export dialogs in the pen's walk, each built as the layer manager, the
 // frame's feature commands and the export dialog build them.
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 
 #include "KeyWalk.h"
 #include "cartwell/Map_Shape.h"
@@ -31,6 +31,7 @@
 #include "res/EntityDialogs.h"
 #include "shell/FrameMessages.h"
 #include "shell/MainFrame.h"
+#include "support/GridFix.h"
 
 namespace gis_walk {
 
@@ -82,23 +83,7 @@ class Field {
 // A fixed fix the frame hands to the registered screen, as a new epoch.
 void SendFixedFix() {
   static CGPSPositionData fix;
-  fix = CGPSPositionData();
-  fix.Valid = 1;
-  fix.PosType = 4;
-  fix.PosState = u"固定解";
-  fix.SatellitesLocked = 14;
-  fix.SatellitesTracked = 20;
-  fix.HRMS = 0.01;
-  fix.VRMS = 0.02;
-  fix.PosDelay = 1;
-  fix.PDOP = 1.5;
-  fix.Grid = xyhCoord{3300100.0, 500200.0, 10.0};
-  fix.Position = BLHCoord{30.0, 114.0, 11.0};
-  fix.CorrectedPosition = fix.Position;
-  fix.LocalDate = DateData{2026, 12, 12};
-  fix.LocalTime = TimeData{10, 20, 30.0};
-  fix.UTCDate = fix.LocalDate;
-  fix.UTCTime = TimeData{2, 20, 30.0};
+  fix = uitest::GridFix(3300100.0, 500200.0, 10.0);
   g_pMainFrame->m_CurrentPosition = fix;
   if (g_pMainFrame->m_hWndPosition)
     ::SendMessage(g_pMainFrame->m_hWndPosition, WM_POSITION_UPDATE,

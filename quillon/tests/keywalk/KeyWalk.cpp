@@ -105,10 +105,10 @@ class KeyboardWatch {
     timer_.start();
     clock_.start();
   }
-  bool seen = false;     // a keyboard opened
-  bool done = false;     // it closed after the walk's taps, or failed
-  QChar typed;           // the character tapped
-  std::string fault;     // what went wrong on the keyboard
+  bool seen = false;  // a keyboard opened
+  bool done = false;  // it closed after the walk's taps, or failed
+  QChar typed;        // the character tapped
+  std::string fault;  // what went wrong on the keyboard
 
  private:
   void Tick() {
@@ -180,8 +180,10 @@ void CloseStrays(CWnd& dlg) {
   for (int i = 0; i < 5; ++i) {
     CWnd* active = CWnd::GetActiveWindow();
     if (!active || active == &dlg || !active->GetSafeHwnd() || dlg.GetSafeHwnd() == nullptr) return;
-    if (auto* d = dynamic_cast<CDialog*>(active)) d->EndDialog(IDCANCEL);
-    else return;
+    if (auto* d = dynamic_cast<CDialog*>(active))
+      d->EndDialog(IDCANCEL);
+    else
+      return;
     pt::PumpUiUntil([&] { return CWnd::GetActiveWindow() != active; }, 1000);
   }
 }

@@ -51,8 +51,7 @@ TEST(KeyWalkCoverage, EveryTemplateWithABoxIsWalkedOrLeftOutWithItsReason) {
     EXPECT_FALSE(covered.count(l.templateId)) << "template " << l.templateId << " is both walked and left out";
     covered.insert(l.templateId);
   }
-  for (UINT id : keywalk::TemplatesWithBoxes())
-    EXPECT_TRUE(covered.count(id)) << "no entry walks template " << id;
+  for (UINT id : keywalk::TemplatesWithBoxes()) EXPECT_TRUE(covered.count(id)) << "no entry walks template " << id;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // their tabs, the option dialog of other makes, the configuration set's
 // name and the magnetic declination with its manual entry.
 #include <QTabBar>
-
 #include <filesystem>
 #include <string>
 #include <utility>

@@ -30,6 +30,7 @@
 #include "record/RecordSettingQuickDlg.h"
 #include "record/RecordShowEditDlg.h"
 #include "shell/MainFrame.h"
+#include "support/GridFix.h"
 
 namespace record_walk {
 
@@ -90,26 +91,7 @@ keywalk::Step Combo(int id, int index) {
 }
 
 // A fix as the receiver gives it while a point is recorded.
-CGPSPositionData RecordingFix() {
-  CGPSPositionData f;
-  f.Valid = 1;
-  f.PosType = 4;
-  f.PosState = u"固定解";
-  f.SatellitesLocked = 14;
-  f.SatellitesTracked = 20;
-  f.HRMS = 0.01;
-  f.VRMS = 0.02;
-  f.PosDelay = 1;
-  f.PDOP = 1.5;
-  f.Grid = xyhCoord{3000.0, 500.0, 30.0};
-  f.Position = BLHCoord{30.0, 114.0, 31.8};
-  f.CorrectedPosition = BLHCoord{30.0, 114.0, 30.0};
-  f.LocalDate = DateData{2026, 12, 12};
-  f.LocalTime = TimeData{10, 20, 30.25};
-  f.UTCDate = f.LocalDate;
-  f.UTCTime = TimeData{2, 20, 30.25};
-  return f;
-}
+CGPSPositionData RecordingFix() { return uitest::GridFix(3000.0, 500.0, 30.0, 30.25); }
 
 // A condition dialog as the settings hub opens it: on the frame's condition.
 template <class Dlg>
