@@ -23,6 +23,9 @@
 #include "XProgramSupport.h"
 #include "platform/testing/Paths.h"
 
+// A namespace of its own: the test program compiles its files in groups,
+// where the plain names here would meet another file's.
+namespace vercurve_on_x {
 namespace {
 
 namespace fs = std::filesystem;
@@ -344,3 +347,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, VerCurveOnX, ::testing::Values(std::make_pair(
                          });
 
 }  // namespace
+}  // namespace vercurve_on_x
