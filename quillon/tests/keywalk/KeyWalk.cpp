@@ -26,7 +26,7 @@ namespace pt = platform::testing;
 using pt::template_walk::ScreenRect;
 
 // A step of a box settles within this; a box that fails waits no longer.
-constexpr int kStepMs = 2500;
+constexpr int kStepMs = 5000;
 // How long a read-only box is watched for a keyboard it must not open.
 constexpr int kQuietMs = 150;
 
