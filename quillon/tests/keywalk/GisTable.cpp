@@ -158,6 +158,15 @@ keywalk::Entry Reaching(const std::string& title, std::vector<UINT> templates, i
   return keywalk::Reaching("gis " + title, std::move(templates), typed, readOnly, std::move(run));
 }
 
+// The shapefile \Maps\land.shp of the field; false (and a fault) when
+// it could not be made.
+bool LandShapefile(Field& field, Walk& w, const std::string& name) {
+  std::string why;
+  if (MakeShapefile(field.Host("Maps/land.shp"), why)) return true;
+  w.faults.push_back(name + ": the shapefile was not made: " + why);
+  return false;
+}
+
 const keywalk::Registrar kGisDialogs{
     // The layer manager's settings of a point file, a drawing and a
     // shapefile: the name; the path is read-only.
@@ -178,11 +187,7 @@ const keywalk::Registrar kGisDialogs{
     Reaching("Shape图层配置", {30284}, 1, 1,
              [](Walk& w, const std::string& name) {
                Field field;
-               std::string why;
-               if (!MakeShapefile(field.Host("Maps/land.shp"), why)) {
-                 w.faults.push_back(name + ": the shapefile was not made: " + why);
-                 return;
-               }
+               if (!LandShapefile(field, w, name)) return;
                CMapShapeConfigDlg dlg;
                dlg.m_MapItem = LayerItem(2, u"land", u"\\Maps\\land.shp");
                keywalk::WalkModal(dlg, name, w);
@@ -193,11 +198,7 @@ const keywalk::Registrar kGisDialogs{
     Reaching("Shape椭球", {581}, 2, 2,
              [](Walk& w, const std::string& name) {
                Field field;
-               std::string why;
-               if (!MakeShapefile(field.Host("Maps/land.shp"), why)) {
-                 w.faults.push_back(name + ": the shapefile was not made: " + why);
-                 return;
-               }
+               if (!LandShapefile(field, w, name)) return;
                CMap_Shape shape;
                shape.SetMapItem(LayerItem(2, u"land", u"\\Maps\\land.shp"));
                if (!shape.Open()) {

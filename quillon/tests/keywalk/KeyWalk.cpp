@@ -235,7 +235,10 @@ void ReadOnlyBox(CWnd& dlg, CWnd* ctl, const std::string& where, Walk& walk) {
     }
   });
   watch.start();
-  if (!CurrentPen()(TapPoint(ctl->GetWidget()))) return;
+  if (!CurrentPen()(TapPoint(ctl->GetWidget()))) {
+    walk.faults.push_back(where + "no window takes a tap at the box");
+    return;
+  }
   QElapsedTimer clock;
   clock.start();
   pt::PumpUiUntil([&] { return opened || clock.elapsed() > kQuietMs; }, kStepMs);
@@ -319,7 +322,6 @@ void WalkBoxes(CWnd& wnd, const std::string& name, Walk& walk) {
 }
 
 void WalkShown(CWnd& wnd, const std::string& name, Walk& walk, const std::vector<Step>& steps) {
-  walk.walked.push_back(name);
   WaitShownInFront(wnd);
   WalkBoxes(wnd, name, walk);
   auto* dlg = dynamic_cast<CDialog*>(&wnd);

@@ -27,7 +27,6 @@ struct Walk {
   int boxes = 0;                    // boxes typed into
   int readOnly = 0;                 // read-only boxes tapped
   std::vector<std::string> faults;  // "<dialog> box <id>: ..."
-  std::vector<std::string> walked;  // names of the dialogs walked
 };
 
 // How a tap reaches the screen: a point in screen pixels; false when the

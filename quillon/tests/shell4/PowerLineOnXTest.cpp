@@ -100,9 +100,8 @@ class PowerLineOnX : public xprogram::XProgramTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(XProgramTest::SetUp());
+    ASSERT_TRUE(xprogram::HaveNumpy()) << "numpy is needed (python3-numpy)";
     int status = -1;
-    pt::RunCommand("/usr/bin/python3 -c 'import numpy' 2>/dev/null", &status);
-    ASSERT_EQ(status, 0) << "numpy is needed (python3-numpy)";
     std::ofstream(dir_ / "onward.py") << kOnward;
     const fs::path onward = dir_ / "onward.log";
     const std::string out = pt::RunCommand("/usr/bin/python3 '" + (dir_ / "onward.py").string() + "' '" +

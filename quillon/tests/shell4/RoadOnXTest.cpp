@@ -75,9 +75,7 @@ class RoadOnX : public xprogram::XProgramTest {
     ASSERT_NO_FATAL_FAILURE(XProgramTest::SetUp());
     for (const char* tool : {"cct", "cs2cs"})
       ASSERT_TRUE(pt::HaveProgram(tool)) << tool << " is needed (scripts/install-deps.sh)";
-    int status = -1;
-    pt::RunCommand("/usr/bin/python3 -c 'import numpy' 2>/dev/null", &status);
-    ASSERT_EQ(status, 0) << "numpy is needed (python3-numpy)";
+    ASSERT_TRUE(xprogram::HaveNumpy()) << "numpy is needed (python3-numpy)";
     REQUIRE_DATA(fs::path(log_.string() + ".chk"));
   }
 

@@ -98,9 +98,7 @@ class TiltHeightOnX : public xprogram::XProgramTest {
     ASSERT_NO_FATAL_FAILURE(XProgramTest::SetUp());
     for (const char* tool : {"cct", "cs2cs", "gpsdecode"})
       ASSERT_TRUE(pt::HaveProgram(tool)) << tool << " is needed (scripts/install-deps.sh)";
-    int status = -1;
-    pt::RunCommand("/usr/bin/python3 -c 'import numpy' 2>/dev/null", &status);
-    ASSERT_EQ(status, 0) << "numpy is needed (python3-numpy)";
+    ASSERT_TRUE(xprogram::HaveNumpy()) << "numpy is needed (python3-numpy)";
     // Each screen its own pose, both tilted well away from upright and
     // turned well away from north.
     pose_ = GetParam().first == 480 ? Pose{12.0, 14.0, 34.5} : Pose{-10.0, -16.0, 212.5};

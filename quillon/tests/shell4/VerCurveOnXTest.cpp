@@ -107,9 +107,7 @@ class VerCurveOnX : public xprogram::XProgramTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(XProgramTest::SetUp());
-    int status = -1;
-    pt::RunCommand("/usr/bin/python3 -c 'import numpy' 2>/dev/null", &status);
-    ASSERT_EQ(status, 0) << "numpy is needed (python3-numpy)";
+    ASSERT_TRUE(xprogram::HaveNumpy()) << "numpy is needed (python3-numpy)";
   }
 
   // The newest window of that title: the list and the profile dialog share

@@ -371,6 +371,12 @@ std::string XPath(const fs::path& file, const std::string& path) {
   return value;
 }
 
+bool HaveNumpy() {
+  int status = -1;
+  pt::RunCommand("/usr/bin/python3 -c 'import numpy' 2>/dev/null", &status);
+  return status == 0;
+}
+
 fs::path FindFile(const fs::path& root, const std::string& extension) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)

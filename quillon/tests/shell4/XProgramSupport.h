@@ -72,6 +72,8 @@ std::vector<double> Numbers(const std::string& text);
 // One value of a settings file as xmllint reads it.
 std::string XPath(const fs::path& file, const std::string& path);
 fs::path FindFile(const fs::path& root, const std::string& extension);
+// Whether python3 with numpy, the oracle of the runs' computations, is here.
+bool HaveNumpy();
 
 // A program run at one screen size (the parameter): the device root, the
 // receiver on a pty replaying a recorded log, the program under Xvfb.
